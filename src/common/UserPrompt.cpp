@@ -1,0 +1,35 @@
+#include "common/UserPrompt.h"
+
+#include <QDebug>
+
+namespace {
+
+// Used before any window exists (and by command-line tools): answers like a user who
+// cancels, and prints notices, so that nothing blocks without a window.
+class TConsolePrompt final : public TUserPrompt
+{
+public:
+    bool Question(const QString&) override { return false; }
+    Answer QuestionYesNoCancel(const QString&) override { return Cancel; }
+    void ShowMessage(const QString& text) override { qInfo().noquote() << text; }
+    void ShowError(const QString& text) override { qWarning().noquote() << text; }
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+};
+
+TConsolePrompt consolePrompt;
+TUserPrompt* current = &consolePrompt;
+
+} // namespace
+
+TUserPrompt* Prompt()
+{
+    return current;
+}
+
+TUserPrompt* SetPrompt(TUserPrompt* prompt)
+{
+    TUserPrompt* previous = current;
+    current = prompt ? prompt : &consolePrompt;
+    return previous;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every question, notice and file dialog the program shows goes through the prompt in
+// force. The window layer installs one made of message boxes and file dialogs; tests
+// install a scripted stand-in. Core code asks through it without knowing widgets.
+class TUserPrompt
+{
+public:
+    enum Answer { Yes, No, Cancel };
+
+    virtual ~TUserPrompt() = default;
+
+    // Yes/No confirmation; true for Yes.
+    virtual bool Question(const QString& text) = 0;
+    virtual Answer QuestionYesNoCancel(const QString& text) = 0;
+    // A plain OK box.
+    virtual void ShowMessage(const QString& text) = 0;
+    // An error box for a failed operation.
+    virtual void ShowError(const QString& text) = 0;
+    // File dialogs; an empty result means the user cancelled. `filter` uses the
+    // "Description (*.ext)" form of Qt file dialogs.
+    virtual QString GetOpenFileName(const QString& title, const QString& filter) = 0;
+    virtual QString GetSaveFileName(const QString& title, const QString& filter) = 0;
+};
+
+// The prompt in force; never null once the program or a test has installed one.
+TUserPrompt* Prompt();
+// Installs `prompt` (not owned) and returns the previous one.
+TUserPrompt* SetPrompt(TUserPrompt* prompt);
+
+// Shorthands of the program's documented helpers.
+inline bool Question(const QString& text) { return Prompt()->Question(text); }
+inline void ShowMessage(const QString& text) { Prompt()->ShowMessage(text); }

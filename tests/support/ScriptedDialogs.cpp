@@ -1,0 +1,47 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+ScriptedDialogs::ScriptedDialogs() : previous(SetPrompt(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetPrompt(previous);
+    EXPECT_TRUE(answers.isEmpty()) << "scripted answers left unused: " << answers.size();
+    EXPECT_TRUE(files.isEmpty()) << "scripted file names left unused: " << files.size();
+}
+
+TUserPrompt::Answer ScriptedDialogs::next(const QString& text)
+{
+    questions << text;
+    if (answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return Cancel;
+    }
+    return answers.dequeue();
+}
+
+bool ScriptedDialogs::Question(const QString& text)
+{
+    return next(text) == Yes;
+}
+
+TUserPrompt::Answer ScriptedDialogs::QuestionYesNoCancel(const QString& text)
+{
+    return next(text);
+}
+
+QString ScriptedDialogs::GetOpenFileName(const QString& title, const QString& filter)
+{
+    fileDialogs << title + '|' + filter;
+    if (files.isEmpty()) {
+        ADD_FAILURE() << "unexpected open dialog: " << title.toStdString();
+        return {};
+    }
+    return files.dequeue();
+}
+
+QString ScriptedDialogs::GetSaveFileName(const QString& title, const QString& filter)
+{
+    return GetOpenFileName(title, filter);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/UserPrompt.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// Answers every question and file dialog from a script and records what was asked.
+// A question the script has no answer for fails the test.
+class ScriptedDialogs final : public TUserPrompt
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answer(Answer a) { answers.enqueue(a); }
+    void pickFile(const QString& name) { files.enqueue(name); }
+
+    bool Question(const QString& text) override;
+    Answer QuestionYesNoCancel(const QString& text) override;
+    void ShowMessage(const QString& text) override { messages << text; }
+    void ShowError(const QString& text) override { errors << text; }
+    QString GetOpenFileName(const QString& title, const QString& filter) override;
+    QString GetSaveFileName(const QString& title, const QString& filter) override;
+
+    QStringList questions;
+    QStringList messages;
+    QStringList errors;
+    QStringList fileDialogs;
+
+private:
+    Answer next(const QString& text);
+
+    QQueue<Answer> answers;
+    QQueue<QString> files;
+    TUserPrompt* previous;
+};
