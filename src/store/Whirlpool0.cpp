@@ -45,7 +45,10 @@ constexpr std::uint8_t GfMultiply(std::uint8_t a, std::uint8_t b)
     return static_cast<std::uint8_t>(product);
 }
 
-constexpr std::uint64_t RotateRight(std::uint64_t x, int n) { return n == 0 ? x : (x >> n) | (x << (64 - n)); }
+constexpr std::uint64_t RotateRight(std::uint64_t x, int n)
+{
+    return n == 0 ? x : (x >> n) | (x << (64 - n));
+}
 
 // One round of the cipher combines substitution, the column shift and the matrix into
 // eight look-ups per output row: Table[k][x] is row k of the matrix scaled by S[x], a
@@ -111,7 +114,10 @@ void StoreBigEndian(std::uint64_t word, unsigned char* p)
 
 } // namespace
 
-TWhirlpool0::TWhirlpool0() { Reset(); }
+TWhirlpool0::TWhirlpool0()
+{
+    Reset();
+}
 
 TWhirlpool0::~TWhirlpool0()
 {
