@@ -11,7 +11,9 @@
 //
 // Texts that are empty or blank (only characters up to U+0020) pass through unchanged
 // in both directions. Decrypt throws EEncodeError("Invalid data") when the text is not
-// Base64 of an envelope, or its check block does not match the key material.
+// Base64 of an envelope, or its check block does not match the key material. The check
+// block covers the key and the last 16 cipher bytes only, so damage further back in a
+// long text deciphers to wrong text without an error; the layout is fixed by stored files.
 QString Encrypt(const QString& text, const QString& keyMaterial);
 QString Decrypt(const QString& text, const QString& keyMaterial);
 

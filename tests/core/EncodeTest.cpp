@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString LoginKeyMaterial = md5String(QStringLiteral("Qm7;rTzw4_Hb8Yd"));
-const QString PasswordKeyMaterial = md5String(QStringLiteral("Vp2_Lx;9cNe5Kaj"));
+const QString LoginFieldKey = md5String(QStringLiteral("Qm7;rTzw4_Hb8Yd"));
+const QString PasswordFieldKey = md5String(QStringLiteral("Vp2_Lx;9cNe5Kaj"));
 
 QByteArray FixedSalt()
 {
@@ -136,23 +136,23 @@ const QStringList SampleTexts{
 TEST(EncodeTest, KeyDerivationMatchesThePlainReading)
 {
     const QByteArray salt = FixedSalt();
-    const QByteArray key = Envelope::DeriveKey(LoginKeyMaterial, salt);
+    const QByteArray key = Envelope::DeriveKey(LoginFieldKey, salt);
     ASSERT_EQ(key.size(), 32);
-    EXPECT_EQ(key, ReferenceKey(LoginKeyMaterial, salt));
+    EXPECT_EQ(key, ReferenceKey(LoginFieldKey, salt));
     EXPECT_EQ(Envelope::DeriveKey("x", salt), ReferenceKey("x", salt));
-    EXPECT_NE(Envelope::DeriveKey(PasswordKeyMaterial, salt), key);
+    EXPECT_NE(Envelope::DeriveKey(PasswordFieldKey, salt), key);
     QByteArray otherSalt = salt;
     otherSalt[15] = char(otherSalt[15] ^ 1);
-    EXPECT_NE(Envelope::DeriveKey(LoginKeyMaterial, otherSalt), key);
+    EXPECT_NE(Envelope::DeriveKey(LoginFieldKey, otherSalt), key);
 }
 
 TEST(EncodeTest, EnvelopeBytesMatchTheReferenceLayout)
 {
     const QByteArray salt = FixedSalt();
     for (const QString& text : SampleTexts) {
-        const QByteArray envelope = Envelope::Seal(text, LoginKeyMaterial, salt);
+        const QByteArray envelope = Envelope::Seal(text, LoginFieldKey, salt);
         EXPECT_EQ(envelope.size(), 16 + 2 * text.size() + 16);
-        EXPECT_EQ(envelope.toHex(), ReferenceEnvelope(text, LoginKeyMaterial, salt).toHex())
+        EXPECT_EQ(envelope.toHex(), ReferenceEnvelope(text, LoginFieldKey, salt).toHex())
             << text.toStdString();
     }
 }
@@ -160,18 +160,18 @@ TEST(EncodeTest, EnvelopeBytesMatchTheReferenceLayout)
 TEST(EncodeTest, WholeBlocksUseCbcAndTheTailUsesEightBitCfb)
 {
     const QByteArray salt = FixedSalt();
-    const QByteArray key = ReferenceKey(PasswordKeyMaterial, salt);
+    const QByteArray key = ReferenceKey(PasswordFieldKey, salt);
     const QByteArray iv = AesBlock(key, QByteArray(16, char(0xFF)));
 
     // Eight characters: one CBC block, the check enciphers that block.
-    const QByteArray eight = Envelope::Seal("12345678", PasswordKeyMaterial, salt);
+    const QByteArray eight = Envelope::Seal("12345678", PasswordFieldKey, salt);
     ASSERT_EQ(eight.size(), 48);
     const QByteArray block = AesBlock(key, Xor(Utf16Le("12345678"), iv));
     EXPECT_EQ(eight.mid(16, 16), block);
     EXPECT_EQ(eight.right(16), AesBlock(key, block));
 
     // Nine characters: the same block, then two CFB bytes fed back from it.
-    const QByteArray nine = Envelope::Seal("123456789", PasswordKeyMaterial, salt);
+    const QByteArray nine = Envelope::Seal("123456789", PasswordFieldKey, salt);
     ASSERT_EQ(nine.size(), 50);
     EXPECT_EQ(nine.mid(16, 16), block);
     const char c0 = char('9' ^ AesBlock(key, block)[0]);
@@ -180,7 +180,7 @@ TEST(EncodeTest, WholeBlocksUseCbcAndTheTailUsesEightBitCfb)
     EXPECT_EQ(nine.right(16), AesBlock(key, block.mid(2) + c0 + c1));
 
     // Under one block there is no CBC block; the tail is fed back from the starting vector.
-    const QByteArray one = Envelope::Seal("a", PasswordKeyMaterial, salt);
+    const QByteArray one = Envelope::Seal("a", PasswordFieldKey, salt);
     ASSERT_EQ(one.size(), 34);
     const char a0 = char('a' ^ AesBlock(key, iv)[0]);
     const char a1 = char(0 ^ AesBlock(key, iv.mid(1) + a0)[0]);
@@ -192,23 +192,23 @@ TEST(EncodeTest, KnownEnvelopeStaysReadable)
 {
     // Fixed bytes of one envelope: a change of layout would make stored fields unreadable.
     const QString stored =
-        QString::fromLatin1(Envelope::Seal("secret", LoginKeyMaterial, FixedSalt()).toBase64());
+        QString::fromLatin1(Envelope::Seal("secret", LoginFieldKey, FixedSalt()).toBase64());
     EXPECT_EQ(stored.toStdString(), "oKGio6SlpqeoqaqrrK2ur5UpQLW3WrsKUcPwftjJ7N/9kJsdqvaDr7KMLCs=");
-    EXPECT_EQ(Decrypt(stored, LoginKeyMaterial), "secret");
+    EXPECT_EQ(Decrypt(stored, LoginFieldKey), "secret");
 }
 
 TEST(EncodeTest, EveryTextReadsBackAndTwoEncipheringsDiffer)
 {
     for (const QString& text : SampleTexts) {
-        const QString first = Encrypt(text, LoginKeyMaterial);
-        const QString second = EncodeText(text, LoginKeyMaterial);
+        const QString first = Encrypt(text, LoginFieldKey);
+        const QString second = EncodeText(text, LoginFieldKey);
         EXPECT_NE(first, second) << "the salt must be new for every value";
         EXPECT_NE(Unpack(first).left(16), Unpack(second).left(16));
         EXPECT_EQ(Unpack(first).size(), 32 + 2 * text.size());
         EXPECT_FALSE(first.contains('\n'));
         EXPECT_EQ(first.size() % 4, 0) << "Base64 is padded";
-        EXPECT_EQ(Decrypt(first, LoginKeyMaterial), text);
-        EXPECT_EQ(DecodeText(second, LoginKeyMaterial), text);
+        EXPECT_EQ(Decrypt(first, LoginFieldKey), text);
+        EXPECT_EQ(DecodeText(second, LoginFieldKey), text);
     }
 }
 
@@ -216,8 +216,8 @@ TEST(EncodeTest, BlankTextsPassThroughUnchanged)
 {
     for (const QString& blank : {QString(), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("   "),
                                  QStringLiteral(" \t ")}) {
-        EXPECT_EQ(Encrypt(blank, LoginKeyMaterial), blank);
-        EXPECT_EQ(Decrypt(blank, LoginKeyMaterial), blank);
+        EXPECT_EQ(Encrypt(blank, LoginFieldKey), blank);
+        EXPECT_EQ(Decrypt(blank, LoginFieldKey), blank);
         EXPECT_TRUE(IsBlankText(blank));
     }
     EXPECT_FALSE(IsBlankText(QStringLiteral(" x ")));
@@ -226,8 +226,8 @@ TEST(EncodeTest, BlankTextsPassThroughUnchanged)
 
 TEST(EncodeTest, WrongKeyOrDamagedTextIsInvalidData)
 {
-    const QString stored = Encrypt("my login name", LoginKeyMaterial);
-    ExpectInvalidData(stored, PasswordKeyMaterial);
+    const QString stored = Encrypt("my login name", LoginFieldKey);
+    ExpectInvalidData(stored, PasswordFieldKey);
     ExpectInvalidData(stored, QString());
 
     const QByteArray bytes = Unpack(stored);
@@ -235,14 +235,14 @@ TEST(EncodeTest, WrongKeyOrDamagedTextIsInvalidData)
     for (qsizetype at : {qsizetype(0), qsizetype(15), bytes.size() - 17, bytes.size() - 1}) {
         QByteArray damaged = bytes;
         damaged[at] = char(damaged[at] ^ 0x40);
-        ExpectInvalidData(QString::fromLatin1(damaged.toBase64()), LoginKeyMaterial);
+        ExpectInvalidData(QString::fromLatin1(damaged.toBase64()), LoginFieldKey);
     }
-    ExpectInvalidData(QString::fromLatin1(bytes.left(31).toBase64()), LoginKeyMaterial);
-    ExpectInvalidData(QString::fromLatin1(bytes.left(bytes.size() - 1).toBase64()), LoginKeyMaterial);
-    ExpectInvalidData(QStringLiteral("not an envelope"), LoginKeyMaterial);
-    ExpectInvalidData(stored.left(stored.size() - 2) + QStringLiteral("!!"), LoginKeyMaterial);
-    ExpectInvalidData(QStringLiteral("\u043f") + stored, LoginKeyMaterial);
-    ExpectInvalidData(QStringLiteral("plain text link"), LoginKeyMaterial);
+    ExpectInvalidData(QString::fromLatin1(bytes.left(31).toBase64()), LoginFieldKey);
+    ExpectInvalidData(QString::fromLatin1(bytes.left(bytes.size() - 1).toBase64()), LoginFieldKey);
+    ExpectInvalidData(QStringLiteral("not an envelope"), LoginFieldKey);
+    ExpectInvalidData(stored.left(stored.size() - 2) + QStringLiteral("!!"), LoginFieldKey);
+    ExpectInvalidData(QStringLiteral("\u043f") + stored, LoginFieldKey);
+    ExpectInvalidData(QStringLiteral("plain text link"), LoginFieldKey);
 }
 
 TEST(EncodeTest, RandomBytesAreFreshEachTime)
