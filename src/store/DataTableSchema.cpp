@@ -116,6 +116,20 @@ QString SelectDataTableSQL()
     return QStringLiteral("SELECT * FROM ") + DataTableName();
 }
 
+QString SelectDataLevelSQL()
+{
+    return SelectDataTableSQL() + QStringLiteral(" WHERE ") + DataColumnName(TDataColumn::parent) +
+           QStringLiteral(" = ?1 ORDER BY ") + DataColumnName(TDataColumn::position) + QStringLiteral(", ") +
+           DataColumnName(TDataColumn::id);
+}
+
+QString SelectDataRowsInSiblingOrderSQL()
+{
+    return SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::parent) +
+           QStringLiteral(", ") + DataColumnName(TDataColumn::position) + QStringLiteral(", ") +
+           DataColumnName(TDataColumn::id);
+}
+
 QString InsertDataRowSQL(std::initializer_list<TDataColumn> columns)
 {
     QStringList parameters;

@@ -73,6 +73,14 @@ QString AddDataColumnSQL(TDataColumn column);
 // columns are given: ?1, ?2, ...
 // "SELECT * FROM DataTable"
 QString SelectDataTableSQL();
+// "SELECT * FROM DataTable WHERE parent = ?1 ORDER BY position, id": one level, siblings
+// in their order (NULL positions first, then insertion order). The table has no index
+// on parent, so each such query reads the whole table: fine for one level, far too
+// slow once per folder of a large collection.
+QString SelectDataLevelSQL();
+// "SELECT * FROM DataTable ORDER BY parent, position, id": every row in one pass,
+// grouped by parent, each group in sibling order. The way to load a whole tree.
+QString SelectDataRowsInSiblingOrderSQL();
 // "INSERT INTO DataTable (name,folder) VALUES (?1,?2)"
 QString InsertDataRowSQL(std::initializer_list<TDataColumn> columns);
 // "UPDATE DataTable SET name = ?1 WHERE id = ?2"

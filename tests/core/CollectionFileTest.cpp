@@ -276,3 +276,34 @@ TEST_F(CollectionFileTest, FileThatIsNoDatabaseIsReportedAtOpening)
               "Failed to open database \"" + file.toStdString() + "\" : file is not a database");
     EXPECT_EQ(readFile("bookmarks.pvdb"), QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n").repeated(40));
 }
+
+TEST_F(CollectionFileTest, SiblingsComeInPositionOrderWithUnnumberedRowsFirst)
+{
+    TSQLiteDatabase base = OpenCollectionDatabase(path("order.pvdb"));
+    // (name, parent, position); -1 leaves position NULL.
+    const struct
+    {
+        const char* name;
+        int parent;
+        int position;
+    } rows[] = {{"a", 5, -1}, {"b", 5, 1}, {"c", 5, 0}, {"top", 0, -1}, {"d", 5, -1}, {"e", 5, 0}};
+    const QString insert = InsertDataRowSQL({TDataColumn::name, TDataColumn::parent, TDataColumn::position});
+    for (const auto& row : rows) {
+        TSQLiteCachedStatement q = base.Cached(insert);
+        q->BindText(1, QString::fromLatin1(row.name)).BindInt64(2, row.parent);
+        if (row.position >= 0)
+            q->BindInt64(3, row.position);
+        q->Execute();
+    }
+    auto names = [](TSQLiteStatement& q) {
+        QStringList result;
+        while (q.Step())
+            result.append(q.AsText(QStringLiteral("name")));
+        return result;
+    };
+    TSQLiteStatement level = base.Prepare(SelectDataLevelSQL());
+    level.BindInt64(1, 5);
+    EXPECT_EQ(names(level), QStringList({"a", "d", "c", "e", "b"}));
+    TSQLiteStatement all = base.Prepare(SelectDataRowsInSiblingOrderSQL());
+    EXPECT_EQ(names(all), QStringList({"top", "a", "d", "c", "e", "b"}));
+}
