@@ -2,9 +2,11 @@
 
 #include "store/SQLiteDatabase.h"
 
+#include <atomic>
+
 namespace {
 // Distinct savepoint names, so that nested brackets never release each other.
-int SavepointCounter = 0;
+std::atomic<int> SavepointCounter = 0;
 } // namespace
 
 TSQLiteTransaction::TSQLiteTransaction(TSQLiteDatabase& db, TPolicy policy) : fDb(db), fPolicy(policy)
