@@ -18,7 +18,7 @@ TDateTime Now();
 TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                          int msec = 0);
 
-// Calendar fields are carried over unchanged; a QDateTime in another time spec is first
+// Calendar fields are carried over unchanged; a QDateTime in UTC or another zone is first
 // taken to local time. An invalid QDateTime gives 0.0 and 0.0 gives 1899-12-30 00:00.
 TDateTime QDateTimeToDateTime(const QDateTime& value);
 QDateTime DateTimeToQDateTime(TDateTime value);

@@ -79,7 +79,7 @@ TEST(DateTimeTest, QDateTimeKeepsTheCalendarFields)
     EXPECT_EQ(DateTimeToQDateTime(-1.25), beforeOrigin);
     EXPECT_EQ(DateTimeToQDateTime(0.0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 
-    // Another time spec is taken to local time first.
+    // UTC is taken to local time first.
     const QDateTime utc(QDate(2017, 2, 10), QTime(14, 37, 5), Qt::UTC);
     EXPECT_EQ(QDateTimeToDateTime(utc), QDateTimeToDateTime(utc.toLocalTime()));
     EXPECT_EQ(QDateTimeToDateTime(QDateTime()), 0.0);
