@@ -1,0 +1,7 @@
+#include "store/Password.h"
+
+namespace {
+TEncodeObject programPasswordState;
+}
+
+TEncodeObject* EncodeData = &programPasswordState;
