@@ -1,0 +1,74 @@
+#include "store/FieldKeys.h"
+
+#include "common/Globals.h"
+#include "settings/INI.h"
+#include "store/Encode.h"
+#include "store/EncodeMD5.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("SECURITY");
+const QString kLoginKey = QStringLiteral("LOGINKEY");
+const QString kPasswordKey = QStringLiteral("PASSWORDKEY");
+const QString kDefaultLoginKey = QStringLiteral("Qm7;rTzw4_Hb8Yd");
+const QString kDefaultPasswordKey = QStringLiteral("Vp2_Lx;9cNe5Kaj");
+
+QString readKey(const QString& key, const QString& def)
+{
+    if (ProgramOptions.isEmpty())
+        return def;
+    const QString value = TIniFile(ProgramOptions).ReadString(kSection, key, def);
+    return value.isEmpty() ? def : value;
+}
+
+} // namespace
+
+QString LoginKey()
+{
+    return readKey(kLoginKey, kDefaultLoginKey);
+}
+
+QString PasswordKey()
+{
+    return readKey(kPasswordKey, kDefaultPasswordKey);
+}
+
+void SetLoginKey(const QString& key)
+{
+    TIniFile(ProgramOptions).WriteString(kSection, kLoginKey, key);
+}
+
+void SetPasswordKey(const QString& key)
+{
+    TIniFile(ProgramOptions).WriteString(kSection, kPasswordKey, key);
+}
+
+QString LoginKeyMaterial()
+{
+    return md5String(LoginKey());
+}
+
+QString PasswordFieldKeyMaterial()
+{
+    return md5String(PasswordKey());
+}
+
+QString EncodeLogin(const QString& plain)
+{
+    return Encrypt(plain, LoginKeyMaterial());
+}
+
+QString DecodeLogin(const QString& stored)
+{
+    return Decrypt(stored, LoginKeyMaterial());
+}
+
+QString EncodePasswordField(const QString& plain)
+{
+    return Encrypt(plain, PasswordFieldKeyMaterial());
+}
+
+QString DecodePasswordField(const QString& stored)
+{
+    return Decrypt(stored, PasswordFieldKeyMaterial());
+}
