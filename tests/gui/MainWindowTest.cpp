@@ -3,6 +3,7 @@
 
 #include "common/Globals.h"
 #include "common/VirtualTree.h"
+#include "platform/Shell.h"
 #include "settings/INI.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
@@ -221,4 +222,25 @@ TEST_F(MainWindowTest, UnwritableSettingsAtCloseAreReportedAndClosingGoesOn)
     QDir().mkpath(path("Pinvault.ini"));
     EXPECT_TRUE(w.close());
     EXPECT_EQ(dialogs.messages, QStringList({"Program options not saved"}));
+}
+
+TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
+{
+    QStringList started;
+    TShell::ScopedLauncher launcher([&](const QString& program, const QStringList& args) {
+        started << program + ' ' + args.join(' ');
+        return true;
+    });
+    TfMain w;
+    w.Action("aHelp")->trigger();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].endsWith("https://pinvault.example/support")) << started[0].toStdString();
+
+    TIniFile(ProgramOptions).WriteString("LINKS", "HOMEPAGE", "https://example.org/home");
+    w.Action("miWebPage")->trigger();
+    EXPECT_TRUE(started.value(1).endsWith("https://example.org/home"));
+
+    writeFile("Help/index.html", "<html></html>");
+    w.Action("aHelp")->trigger();
+    EXPECT_TRUE(started.value(2).endsWith(path("Help/index.html"))) << started.value(2).toStdString();
 }

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "common/VirtualTree.h"
+#include "platform/Shell.h"
 #include "settings/INI.h"
 #include "settings/Language.h"
 #include "store/PVPB.h"
@@ -694,9 +695,29 @@ void TfMain::CheckIfThreadIsRun()
     PleaseWaitForm(1, true, this);
 }
 
-void TfMain::aHelpExecute() {}
+namespace {
 
-void TfMain::miWebPageClick() {}
+// The product's pages are settings, so that a copy can point at its own.
+QString pageSetting(const QString& key, const QString& def)
+{
+    return TIniFile(ProgramOptions).ReadString(QStringLiteral("LINKS"), key, def);
+}
+
+} // namespace
+
+void TfMain::aHelpExecute()
+{
+    const QString help = ProgramDirectory + QStringLiteral("Help/index.html");
+    if (QFileInfo(help).isFile())
+        TShell::OpenDocument(help);
+    else
+        TShell::OpenDocument(pageSetting(QStringLiteral("SUPPORT"), QStringLiteral("https://pinvault.example/support")));
+}
+
+void TfMain::miWebPageClick()
+{
+    TShell::OpenDocument(pageSetting(QStringLiteral("HOMEPAGE"), QStringLiteral("https://pinvault.example/")));
+}
 
 void TfMain::actAboutExecute()
 {
