@@ -21,6 +21,9 @@ QString ProgramDirectoryRelativ;
 QString FullPathToRelativePathParent;
 
 bool CLOSETOTRAY = false;
+bool UseBackup = false;
+QString MaxBackup = QStringLiteral("5");
+qint16 FONT_SIZE = 8;
 QString SkinName = QStringLiteral("Pinvault");
 int LockImage = 4;
 int UnlockImage = 3;

@@ -20,6 +20,9 @@ extern QString ProgramDirectoryRelativ;
 extern QString FullPathToRelativePathParent;
 
 extern bool CLOSETOTRAY;
+extern bool UseBackup;      // a backup copy is made whenever a collection is opened
+extern QString MaxBackup;   // most backup files kept: "5", "10", "15" or "20"
+extern qint16 FONT_SIZE;
 extern QString SkinName;
 extern int LockImage;
 extern int UnlockImage;

@@ -1,0 +1,367 @@
+#include "store/PVPB.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "common/VirtualTree.h"
+#include "common/functii.h"
+#include "settings/INI.h"
+#include "settings/Language.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+TPinvault* oPinvault = nullptr;
+
+namespace {
+
+QString iniFileName()
+{
+    return ProgramDirectory + QStringLiteral("Pinvault.ini");
+}
+
+QString withDelimiter(const QString& folder)
+{
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+QString withoutDelimiter(const QString& folder)
+{
+    return folder.size() > 1 && folder.endsWith('/') ? folder.left(folder.size() - 1) : folder;
+}
+
+// The folder part of a name, with its trailing delimiter ("/a/b/" for "/a/b/c").
+QString folderPart(const QString& name)
+{
+    const int slash = name.lastIndexOf('/');
+    return slash < 0 ? QString() : name.left(slash + 1);
+}
+
+// The parent of the anchor folder: the anchor without its trailing delimiter, reduced
+// to its folder part.
+QString anchorParent()
+{
+    return FullPathToRelativePathParent.isEmpty() ? QString()
+                                                  : folderPart(withoutDelimiter(FullPathToRelativePathParent));
+}
+
+bool pathExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QDateTime creationTime(const QFileInfo& info)
+{
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+} // namespace
+
+TPinvault::TPinvault(TVirtualTree* tree) : fvt(tree)
+{
+    ReadIni();
+}
+
+TPinvault::~TPinvault()
+{
+    if (!fIniWritten)
+        WriteIni();
+}
+
+void TPinvault::ReadIni()
+{
+    const TIniFile ini(iniFileName());
+    fSelectedCategory = ini.ReadString(QStringLiteral("PROGRAM"), QStringLiteral("SELECTED"), QStringLiteral("\\"));
+    ProgramDirectoryRelativ = ini.ReadString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), QString());
+    QString fileName = ini.ReadString(QStringLiteral("BOOKMARK"), QStringLiteral("FILE"), QString());
+    UseRelativePath = ini.ReadBool(QStringLiteral("PATH"), QStringLiteral("USERELATIVE"), false);
+    if (UseRelativePath) {
+        FullPathToRelativePathParent = GetPathToRelativePathParent(ProgramDirectoryRelativ);
+        fileName = anchorParent() + fileName;
+    }
+    // Only collection files are opened; anything else starts an unsaved, empty collection.
+    if (!fileName.endsWith(QStringLiteral(".pvdb"), Qt::CaseSensitive))
+        fileName.clear();
+    SetBookmarkFileName(fileName);
+    BuildTopLevel(ini.ReadBool(QStringLiteral("CAPTURE"), QStringLiteral("CLIPBOARD"), false));
+    fBrowserClipboardID = 100;
+}
+
+TVirtualNode* TPinvault::AddSpecialFolder(TVirtualNode* parent, const QString& caption)
+{
+    auto* record = new TMBookmarks;
+    record->SetName(caption);
+    record->SetFolder(true);
+    record->SetEditable(false);
+    return fvt->AddChild(parent, record);
+}
+
+void TPinvault::BuildTopLevel(bool captureClipboard)
+{
+    TTreeUpdate update(fvt);
+    CreateRootNode(fvt, Localized(QStringLiteral("Bookmarks")), fBookmarkFileName, false);
+    fFavoriteNode = AddSpecialFolder(nullptr, Localized(QStringLiteral("Favorites")));
+    fMonitoring = AddSpecialFolder(nullptr, Localized(QStringLiteral("Monitoring")));
+    fClipboardCapture = AddSpecialFolder(fMonitoring, Localized(QStringLiteral("Clipboard")));
+    fvt->SetCheckType(fClipboardCapture, TVirtualNode::ctCheckBox);
+    fvt->SetCheckState(fClipboardCapture,
+                       captureClipboard ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal);
+    fReportsNode = AddSpecialFolder(nullptr, Localized(QStringLiteral("Reports")));
+    fMostVisitedNode = AddSpecialFolder(fReportsNode, Localized(QStringLiteral("Most visited")));
+    fDeadLinksNode = AddSpecialFolder(fReportsNode, Localized(QStringLiteral("Dead links")));
+    fSearchResultNode = AddSpecialFolder(nullptr, Localized(QStringLiteral("Search result")));
+    fTrashNode = AddSpecialFolder(nullptr, Localized(QStringLiteral("Trash")));
+    NodeRecord(fTrashNode)->SetDeleted(true);
+    fSeparator = AddSpecialFolder(nullptr, QString());
+}
+
+TVirtualNode* TPinvault::RootNode() const
+{
+    return fvt->GetFirst();
+}
+
+bool TPinvault::WriteIni()
+{
+    TIniFile ini(iniFileName());
+    bool ok = ini.WriteBool(QStringLiteral("PATH"), QStringLiteral("USERELATIVE"), UseRelativePath);
+    const QString parent = anchorParent();
+    ProgramDirectoryRelativ = parent.isEmpty() ? ProgramDirectory : QDir(parent).relativeFilePath(ProgramDirectory);
+    if (!ProgramDirectoryRelativ.isEmpty() && !ProgramDirectoryRelativ.endsWith('/'))
+        ProgramDirectoryRelativ += '/';
+    ok = ini.WriteString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), ProgramDirectoryRelativ) && ok;
+    QString fileName = fBookmarkFileName;
+    if (UseRelativePath && !parent.isEmpty() && !fileName.isEmpty())
+        fileName = QDir(parent).relativeFilePath(fileName);
+    ok = ini.WriteString(QStringLiteral("BOOKMARK"), QStringLiteral("FILE"), fileName) && ok;
+    const bool capture =
+        fClipboardCapture && fClipboardCapture->fCheckState == TVirtualNode::csCheckedNormal;
+    ok = ini.WriteBool(QStringLiteral("CAPTURE"), QStringLiteral("CLIPBOARD"), capture) && ok;
+    ok = ini.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("SELECTED"),
+                         PathNode(fvt, fvt->FocusedNode())) &&
+         ok;
+    fIniWritten = true;
+    return ok;
+}
+
+void TPinvault::SetBookmarkFileName(const QString& name)
+{
+    fBookmarkFileName = name;
+}
+
+bool TPinvault::IsEmptyNodes(const TVirtualNode* node) const
+{
+    return node && (node == fFavoriteNode || node == fReportsNode || node == fDeadLinksNode ||
+                    node == fMostVisitedNode || node == fSearchResultNode || node == fTrashNode);
+}
+
+bool TPinvault::IsSpecialNodes(const TVirtualNode* node) const
+{
+    return node && (node == fClipboardCapture || node == fMonitoring);
+}
+
+void TPinvault::OpenPVBookmarks(TVirtualTree* tree, const QString& filename)
+{
+    TVirtualNode* root = tree->GetFirst();
+    if (root) {
+        TTreeUpdate update(tree);
+        tree->DeleteChildren(root);
+        tree->DeleteChildren(fTrashNode);
+        NodeRecord(root)->SetName(pathExists(filename) ? filename : Localized(QStringLiteral("Bookmarks")));
+        NodeRecord(root)->SetPath(filename);
+    }
+    maxvisitcount = 0;
+    partvisitcount = 0;
+    if (pathExists(filename) && UseBackup) {
+        // A backup that cannot be made is skipped: opening matters more.
+        const QString backup = BackupFilePath(QStringLiteral("pvdb"), filename, QString());
+        QFile::remove(backup);
+        if (QFile::copy(filename, backup))
+            DeleteBackup(QStringLiteral("pvdb"), backup);
+    }
+    tree->ClearSelection();
+    tree->SetSelected(root, true);
+    tree->SetFocusedNode(root);
+}
+
+bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
+{
+    TVirtualNode* root = tree->GetFirst();
+    if (!root || root->ChildCount() == 0 || QFileInfo::exists(fBookmarkFileName))
+        return true;
+    switch (Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
+    case TUserPrompt::Cancel:
+        return false;
+    case TUserPrompt::Yes:
+        return true;
+    case TUserPrompt::No:
+        return true;
+    }
+    return true;
+}
+
+TVirtualNode* CreateRootNode(TVirtualTree* tree, const QString& rootName, const QString& path, bool otherBookmarks)
+{
+    auto* record = new TMBookmarks;
+    record->SetName(pathExists(path) ? path : rootName);
+    record->SetPath(path);
+    record->SetFolder(true);
+    record->SetEditable(false);
+    record->SetColor(0);
+    record->SetOtherBookmarks(otherBookmarks);
+    return tree->AddChild(nullptr, record);
+}
+
+TVirtualNode* CreateFolderForImport(TVirtualTree* tree, const QString& name, TVirtualNode* parent, bool bold,
+                                    bool editable, bool deleted, int id)
+{
+    if (!parent)
+        parent = tree->GetFirst();
+    if (!parent)
+        return nullptr;
+    if (!name.isEmpty()) {
+        for (TVirtualNode* child : parent->ChildList()) {
+            const TMBookmarks* r = NodeRecord(child);
+            if (r && r->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return child;
+        }
+    }
+    auto* record = new TMBookmarks;
+    record->SetName(name);
+    record->SetFolder(true);
+    record->SetBold(bold);
+    record->SetEditable(editable);
+    record->SetDeleted(deleted);
+    TVirtualNode* node = tree->AddChild(parent, record);
+    if (id == 0)
+        record->SetBrowserID(0);
+    return node;
+}
+
+QString PathNode(const TVirtualTree* tree, const TVirtualNode* node)
+{
+    QStringList captions;
+    for (const TVirtualNode* n = node; n && n != tree->RootNode(); n = n->Parent) {
+        const TMBookmarks* r = NodeRecord(n);
+        captions.prepend(r ? r->Name() : QString());
+    }
+    if (captions.isEmpty())
+        return QStringLiteral("\\");
+    QString path;
+    for (const QString& caption : captions)
+        path += caption + '\\';
+    return path;
+}
+
+namespace {
+
+// Tree order visits a parent before its subtree and an earlier sibling's subtree before a
+// later sibling, so descending only into nodes whose path begins the wanted one finds the
+// same first match as walking every node.
+TVirtualNode* findPath(TVirtualNode* parent, const QString& parentPath, const QString& path)
+{
+    for (TVirtualNode* child : parent->ChildList()) {
+        const TMBookmarks* r = NodeRecord(child);
+        const QString childPath = parentPath + (r ? r->Name() : QString()) + '\\';
+        if (childPath == path)
+            return child;
+        if (path.startsWith(childPath))
+            if (TVirtualNode* found = findPath(child, childPath, path))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TVirtualNode* SetPathNode(TVirtualTree* tree, const QString& path, bool select, bool scroll)
+{
+    TVirtualNode* node = nullptr;
+    {
+        TTreeUpdate update(tree);
+        node = findPath(tree->RootNode(), QString(), path);
+    }
+    if (node && select)
+        tree->SetSelected(node, true);
+    if (node && scroll)
+        tree->ScrollIntoView(node);
+    return node;
+}
+
+QString GetFirstFolderFromPath(const QString& path)
+{
+    const int slash = path.indexOf('/');
+    return slash < 0 ? path : path.left(slash + 1);
+}
+
+QString GetPathToRelativePathParent(const QString& relativePath)
+{
+    if (relativePath.trimmed().isEmpty())
+        return relativePath;
+    QString relative = relativePath;
+    if (relative.startsWith('/'))
+        relative.remove(0, 1);
+    const QString program = ProgramFileName;
+    const QString programName = QFileInfo(program).fileName();
+    QString current = program;
+    for (;;) {
+        current = folderPart(withoutDelimiter(current));
+        if (current.isEmpty())
+            return QString();
+        if (current + relative + programName == program)
+            return current + GetFirstFolderFromPath(relative);
+        if (current == QStringLiteral("/"))
+            return QString();
+    }
+}
+
+QString BackupFilePath(const QString& ext, const QString& filename, const QString& folder)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + ' ' + now.toString(QStringLiteral("HH:mm:ss"));
+    return withDelimiter(BackupFolder + folder) + QFileInfo(filename).completeBaseName() + '-' +
+           ClearName(stamp, '-') + '.' + ext;
+}
+
+int CountFiles(const QString& folder, const QString& ext)
+{
+    const QDir dir(folder);
+    const QStringList pattern{QStringLiteral("*.") + ext};
+    int count = int(dir.entryList(pattern, QDir::Files | QDir::Hidden).size());
+    for (const QString& sub : dir.entryList(pattern, QDir::Dirs | QDir::NoDotAndDotDot))
+        count += CountFiles(dir.filePath(sub), ext);
+    return count;
+}
+
+void DeleteBackup(const QString& ext, const QString& path)
+{
+    const QString folder = QFileInfo(path).path();
+    bool valid = false;
+    int limit = MaxBackup.toInt(&valid);
+    if (!valid || limit <= 0)
+        limit = 5;  // a damaged setting must not wipe every backup
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.") + ext}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (int i = 0; i < names.size(); ++i) {
+        if (CountFiles(folder, ext) <= limit)
+            return;
+        if (!QFileInfo::exists(dir.filePath(names[i])))
+            continue;
+        QString oldest;
+        QDateTime oldestTime;
+        for (int j = i; j < names.size(); ++j) {
+            const QFileInfo info(dir.filePath(names[j]));
+            if (!info.exists())
+                continue;
+            const QDateTime created = creationTime(info);
+            if (oldest.isEmpty() || created < oldestTime) {
+                oldest = info.filePath();
+                oldestTime = created;
+            }
+        }
+        QFile::remove(oldest);  // a file that can no longer be deleted is passed over
+    }
+}

@@ -1,0 +1,199 @@
+#include "ScriptedDialogs.h"
+#include "TempProgramDirectory.h"
+
+#include "common/Globals.h"
+#include "common/VirtualTree.h"
+#include "settings/INI.h"
+#include "store/PVPB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+class CollectionObjectTest : public TempProgramDirectory
+{
+protected:
+    QStringList topLevel(const TVirtualTree& tree)
+    {
+        QStringList out;
+        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+            out << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
+        return out;
+    }
+};
+
+TEST_F(CollectionObjectTest, FirstStartBuildsTheSpecialFoldersInOrder)
+{
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    EXPECT_EQ(topLevel(tree), QStringList({"Bookmarks", "Favorites", "Monitoring", "-Clipboard", "Reports",
+                                           "-Most visited", "-Dead links", "Search result", "Trash", ""}));
+    EXPECT_TRUE(pv.BookmarkFileName().isEmpty());
+    EXPECT_EQ(pv.SelectedCategory(), "\\");
+    EXPECT_EQ(pv.RootNode(), tree.GetFirst());
+    EXPECT_FALSE(NodeRecord(pv.RootNode())->Editable());
+    EXPECT_EQ(NodeRecord(pv.RootNode())->Color(), 0u);
+    EXPECT_TRUE(NodeRecord(pv.TrashNode())->Deleted());
+    EXPECT_EQ(pv.ClipboardCapture()->fCheckType, TVirtualNode::ctCheckBox);
+    EXPECT_EQ(pv.ClipboardCapture()->fCheckState, TVirtualNode::csUncheckedNormal);
+    EXPECT_EQ(pv.BrowserClipboardID(), 100);
+
+    for (TVirtualNode* n : {pv.FavoriteNode(), pv.ReportsNode(), pv.DeadLinksNode(), pv.MostVisitedNode(),
+                            pv.SearchResultNode(), pv.TrashNode()}) {
+        EXPECT_TRUE(pv.IsEmptyNodes(n));
+        EXPECT_FALSE(pv.IsSpecialNodes(n));
+    }
+    for (TVirtualNode* n : {pv.ClipboardCapture(), pv.Monitoring()}) {
+        EXPECT_TRUE(pv.IsSpecialNodes(n));
+        EXPECT_FALSE(pv.IsEmptyNodes(n));
+    }
+    EXPECT_FALSE(pv.IsEmptyNodes(pv.RootNode()) || pv.IsSpecialNodes(pv.RootNode()));
+}
+
+TEST_F(CollectionObjectTest, IniRoundTripKeepsCaptureSwitchAndFocusedCategory)
+{
+    {
+        TVirtualTree tree;
+        TPinvault pv(&tree);
+        TVirtualNode* folder = CreateFolderForImport(&tree, "Work", pv.RootNode(), false, true, false, 0);
+        tree.SetCheckState(pv.ClipboardCapture(), TVirtualNode::csCheckedNormal);
+        tree.SetFocusedNode(folder);
+        EXPECT_TRUE(pv.WriteIni());
+    }
+    TIniFile ini(path("Pinvault.ini"));
+    EXPECT_EQ(ini.ReadString("PROGRAM", "SELECTED", ""), "Bookmarks\\Work\\");
+    EXPECT_EQ(ini.ReadString("CAPTURE", "CLIPBOARD", ""), "1");
+    EXPECT_EQ(ini.ReadString("PATH", "USERELATIVE", ""), "0");
+    EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
+
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    EXPECT_EQ(pv.SelectedCategory(), "Bookmarks\\Work\\");
+    EXPECT_EQ(pv.ClipboardCapture()->fCheckState, TVirtualNode::csCheckedNormal);
+}
+
+TEST_F(CollectionObjectTest, AStoredNameThatIsNoCollectionFileStartsUnsaved)
+{
+    writeFile("notes.txt", "x");
+    TIniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", path("notes.txt"));
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    EXPECT_TRUE(pv.BookmarkFileName().isEmpty());
+    EXPECT_EQ(NodeRecord(pv.RootNode())->Name(), "Bookmarks");
+}
+
+TEST_F(CollectionObjectTest, PathNodeAndSetPathNode)
+{
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    TVirtualNode* a = CreateFolderForImport(&tree, "A", pv.RootNode(), false, true, false, -1);
+    TVirtualNode* b = CreateFolderForImport(&tree, "B", a, false, true, false, -1);
+    EXPECT_EQ(PathNode(&tree, b), "Bookmarks\\A\\B\\");
+    EXPECT_EQ(PathNode(&tree, nullptr), "\\");
+    EXPECT_EQ(PathNode(&tree, pv.ClipboardCapture()), "Monitoring\\Clipboard\\");
+
+    EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\A\\B\\", true, false), b);
+    EXPECT_TRUE(b->Selected);
+    EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\a\\B\\", false, false), nullptr);  // case counts
+    EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\Gone\\", false, false), nullptr);
+    EXPECT_EQ(SetPathNode(&tree, "Trash\\", false, false), pv.TrashNode());
+}
+
+TEST_F(CollectionObjectTest, CreateFolderForImportReturnsAnExistingChildOfTheSameCaption)
+{
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    auto* record = new TMBookmarks;
+    record->SetName("News");
+    TVirtualNode* bookmark = tree.AddChild(pv.RootNode(), record);
+
+    EXPECT_EQ(CreateFolderForImport(&tree, "news", pv.RootNode(), true, true, false, 0), bookmark);
+    TVirtualNode* made = CreateFolderForImport(&tree, "Other", nullptr, true, false, true, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Parent, pv.RootNode());
+    EXPECT_TRUE(NodeRecord(made)->Folder() && NodeRecord(made)->Bold() && NodeRecord(made)->Deleted());
+    EXPECT_FALSE(NodeRecord(made)->Editable());
+    // An empty caption never matches.
+    TVirtualNode* e1 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
+    TVirtualNode* e2 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
+    EXPECT_NE(e1, e2);
+}
+
+TEST_F(CollectionObjectTest, RelativePathFollowsTheProgramToAnotherMountPoint)
+{
+    const QString driveA = dir.path() + "/driveA/";
+    const QString driveB = dir.path() + "/driveB/";
+    QDir().mkpath(driveA + "Portable/App");
+    InitProgramFolders(driveA + "Portable/App");
+    EXPECT_EQ(GetFirstFolderFromPath("Portable/App/"), "Portable/");
+    EXPECT_EQ(GetFirstFolderFromPath("Portable"), "Portable");
+    {
+        TVirtualTree tree;
+        TPinvault pv(&tree);
+        UseRelativePath = true;
+        FullPathToRelativePathParent = driveA + "Portable/";
+        pv.SetBookmarkFileName(driveA + "Portable/Data/My.pvdb");
+        ASSERT_TRUE(pv.WriteIni());
+    }
+    TIniFile iniA(driveA + "Portable/App/Pinvault.ini");
+    EXPECT_EQ(iniA.ReadString("PATH", "RELATIVEPATH", ""), "Portable/App/");
+    EXPECT_EQ(iniA.ReadString("BOOKMARK", "FILE", ""), "Portable/Data/My.pvdb");
+
+    // The same program tree on another mount point finds its collection again.
+    QDir().mkpath(driveB + "Portable/App");
+    ASSERT_TRUE(QFile::copy(driveA + "Portable/App/Pinvault.ini", driveB + "Portable/App/Pinvault.ini"));
+    UseRelativePath = false;
+    FullPathToRelativePathParent.clear();
+    InitProgramFolders(driveB + "Portable/App");
+    EXPECT_EQ(GetPathToRelativePathParent("Portable/App/"), driveB + "Portable/");
+    EXPECT_EQ(GetPathToRelativePathParent("Elsewhere/App/"), "");
+    EXPECT_EQ(GetPathToRelativePathParent(""), "");
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    EXPECT_TRUE(UseRelativePath);
+    EXPECT_EQ(FullPathToRelativePathParent, driveB + "Portable/");
+    EXPECT_EQ(pv.BookmarkFileName(), driveB + "Portable/Data/My.pvdb");
+}
+
+TEST_F(CollectionObjectTest, BackupRotationKeepsTheNewestUpToTheLimit)
+{
+    MaxBackup = "5";
+    const QString folder = BackupFolder + "rot/";
+    QDir().mkpath(folder);
+    for (int i = 0; i < 7; ++i) {
+        writeFile(folder + QString("c%1.pvdb").arg(i), "x");
+        QThread::msleep(15);  // distinct creation times
+    }
+    writeFile(folder + "other.txt", "x");
+    EXPECT_EQ(CountFiles(folder, "pvdb"), 7);
+    DeleteBackup("pvdb", folder + "c6.pvdb");
+    EXPECT_EQ(CountFiles(folder, "pvdb"), 5);
+    EXPECT_FALSE(QFile::exists(folder + "c0.pvdb"));
+    EXPECT_FALSE(QFile::exists(folder + "c1.pvdb"));
+    EXPECT_TRUE(QFile::exists(folder + "c2.pvdb"));
+    EXPECT_TRUE(QFile::exists(folder + "other.txt"));
+
+    const QString name = BackupFilePath("pvdb", "/some/where/My.Coll.pvdb", "");
+    EXPECT_TRUE(name.startsWith(BackupFolder + "My.Coll-")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".pvdb"));
+    EXPECT_FALSE(name.mid(BackupFolder.size()).contains(':'));
+    EXPECT_TRUE(BackupFilePath("html", "a.html", "Firefox").startsWith(BackupFolder + "Firefox/a-"));
+}
+
+TEST_F(CollectionObjectTest, SaveQuestionOnlyForAnUnsavedNonEmptyCollection)
+{
+    TVirtualTree tree;
+    TPinvault pv(&tree);
+    {
+        ScriptedDialogs dialogs;  // an empty collection closes without a question
+        EXPECT_TRUE(pv.SaveBookmarksQuestins(&tree));
+        EXPECT_TRUE(dialogs.questions.isEmpty());
+    }
+    CreateFolderForImport(&tree, "x", pv.RootNode(), false, true, false, 0);
+    ScriptedDialogs dialogs;
+    dialogs.answer(TUserPrompt::Cancel);
+    EXPECT_FALSE(pv.SaveBookmarksQuestins(&tree));
+    dialogs.answer(TUserPrompt::No);
+    EXPECT_TRUE(pv.SaveBookmarksQuestins(&tree));
+    EXPECT_EQ(dialogs.questions.first(), "Do you want to save the changes?");
+}

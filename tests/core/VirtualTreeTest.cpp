@@ -1,0 +1,156 @@
+#include "common/VirtualTree.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+TMBookmarks* folder(const QString& name)
+{
+    auto* r = new TMBookmarks;
+    r->SetName(name);
+    r->SetFolder(true);
+    return r;
+}
+
+TMBookmarks* bookmark(const QString& name)
+{
+    auto* r = new TMBookmarks;
+    r->SetName(name);
+    return r;
+}
+
+QStringList names(const TVirtualTree& tree)
+{
+    QStringList out;
+    for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        out << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
+    return out;
+}
+
+} // namespace
+
+TEST(VirtualTree, TreeOrderAttachModesAndVisibleRows)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    TVirtualNode* bm = tree.AddChild(a, bookmark("bm"));
+    tree.SetVisible(bm, false);
+    tree.AddChild(a, folder("a2"));
+    tree.InsertNode(a, TVTNodeAttachMode::amAddChildFirst, folder("a0"));
+    tree.InsertNode(b, TVTNodeAttachMode::amInsertBefore, folder("ab"));
+    tree.InsertNode(b, TVTNodeAttachMode::amInsertAfter, folder("c"));
+
+    EXPECT_EQ(names(tree), QStringList({"a", "-a0", "-bm", "-a2", "ab", "b", "c"}));
+    EXPECT_EQ(a->ChildCount(), 3);
+    ASSERT_EQ(a->VisibleChildList().size(), 2u);
+    EXPECT_EQ(NodeRecord(a->VisibleChildList()[1])->Name(), "a2");
+    EXPECT_EQ(bm->Index(), 1);
+    EXPECT_EQ(tree.GetNextNoChild(a), a->NextSibling());
+    EXPECT_EQ(tree.NodeById(bm->Id), bm);
+}
+
+TEST(VirtualTree, MoveRefusesItsOwnSubtreeAndReportsMoves)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    QList<TVirtualNode*> moved;
+    tree.OnNodeMoved = [&](TVirtualNode* n) { moved << n; };
+
+    EXPECT_FALSE(tree.MoveTo(a, a1, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_FALSE(tree.MoveTo(a, a, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_TRUE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildFirst));
+    EXPECT_EQ(names(tree), QStringList({"b", "-a", "--a1"}));
+    EXPECT_EQ(moved, QList<TVirtualNode*>({a}));
+    EXPECT_EQ(a->Parent, b);
+}
+
+TEST(VirtualTree, CopyGoesThroughTheNodeStreamAndFiresCopiedOnce)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* bm = tree.AddChild(a, bookmark("bm"));
+    NodeRecord(bm)->SetLink("http://x.org/");
+    tree.SetVisible(bm, false);
+    TVirtualNode* target = tree.AddChild(nullptr, folder("t"));
+    QList<TVirtualNode*> copied;
+    tree.OnNodeCopied = [&](TVirtualNode* n) { copied << n; };
+
+    TVirtualNode* copy = tree.CopyTo(a, target, TVTNodeAttachMode::amAddChildLast);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(names(tree), QStringList({"a", "-bm", "t", "-a", "--bm"}));
+    EXPECT_NE(NodeRecord(copy), NodeRecord(a));
+    EXPECT_EQ(NodeRecord(copy->FirstChild())->Link(), "http://x.org/");
+    EXPECT_FALSE(copy->FirstChild()->Visible);
+    EXPECT_EQ(copied, QList<TVirtualNode*>({copy}));
+}
+
+TEST(VirtualTree, DamagedStreamAttachesNoHalfReadRecord)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    const QByteArray stream = tree.SaveSubtree({a});
+    const int before = tree.TotalCount();
+    const QList<TVirtualNode*> made = tree.LoadSubtree(stream.left(stream.size() - 3), nullptr,
+                                                       TVTNodeAttachMode::amAddChildLast);
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_EQ(tree.TotalCount(), before);
+}
+
+TEST(VirtualTree, DeletingFreesEveryRecordAndForgetsFocusAndSelection)
+{
+    TVirtualTree tree;
+    QStringList freed;
+    tree.OnFreeNode = [&](TVirtualNode* n) { freed << NodeRecord(n)->Name(); };
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
+    tree.AddChild(a1, bookmark("x"));
+    tree.SetFocusedNode(a1);
+    tree.SetSelected(a1, true);
+
+    tree.DeleteNode(a);
+    EXPECT_EQ(freed, QStringList({"x", "a1", "a"}));
+    EXPECT_EQ(tree.FocusedNode(), nullptr);
+    EXPECT_EQ(tree.SelectedCount(), 0);
+    EXPECT_EQ(tree.TotalCount(), 0);
+    EXPECT_EQ(tree.GetFirst(), nullptr);
+}
+
+TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsInserted);
+    QSignalSpy aboutToReset(&tree, &TVirtualTree::aboutToReset);
+    QSignalSpy reset(&tree, &TVirtualTree::resetDone);
+    {
+        TTreeUpdate outer(&tree);
+        {
+            TTreeUpdate inner(&tree);
+            for (int i = 0; i < 10; ++i)
+                tree.AddChild(a, folder(QString::number(i)));
+        }
+        EXPECT_EQ(reset.count(), 0);
+    }
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(aboutToReset.count(), 1);
+    EXPECT_EQ(reset.count(), 1);
+
+    tree.AddChild(a, folder("single"));
+    EXPECT_EQ(inserted.count(), 1);
+}
+
+TEST(VirtualTree, ExpandingGateCanRefuse)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    tree.OnExpanding = [](TVirtualNode*) { return false; };
+    tree.SetExpanded(a, true);
+    EXPECT_FALSE(a->Expanded);
+    tree.OnExpanding = nullptr;
+    tree.SetExpanded(a, true);
+    EXPECT_TRUE(a->Expanded);
+}
