@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <numeric>
 
-qint16 FONT_SIZE = 8;
-bool UseBackup = false;
-QString MaxBackup = QStringLiteral("5");
-
 namespace {
 
 constexpr const char* kBookmarkColumnTitles[] = {"Name",     "Link",     "Comment",    "Tag",        "Check",

@@ -9,13 +9,6 @@
 
 class TIniFile;
 
-// Settings of "settings.ini" that core code reads while the program runs (the main window
-// fills them from TProgramSettings::ApplyToGlobals at start). CLOSETOTRAY and SkinName
-// live in common/Globals.h.
-extern qint16 FONT_SIZE;   // view font size of the category tree and the bookmark list
-extern bool UseBackup;     // backups of the collection are made
-extern QString MaxBackup;  // most backup files kept, "5", "10", "15" or "20"
-
 // The layout of one column of a list view as "settings.ini" keeps it.
 struct TColumnLayout
 {
