@@ -15,6 +15,8 @@ struct TColumnLayout
     int Pos = 0;          // display position
     int Width = 200;      // pixels
     bool Visible = true;
+
+    bool operator==(const TColumnLayout&) const = default;
 };
 
 // A list view whose column layout is stored, and its columns in designed order.
@@ -97,6 +99,8 @@ struct TProgramSettings
     // Every value at its default, the column layouts as a missing section reads.
     TProgramSettings();
 
+    bool operator==(const TProgramSettings&) const = default;
+
     // Reads every key; a missing key or a value of the wrong form gives the default.
     void Load(const TIniFile& ini);
     // Writes what the main window's save writes, in the file's documented order, and the
@@ -115,7 +119,8 @@ struct TProgramSettings
     // The shortcut value of "Get all" (HotKey.h); 0 when the text names no key.
     int GetAllShortcut() const;
 
-    // FONT_SIZE, UseBackup, MaxBackup, CLOSETOTRAY and SkinName from these values, and back.
+    // The globals of common/Globals.h that hold settings (FONT_SIZE, UseBackup, MaxBackup,
+    // CLOSETOTRAY, SkinName) from these values, and back.
     void ApplyToGlobals() const;
     void TakeFromGlobals();
 };

@@ -16,6 +16,8 @@ struct TToolbarState
     int Row = 0;           // line of the dock, counted from the window's edge
     int Index = 0;         // place in that line, from its start
     QStringList Items;     // object names of the items in order; "-" is a separator
+
+    bool operator==(const TToolbarState&) const = default;
 };
 
 struct TToolbarLayout
@@ -24,6 +26,8 @@ struct TToolbarLayout
     // Object name of an action and its shortcut (QKeySequence portable text); only the
     // shortcuts the user gave differ from the designed ones need to be here.
     QList<QPair<QString, QString>> Shortcuts;
+
+    bool operator==(const TToolbarLayout&) const = default;
 };
 
 // ProgramDirectory + "Options.ini".
