@@ -108,9 +108,27 @@ constexpr TTranslation kAbout[] = {
 
 } // namespace
 
-std::span<const TTranslation> OptionsTranslations() { return kOptions; }
-std::span<const TTranslation> StatisticInfoTranslations() { return kStatisticInfo; }
-std::span<const TTranslation> EditThumbnailTranslations() { return kEditThumbnail; }
-std::span<const TTranslation> FindPortableBrowserTranslations() { return kFindPortableBrowser; }
-std::span<const TTranslation> PasswordTranslations() { return kPassword; }
-std::span<const TTranslation> AboutTranslations() { return kAbout; }
+std::span<const TTranslation> OptionsTranslations()
+{
+    return kOptions;
+}
+std::span<const TTranslation> StatisticInfoTranslations()
+{
+    return kStatisticInfo;
+}
+std::span<const TTranslation> EditThumbnailTranslations()
+{
+    return kEditThumbnail;
+}
+std::span<const TTranslation> FindPortableBrowserTranslations()
+{
+    return kFindPortableBrowser;
+}
+std::span<const TTranslation> PasswordTranslations()
+{
+    return kPassword;
+}
+std::span<const TTranslation> AboutTranslations()
+{
+    return kAbout;
+}

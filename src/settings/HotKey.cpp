@@ -10,8 +10,8 @@ struct KeyInfo
 {
     int virtualKey;
     const char* name;
-    int qtKey;      // 0: Qt has no code for it
-    bool keypad;    // Qt sees it with the keypad modifier
+    int qtKey;   // 0: Qt has no code for it
+    bool keypad; // Qt sees it with the keypad modifier
 };
 
 // Keys with a name. Letters and digits are added by keyTable() itself. The names follow
@@ -132,8 +132,8 @@ struct KeyTable
     std::array<QString, 256> names;
     std::array<int, 256> qtKeys{};
     std::array<bool, 256> keypad{};
-    QHash<QString, int> byName;          // case-folded name -> lowest code
-    QHash<quint64, int> byQtKey;          // Qt key and keypad flag -> lowest code
+    QHash<QString, int> byName;  // case-folded name -> lowest code
+    QHash<quint64, int> byQtKey; // Qt key and keypad flag -> lowest code
 };
 
 quint64 qtKeyIndex(int qtKey, bool keypad)

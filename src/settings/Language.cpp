@@ -47,7 +47,7 @@ bool TOLanguage::LoadLanguageFile(const QString& language)
     // Read once: a lookup must not parse the file again.
     for (const auto& [key, value] : TIniFile(fileName).ReadSectionValues(language)) {
         const QString folded = key.toCaseFolded();
-        if (!fTexts.contains(folded))   // the first entry of a key counts, as in a lookup
+        if (!fTexts.contains(folded)) // the first entry of a key counts, as in a lookup
             fTexts.insert(folded, value);
     }
     fHasFile = true;

@@ -38,7 +38,7 @@ public:
 private:
     QString fLanguage;
     bool fHasFile = false;
-    QHash<QString, QString> fTexts;   // case-folded English text -> translation
+    QHash<QString, QString> fTexts; // case-folded English text -> translation
 };
 
 // The language object of the running program; null before the main window creates it.
@@ -48,7 +48,10 @@ extern TOLanguage* oLanguage;
 QString Localized(const QString& key);
 
 // The name of the built-in language.
-inline QString EnglishLanguage() { return QStringLiteral("English"); }
+inline QString EnglishLanguage()
+{
+    return QStringLiteral("English");
+}
 // ProgramDirectory + "language/".
 QString LanguageFolder();
 // The file of `language`, or an empty text when the name cannot be a plain file name

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* kBookmarkColumnTitles[] = {"Name",     "Link",     "Comment",    "Tag",        "Check",
-                                                 "Added",    "Modified", "Last visit", "Visit count"};
+constexpr const char* kBookmarkColumnTitles[] = {"Name",  "Link",     "Comment",    "Tag",        "Check",
+                                                 "Added", "Modified", "Last visit", "Visit count"};
 constexpr const char* kDomainColumnTitles[] = {"Name", "Link", "Comment", "Tag", "Check result"};
 
 // A skin is a sub-folder of the skin folder: its name must not lead anywhere else.
@@ -66,8 +66,7 @@ const TSettingKey kSchema[] = {
 };
 // clang-format on
 
-template <class... F>
-struct Overloaded : F...
+template <class... F> struct Overloaded : F...
 {
     using F::operator()...;
 };
@@ -135,8 +134,7 @@ QList<TColumnLayout> defaultColumns(const TColumnListSchema& list)
 }
 
 // The last true flag of a group, as checking each in turn would leave it.
-template <class E>
-E lastChecked(std::initializer_list<std::pair<bool, E>> group)
+template <class E> E lastChecked(std::initializer_list<std::pair<bool, E>> group)
 {
     E result = E::None;
     for (const auto& [checked, value] : group)
@@ -272,8 +270,9 @@ void TProgramSettings::SetTagDisplay(TTagDisplay display)
 
 THintMode TProgramSettings::HintMode() const
 {
-    return lastChecked<THintMode>(
-        {{HintDetails, THintMode::Details}, {HintText, THintMode::Text}, {HintDisabled, THintMode::Disabled}});
+    return lastChecked<THintMode>({{HintDetails, THintMode::Details},
+                                   {HintText, THintMode::Text},
+                                   {HintDisabled, THintMode::Disabled}});
 }
 
 void TProgramSettings::SetHintMode(THintMode mode)

@@ -12,8 +12,8 @@ class TIniFile;
 // The layout of one column of a list view as "settings.ini" keeps it.
 struct TColumnLayout
 {
-    int Pos = 0;          // display position
-    int Width = 200;      // pixels
+    int Pos = 0;     // display position
+    int Width = 200; // pixels
     bool Visible = true;
 
     bool operator==(const TColumnLayout&) const = default;
@@ -22,15 +22,15 @@ struct TColumnLayout
 // A list view whose column layout is stored, and its columns in designed order.
 struct TColumnListSchema
 {
-    const char* ControlName;               // section is ControlName + "_Columns"
-    std::span<const char* const> Titles;   // English titles, looked up for display
+    const char* ControlName;             // section is ControlName + "_Columns"
+    std::span<const char* const> Titles; // English titles, looked up for display
 
     QString SectionName() const;
     int Count() const { return static_cast<int>(Titles.size()); }
 };
 
-extern const TColumnListSchema BookmarkListColumns;   // elBookmarks, nine columns
-extern const TColumnListSchema DomainListColumns;     // elvDomains, five columns
+extern const TColumnListSchema BookmarkListColumns; // elBookmarks, nine columns
+extern const TColumnListSchema DomainListColumns;   // elvDomains, five columns
 
 // One column layout section. Every column is read (Pos defaults to the last place,
 // Width to 200, Visible to true) and written Pos, VISIBLE, Width in column order.
@@ -52,9 +52,27 @@ QList<int> ColumnDisplayOrder(const QList<TColumnLayout>& columns);
 
 // The radio-style groups of the View menu. Checking an action unchecks the others of its
 // group, so of the keys read in order the last true one wins; None when none is true.
-enum class TLinkDisplay { None, AllBrowsersAndText, ChangedBrowsersAndText, Text };
-enum class TTagDisplay { None, SymbolAndText, Text, IconsAndText };
-enum class THintMode { None, Details, Text, Disabled };
+enum class TLinkDisplay
+{
+    None,
+    AllBrowsersAndText,
+    ChangedBrowsersAndText,
+    Text
+};
+enum class TTagDisplay
+{
+    None,
+    SymbolAndText,
+    Text,
+    IconsAndText
+};
+enum class THintMode
+{
+    None,
+    Details,
+    Text,
+    Disabled
+};
 
 // The window state codes of PROGRAM/SHOW and the toolbar size codes of TOOLBAR/SHOW.
 constexpr int ShowNormal = 0, ShowMinimized = 1, ShowMaximized = 2;
@@ -65,31 +83,31 @@ constexpr int ToolbarHidden = 0, ToolbarSmall = 1, ToolbarMedium = 2, ToolbarLar
 struct TProgramSettings
 {
     // PROGRAM
-    int Show;              // ShowNormal, ShowMinimized or ShowMaximized
+    int Show; // ShowNormal, ShowMinimized or ShowMaximized
     int Left, Top, Width, Height;
-    int Monitor;           // number of the monitor that showed the window
-    int CategoryWidth;     // category tree pane, pixels
+    int Monitor;       // number of the monitor that showed the window
+    int CategoryWidth; // category tree pane, pixels
     // TOOLBAR
-    int ToolbarShow;       // ToolbarHidden..ToolbarLarge; any other value: no size action checked
+    int ToolbarShow; // ToolbarHidden..ToolbarLarge; any other value: no size action checked
     bool ToolbarCaptions;
     // VISIBLE
     bool SearchPanel;
     bool Thumbnails;
     bool LinkNormal, LinkChanged, LinkText;
-    bool CommentNormal;    // "Symbol and text"; false: "Text"
+    bool CommentNormal; // "Symbol and text"; false: "Text"
     bool TagNormal, TagText, TagIcon;
     QString Skin;
     // HINT
     bool HintDetails, HintText, HintDisabled;
     // FONT
-    int FontSize;          // 8, 10, 12 or 14 check a zoom action; other sizes check none
+    int FontSize; // 8, 10, 12 or 14 check a zoom action; other sizes check none
     // OPTIONS
-    bool Minimize;         // start hidden in the tray
-    QString Backup;        // most backup files kept
+    bool Minimize;  // start hidden in the tray
+    QString Backup; // most backup files kept
     bool UseBackup;
     bool CloseToTray;
     // HOTKEY
-    QString GetAllInfo;    // hot-key text of "Get all"
+    QString GetAllInfo; // hot-key text of "Get all"
     // STATISTICINFO
     int StatisticLeft, StatisticTop;
     // elBookmarks_Columns, elvDomains_Columns
@@ -126,21 +144,28 @@ struct TProgramSettings
 };
 
 // Who writes a key of "settings.ini".
-enum class TSettingWriter {
+enum class TSettingWriter
+{
     MainWindow,           // every save of the main window
     MainWindowSizeChosen, // likewise, only while the value is one of the four toolbar sizes
     OptionsDialog,        // only the options dialog; a main-window save keeps the file's value
     StatisticsWindow,     // only the statistics window, on close
 };
 
-enum class TSettingType { Integer, Boolean, String };
+enum class TSettingType
+{
+    Integer,
+    Boolean,
+    String
+};
 
 // One key of "settings.ini": where it is, its default, the field that holds it and the
 // rule for values of the wrong form (an integer outside [Min, Max], a text the check
 // refuses: the default is taken).
 struct TSettingKey
 {
-    using Field = std::variant<int TProgramSettings::*, bool TProgramSettings::*, QString TProgramSettings::*>;
+    using Field =
+        std::variant<int TProgramSettings::*, bool TProgramSettings::*, QString TProgramSettings::*>;
     using Default = std::variant<int, bool, const char*>;
 
     const char* Section;
@@ -153,7 +178,7 @@ struct TSettingKey
     bool (*AcceptText)(const QString& text) = nullptr;
 
     TSettingType Type() const { return static_cast<TSettingType>(Member.index()); }
-    QString DefaultText() const;   // the default as the file would hold it
+    QString DefaultText() const; // the default as the file would hold it
 };
 
 // Every key of "settings.ini" but the column layouts, in the order of the file.

@@ -51,7 +51,10 @@ class Writer
 {
 public:
     void section(const QString& name) { fText += QLatin1Char('[') + name + QStringLiteral("]\r\n"); }
-    void value(const QString& key, const QString& value) { fText += key + QLatin1Char('=') + value + QStringLiteral("\r\n"); }
+    void value(const QString& key, const QString& value)
+    {
+        fText += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    }
     void value(const QString& key, int value) { this->value(key, QString::number(value)); }
     QByteArray bytes() const { return fText.toUtf8(); }
 

@@ -10,12 +10,12 @@
 // The toolbar layout of the main window as the window reports and applies it.
 struct TToolbarState
 {
-    QString Name;          // object name of the toolbar
+    QString Name; // object name of the toolbar
     bool Visible = true;
-    QString Dock;          // "top", "bottom", "left", "right" or "floating"
-    int Row = 0;           // line of the dock, counted from the window's edge
-    int Index = 0;         // place in that line, from its start
-    QStringList Items;     // object names of the items in order; "-" is a separator
+    QString Dock;      // "top", "bottom", "left", "right" or "floating"
+    int Row = 0;       // line of the dock, counted from the window's edge
+    int Index = 0;     // place in that line, from its start
+    QStringList Items; // object names of the items in order; "-" is a separator
 
     bool operator==(const TToolbarState&) const = default;
 };

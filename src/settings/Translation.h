@@ -9,22 +9,23 @@
 class QObject;
 
 // What one translation entry sets on its control.
-enum class TTextTarget {
-    Caption,   // the visible text: the object's "text" property, else "title", else "windowTitle"
-    Hint,      // the "toolTip" property
-    Column,    // the header text of column Index of a list or tree
-    Node,      // the text of top-level node Index of a tree
+enum class TTextTarget
+{
+    Caption, // the visible text: the object's "text" property, else "title", else "windowTitle"
+    Hint,    // the "toolTip" property
+    Column,  // the header text of column Index of a list or tree
+    Node,    // the text of top-level node Index of a tree
 };
 
 // One assignment of a form's translation list: the lookup of Key, with Suffix appended
 // after it, goes to one property of the control named Object.
 struct TTranslation
 {
-    const char* Object;   // object name; empty for the form itself
+    const char* Object; // object name; empty for the form itself
     TTextTarget Target;
-    int Index;            // column or node for Column and Node, else 0
-    const char* Key;      // English text, the lookup key
-    const char* Suffix;   // "", ":" or "..."
+    int Index;          // column or node for Column and Node, else 0
+    const char* Key;    // English text, the lookup key
+    const char* Suffix; // "", ":" or "..."
 
     // Localized(Key) + Suffix.
     QString Text() const;
@@ -71,4 +72,7 @@ struct TProducedText
 std::span<const TProducedText> ProducedTexts();
 
 // The one key that carries its punctuation.
-inline QString BrowserNotFoundKey() { return QStringLiteral("Browser not found!"); }
+inline QString BrowserNotFoundKey()
+{
+    return QStringLiteral("Browser not found!");
+}

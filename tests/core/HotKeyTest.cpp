@@ -57,11 +57,12 @@ TEST(HotKeyText, ConvertsBothWays)
 
 TEST(HotKeyText, BrowserAndMediaKeysHaveTheirFixedNames)
 {
-    const char* names[] = {"Browser Back",  "Browser Forward",  "Browser Refresh",    "Browser Stop",
-                           "Browser Search", "Browser Favorites", "Browser Start/Home", "Volume Mute",
-                           "Volume Down",    "Volume Up",         "Next Track",         "Previous Track",
-                           "Stop Media",     "Play/Pause Media",  "Start Mail",         "Select Media",
-                           "Start Application 1", "Start Application 2"};
+    const char* names[] = {"Browser Back",       "Browser Forward",     "Browser Refresh",
+                           "Browser Stop",       "Browser Search",      "Browser Favorites",
+                           "Browser Start/Home", "Volume Mute",         "Volume Down",
+                           "Volume Up",          "Next Track",          "Previous Track",
+                           "Stop Media",         "Play/Pause Media",    "Start Mail",
+                           "Select Media",       "Start Application 1", "Start Application 2"};
     for (int vk = 166; vk <= 183; ++vk)
         EXPECT_EQ(VirtualKeyName(vk), names[vk - 166]) << vk;
 }
@@ -84,7 +85,7 @@ TEST(HotKeyText, EveryNamedKeyReadsBackWithEveryModifier)
                 EXPECT_EQ(back, vk | mods) << HotKeyToText(vk | mods).toStdString();
         }
     }
-    EXPECT_GE(named, 36 + 24 + 18 + 10);   // letters, digits, F-keys, media keys, number pad
+    EXPECT_GE(named, 36 + 24 + 18 + 10); // letters, digits, F-keys, media keys, number pad
 }
 
 TEST(HotKeyText, ModifierAndKeyNamesMatchRegardlessOfCase)
@@ -101,8 +102,8 @@ TEST(HotKeyText, TextThatCannotBeReadMeansNoShortcut)
     for (const char* text : {"", "Ctrl+", "+", "Win+G", "Ctrl+Foo", "G+Ctrl", "Ctrl G", "Ctrl++", "F25"})
         EXPECT_EQ(TextToHotKey(text), 0) << text;
     EXPECT_EQ(HotKeyToText(0), "");
-    EXPECT_EQ(HotKeyToText(Ctrl), "");          // modifiers without a key
-    EXPECT_EQ(HotKeyToText(Ctrl | 0x07), "");   // a code without a name
+    EXPECT_EQ(HotKeyToText(Ctrl), "");        // modifiers without a key
+    EXPECT_EQ(HotKeyToText(Ctrl | 0x07), ""); // a code without a name
     EXPECT_EQ(HotKeyToText(Ctrl | 0xFF), "");
     EXPECT_EQ(VirtualKeyName(300), "");
 }
@@ -131,14 +132,15 @@ TEST(HotKeyKeySequence, ShortcutValuesBecomeQtSequencesAndBack)
         EXPECT_EQ(HotKeyToKeySequence(c.value), c.sequence) << HotKeyToText(c.value).toStdString();
         EXPECT_EQ(KeySequenceToHotKey(c.sequence), c.value) << c.sequence.toString().toStdString();
     }
-    EXPECT_EQ(HotKeyToKeySequence(TextToHotKey("Ctrl+Shift+G")).toString(QKeySequence::PortableText), "Ctrl+Shift+G");
+    EXPECT_EQ(HotKeyToKeySequence(TextToHotKey("Ctrl+Shift+G")).toString(QKeySequence::PortableText),
+              "Ctrl+Shift+G");
 }
 
 TEST(HotKeyKeySequence, WhatTheOtherSideCannotHoldGivesNothing)
 {
     EXPECT_TRUE(HotKeyToKeySequence(0).isEmpty());
     EXPECT_TRUE(HotKeyToKeySequence(Ctrl | 0x07).isEmpty());
-    EXPECT_TRUE(HotKeyToKeySequence(0xA1).isEmpty());   // Right Shift alone
+    EXPECT_TRUE(HotKeyToKeySequence(0xA1).isEmpty()); // Right Shift alone
     EXPECT_EQ(KeySequenceToHotKey(QKeySequence()), 0);
     EXPECT_EQ(KeySequenceToHotKey(QKeySequence(Qt::META | Qt::Key_G)), 0);
     EXPECT_EQ(KeySequenceToHotKey(QKeySequence(Qt::Key_Copy)), 0);

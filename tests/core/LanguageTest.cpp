@@ -90,7 +90,7 @@ std::unique_ptr<ui::TfMain> makeMainWindow()
         else if (name.startsWith("lb"))
             o = new ui::Label;
         else if (name.startsWith("mn"))
-            o = new ui::GroupBox;   // something with a title, as a menu has
+            o = new ui::GroupBox; // something with a title, as a menu has
         else
             o = new QAction(form.get());
         o->setParent(form.get());
@@ -105,7 +105,8 @@ std::unique_ptr<ui::TfStatisticInfo> makeStatisticsWindow()
     for (const TTranslation& t : StatisticInfoTranslations()) {
         if (QString(t.Object).isEmpty() || form->findChild<QObject*>(t.Object))
             continue;
-        QObject* o = QString(t.Object).startsWith("lb") ? static_cast<QObject*>(new ui::Label) : new QAction(form.get());
+        QObject* o = QString(t.Object).startsWith("lb") ? static_cast<QObject*>(new ui::Label)
+                                                        : new QAction(form.get());
         o->setParent(form.get());
         o->setObjectName(t.Object);
     }
@@ -122,7 +123,10 @@ protected:
         TempProgramDirectory::TearDown();
     }
 
-    void writeLanguage(const QString& fileName, const QByteArray& bytes) { writeFile("language/" + fileName, bytes); }
+    void writeLanguage(const QString& fileName, const QByteArray& bytes)
+    {
+        writeFile("language/" + fileName, bytes);
+    }
 
     void useLanguage(const QString& name)
     {
@@ -144,7 +148,13 @@ const QString kGerman = QStringLiteral("[Other]\r\nName=Falsch\r\n"
                                        "Browser not found!=Kein Browser gefunden!\r\n"
                                        "Categories=Kategorien\r\n");
 
-enum class Encoding { Utf16WithBom, Utf8WithBom, Utf8, Windows1252 };
+enum class Encoding
+{
+    Utf16WithBom,
+    Utf8WithBom,
+    Utf8,
+    Windows1252
+};
 
 QByteArray encode(const QString& text, Encoding encoding)
 {
@@ -158,7 +168,7 @@ QByteArray encode(const QString& text, Encoding encoding)
     case Encoding::Utf8:
         return text.toUtf8();
     case Encoding::Windows1252:
-        return text.toLatin1();   // the letters used here are the same in both
+        return text.toLatin1(); // the letters used here are the same in both
     }
     return {};
 }
@@ -300,7 +310,9 @@ TEST_F(LanguageTest, StoredNameNeverLeadsOutOfTheLanguageFolder)
 TEST_F(LanguageTest, SwitchingTheLanguageRelabelsOpenFormsAgain)
 {
     writeLanguage("Deutsch.lng", encode(kGerman, Encoding::Utf8));
-    writeLanguage("Fran\u00e7ais.lng", QStringLiteral("[Fran\u00e7ais]\r\nOptions=Param\u00e8tres\r\nStop=Arr\u00eat\r\n").toUtf8());
+    writeLanguage(
+        "Fran\u00e7ais.lng",
+        QStringLiteral("[Fran\u00e7ais]\r\nOptions=Param\u00e8tres\r\nStop=Arr\u00eat\r\n").toUtf8());
     useLanguage("Deutsch");
     auto stats = makeStatisticsWindow();
     EXPECT_EQ(ChangeLanguage(stats.get()), QStringList());
@@ -352,12 +364,13 @@ TEST_F(LanguageTest, HookSetsWhatNoPropertyCan)
     auto* tree = new QObject(&form);
     tree->setObjectName("vPVCategory");
     QStringList seen;
-    const QStringList missing = ChangeLanguage(&form, [&](QObject* target, const TTranslation& entry, const QString& text) {
-        if (target != page && target != tree)
-            return false;
-        seen << QStringLiteral("%1/%2=%3").arg(target->objectName()).arg(entry.Index).arg(text);
-        return true;
-    });
+    const QStringList missing =
+        ChangeLanguage(&form, [&](QObject* target, const TTranslation& entry, const QString& text) {
+            if (target != page && target != tree)
+                return false;
+            seen << QStringLiteral("%1/%2=%3").arg(target->objectName()).arg(entry.Index).arg(text);
+            return true;
+        });
     EXPECT_EQ(seen, QStringList({"vPVCategory/0=Categories", "TabSheet1/0=Bilder"}));
     EXPECT_FALSE(missing.contains("TabSheet1"));
     EXPECT_TRUE(missing.contains("aOpen"));
@@ -365,9 +378,12 @@ TEST_F(LanguageTest, HookSetsWhatNoPropertyCan)
 
 TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
 {
-    const std::pair<const char*, size_t> sizes[] = {{"TfMain", 171},         {"TfOptions", 44},
-                                                    {"TfStatisticInfo", 18}, {"TfEditThumbnail", 5},
-                                                    {"TfFindPortableBrowser", 5}, {"TformPassword", 5},
+    const std::pair<const char*, size_t> sizes[] = {{"TfMain", 171},
+                                                    {"TfOptions", 44},
+                                                    {"TfStatisticInfo", 18},
+                                                    {"TfEditThumbnail", 5},
+                                                    {"TfFindPortableBrowser", 5},
+                                                    {"TformPassword", 5},
                                                     {"TfAbout", 2}};
     QSet<QString> keys;
     size_t total = 0;

@@ -26,7 +26,8 @@ protected:
     {
         QStringList keys;
         QString section;
-        for (const QString& line : QString::fromUtf8(readFile("settings.ini")).split(QStringLiteral("\r\n"))) {
+        for (const QString& line :
+             QString::fromUtf8(readFile("settings.ini")).split(QStringLiteral("\r\n"))) {
             if (line.startsWith('['))
                 section = line.mid(1, line.size() - 2);
             else if (line.contains('='))
@@ -78,16 +79,35 @@ TEST_F(ProgramSettingsTest, SchemaHoldsEveryDocumentedKeyWithItsDefault)
     QStringList rows;
     for (const TSettingKey& k : ProgramSettingsSchema())
         rows << QStringLiteral("%1/%2=%3").arg(k.Section, k.Key, k.DefaultText());
-    EXPECT_EQ(rows, QStringList({"PROGRAM/SHOW=0",          "PROGRAM/LEFT=100",        "PROGRAM/TOP=100",
-                                 "PROGRAM/WIDTH=650",       "PROGRAM/HEIGHT=550",      "PROGRAM/MONITOR=0",
-                                 "PROGRAM/CATEGORYWIDTH=200", "TOOLBAR/SHOW=3",        "TOOLBAR/CAPTIONS=0",
-                                 "VISIBLE/SEARCHPANEL=0",   "VISIBLE/THUMBNAILS=0",    "VISIBLE/LINKNORMAL=1",
-                                 "VISIBLE/LINKCHANGED=0",   "VISIBLE/LINKTEXT=0",      "VISIBLE/COMMENTNORMAL=1",
-                                 "VISIBLE/TAGNORMAL=0",     "VISIBLE/TAGTEXT=0",       "VISIBLE/TAGICON=1",
-                                 "VISIBLE/SKIN=Pinvault",   "HINT/DEAILS=1",           "HINT/TEXT=0",
-                                 "HINT/DISABLED=0",         "FONT/SIZE=8",             "OPTIONS/MINIMIZE=0",
-                                 "OPTIONS/BACKUP=5",        "OPTIONS/USEBACKUP=0",     "OPTIONS/CLOSETOTRAY=0",
-                                 "HOTKEY/GETALLINFO=Ctrl+Shift+G", "STATISTICINFO/LEFT=200",
+    EXPECT_EQ(rows, QStringList({"PROGRAM/SHOW=0",
+                                 "PROGRAM/LEFT=100",
+                                 "PROGRAM/TOP=100",
+                                 "PROGRAM/WIDTH=650",
+                                 "PROGRAM/HEIGHT=550",
+                                 "PROGRAM/MONITOR=0",
+                                 "PROGRAM/CATEGORYWIDTH=200",
+                                 "TOOLBAR/SHOW=3",
+                                 "TOOLBAR/CAPTIONS=0",
+                                 "VISIBLE/SEARCHPANEL=0",
+                                 "VISIBLE/THUMBNAILS=0",
+                                 "VISIBLE/LINKNORMAL=1",
+                                 "VISIBLE/LINKCHANGED=0",
+                                 "VISIBLE/LINKTEXT=0",
+                                 "VISIBLE/COMMENTNORMAL=1",
+                                 "VISIBLE/TAGNORMAL=0",
+                                 "VISIBLE/TAGTEXT=0",
+                                 "VISIBLE/TAGICON=1",
+                                 "VISIBLE/SKIN=Pinvault",
+                                 "HINT/DEAILS=1",
+                                 "HINT/TEXT=0",
+                                 "HINT/DISABLED=0",
+                                 "FONT/SIZE=8",
+                                 "OPTIONS/MINIMIZE=0",
+                                 "OPTIONS/BACKUP=5",
+                                 "OPTIONS/USEBACKUP=0",
+                                 "OPTIONS/CLOSETOTRAY=0",
+                                 "HOTKEY/GETALLINFO=Ctrl+Shift+G",
+                                 "STATISTICINFO/LEFT=200",
                                  "STATISTICINFO/TOP=200"}));
     ASSERT_NE(FindSettingKey("font", "size"), nullptr);
     EXPECT_EQ(FindSettingKey("font", "size")->Type(), TSettingType::Integer);
@@ -102,12 +122,15 @@ TEST_F(ProgramSettingsTest, SaveWritesTheMainWindowKeysInTheDocumentedOrder)
 {
     TIniFile ini(ProgramOptions);
     ASSERT_TRUE(TProgramSettings().Save(ini));
-    QStringList expected = {"PROGRAM/SHOW", "PROGRAM/LEFT", "PROGRAM/TOP", "PROGRAM/WIDTH", "PROGRAM/HEIGHT",
-                            "PROGRAM/MONITOR", "PROGRAM/CATEGORYWIDTH", "TOOLBAR/SHOW", "TOOLBAR/CAPTIONS",
-                            "VISIBLE/SEARCHPANEL", "VISIBLE/THUMBNAILS", "VISIBLE/LINKNORMAL",
-                            "VISIBLE/LINKCHANGED", "VISIBLE/LINKTEXT", "VISIBLE/COMMENTNORMAL", "VISIBLE/TAGNORMAL",
-                            "VISIBLE/TAGTEXT", "VISIBLE/TAGICON", "VISIBLE/SKIN", "HINT/DEAILS", "HINT/TEXT",
-                            "HINT/DISABLED", "FONT/SIZE", "OPTIONS/USEBACKUP", "OPTIONS/CLOSETOTRAY"};
+    QStringList expected = {"PROGRAM/SHOW",          "PROGRAM/LEFT",       "PROGRAM/TOP",
+                            "PROGRAM/WIDTH",         "PROGRAM/HEIGHT",     "PROGRAM/MONITOR",
+                            "PROGRAM/CATEGORYWIDTH", "TOOLBAR/SHOW",       "TOOLBAR/CAPTIONS",
+                            "VISIBLE/SEARCHPANEL",   "VISIBLE/THUMBNAILS", "VISIBLE/LINKNORMAL",
+                            "VISIBLE/LINKCHANGED",   "VISIBLE/LINKTEXT",   "VISIBLE/COMMENTNORMAL",
+                            "VISIBLE/TAGNORMAL",     "VISIBLE/TAGTEXT",    "VISIBLE/TAGICON",
+                            "VISIBLE/SKIN",          "HINT/DEAILS",        "HINT/TEXT",
+                            "HINT/DISABLED",         "FONT/SIZE",          "OPTIONS/USEBACKUP",
+                            "OPTIONS/CLOSETOTRAY"};
     for (int n = 0; n < 9; ++n)
         expected << QStringLiteral("elBookmarks_Columns/Column_%1_Pos").arg(n)
                  << QStringLiteral("elBookmarks_Columns/Column_%1_VISIBLE").arg(n)
@@ -212,9 +235,12 @@ TEST_F(ProgramSettingsTest, ValuesOfTheWrongFormGiveTheDefault)
         {"OPTIONS", "BACKUP", "-3", [](auto& s) { EXPECT_EQ(s.Backup, "5"); }},
         {"OPTIONS", "BACKUP", "7", [](auto& s) { EXPECT_EQ(s.Backup, "7"); }},
         {"HOTKEY", "GETALLINFO", "Hyper+G", [](auto& s) { EXPECT_EQ(s.GetAllShortcut(), 0); }},
-        {"elBookmarks_Columns", "Column_2_Width", "wide", [](auto& s) { EXPECT_EQ(s.BookmarkColumns[2].Width, 200); }},
-        {"elBookmarks_Columns", "Column_2_Width", "-1", [](auto& s) { EXPECT_EQ(s.BookmarkColumns[2].Width, 200); }},
-        {"elvDomains_Columns", "Column_4_VISIBLE", "0", [](auto& s) { EXPECT_FALSE(s.DomainColumns[4].Visible); }},
+        {"elBookmarks_Columns", "Column_2_Width", "wide",
+         [](auto& s) { EXPECT_EQ(s.BookmarkColumns[2].Width, 200); }},
+        {"elBookmarks_Columns", "Column_2_Width", "-1",
+         [](auto& s) { EXPECT_EQ(s.BookmarkColumns[2].Width, 200); }},
+        {"elvDomains_Columns", "Column_4_VISIBLE", "0",
+         [](auto& s) { EXPECT_FALSE(s.DomainColumns[4].Visible); }},
         {"elvDomains_Columns", "Column_4_Pos", "x", [](auto& s) { EXPECT_EQ(s.DomainColumns[4].Pos, 4); }},
     };
     for (const WrongForm& c : cases) {
@@ -240,7 +266,7 @@ TEST_F(ProgramSettingsTest, AToolbarSizeNoActionStandsForIsLeftInTheFile)
 struct GroupCase
 {
     bool a, b, c;
-    int expected;   // index into the group's enumeration
+    int expected; // index into the group's enumeration
 };
 
 TEST(ProgramSettingsGroups, TheLastTrueKeyOfAGroupWinsAndNoneLeavesNothingChecked)
@@ -301,7 +327,8 @@ TEST_F(ProgramSettingsTest, OneKeyHelpersUseTheSettingsFile)
     EXPECT_EQ(LoadOneOptionInt("statisticinfo", "left", 200), 17);
     EXPECT_FALSE(LoadOneOptionBool("OPTIONS", "MINIMIZE", true));
     EXPECT_EQ(LoadOneOptionString("OPTIONS", "BACKUP", "5"), "10");
-    EXPECT_EQ(readFile("settings.ini"), "[STATISTICINFO]\r\nLEFT=17\r\n\r\n[OPTIONS]\r\nMINIMIZE=0\r\nBACKUP=10\r\n");
+    EXPECT_EQ(readFile("settings.ini"),
+              "[STATISTICINFO]\r\nLEFT=17\r\n\r\n[OPTIONS]\r\nMINIMIZE=0\r\nBACKUP=10\r\n");
 }
 
 TEST_F(ProgramSettingsTest, SaveReportsAFileThatCannotBeWritten)

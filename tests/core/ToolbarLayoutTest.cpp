@@ -14,10 +14,12 @@ class ToolbarLayoutTest : public TempProgramDirectory
 TToolbarLayout sample()
 {
     TToolbarLayout layout;
-    layout.Toolbars << TToolbarState{"tbMain", true, "top", 0, 0, {"aOpen", "aSaveAs", "-", "aEdit", "tbGetInfo"}}
+    layout.Toolbars << TToolbarState{"tbMain", true, "top",
+                                     0,        0,    {"aOpen", "aSaveAs", "-", "aEdit", "tbGetInfo"}}
                     << TToolbarState{"tbTextSearch", false, "top", 1, 2, {"cbSearchText", "btSearchText"}}
                     << TToolbarState{"tbEmpty", true, "left", 0, 0, {}};
-    layout.Shortcuts = {{"aOpen", "Ctrl+O"}, {"aRunFavorite", "Ctrl+Alt+F"}, {"aZoomExtraLarge", "Ctrl+Shift+3"}};
+    layout.Shortcuts = {
+        {"aOpen", "Ctrl+O"}, {"aRunFavorite", "Ctrl+Alt+F"}, {"aZoomExtraLarge", "Ctrl+Shift+3"}};
     return layout;
 }
 
@@ -60,8 +62,9 @@ TEST_F(ToolbarLayoutTest, NoFileGivesNoLayoutAndNamesThatWouldBreakTheFileAreLef
 
 TEST_F(ToolbarLayoutTest, DamagedFileGivesWhatItHolds)
 {
-    writeFile("Options.ini", "[layout]\nTOOLBARS=3\n[toolbar1]\nname=tbMain\nvisible=x\nrow=r\nitems=2\nitem1=aOpen\n"
-                             "[Toolbar2]\nVisible=0\n[Toolbar3]\nName=tbTags\nVisible=0\nItems=1\nItem1=\n");
+    writeFile("Options.ini",
+              "[layout]\nTOOLBARS=3\n[toolbar1]\nname=tbMain\nvisible=x\nrow=r\nitems=2\nitem1=aOpen\n"
+              "[Toolbar2]\nVisible=0\n[Toolbar3]\nName=tbTags\nVisible=0\nItems=1\nItem1=\n");
     const auto loaded = LoadToolbarLayout(ToolbarLayoutFileName());
     ASSERT_TRUE(loaded.has_value());
     ASSERT_EQ(loaded->Toolbars.size(), 2);
