@@ -1,25 +1,29 @@
 #include "platform/Drives.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
 
-// mountinfo escapes blanks and a few other characters as \ooo octal.
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo octal.
 QString unescapeMountField(const QByteArray& field)
 {
     QByteArray out;
     out.reserve(field.size());
-    for (int i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out.append(char(code));
-                i += 3;
-                continue;
-            }
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) &&
+            isOctalDigit(field[i + 2]) && isOctalDigit(field[i + 3]) && field[i + 1] <= '3') {
+            out.append(
+                char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+            continue;
         }
         out.append(field[i]);
     }
@@ -31,26 +35,11 @@ QString withDelimiter(const QString& path)
     return path.endsWith('/') ? path : path + '/';
 }
 
-bool sysfsRemovable(const QString& device)
+// "." and ".." steps and doubled delimiters would defeat the prefix comparison.
+QString cleanAbsolute(const QString& path)
 {
-    if (!device.startsWith(QStringLiteral("/dev/")))
-        return false;
-    QString name = QFileInfo(device).canonicalFilePath();
-    if (name.isEmpty())
-        name = device;
-    name = QFileInfo(name).fileName();
-    // A partition (sdb1, mmcblk0p1, nvme0n1p2) reports through its parent disk.
-    static const QRegularExpression partition(QStringLiteral("^(.*\\d)p\\d+$|^(\\D+)\\d+$"));
-    QStringList candidates{name};
-    const auto m = partition.match(name);
-    if (m.hasMatch())
-        candidates << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
-    for (const QString& c : candidates) {
-        QFile f(QStringLiteral("/sys/block/%1/removable").arg(c));
-        if (f.open(QIODevice::ReadOnly))
-            return f.readAll().trimmed() == "1";
-    }
-    return false;
+    return withDelimiter(
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)));
 }
 
 } // namespace
@@ -68,7 +57,7 @@ QList<TDrives::Mount> TDrives::Mounts(const QString& mountInfoFile)
             continue;
         Mount m;
         m.mountPoint = withDelimiter(unescapeMountField(fields[4]));
-        const int dash = fields.indexOf("-");
+        const qsizetype dash = fields.indexOf("-", 6);
         if (dash >= 0 && dash + 2 < fields.size())
             m.device = unescapeMountField(fields[dash + 2]);
         mounts << m;
@@ -78,7 +67,7 @@ QList<TDrives::Mount> TDrives::Mounts(const QString& mountInfoFile)
 
 QString TDrives::DriveOfPath(const QString& path, const QList<Mount>& mounts)
 {
-    const QString p = withDelimiter(path);
+    const QString p = cleanAbsolute(path);
     QString best = QStringLiteral("/");
     for (const Mount& m : mounts)
         if (p.startsWith(m.mountPoint) && m.mountPoint.size() > best.size())
@@ -86,20 +75,50 @@ QString TDrives::DriveOfPath(const QString& path, const QList<Mount>& mounts)
     return best;
 }
 
-qint16 TDrives::DriveType(const QString& mountPoint, const QList<Mount>& mounts)
+qint16 TDrives::DriveType(const QString& mountPoint, const QList<Mount>& mounts, const QString& sysBlock)
 {
-    const QString mp = withDelimiter(mountPoint);
-    if (mp.startsWith(QStringLiteral("/media/")) || mp.startsWith(QStringLiteral("/run/media/")))
+    const QString mp = cleanAbsolute(mountPoint);
+    const auto below = [&mp](const QString& folder) {
+        return mp.startsWith(folder) && mp.size() > folder.size();
+    };
+    if (below(QStringLiteral("/media/")) || below(QStringLiteral("/run/media/")))
         return Removable;
-    for (const Mount& m : mounts)
-        if (m.mountPoint == mp)
-            return sysfsRemovable(m.device) ? Removable : Fixed;
+    // A later mount on the same point hides the earlier ones: the last entry is the one in use.
+    for (auto it = mounts.crbegin(); it != mounts.crend(); ++it)
+        if (it->mountPoint == mp)
+            return DeviceRemovable(it->device, sysBlock) ? Removable : Fixed;
     return mounts.isEmpty() ? Unknown : NoRootDir;
+}
+
+bool TDrives::DeviceRemovable(const QString& device, const QString& sysBlock)
+{
+    if (!device.startsWith(QStringLiteral("/dev/")))
+        return false;
+    // /dev/disk/by-uuid/... and /dev/mapper/... are links to the kernel's name.
+    QString name = QFileInfo(device).canonicalFilePath();
+    if (name.isEmpty())
+        name = device;
+    name = QFileInfo(name).fileName();
+    if (name.isEmpty() || name == QStringLiteral("..") || name == QStringLiteral("."))
+        return false;
+    // A partition (sdb1, mmcblk0p1, nvme0n1p2) reports through its parent disk.
+    static const QRegularExpression partition(QStringLiteral("^(.*\\d)p\\d+$|^(\\D+)\\d+$"));
+    QStringList candidates{name};
+    const auto m = partition.match(name);
+    if (m.hasMatch())
+        candidates << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    for (const QString& c : candidates) {
+        QFile f(sysBlock + '/' + c + QStringLiteral("/removable"));
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll().trimmed() == "1";
+    }
+    return false;
 }
 
 QString TDrives::DriveOfPath(const QString& path)
 {
-    return DriveOfPath(path, Mounts());
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return DriveOfPath(real.isEmpty() ? path : real, Mounts());
 }
 
 qint16 TDrives::DriveType(const QString& mountPoint)

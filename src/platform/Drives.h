@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The drive a path lives on and what kind of drive it is. On Linux a "drive" is the
@@ -7,10 +8,17 @@
 class TDrives
 {
 public:
-    enum DriveKind : qint16 { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3 };
+    enum DriveKind : qint16
+    {
+        Unknown = 0,
+        NoRootDir = 1,
+        Removable = 2,
+        Fixed = 3
+    };
 
     // Mount point holding `path` (the longest mount point that is a prefix of it), with
-    // a trailing '/'; "/" when nothing else matches.
+    // a trailing '/'; "/" when nothing else matches. An existing path is followed through
+    // symbolic links first, since the mount holds the real folder.
     static QString DriveOfPath(const QString& path);
     // Removable when the mount's block device reports itself removable, or the mount
     // point lies below /media or /run/media.
@@ -24,5 +32,11 @@ public:
     };
     static QList<Mount> Mounts(const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
     static QString DriveOfPath(const QString& path, const QList<Mount>& mounts);
-    static qint16 DriveType(const QString& mountPoint, const QList<Mount>& mounts);
+    static qint16 DriveType(const QString& mountPoint, const QList<Mount>& mounts,
+                            const QString& sysBlock = QStringLiteral("/sys/block"));
+
+    // Whether the block device (such as /dev/sdb1; a partition answers through its disk)
+    // reports itself removable under `sysBlock`.
+    static bool DeviceRemovable(const QString& device,
+                                const QString& sysBlock = QStringLiteral("/sys/block"));
 };

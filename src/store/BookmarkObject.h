@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/DateTime.h"
+
 #include <QImage>
 #include <QString>
 
 #include <memory>
 
-using TDateTime = double;
 struct TVirtualNode;
 class QDataStream;
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QtGlobal>
+
+// The program's date-time: days since 1899-12-30 00:00 local time, the time of day as
+// the fraction. For days before that origin the whole part counts back and the
+// fraction still runs forward (-1.25 is 1899-12-29 06:00), which is how every stored
+// value has always been interpreted. 0.0 or less means "not set".
+using TDateTime = double;
+
+// 1970-01-01 00:00 as a TDateTime.
+inline constexpr TDateTime UnixDateDelta = 25569.0;
+
+// The current local time.
+TDateTime Now();
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int msec = 0);
+
+// Calendar fields are carried over unchanged; a QDateTime in UTC or another zone is first
+// taken to local time. An invalid QDateTime gives 0.0 and 0.0 gives 1899-12-30 00:00.
+TDateTime QDateTimeToDateTime(const QDateTime& value);
+QDateTime DateTimeToQDateTime(TDateTime value);
+
+// Milliseconds since 1899-12-30 00:00 on the local calendar (no daylight saving: every
+// day has 86,400 seconds) and back. Values outside the years 1 to 9999 are clamped,
+// NaN counts as 0.0.
+qint64 DateTimeToMSecs(TDateTime value);
+TDateTime MSecsToDateTime(qint64 msecs);
+
+// The file encoding of a date-time: whole seconds between 1970-01-01 00:00:00 and the
+// value, both local, truncated toward zero and negative before 1970. 0.0 becomes
+// -2209161600 and -1.0 becomes -2209248000; both come back exactly.
+qint64 DateTimeToSeconds1970(TDateTime value);
+TDateTime Seconds1970ToDateTime(qint64 seconds);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One group of a freedesktop.org desktop entry file (.desktop), and the quoting rules of
+// its Exec key. Keys are case-sensitive there, values carry their own escapes and Exec
+// has a quoting level of its own, which is why TIniFile is not used for these files.
+class TDesktopEntry
+{
+public:
+    // Reads `group` of `fileName`; an unreadable file or a missing group gives an empty entry.
+    explicit TDesktopEntry(const QString& fileName, const QString& group = QStringLiteral("Desktop Entry"));
+
+    bool IsEmpty() const { return fValues.isEmpty(); }
+    // The value with its escapes (\s \n \t \r \\) resolved; empty when the key is missing.
+    QString Value(const QString& key) const { return fValues.value(key); }
+    bool BoolValue(const QString& key, bool def) const;
+
+    // Escapes a text for a string value (the reverse of what Value resolves).
+    static QString EscapeValue(const QString& text);
+    static QString UnescapeValue(const QString& raw);
+
+    // Exec value (escapes already resolved) for a program and its arguments: every
+    // argument quoted, '%' doubled, so that nothing in a path is taken as a field code.
+    static QString BuildExec(const QStringList& arguments);
+    // Splits an Exec value into program and arguments; field codes (%u, %F, ...) are
+    // dropped and "%%" becomes "%". Nothing for an unterminated quote or an empty command.
+    static std::optional<QStringList> SplitExec(const QString& exec);
+
+private:
+    QMap<QString, QString> fValues;
+};

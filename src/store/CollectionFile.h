@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/SQLiteDatabase.h"
+
+#include <QString>
+#include <QStringList>
+
+// Opening, creating and upgrading a collection file (tables DataTable and DataInfo).
+// Every failure throws ESQLiteException.
+
+// Runs both CREATE TABLE IF NOT EXISTS statements on `db`.
+void CreateCollectionTables(TSQLiteDatabase& db);
+// The number of columns of DataTable (the columns of "SELECT * FROM DataTable").
+int CountDataTableColumns(TSQLiteDatabase& db);
+// Names of the current layout that DataTable lacks, in layout order.
+QStringList MissingDataColumns(TSQLiteDatabase& db);
+
+// Brings DataTable up to the current layout: inside one transaction, every column of
+// the layout that the table lacks is added in layout order ("ALTER TABLE ... ADD").
+// When adding one fails the rest are not tried, the columns added so far are
+// committed and the error is thrown; the next upgrade continues from there. A table
+// with the full layout is left alone. Returns the column count afterwards.
+int UpgradeDataTable(TSQLiteDatabase& db);
+
+// Makes `fileName` ready to be the collection (the file must exist or may be created):
+// on a short-lived connection both tables are created when missing and the columns
+// counted; when DataTable lacks columns, a further connection upgrades it. Returns the
+// column count afterwards.
+int CheckCollectionFile(const QString& fileName);
+
+// Opens `fileName` as the current collection: the connection first (a missing file is
+// created), then CheckCollectionFile. The connection is returned open; on a failure
+// it is closed and the error thrown.
+TSQLiteDatabase OpenCollectionDatabase(const QString& fileName);
+
+// Creates (or opens) `fileName` for a save of a whole tree and creates both tables.
+// The password row is the caller's to write.
+TSQLiteDatabase CreateCollectionFile(const QString& fileName);
+
+// Opens an existing file for reading only, for a checking tool: nothing is created or
+// upgraded. Throws when the file is missing, is no database or lacks either table;
+// `columnCount`, when given, receives the number of columns of DataTable.
+TSQLiteDatabase OpenCollectionReadOnly(const QString& fileName, int* columnCount = nullptr);

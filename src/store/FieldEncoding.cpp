@@ -1,0 +1,64 @@
+#include "store/FieldEncoding.h"
+
+#include <QLocale>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+qint64 DateTimeToField(TDateTime value)
+{
+    return DateTimeToSeconds1970(value);
+}
+
+TDateTime FieldToDateTime(qint64 seconds)
+{
+    return Seconds1970ToDateTime(seconds);
+}
+
+TDateTime ReadDateTimeField(const TSQLiteStatement& row, int column, TDateTime def)
+{
+    if (row.IsNull(column))
+        return def;
+    return FieldToDateTime(row.AsInt64(column));
+}
+
+TDateTime ReadDateTimeField(const TSQLiteStatement& row, const QString& column, TDateTime def)
+{
+    return ReadDateTimeField(row, row.RequireColumn(column), def);
+}
+
+bool TextToBoolean(const QString& text, bool def)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return def;
+    bool isNumber = false;
+    const double number = QLocale::c().toDouble(trimmed, &isNumber);
+    if (isNumber && std::isfinite(number))
+        return number != 0.0;
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return def;
+}
+
+bool ReadBooleanField(const TSQLiteStatement& row, int column, bool def)
+{
+    switch (row.ColumnType(column)) {
+    case SQLITE_NULL:
+        return def;
+    case SQLITE_INTEGER:
+        return row.AsInt64(column) != 0;
+    case SQLITE_FLOAT:
+        return row.AsDouble(column) != 0.0;
+    default:
+        return TextToBoolean(row.AsText(column), def);
+    }
+}
+
+bool ReadBooleanField(const TSQLiteStatement& row, const QString& column, bool def)
+{
+    return ReadBooleanField(row, row.RequireColumn(column), def);
+}

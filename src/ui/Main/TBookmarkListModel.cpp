@@ -1,0 +1,97 @@
+#include "ui/Main/TBookmarkListModel.h"
+
+#include "common/BookmarkList.h"
+#include "common/ColorValue.h"
+#include "common/DateTime.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QLocale>
+#include <QPixmap>
+
+TBookmarkListModel::TBookmarkListModel(TBookmarkList* list, QObject* parent)
+    : QAbstractTableModel(parent), fList(list), fCaptions(ColumnCaptions())
+{
+    connect(list, &TBookmarkList::itemsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(list, &TBookmarkList::itemsInserted, this, &TBookmarkListModel::endInsertRows);
+    connect(list, &TBookmarkList::itemsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(list, &TBookmarkList::itemsRemoved, this, &TBookmarkListModel::endRemoveRows);
+    connect(list, &TBookmarkList::aboutToReset, this, &TBookmarkListModel::beginResetModel);
+    connect(list, &TBookmarkList::resetDone, this, &TBookmarkListModel::endResetModel);
+    connect(list, &TBookmarkList::itemChanged, this,
+            [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
+}
+
+QStringList TBookmarkListModel::ColumnCaptions()
+{
+    return {QStringLiteral("Name"),     QStringLiteral("Link"),       QStringLiteral("Comment"),
+            QStringLiteral("Tag"),      QStringLiteral("Check result"), QStringLiteral("Added"),
+            QStringLiteral("Modified"), QStringLiteral("Last visit"), QStringLiteral("Visit count")};
+}
+
+int TBookmarkListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : fList->Count();
+}
+
+int TBookmarkListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+static QString dateText(TDateTime value)
+{
+    return value > 0 ? QLocale().toString(DateTimeToQDateTime(value), QLocale::ShortFormat) : QString();
+}
+
+QVariant TBookmarkListModel::data(const QModelIndex& index, int role) const
+{
+    const TMBookmarks* r = fList->Item(index.row());
+    if (!r)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case colName: return r->Name();
+        case colLink: return r->Link();
+        case colComment: return r->Comment();
+        case colTag: return r->Tag();
+        case colCheckResult: return dateText(r->DateCheck());
+        case colAdded: return dateText(r->DateAdded());
+        case colModified: return dateText(r->DateModified());
+        case colLastVisit: return dateText(r->LastVisit());
+        case colVisitCount: return r->Hits() > 0 ? QString::number(r->Hits()) : QString();
+        default: return {};
+        }
+    }
+    if (role == Qt::DecorationRole && index.column() == colName && r->FaviconImage() &&
+        !r->FaviconImage()->isNull())
+        return QIcon(QPixmap::fromImage(*r->FaviconImage()));
+    if (role == Qt::FontRole && r->Bold()) {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (role == Qt::ForegroundRole) {
+        const QColor color = ColorFromValue(r->Color());
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    return {};
+}
+
+QVariant TBookmarkListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < fCaptions.size())
+        return fCaptions[section];
+    return {};
+}
+
+bool TBookmarkListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= fCaptions.size())
+        return false;
+    fCaptions[section] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class TBookmarkList;
+
+// Feeds the report view of the bookmark list from the list component.
+class TBookmarkListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { colName, colLink, colComment, colTag, colCheckResult, colAdded, colModified, colLastVisit,
+                  colVisitCount, ColumnCount };
+
+    explicit TBookmarkListModel(TBookmarkList* list, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+
+    // The English captions of the columns, in index order.
+    static QStringList ColumnCaptions();
+
+private:
+    TBookmarkList* fList;
+    QStringList fCaptions;
+};

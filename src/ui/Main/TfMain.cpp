@@ -1,0 +1,811 @@
+#include "ui/Main/TfMain.h"
+
+#include "common/BookmarkList.h"
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "common/VirtualTree.h"
+#include "settings/INI.h"
+#include "settings/Language.h"
+#include "store/PVPB.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TStatusActivityPanel.h"
+#include "ui/PleaseWait/TfPleaseWait.h"
+#include "webinfo/WebInfoRuns.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TfMain* fMain = nullptr;
+
+// The pictures live in a static library, whose resources are not registered by themselves.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(pinvault);
+}
+
+namespace {
+
+// Size codes carried by the four toolbar size actions.
+constexpr int kHide = 0, kSmall = 1, kMedium = 2, kLarge = 3;
+
+} // namespace
+
+TfMain::TfMain(QWidget* parent) : QMainWindow(parent), Timer1(this)
+{
+    fMain = this;
+    setObjectName(QStringLiteral("fMain"));
+    ExecDialog = [](QDialog* dialog) { return dialog->exec(); };
+    InitResources();
+    FormCreate();
+}
+
+TfMain::~TfMain()
+{
+    FormDestroy();
+    fMain = nullptr;
+}
+
+QAction* TfMain::makeAction(const QString& name, const QString& caption, const QString& shortcut, bool built)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    // A command whose feature is not there yet stays visible but disabled.
+    if (!built) {
+        fNotBuilt.insert(action);
+        action->setEnabled(false);
+    }
+    fActions.insert(name, action);
+    addAction(action);
+    return action;
+}
+
+void TfMain::CreateActions()
+{
+    // File
+    makeAction(QStringLiteral("aNew"), QStringLiteral("New"));
+    makeAction(QStringLiteral("aOpen"), QStringLiteral("Open..."), QStringLiteral("Ctrl+O"));
+    makeAction(QStringLiteral("aSaveAs"), QStringLiteral("Save As..."));
+    makeAction(QStringLiteral("aImportHTML"), QStringLiteral("HTML - Bookmarks..."));
+    makeAction(QStringLiteral("aImportURIExplorer"), QStringLiteral("URL - Favorites..."));
+    makeAction(QStringLiteral("aImportSQLiteFirefox"), QStringLiteral("SQLite - Firefox..."));
+    makeAction(QStringLiteral("aImportADROpera"), QStringLiteral("ADR - Opera..."));
+    makeAction(QStringLiteral("aImportJSONChrome"), QStringLiteral("JSON - Google Chrome..."));
+    makeAction(QStringLiteral("aExportPinvault"), QStringLiteral("Pinvault..."));
+    connect(makeAction(QStringLiteral("miExit"), QStringLiteral("Exit"), QString(), true), &QAction::triggered, this,
+            &TfMain::miExitClick);
+    // Edit
+    makeAction(QStringLiteral("aCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C"));
+    makeAction(QStringLiteral("aPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V"));
+    makeAction(QStringLiteral("aEdit"), QStringLiteral("Edit..."));
+    makeAction(QStringLiteral("aDelete"), QStringLiteral("Delete"));
+    // Search
+    makeAction(QStringLiteral("aFind"), QStringLiteral("Find"), QStringLiteral("Ctrl+F"));
+    makeAction(QStringLiteral("aToolbarSearchButton"), QStringLiteral("Find"));
+    makeAction(QStringLiteral("aFindSelectedTag"), QStringLiteral("Find selected tag"));
+    makeAction(QStringLiteral("aAllTags"), QStringLiteral("All tags"));
+    makeAction(QStringLiteral("aFindSelectedDomain"), QStringLiteral("Find selected domain"));
+    makeAction(QStringLiteral("aAllDomains"), QStringLiteral("All domains"));
+    makeAction(QStringLiteral("aFindSelected"), QStringLiteral("Find selected"), QStringLiteral("F3"));
+    makeAction(QStringLiteral("aGoToBookmarkPos"), QStringLiteral("Go to bookmark position"), QStringLiteral("F4"));
+    makeAction(QStringLiteral("aFindDuplicates"), QStringLiteral("Duplicates"), QStringLiteral("Ctrl+D"));
+    makeAction(QStringLiteral("aFindText"), QStringLiteral("Find text"));
+    // One key may trigger one command only, so the search-bar buttons that share a key
+    // with these two keep it on the action.
+    makeAction(QStringLiteral("aFindTag"), QStringLiteral("Find tag"), QStringLiteral("Ctrl+Shift+T"));
+    makeAction(QStringLiteral("aFindDomain"), QStringLiteral("Find domain"), QStringLiteral("Ctrl+Shift+D"));
+    // View
+    agToolbarSize = new QActionGroup(this);
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        int code;
+    } sizes[] = {{"actLargeToolbar", "Large", kLarge},
+                 {"aMediumToolbar", "Medium", kMedium},
+                 {"aSmallToolbar", "Small", kSmall},
+                 {"actHideToolbar", "Hide", kHide}};
+    for (const auto& s : sizes) {
+        QAction* a = makeAction(QString::fromLatin1(s.name), QString::fromLatin1(s.caption), QString(), true);
+        a->setCheckable(true);
+        a->setData(s.code);
+        agToolbarSize->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a]() { actLargeToolbarExecute(a); });
+    }
+    Action(QStringLiteral("actLargeToolbar"))->setChecked(true);
+    makeAction(QStringLiteral("aSkin"), QStringLiteral("Skin"), QString(), true);
+    QAction* captions = makeAction(QStringLiteral("aShowToolbarCaption"), QStringLiteral("Show captions"), QString(), true);
+    captions->setCheckable(true);
+    connect(captions, &QAction::triggered, this, &TfMain::aShowToolbarCaptionExecute);
+    makeAction(QStringLiteral("actThumbnail"), QStringLiteral("Thumbnails"), QStringLiteral("Ctrl+T"))->setCheckable(true);
+    makeAction(QStringLiteral("aZoomExtraLarge"), QStringLiteral("Extra large"), QStringLiteral("Ctrl+Shift+3"));
+    makeAction(QStringLiteral("actZoomLarge"), QStringLiteral("Large"), QStringLiteral("Ctrl+Shift+2"));
+    makeAction(QStringLiteral("actZoomMedium"), QStringLiteral("Medium"), QStringLiteral("Ctrl+Shift+1"));
+    makeAction(QStringLiteral("actZoomSmall"), QStringLiteral("Small"), QStringLiteral("Ctrl+Shift+0"));
+    makeAction(QStringLiteral("actLinkNormal"), QStringLiteral("All browsers and text"));
+    makeAction(QStringLiteral("actChangedBrowser"), QStringLiteral("Changed browsers and text"));
+    makeAction(QStringLiteral("actLinkText"), QStringLiteral("Text"));
+    makeAction(QStringLiteral("actCommentNormal"), QStringLiteral("Symbol and text"));
+    makeAction(QStringLiteral("actCommentText"), QStringLiteral("Text"));
+    makeAction(QStringLiteral("actTagSymbolAndText"), QStringLiteral("Symbol and text"));
+    makeAction(QStringLiteral("actIconsAndText"), QStringLiteral("Icons and text"));
+    makeAction(QStringLiteral("actTagText"), QStringLiteral("Text"));
+    // Tools
+    makeAction(QStringLiteral("actOptions"), QStringLiteral("Options"));
+    makeAction(QStringLiteral("aTagsCategories"), QStringLiteral("Tags categories"));
+    makeAction(QStringLiteral("aTags"), QStringLiteral("Tags"), QStringLiteral("F6"));
+    makeAction(QStringLiteral("aGetScreenshot"), QStringLiteral("Get Screenshot"));
+    makeAction(QStringLiteral("aGetTitle"), QStringLiteral("Get Title"));
+    makeAction(QStringLiteral("aGetDescription"), QStringLiteral("Get Description"));
+    makeAction(QStringLiteral("aGetKeywords"), QStringLiteral("Get Keywords"));
+    makeAction(QStringLiteral("aGetFavicon"), QStringLiteral("Get Favicon"));
+    makeAction(QStringLiteral("aCheck"), QStringLiteral("Check"));
+    makeAction(QStringLiteral("actGetAll"), QStringLiteral("Get all"), QStringLiteral("Ctrl+Shift+G"));
+    makeAction(QStringLiteral("actStopAll"), QStringLiteral("Stop all"));
+    makeAction(QStringLiteral("aInfoStatistic"), QStringLiteral("Statistics..."));
+    makeAction(QStringLiteral("aClearUnused"), QStringLiteral("Clear unused thumbnails and favicons"));
+    makeAction(QStringLiteral("miOptimizeDatabase"), QStringLiteral("Optimize database"));
+    makeAction(QStringLiteral("aEncode"), QStringLiteral("Set password..."));
+    makeAction(QStringLiteral("aRunFavorite"), QStringLiteral("Run Favorites"), QStringLiteral("Ctrl+Alt+F"));
+    // Help
+    connect(makeAction(QStringLiteral("aHelp"), QStringLiteral("Help"), QStringLiteral("F1"), true),
+            &QAction::triggered, this, &TfMain::aHelpExecute);
+    connect(makeAction(QStringLiteral("miWebPage"), QStringLiteral("Web page..."), QString(), true),
+            &QAction::triggered, this, &TfMain::miWebPageClick);
+    connect(makeAction(QStringLiteral("actAbout"), QStringLiteral("About"), QString(), true), &QAction::triggered,
+            this, &TfMain::actAboutExecute);
+    // Context menu of the tree and the list
+    makeAction(QStringLiteral("aRefresh"), QStringLiteral("Refresh"), QStringLiteral("F5"));
+    makeAction(QStringLiteral("aAddBookmark"), QStringLiteral("Bookmark"), QStringLiteral("Ins"));
+    makeAction(QStringLiteral("aAddFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
+    makeAction(QStringLiteral("aExpandAll"), QStringLiteral("Expand all"));
+    makeAction(QStringLiteral("aCollapseAll"), QStringLiteral("Collapse all"));
+    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"));
+    for (const char* field : {"Name", "Link", "Comment", "Tag", "Login", "Password"})
+        makeAction(QStringLiteral("aCopy%1").arg(QString::fromLatin1(field)), QString::fromLatin1(field));
+    makeAction(QStringLiteral("aExportSelected"), QStringLiteral("Export selected..."));
+    makeAction(QStringLiteral("aColor"), QStringLiteral("Color..."));
+    makeAction(QStringLiteral("aBold"), QStringLiteral("Bold"));
+    makeAction(QStringLiteral("aFavorites"), QStringLiteral("Favorites"));
+}
+
+void TfMain::CreateMenus()
+{
+    auto menu = [this](QMenu* parent, const QString& name, const QString& title) {
+        QMenu* m = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
+        m->setObjectName(name);
+        fMenus.insert(name, m);
+        connect(m, &QMenu::aboutToShow, this, &TfMain::UpdateActions);
+        return m;
+    };
+    auto add = [this](QMenu* m, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (QByteArray(n) == "-")
+                m->addSeparator();
+            else
+                m->addAction(Action(QString::fromLatin1(n)));
+        }
+    };
+    QMenu* file = menu(nullptr, QStringLiteral("miFile"), QStringLiteral("File"));
+    add(file, {"aNew", "aOpen", "aSaveAs", "-"});
+    QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
+    add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera", "aImportJSONChrome"});
+    QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
+    add(exportHtml, {"aExportPinvault"});
+    add(file, {"-", "miExit"});
+
+    QMenu* edit = menu(nullptr, QStringLiteral("miEdit"), QStringLiteral("Edit"));
+    add(edit, {"aCopy", "aPaste", "-", "aEdit", "aDelete"});
+
+    QMenu* search = menu(nullptr, QStringLiteral("miSearch"), QStringLiteral("Search"));
+    add(search, {"aFind", "-", "aFindSelectedTag", "aAllTags", "-", "aFindSelectedDomain", "aAllDomains", "-",
+                 "aFindSelected", "aGoToBookmarkPos", "aFindDuplicates"});
+
+    QMenu* view = menu(nullptr, QStringLiteral("miView"), QStringLiteral("View"));
+    QMenu* toolbars = menu(view, QStringLiteral("miToolbars"), QStringLiteral("Toolbars"));
+    add(toolbars, {"actLargeToolbar", "aMediumToolbar", "aSmallToolbar", "actHideToolbar", "-"});
+    QMenu* skin = menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
+    Action(QStringLiteral("aSkin"))->setMenu(skin);
+    agSkins = new QActionGroup(this);
+    add(toolbars, {"aShowToolbarCaption"});
+    add(view, {"actThumbnail"});
+    QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
+    add(zoom, {"aZoomExtraLarge", "actZoomLarge", "actZoomMedium", "actZoomSmall"});
+    add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")), {"actLinkNormal", "actChangedBrowser", "actLinkText"});
+    add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")), {"actCommentNormal", "actCommentText"});
+    add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")), {"actTagSymbolAndText", "actIconsAndText", "actTagText"});
+
+    QMenu* tools = menu(nullptr, QStringLiteral("miTools"), QStringLiteral("Tools"));
+    add(tools, {"actOptions", "-", "aTagsCategories", "aTags", "-"});
+    QMenu* webInfo = menu(tools, QStringLiteral("miGetWebPageInfo"), QStringLiteral("Get web page info"));
+    add(webInfo, {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-",
+                  "actGetAll", "actStopAll"});
+    add(tools, {"aInfoStatistic", "-", "aClearUnused", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
+
+    QMenu* help = menu(nullptr, QStringLiteral("miHelp"), QStringLiteral("Help"));
+    add(help, {"aHelp", "miWebPage", "-", "actAbout"});
+
+    // Context menu shared by the tree and the list.
+    pmCategory = new QMenu(this);
+    pmCategory->setObjectName(QStringLiteral("pmCategory"));
+    connect(pmCategory, &QMenu::aboutToShow, this, &TfMain::UpdateActions);
+    add(pmCategory, {"aRefresh"});
+    QMenu* openWith = menu(pmCategory, QStringLiteral("miOpenWith"), QStringLiteral("Open with"));
+    openWith->setEnabled(false);
+    add(pmCategory, {"aGoToBookmarkPos", "-"});
+    add(menu(pmCategory, QStringLiteral("miAddNew"), QStringLiteral("Add new")), {"aAddBookmark", "aAddFolder"});
+    add(pmCategory, {"aExpandAll", "aCollapseAll", "-", "aFolderPass", "-"});
+    add(menu(pmCategory, QStringLiteral("miCopyToClipboard"), QStringLiteral("Copy to clipboard")),
+        {"aCopyName", "aCopyLink", "aCopyComment", "aCopyTag", "aCopyLogin", "aCopyPassword"});
+    add(pmCategory, {"aCopy", "aPaste", "aExportSelected", "-"});
+    pmCategory->addMenu(webInfo)->setText(QStringLiteral("Get info"));
+    QMenu* setBrowser = menu(pmCategory, QStringLiteral("miSetBrowser"), QStringLiteral("Set browser"));
+    setBrowser->setEnabled(false);
+    add(pmCategory, {"-", "aColor", "aBold", "aFavorites", "-", "aEdit", "aDelete"});
+}
+
+void TfMain::CreateToolbars()
+{
+    tbMain = addToolBar(QStringLiteral("Toolbar"));
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setMovable(true);
+    tbMain->addAction(Action(QStringLiteral("aOpen")));
+    tbMain->addAction(Action(QStringLiteral("aSaveAs")));
+    tbMain->addAction(Action(QStringLiteral("aToolbarSearchButton")));
+    tbMain->addAction(Action(QStringLiteral("aEdit")));
+    tbGetInfo = new QToolButton(tbMain);
+    tbGetInfo->setObjectName(QStringLiteral("tbGetInfo"));
+    tbGetInfo->setDefaultAction(Action(QStringLiteral("actGetAll")));
+    tbGetInfo->setMenu(Menu(QStringLiteral("miGetWebPageInfo")));
+    tbGetInfo->setPopupMode(QToolButton::MenuButtonPopup);
+    tbMain->addWidget(tbGetInfo);
+    tbMain->addAction(Action(QStringLiteral("aEncode")));
+    tbMain->addAction(Action(QStringLiteral("aRunFavorite")));
+
+    addToolBarBreak();
+    tbSearchText = addToolBar(QStringLiteral("Search text"));
+    tbSearchText->setObjectName(QStringLiteral("tbSearchText"));
+    cbSearchText = new QComboBox(tbSearchText);
+    cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
+    cbSearchText->setEditable(true);
+    cbSearchText->setMinimumWidth(200);
+    tbSearchText->addWidget(cbSearchText);
+    tbSearchText->addAction(Action(QStringLiteral("aFindText")));
+    tbSearchText->addAction(Action(QStringLiteral("aFindDuplicates")));
+
+    tbSearchTag = addToolBar(QStringLiteral("Search tag"));
+    tbSearchTag->setObjectName(QStringLiteral("tbSearchTag"));
+    edTagSearch = new QLineEdit(tbSearchTag);
+    edTagSearch->setObjectName(QStringLiteral("edTagSearch"));
+    tbSearchTag->addWidget(edTagSearch);
+    tbSearchTag->addAction(Action(QStringLiteral("aFindTag")));
+    tbSearchTag->addAction(Action(QStringLiteral("aFindSelectedTag")));
+    tbSearchTag->addAction(Action(QStringLiteral("aAllTags")));
+
+    tbSearchDomain = addToolBar(QStringLiteral("Search domain"));
+    tbSearchDomain->setObjectName(QStringLiteral("tbSearchDomain"));
+    edDomainSearch = new QLineEdit(tbSearchDomain);
+    edDomainSearch->setObjectName(QStringLiteral("edDomainSearch"));
+    tbSearchDomain->addWidget(edDomainSearch);
+    tbSearchDomain->addAction(Action(QStringLiteral("aFindDomain")));
+    tbSearchDomain->addAction(Action(QStringLiteral("aFindSelectedDomain")));
+    tbSearchDomain->addAction(Action(QStringLiteral("aAllDomains")));
+    for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
+        bar->setVisible(false);  // the search bar appears with Find
+}
+
+void TfMain::CreateCentre()
+{
+    spCenter = new QSplitter(Qt::Horizontal, this);
+    spCenter->setObjectName(QStringLiteral("spCenter"));
+    vPVCategoryView = new QTreeView(spCenter);
+    vPVCategoryView->setObjectName(QStringLiteral("vPVCategory"));
+    vPVCategoryView->setHeaderHidden(true);
+    vPVCategoryView->setUniformRowHeights(true);
+    vPVCategoryView->setModel(fCategoryModel);
+    vPVCategoryView->setContextMenuPolicy(Qt::CustomContextMenu);
+    elBookmarksView = new QTreeView(spCenter);
+    elBookmarksView->setObjectName(QStringLiteral("elBookmarks"));
+    elBookmarksView->setRootIsDecorated(false);
+    elBookmarksView->setUniformRowHeights(true);
+    elBookmarksView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    elBookmarksView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    elBookmarksView->setModel(fBookmarkModel);
+    elBookmarksView->setContextMenuPolicy(Qt::CustomContextMenu);
+    elBookmarksView->header()->setSectionsMovable(true);
+    spCenter->addWidget(vPVCategoryView);
+    spCenter->addWidget(elBookmarksView);
+    spCenter->setStretchFactor(1, 1);
+    spCenter->setSizes({200, 450});
+    setCentralWidget(spCenter);
+    for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)})
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { pmCategory->popup(view->mapToGlobal(pos)); });
+}
+
+void TfMain::CreateDocks()
+{
+    dpTags = new QDockWidget(QStringLiteral("Tags"), this);
+    dpTags->setObjectName(QStringLiteral("dpTags"));
+    tsTags = new QTabWidget(dpTags);
+    tsTags->setObjectName(QStringLiteral("tsTags"));
+    tsTags->addTab(new QWidget(tsTags), QStringLiteral("Image manager"));
+    tsTags->addTab(new QWidget(tsTags), QStringLiteral("All tags"));
+    dpTags->setWidget(tsTags);
+    dpTags->setMinimumWidth(276);
+    addDockWidget(Qt::RightDockWidgetArea, dpTags);
+    dpTagsCategory = new QDockWidget(QStringLiteral("Tags categories"), this);
+    dpTagsCategory->setObjectName(QStringLiteral("dpTagsCategory"));
+    dpTagsCategory->setWidget(new QWidget(dpTagsCategory));
+    addDockWidget(Qt::RightDockWidgetArea, dpTagsCategory);
+    // The tag panels come with the tag features; until then they stay closed.
+    dpTags->hide();
+    dpTagsCategory->hide();
+
+    pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
+    pnEdit->setObjectName(QStringLiteral("pnEdit"));
+    pnEdit->setWidget(new QWidget(pnEdit));
+    addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
+    pnEdit->hide();
+    pnAdditional = new QDockWidget(QStringLiteral("Result"), this);
+    pnAdditional->setObjectName(QStringLiteral("pnAdditional"));
+    auto* resultPanel = new QWidget(pnAdditional);
+    auto* layout = new QVBoxLayout(resultPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* resultBar = new QToolBar(resultPanel);
+    resultBar->setObjectName(QStringLiteral("tbAdditional"));
+    QAction* deleteDuplicates = makeAction(QStringLiteral("aDeleteDuplicates"), QStringLiteral("Delete"));
+    resultBar->addAction(deleteDuplicates);
+    elvDomains = new QTreeView(resultPanel);
+    elvDomains->setObjectName(QStringLiteral("elvDomains"));
+    elvDomains->setRootIsDecorated(false);
+    layout->addWidget(resultBar);
+    layout->addWidget(elvDomains);
+    pnAdditional->setWidget(resultPanel);
+    addDockWidget(Qt::BottomDockWidgetArea, pnAdditional);
+    pnAdditional->hide();
+}
+
+void TfMain::CreateStatusBar()
+{
+    const int widths[4] = {400, 200, 150, 50};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1) {
+            sbActivity = new TStatusActivityPanel(statusBar());
+            sbActivity->setObjectName(QStringLiteral("sbActivity"));
+            sbPanels[i] = nullptr;
+            statusBar()->addWidget(sbActivity);
+            continue;
+        }
+        sbPanels[i] = new QLabel(statusBar());
+        sbPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+        sbPanels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(sbPanels[i]);
+    }
+    Timer1.setInterval(150);
+    Timer1.setProperty("tag", 0);
+    connect(&Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
+    connect(&TWebInfoRuns::Instance(), &TWebInfoRuns::activityChanged, this, [this](bool active) {
+        if (active) {
+            Timer1.start();
+        } else {
+            Timer1.stop();
+            sbActivity->SetFrame(-1);
+        }
+    });
+}
+
+void TfMain::CreateTray()
+{
+    TrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    pmTray = new QMenu(this);
+    pmTray->setObjectName(QStringLiteral("pmTray"));
+    pmTray->addAction(Action(QStringLiteral("miExit")));
+    TrayIcon1->setContextMenu(pmTray);
+    TrayIcon1->setToolTip(QStringLiteral("Pinvault"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            TrayIcon1Click();
+    });
+    TrayIcon1->show();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            ApplicationEvents1Deactivate();
+    });
+}
+
+void TfMain::ConnectViews()
+{
+    // The tree component holds focus and selection; the view mirrors them both ways.
+    connect(vPVCategoryView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (fSyncingSelection)
+                    return;
+                fSyncingSelection = true;
+                TVirtualNode* node = fCategoryModel->nodeFromIndex(current);
+                vPVCategory->ClearSelection();
+                vPVCategory->SetSelected(node, true);
+                vPVCategory->SetFocusedNode(node);
+                fSyncingSelection = false;
+                FillBookmarkList(node);
+            });
+    connect(vPVCategory, &TVirtualTree::focusChanged, this, [this](TVirtualNode* node) {
+        if (fSyncingSelection)
+            return;
+        fSyncingSelection = true;
+        vPVCategoryView->setCurrentIndex(fCategoryModel->indexFromNode(node));
+        fSyncingSelection = false;
+    });
+    connect(vPVCategory, &TVirtualTree::scrollRequested, this,
+            [this](TVirtualNode* node) { vPVCategoryView->scrollTo(fCategoryModel->indexFromNode(node)); });
+    connect(vPVCategoryView, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), true); });
+    connect(vPVCategoryView, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), false); });
+    connect(vPVCategory, &TVirtualTree::expandedChanged, this, [this](TVirtualNode* node, bool expanded) {
+        vPVCategoryView->setExpanded(fCategoryModel->indexFromNode(node), expanded);
+    });
+    // A reset forgets the view's expansion; the component remembers it.
+    connect(fCategoryModel, &QAbstractItemModel::modelReset, this, [this]() {
+        for (TVirtualNode* n = vPVCategory->GetFirst(); n; n = vPVCategory->GetNext(n))
+            if (n->Expanded && n->Visible)
+                vPVCategoryView->setExpanded(fCategoryModel->indexFromNode(n), true);
+        vPVCategoryView->setCurrentIndex(fCategoryModel->indexFromNode(vPVCategory->FocusedNode()));
+    });
+}
+
+void TfMain::FormCreate()
+{
+    vPVCategory = new TVirtualTree(this);
+    elBookmarks = new TBookmarkList(TBookmarkListModel::ColumnCount, this);
+    fCategoryModel = new TCategoryTreeModel(vPVCategory, this);
+    fCategoryModel->setFolderIcons(QIcon(QStringLiteral(":/icons/folder.svg")),
+                                   QIcon(QStringLiteral(":/icons/folder-open.svg")));
+    fBookmarkModel = new TBookmarkListModel(elBookmarks, this);
+    CreateActions();
+    CreateMenus();
+    CreateToolbars();
+    CreateCentre();
+    CreateDocks();
+    CreateStatusBar();
+    CreateTray();
+    ConnectViews();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
+    resize(650, 550);
+    move(100, 100);
+
+    oLanguage = new TOLanguage;
+    oPinvault = new TPinvault(vPVCategory);
+
+    const QString collection = oPinvault->BookmarkFileName();
+    SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
+    QDir().mkpath(TagFolder);
+    oPinvault->OpenPVBookmarks(vPVCategory, collection);
+
+    QDir().mkpath(SkinFolder);
+    SkinsLoad(SkinFolder);
+    ApplyToolbarImages();
+    actLargeToolbarExecute(Action(QStringLiteral("actLargeToolbar")));
+
+    setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
+    SelectStoredCategory();
+}
+
+void TfMain::SelectStoredCategory()
+{
+    TVirtualNode* node = SetPathNode(vPVCategory, oPinvault->SelectedCategory(), false, false);
+    // The nameless separator's path is "\", the path of no node at all.
+    if (!node || node == oPinvault->Separator())
+        node = vPVCategory->GetFirst();
+    vPVCategory->ClearSelection();
+    vPVCategory->SetSelected(node, true);
+    vPVCategory->SetFocusedNode(node);
+    FillBookmarkList(node);
+}
+
+void TfMain::FillBookmarkList(TVirtualNode* node)
+{
+    TListUpdate update(elBookmarks);
+    elBookmarks->Clear();
+    if (!node)
+        return;
+    for (TVirtualNode* child : node->ChildList())
+        if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
+            elBookmarks->Add(*record, child);
+}
+
+void TfMain::FormActivate() {}
+
+void TfMain::UpdateActions()
+{
+    for (const QAction* action : fNotBuilt)
+        const_cast<QAction*>(action)->setEnabled(false);
+    aSkinUpdate();
+}
+
+int TfMain::ToolbarSize() const
+{
+    const QAction* checked = agToolbarSize->checkedAction();
+    return checked ? checked->data().toInt() : kLarge;
+}
+
+void TfMain::ApplyToolbarImages()
+{
+    const int size = ToolbarSize();
+    const auto& list = size == kSmall ? Images.il16 : size == kMedium ? Images.il48 : Images.il75;
+    const auto& disabled = size == kSmall ? Images.il16 : size == kMedium ? Images.il48Disabled : Images.il75Disabled;
+    const QStringList actions{QStringLiteral("aOpen"),  QStringLiteral("aSaveAs"), QStringLiteral("aToolbarSearchButton"),
+                              QString(),                QString(),                 QStringLiteral("aEdit"),
+                              QStringLiteral("actGetAll"), QStringLiteral("aRunFavorite")};
+    auto iconFor = [&](int index) {
+        QIcon icon(list.images.value(index));
+        // The small size has no separate disabled pictures.
+        if (size != kSmall)
+            icon.addPixmap(disabled.images.value(index), QIcon::Disabled);
+        return icon;
+    };
+    for (int i = 0; i < actions.size(); ++i)
+        if (!actions[i].isEmpty())
+            Action(actions[i])->setIcon(iconFor(fImageIndexes.value(i, i)));
+    Action(QStringLiteral("aFind"))->setIcon(Action(QStringLiteral("aToolbarSearchButton"))->icon());
+    // The password action shows the lock when a password is set; the password feature
+    // switches between the two.
+    Action(QStringLiteral("aEncode"))->setIcon(iconFor(UnlockImage));
+    const int side = size == kSmall ? 16 : size == kMedium ? 48 : 75;
+    tbMain->setIconSize(QSize(side, side));
+}
+
+void TfMain::actLargeToolbarExecute(QAction* sizeAction)
+{
+    sizeAction->setChecked(true);
+    tbMain->setVisible(true);
+    const int code = sizeAction->data().toInt();
+    switch (code) {
+    case kHide:
+        tbMain->setVisible(false);
+        break;
+    case kSmall:
+        tbMain->setAutoFillBackground(false);
+        tbMain->setPalette(QPalette());
+        break;
+    case kMedium:
+        LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
+        break;
+    case kLarge:
+        LoadToolbarBitmap(SkinName, QStringLiteral("75x75"));
+        break;
+    }
+    ApplyToolbarImages();
+    aSkinUpdate();
+}
+
+void TfMain::aShowToolbarCaptionExecute()
+{
+    const bool captions = Action(QStringLiteral("aShowToolbarCaption"))->isChecked();
+    tbMain->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+void TfMain::aSkinUpdate()
+{
+    const int size = ToolbarSize();
+    const bool enabled = size != kSmall && size != kHide;
+    Action(QStringLiteral("aSkin"))->setEnabled(enabled);
+    Menu(QStringLiteral("miSkin"))->setEnabled(enabled);
+}
+
+void TfMain::SkinsLoad(const QString& folder)
+{
+    QMenu* skinMenu = Menu(QStringLiteral("miSkin"));
+    for (QAction* old : agSkins->actions()) {
+        agSkins->removeAction(old);
+        delete old;
+    }
+    QStringList skins = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    skins.removeIf([](const QString& name) { return name == QStringLiteral("__history") || name.startsWith('.'); });
+    QAction* current = nullptr;
+    // Added from the last listed to the first, as the menu always showed them.
+    for (auto it = skins.crbegin(); it != skins.crend(); ++it) {
+        auto* item = new QAction(*it, agSkins);
+        item->setCheckable(true);
+        item->setObjectName(QStringLiteral("miSkin_") + *it);
+        skinMenu->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item]() { SkinChange(item); });
+        if (*it == SkinName)
+            current = item;
+    }
+    if (current)
+        SkinChange(current);
+}
+
+void TfMain::SkinChange(QAction* item)
+{
+    SkinName = item->text().remove('&');
+    item->setChecked(true);
+    Images.LoadDefaults();
+    if (Action(QStringLiteral("actLargeToolbar"))->isChecked())
+        LoadToolbarBitmap(SkinName, QStringLiteral("75x75"));
+    else if (Action(QStringLiteral("aMediumToolbar"))->isChecked())
+        LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
+    // Each list starts from the built-in pictures, so a skin lacking a size or a picture
+    // keeps the default one instead of showing a wrong image.
+    const QList<int> normal48 = Images.ImportIcons(Images.il48, SkinFolder, SkinName, QString(), QStringLiteral("48x48"));
+    Images.ImportIcons(Images.il48Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"), QStringLiteral("48x48"));
+    const QList<int> normal75 = Images.ImportIcons(Images.il75, SkinFolder, SkinName, QString(), QStringLiteral("75x75"));
+    Images.ImportIcons(Images.il75Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"), QStringLiteral("75x75"));
+    const QList<int>& chosen = ToolbarSize() == kMedium ? normal48 : normal75;
+    fImageIndexes.clear();
+    for (int i = 0; i < TToolbarImages::Names().size(); ++i)
+        fImageIndexes << (chosen.value(i, -1) >= 0 ? chosen[i] : i);
+    LockImage = fImageIndexes.value(TToolbarImages::iLock);
+    UnlockImage = fImageIndexes.value(TToolbarImages::iUnlock);
+    ApplyToolbarImages();
+}
+
+void TfMain::LoadToolbarBitmap(const QString& skin, const QString& size)
+{
+    tbMain->setAutoFillBackground(false);
+    tbMain->setPalette(QPalette());
+    const QString file = SkinFolder + skin + '/' + size + '/' + QStringLiteral("toolbar.bmp");
+    if (!QFileInfo(file).isFile())
+        return;
+    const QPixmap background(file);
+    if (background.isNull())
+        return;  // a picture that cannot be loaded leaves the plain band
+    QPalette palette = tbMain->palette();
+    palette.setBrush(QPalette::Window, QBrush(background));
+    tbMain->setPalette(palette);
+    tbMain->setAutoFillBackground(true);
+}
+
+void TfMain::Timer1Timer()
+{
+    const int tag = (Timer1.property("tag").toInt() + 1) % 8;
+    Timer1.setProperty("tag", tag);
+    sbActivity->SetFrame(tag);
+}
+
+void TfMain::CheckIfThreadIsRun()
+{
+    if (ThreadsIsClosed())
+        return;
+    PleaseWaitForm(1, true, this);
+}
+
+void TfMain::aHelpExecute() {}
+
+void TfMain::miWebPageClick() {}
+
+void TfMain::actAboutExecute()
+{
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("fAbout"));
+    about.setWindowTitle(Localized(QStringLiteral("About")));
+    auto* layout = new QVBoxLayout(&about);
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/pinvault.svg")).pixmap(64, 64));
+    auto* name = new QLabel(QStringLiteral("Pinvault"), &about);
+    name->setObjectName(QStringLiteral("lbProgramName"));
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    name->setFont(big);
+    auto* version = new QLabel(Localized(QStringLiteral("version:")) + ' ' + QStringLiteral(PINVAULT_VERSION), &about);
+    version->setObjectName(QStringLiteral("lbVersion"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
+    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(name), static_cast<QWidget*>(version)})
+        layout->addWidget(w, 0, Qt::AlignHCenter);
+    layout->addWidget(buttons);
+    ExecDialog(&about);
+}
+
+void TfMain::miExitClick()
+{
+    fExitRequested = true;
+    close();
+    fExitRequested = false;
+}
+
+void TfMain::TrayIcon1Click()
+{
+    if (isMinimized()) {
+        showNormal();
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    // A click on the tray icon takes the activation away first; a window that had it
+    // until then goes to the tray.
+    const bool wasActive = isVisible() && (isActiveWindow() || FToTray);
+    if (wasActive) {
+        FToTray = false;
+        hide();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfMain::ApplicationEvents1Deactivate()
+{
+    FToTray = isVisible();
+    fDeactivated.start();
+    // Only a click that follows the deactivation at once belongs to it.
+    QTimer::singleShot(500, this, [this]() { FToTray = false; });
+}
+
+void TfMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QMainWindow::changeEvent(event);
+}
+
+void TfMain::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close button (and Alt+F4) hides the window while close-to-tray
+    // is on; File > Exit and the tray's Exit always close.
+    if (CLOSETOTRAY && !fExitRequested) {
+        hide();
+        event->ignore();
+        return;
+    }
+    if (fClosing || !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    fClosing = true;
+    FormClose();
+    event->accept();
+    Q_EMIT closed();
+}
+
+bool TfMain::FormCloseQuery()
+{
+    CheckIfThreadIsRun();
+    return oPinvault->SaveBookmarksQuestins(vPVCategory);
+}
+
+void TfMain::FormClose()
+{
+    SaveOptionsAndSetings();
+}
+
+void TfMain::SaveOptionsAndSetings()
+{
+    if (!oPinvault->WriteIni())
+        Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
+}
+
+void TfMain::FormDestroy()
+{
+    delete oPinvault;
+    oPinvault = nullptr;
+    delete oLanguage;
+    oLanguage = nullptr;
+}

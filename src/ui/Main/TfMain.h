@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ui/Main/TToolbarImages.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDialog;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class TBookmarkList;
+class TBookmarkListModel;
+class TCategoryTreeModel;
+class TStatusActivityPanel;
+class TVirtualTree;
+struct TVirtualNode;
+
+// The main window: the category tree and the bookmark list with their menus, toolbar,
+// search bar, docks, status bar and tray icon, and the program's start and end.
+class TfMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // The action named `name` (the documented action or menu item name), or null.
+    QAction* Action(const QString& name) const { return fActions.value(name, nullptr); }
+    QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
+    bool ActionIsBuilt(const QAction* action) const { return !fNotBuilt.contains(action); }
+
+    // Runs a modal dialog; tests replace it to look at the dialog instead of waiting.
+    std::function<int(QDialog*)> ExecDialog;
+
+    // Data components and their views.
+    TVirtualTree* vPVCategory;
+    TBookmarkList* elBookmarks;
+    QTreeView* vPVCategoryView;
+    QTreeView* elBookmarksView;
+    TCategoryTreeModel* fCategoryModel;
+    TBookmarkListModel* fBookmarkModel;
+
+    // Regions.
+    QToolBar* tbMain;
+    QToolButton* tbGetInfo;
+    QToolBar* tbSearchText;
+    QToolBar* tbSearchTag;
+    QToolBar* tbSearchDomain;
+    QComboBox* cbSearchText;
+    QLineEdit* edTagSearch;
+    QLineEdit* edDomainSearch;
+    QSplitter* spCenter;
+    QDockWidget* dpTags;
+    QTabWidget* tsTags;
+    QDockWidget* dpTagsCategory;
+    QDockWidget* pnEdit;
+    QDockWidget* pnAdditional;
+    QTreeView* elvDomains;
+    QSystemTrayIcon* TrayIcon1;
+    QMenu* pmTray;
+    QMenu* pmCategory;
+    QLabel* sbPanels[4];
+    TStatusActivityPanel* sbActivity;
+    QTimer Timer1;
+    QActionGroup* agToolbarSize;
+    QActionGroup* agSkins;
+
+    TToolbarImages Images;
+
+    // Handlers of the documented window events and commands.
+    void FormActivate();
+    // Returns whether the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+    void TrayIcon1Click();
+    void ApplicationEvents1Deactivate();
+    void Timer1Timer();
+    void CheckIfThreadIsRun();
+    void actLargeToolbarExecute(QAction* sizeAction);
+    void aShowToolbarCaptionExecute();
+    void aSkinUpdate();
+    void SkinsLoad(const QString& folder);
+    void SkinChange(QAction* item);
+    void LoadToolbarBitmap(const QString& skin, const QString& size);
+    void aHelpExecute();
+    void miWebPageClick();
+    void actAboutExecute();
+    void miExitClick();
+    void SaveOptionsAndSetings();
+    // Lists the bookmarks of the focused folder.
+    void FillBookmarkList(TVirtualNode* node);
+
+    // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
+    int ToolbarSize() const;
+    bool FToTray = false;
+
+Q_SIGNALS:
+    // The window closed for good (not into the tray).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolbars();
+    void CreateCentre();
+    void CreateDocks();
+    void CreateStatusBar();
+    void CreateTray();
+    void ConnectViews();
+    void SelectStoredCategory();
+    void ApplyToolbarImages();
+    void UpdateActions();
+    QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut = QString(),
+                        bool built = false);
+
+    QHash<QString, QAction*> fActions;
+    QHash<QString, QMenu*> fMenus;
+    QSet<const QAction*> fNotBuilt;
+    QList<int> fImageIndexes;  // toolbar action image per name of TToolbarImages
+    QElapsedTimer fDeactivated;
+    bool fExitRequested = false;
+    bool fClosing = false;
+    bool fSyncingSelection = false;
+};
+
+// The main window of the running program.
+extern TfMain* fMain;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/UserPrompt.h"
+
+class QWidget;
+
+// Questions and notices as message boxes, file choices as file dialogs.
+class TMessagePrompt final : public TUserPrompt
+{
+public:
+    explicit TMessagePrompt(QWidget* parent) : fParent(parent) {}
+
+    bool Question(const QString& text) override;
+    Answer QuestionYesNoCancel(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void ShowError(const QString& text) override;
+    QString GetOpenFileName(const QString& title, const QString& filter) override;
+    QString GetSaveFileName(const QString& title, const QString& filter) override;
+
+private:
+    QWidget* fParent;
+};

@@ -1,0 +1,114 @@
+#include "TempProgramDirectory.h"
+
+#include "platform/BrowserPlaces.h"
+
+#include <QDir>
+#include <QFile>
+
+class BrowserPlacesTest : public TempProgramDirectory
+{
+protected:
+    void SetUp() override
+    {
+        TempProgramDirectory::SetUp();
+        home = QDir::homePath();
+        savedPath = qgetenv("PATH");
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath);
+        TempProgramDirectory::TearDown();
+    }
+
+    QString home;
+    QByteArray savedPath;
+
+    void makeExecutable(const QString& file)
+    {
+        writeFile(file, "#!/bin/true\n");
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST_F(BrowserPlacesTest, ProfilesIniPrefersTheOldPlace)
+{
+    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), "");
+    const QString newer = home + "/.config/mozilla/firefox/profiles.ini";
+    writeFile(newer, "[Profile0]\nPath=x\n");
+    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), newer);
+    const QString older = home + "/.mozilla/firefox/profiles.ini";
+    writeFile(older, "[Profile0]\nPath=x\n");
+    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), older);
+}
+
+TEST_F(BrowserPlacesTest, ProfileInUseFollowsInstallThenDefaultThenProfile0)
+{
+    const QString ff = home + "/.mozilla/firefox";
+    const QString absolute = path("elsewhere/abs.profile");
+    QDir().mkpath(absolute);
+    for (const char* p : {"aaa.default", "bbb.default-release", "Profiles/ccc.other"})
+        QDir().mkpath(ff + '/' + p);
+    const struct
+    {
+        QByteArray ini;
+        QString folder;
+    } cases[] = {
+        {"[Profile1]\nName=r\nIsRelative=1\nPath=bbb.default-release\n"
+         "[Profile0]\nName=d\nIsRelative=1\nPath=aaa.default\nDefault=1\n"
+         "[Install4F96D1932A9F858E]\nDefault=bbb.default-release\nLocked=1\n",
+         ff + "/bbb.default-release"},
+        {"[Profile1]\nIsRelative=1\nPath=Profiles/"
+         "ccc.other\nDefault=1\n[Profile0]\nIsRelative=1\nPath=aaa.default\n",
+         ff + "/Profiles/ccc.other"},
+        {"[General]\nStartWithLastProfile=1\n[Profile1]\nPath=bbb.default-release\n[Profile0]\nPath=aaa."
+         "default\n",
+         ff + "/aaa.default"},
+        {"[Profile0]\nIsRelative=0\nPath=" + absolute.toUtf8() + "\n", absolute},
+        {"[Install1]\nDefault=" + absolute.toUtf8() + "\n[Profile0]\nPath=aaa.default\nDefault=1\n",
+         absolute},
+        {"[Profile0]\nIsRelative=1\nPath=missing.default\n", ""},
+        {"[General]\nVersion=2\n", ""},
+    };
+    for (const auto& c : cases) {
+        writeFile(ff + "/profiles.ini", c.ini);
+        EXPECT_EQ(TBrowserPlaces::FirefoxProfileFolder(), c.folder) << c.ini.toStdString();
+    }
+    EXPECT_EQ(TBrowserPlaces::FirefoxProfileFolder(path("no-such.ini")), "");
+}
+
+TEST_F(BrowserPlacesTest, BookmarkFilesOfChromeChromiumAndOpera)
+{
+    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), "");
+    EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), "");
+    const QString chromium = home + "/.config/chromium/Default/Bookmarks";
+    writeFile(chromium, "{}");
+    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), chromium);
+    const QString chrome = home + "/.config/google-chrome/Default/Bookmarks";
+    writeFile(chrome, "{}");
+    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), chrome);
+    writeFile(home + "/.config/opera/Bookmarks", "{}");
+    EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), home + "/.config/opera/Bookmarks");
+    EXPECT_EQ(TBrowserPlaces::InternetExplorerFavorites(), "");
+}
+
+TEST_F(BrowserPlacesTest, ExecutablesAreFoundOnPathInOrder)
+{
+    const QString bin1 = path("bin1"), bin2 = path("bin2");
+    QDir().mkpath(bin1);
+    QDir().mkpath(bin2);
+    qputenv("PATH", (bin1 + ':' + bin2).toUtf8());
+    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), "");
+    EXPECT_EQ(TBrowserPlaces::ChromeExecutable(), "");
+    EXPECT_EQ(TBrowserPlaces::OperaExecutable(), "");
+    EXPECT_EQ(TBrowserPlaces::InternetExplorerExecutable(), "");
+
+    makeExecutable(bin1 + "/firefox-esr");
+    makeExecutable(bin2 + "/chromium");
+    makeExecutable(bin2 + "/opera");
+    writeFile(bin1 + "/google-chrome", "not executable");
+    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), bin1 + "/firefox-esr");
+    EXPECT_EQ(TBrowserPlaces::ChromeExecutable(), bin2 + "/chromium");
+    EXPECT_EQ(TBrowserPlaces::OperaExecutable(), bin2 + "/opera");
+    makeExecutable(bin2 + "/firefox");
+    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), bin2 + "/firefox");
+}

@@ -1,0 +1,224 @@
+#include "ScriptedDialogs.h"
+#include "TempProgramDirectory.h"
+
+#include "common/Globals.h"
+#include "common/VirtualTree.h"
+#include "settings/INI.h"
+#include "store/PVPB.h"
+#include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TfMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeView>
+
+class MainWindowTest : public TempProgramDirectory
+{
+protected:
+    void TearDown() override
+    {
+        CLOSETOTRAY = false;
+        SkinName = "Pinvault";
+        TempProgramDirectory::TearDown();
+    }
+
+    QStringList visibleTree(const TfMain& w)
+    {
+        QStringList out;
+        const auto* model = w.fCategoryModel;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int level) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex i = model->index(r, 0, parent);
+                out << QString(level, '-') + i.data().toString();
+                walk(i, level + 1);
+            }
+        };
+        walk({}, 0);
+        return out;
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
+{
+    TfMain w;
+    EXPECT_EQ(w.windowTitle(), QString("Pinvault ") + PINVAULT_VERSION);
+    EXPECT_EQ(visibleTree(w), QStringList({"Bookmarks", "Favorites", "Monitoring", "-Clipboard", "Reports",
+                                           "-Most visited", "-Dead links", "Search result", "Trash", ""}));
+    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.vPVCategoryView->currentIndex().data().toString(), "Bookmarks");
+    for (const char* folder : {"BACKUP", "Favicon", "Thumbnails", "Tag", "Skin"})
+        EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
+}
+
+TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
+{
+    {
+        TfMain w;
+        TVirtualNode* clipboard = oPinvault->ClipboardCapture();
+        const QModelIndex index = w.fCategoryModel->indexFromNode(clipboard);
+        ASSERT_TRUE(w.fCategoryModel->setData(index, Qt::Checked, Qt::CheckStateRole));
+        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->TrashNode()));
+        EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->TrashNode());
+        EXPECT_TRUE(w.close());
+    }
+    TIniFile ini(path("Pinvault.ini"));
+    EXPECT_EQ(ini.ReadString("PROGRAM", "SELECTED", ""), "Trash\\");
+    EXPECT_EQ(ini.ReadString("CAPTURE", "CLIPBOARD", ""), "1");
+    EXPECT_EQ(ini.ReadString("PATH", "USERELATIVE", ""), "0");
+    EXPECT_TRUE(ini.ValueExists("PATH", "RELATIVEPATH"));
+    EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
+
+    TfMain again;
+    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(oPinvault->ClipboardCapture());
+    EXPECT_EQ(clipboard.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(again.vPVCategory->FocusedNode(), oPinvault->TrashNode());
+}
+
+TEST_F(MainWindowTest, AStaleStoredCategoryFocusesTheRoot)
+{
+    TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "SELECTED", "Bookmarks\\Gone\\");
+    TfMain w;
+    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+}
+
+TEST_F(MainWindowTest, DamagedIniFileStillStarts)
+{
+    writeFile("Pinvault.ini", QByteArray("\xFF\x00garbage[[[\n=\n[PROGRAM\nSELECTED", 30));
+    TfMain w;
+    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+}
+
+TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
+{
+    TfMain w;
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } actions[] = {{"aOpen", "Open...", "Ctrl+O"},        {"aFind", "Find", "Ctrl+F"},
+                   {"aFindSelected", "Find selected", "F3"}, {"aGoToBookmarkPos", "Go to bookmark position", "F4"},
+                   {"aFindDuplicates", "Duplicates", "Ctrl+D"}, {"actThumbnail", "Thumbnails", "Ctrl+T"},
+                   {"aZoomExtraLarge", "Extra large", "Ctrl+Shift+3"}, {"actZoomSmall", "Small", "Ctrl+Shift+0"},
+                   {"aTags", "Tags", "F6"},                {"actGetAll", "Get all", "Ctrl+Shift+G"},
+                   {"aRunFavorite", "Run Favorites", "Ctrl+Alt+F"}, {"aHelp", "Help", "F1"},
+                   {"aRefresh", "Refresh", "F5"},           {"aAddBookmark", "Bookmark", "Ins"},
+                   {"aAddFolder", "Folder", "Ctrl+Ins"},    {"aCopy", "Copy", "Ctrl+C"}};
+    for (const auto& a : actions) {
+        QAction* action = w.Action(a.name);
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->text(), a.caption);
+        EXPECT_EQ(action->shortcut(), QKeySequence(a.shortcut)) << a.name;
+    }
+    EXPECT_FALSE(w.Action("aImportHTML")->isEnabled());
+    EXPECT_FALSE(w.Action("actGetAll")->isEnabled());
+    EXPECT_FALSE(w.ActionIsBuilt(w.Action("aEncode")));
+    EXPECT_TRUE(w.Action("actAbout")->isEnabled());
+    EXPECT_TRUE(w.Action("miExit")->isEnabled());
+
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "Search", "View", "Tools", "Help"}));
+}
+
+TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
+{
+    QDir().mkpath(path("Skin/Blue/48x48"));
+    QDir().mkpath(path("Skin/Pinvault"));
+    QDir().mkpath(path("Skin/__history"));
+    QDir().mkpath(path("Skin/.hidden"));
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(path("Skin/Blue/48x48/open.ico"), "ICO"));
+    writeFile("Skin/Blue/48x48/save.ico", "not a picture");
+
+    TfMain w;
+    QStringList skins;
+    for (QAction* a : w.Menu("miSkin")->actions())
+        skins << a->text();
+    EXPECT_EQ(skins, QStringList({"Pinvault", "Blue"}));
+    EXPECT_TRUE(w.Menu("miSkin")->actions().first()->isChecked());
+    EXPECT_EQ(w.tbMain->iconSize(), QSize(75, 75));
+
+    w.Action("aMediumToolbar")->trigger();
+    EXPECT_EQ(w.ToolbarSize(), 2);
+    EXPECT_EQ(w.tbMain->iconSize(), QSize(48, 48));
+    const qint64 defaultOpen = w.Action("aOpen")->icon().pixmap(48).toImage().cacheKey();
+    w.Menu("miSkin")->actions().last()->trigger();
+    EXPECT_EQ(SkinName, "Blue");
+    const QImage open = w.Action("aOpen")->icon().pixmap(48).toImage();
+    EXPECT_NE(open.cacheKey(), defaultOpen);
+    EXPECT_EQ(QColor(open.pixel(24, 24)), QColor(Qt::blue));
+    EXPECT_FALSE(w.Action("aSaveAs")->icon().isNull());  // a broken picture keeps the default
+
+    w.Action("aSmallToolbar")->trigger();
+    EXPECT_EQ(w.tbMain->iconSize(), QSize(16, 16));
+    EXPECT_FALSE(w.Action("aSkin")->isEnabled());
+    w.Action("actHideToolbar")->trigger();
+    EXPECT_TRUE(w.tbMain->isHidden());
+    w.Action("actLargeToolbar")->trigger();
+    EXPECT_FALSE(w.tbMain->isHidden());
+    EXPECT_TRUE(w.Action("aSkin")->isEnabled());
+
+    w.Action("aShowToolbarCaption")->trigger();
+    EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    w.Action("aShowToolbarCaption")->trigger();
+    EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+TEST_F(MainWindowTest, CloseToTrayHidesButExitCloses)
+{
+    TfMain w;
+    w.show();
+    CLOSETOTRAY = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(path("Pinvault.ini")));
+
+    w.show();
+    w.Action("miExit")->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(path("Pinvault.ini")));
+}
+
+TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
+{
+    TfMain w;
+    w.show();
+    w.activateWindow();
+    w.FToTray = true;  // the click on the tray icon took the activation away
+    w.TrayIcon1Click();
+    EXPECT_FALSE(w.isVisible());
+    w.TrayIcon1Click();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutShowsNameAndVersion)
+{
+    TfMain w;
+    QStringList texts;
+    w.ExecDialog = [&](QDialog* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        return int(QDialog::Accepted);
+    };
+    w.Action("actAbout")->trigger();
+    EXPECT_TRUE(texts.contains("Pinvault"));
+    EXPECT_TRUE(texts.contains(QString("version: ") + PINVAULT_VERSION));
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsAtCloseAreReportedAndClosingGoesOn)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    // A folder in the file's place cannot be replaced, whoever runs the tests.
+    QDir().mkpath(path("Pinvault.ini"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(dialogs.messages, QStringList({"Program options not saved"}));
+}
