@@ -1,0 +1,143 @@
+#include "settings/Translation.h"
+
+#include "settings/DialogTranslations.h"
+#include "settings/Language.h"
+#include "settings/MainWindowTranslations.h"
+
+#include <QAbstractItemModel>
+#include <QMetaObject>
+#include <QObject>
+#include <QVariant>
+
+namespace {
+
+constexpr const char* kCaptionProperties[] = {"text", "title", "windowTitle"};
+
+bool hasProperty(const QObject* object, const char* name)
+{
+    return object->metaObject()->indexOfProperty(name) >= 0;
+}
+
+bool setCaption(QObject* target, const QString& text)
+{
+    for (const char* property : kCaptionProperties)
+        if (hasProperty(target, property))
+            return target->setProperty(property, text);
+    return false;
+}
+
+bool setThroughModel(QObject* target, const TTranslation& entry, const QString& text)
+{
+    auto* model = qobject_cast<QAbstractItemModel*>(target);
+    if (!model)
+        return false;
+    if (entry.Target == TTextTarget::Column)
+        return model->setHeaderData(entry.Index, Qt::Horizontal, text);
+    const QModelIndex node = model->index(entry.Index, 0);
+    return node.isValid() && model->setData(node, text);
+}
+
+bool apply(QObject* target, const TTranslation& entry, const QString& text)
+{
+    switch (entry.Target) {
+    case TTextTarget::Caption:
+        return setCaption(target, text);
+    case TTextTarget::Hint:
+        return hasProperty(target, "toolTip") && target->setProperty("toolTip", text);
+    case TTextTarget::Column:
+    case TTextTarget::Node:
+        return setThroughModel(target, entry, text);
+    }
+    return false;
+}
+
+// clang-format off
+constexpr TProducedText kProduced[] = {
+    {"Bookmarks", ""},
+    {"Favorites", ""}, {"Monitoring", ""}, {"Clipboard", ""}, {"Reports", ""},
+    {"Most visited", ""}, {"Dead links", ""}, {"Search result", ""}, {"Trash", ""},
+    {"Do you want to save the changes", "?"},
+    {"New password", ":"}, {"Confirm new password", ":"},
+    {"Enter password", ""},
+    {"Please wait", "..."},
+    {"You want to set paths for portable browsers and bookmarks", "?"},
+    {"Get webpage info", ""},
+    {"New Bookmark", ""}, {"New Folder", ""},
+    {"Delete selected bookmarks", "?"},
+    {"This folder cannot be deleted", ""},
+    {"Duplicates", ""}, {"Failed to get screenshots", ""}, {"Failed to get page titles", ""},
+    {"Failed to get page keywords", ""}, {"Failed to get page description", ""},
+    {"Failed to get favicons", ""}, {"Unsuccessful checked links", ""}, {"Domains", ""},
+    {"Categories", ""},
+    {"New tag", ""}, {"New category", ""},
+    {"Please choose bookmarks to remove", ""},
+    {"Are you sure you want to delete", "?"},
+    {"Installed", ""}, {"Portable", ""},
+    {"Please choose directory", ""},
+    {"Browser not found!", ""},
+};
+// clang-format on
+
+} // namespace
+
+QString TTranslation::Text() const
+{
+    return Localized(QString::fromUtf8(Key)) + QString::fromUtf8(Suffix);
+}
+
+QStringList ApplyTranslations(QObject* form, std::span<const TTranslation> list, const TTranslationHook& hook)
+{
+    QStringList failed;
+    if (!form)
+        return failed;
+    for (const TTranslation& entry : list) {
+        const QString name = QString::fromUtf8(entry.Object);
+        QObject* target = name.isEmpty() ? form : form->findChild<QObject*>(name);
+        const QString text = entry.Text();
+        const bool done = target && ((hook && hook(target, entry, text)) || apply(target, entry, text));
+        if (!done && !failed.contains(name))
+            failed << name;
+    }
+    return failed;
+}
+
+std::span<const TFormTranslations> AllFormTranslations()
+{
+    static const TFormTranslations forms[] = {
+        {"TfMain", MainWindowTranslations()},
+        {"TfOptions", OptionsTranslations()},
+        {"TfStatisticInfo", StatisticInfoTranslations()},
+        {"TfEditThumbnail", EditThumbnailTranslations()},
+        {"TfFindPortableBrowser", FindPortableBrowserTranslations()},
+        {"TformPassword", PasswordTranslations()},
+        {"TfAbout", AboutTranslations()},
+    };
+    return forms;
+}
+
+std::span<const TTranslation> FormTranslations(const QString& formClass)
+{
+    for (const TFormTranslations& form : AllFormTranslations())
+        if (formClass == QLatin1String(form.FormClass))
+            return form.Items;
+    return {};
+}
+
+QStringList ChangeLanguage(QObject* form, const TTranslationHook& hook, const QString& formClass)
+{
+    if (!form)
+        return {};
+    QString cls = formClass;
+    if (cls.isEmpty()) {
+        cls = QString::fromLatin1(form->metaObject()->className());
+        const qsizetype separator = cls.lastIndexOf(QStringLiteral("::"));
+        if (separator >= 0)
+            cls = cls.mid(separator + 2);
+    }
+    return ApplyTranslations(form, FormTranslations(cls), hook);
+}
+
+std::span<const TProducedText> ProducedTexts()
+{
+    return kProduced;
+}
