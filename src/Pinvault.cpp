@@ -19,7 +19,8 @@ int main(int argc, char** argv)
         TMessagePrompt prompt(&window);
         SetPrompt(&prompt);
         QObject::connect(&window, &TfMain::closed, &app, &QApplication::quit);
-        window.show();
+        if (!window.StartInTray())
+            window.show();
         result = app.exec();
         SetPrompt(nullptr);
     }

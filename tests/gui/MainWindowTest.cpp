@@ -106,10 +106,10 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
                    {"aFindSelected", "Find selected", "F3"}, {"aGoToBookmarkPos", "Go to bookmark position", "F4"},
                    {"aFindDuplicates", "Duplicates", "Ctrl+D"}, {"actThumbnail", "Thumbnails", "Ctrl+T"},
                    {"aZoomExtraLarge", "Extra large", "Ctrl+Shift+3"}, {"actZoomSmall", "Small", "Ctrl+Shift+0"},
-                   {"aTags", "Tags", "F6"},                {"actGetAll", "Get all", "Ctrl+Shift+G"},
+                   {"miTagImageManager", "Tags", "F6"},                {"actGetAll", "Get all", "Ctrl+Shift+G"},
                    {"aRunFavorite", "Run Favorites", "Ctrl+Alt+F"}, {"aHelp", "Help", "F1"},
-                   {"aRefresh", "Refresh", "F5"},           {"aAddBookmark", "Bookmark", "Ins"},
-                   {"aAddFolder", "Folder", "Ctrl+Ins"},    {"aCopy", "Copy", "Ctrl+C"}};
+                   {"aRefresh", "Refresh", "F5"},           {"pmiAddNewBookmark", "Bookmark", "Ins"},
+                   {"pmiAddNewFolder", "Folder", "Ctrl+Ins"},    {"aCopy", "Copy", "Ctrl+C"}};
     for (const auto& a : actions) {
         QAction* action = w.Action(a.name);
         ASSERT_NE(action, nullptr) << a.name;

@@ -89,7 +89,8 @@ QVariant TBookmarkListModel::headerData(int section, Qt::Orientation orientation
 
 bool TBookmarkListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= fCaptions.size())
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 ||
+        section >= fCaptions.size())
         return false;
     fCaptions[section] = value.toString();
     Q_EMIT headerDataChanged(orientation, section, section);

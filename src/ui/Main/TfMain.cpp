@@ -7,6 +7,9 @@
 #include "platform/Shell.h"
 #include "settings/INI.h"
 #include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Proxy.h"
+#include "settings/WebPageInfo.h"
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeModel.h"
@@ -29,6 +32,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardItemModel>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -105,14 +110,14 @@ void TfMain::CreateActions()
     // Search
     makeAction(QStringLiteral("aFind"), QStringLiteral("Find"), QStringLiteral("Ctrl+F"));
     makeAction(QStringLiteral("aToolbarSearchButton"), QStringLiteral("Find"));
-    makeAction(QStringLiteral("aFindSelectedTag"), QStringLiteral("Find selected tag"));
+    makeAction(QStringLiteral("miFindSelectedTag"), QStringLiteral("Find selected tag"));
     makeAction(QStringLiteral("aAllTags"), QStringLiteral("All tags"));
-    makeAction(QStringLiteral("aFindSelectedDomain"), QStringLiteral("Find selected domain"));
-    makeAction(QStringLiteral("aAllDomains"), QStringLiteral("All domains"));
+    makeAction(QStringLiteral("miFindSelectedDomain"), QStringLiteral("Find selected domain"));
+    makeAction(QStringLiteral("miAllDomains"), QStringLiteral("All domains"));
     makeAction(QStringLiteral("aFindSelected"), QStringLiteral("Find selected"), QStringLiteral("F3"));
     makeAction(QStringLiteral("aGoToBookmarkPos"), QStringLiteral("Go to bookmark position"), QStringLiteral("F4"));
     makeAction(QStringLiteral("aFindDuplicates"), QStringLiteral("Duplicates"), QStringLiteral("Ctrl+D"));
-    makeAction(QStringLiteral("aFindText"), QStringLiteral("Find text"));
+    makeAction(QStringLiteral("btSearchText"), QStringLiteral("Find text"));
     // One key may trigger one command only, so the search-bar buttons that share a key
     // with these two keep it on the action.
     makeAction(QStringLiteral("aFindTag"), QStringLiteral("Find tag"), QStringLiteral("Ctrl+Shift+T"));
@@ -153,10 +158,25 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("actTagSymbolAndText"), QStringLiteral("Symbol and text"));
     makeAction(QStringLiteral("actIconsAndText"), QStringLiteral("Icons and text"));
     makeAction(QStringLiteral("actTagText"), QStringLiteral("Text"));
+    makeAction(QStringLiteral("aHintDetails"), QStringLiteral("Details"));
+    makeAction(QStringLiteral("aHintText"), QStringLiteral("Text"));
+    makeAction(QStringLiteral("aHintDisable"), QStringLiteral("Disable"));
+    // Each display style is one of its group.
+    for (const auto& group : {QStringList{"aZoomExtraLarge", "actZoomLarge", "actZoomMedium", "actZoomSmall"},
+                              QStringList{"actLinkNormal", "actChangedBrowser", "actLinkText"},
+                              QStringList{"actCommentNormal", "actCommentText"},
+                              QStringList{"actTagSymbolAndText", "actIconsAndText", "actTagText"},
+                              QStringList{"aHintDetails", "aHintText", "aHintDisable"}}) {
+        auto* actionGroup = new QActionGroup(this);
+        for (const QString& name : group) {
+            Action(name)->setCheckable(true);
+            actionGroup->addAction(Action(name));
+        }
+    }
     // Tools
     makeAction(QStringLiteral("actOptions"), QStringLiteral("Options"));
-    makeAction(QStringLiteral("aTagsCategories"), QStringLiteral("Tags categories"));
-    makeAction(QStringLiteral("aTags"), QStringLiteral("Tags"), QStringLiteral("F6"));
+    makeAction(QStringLiteral("miTagsCategories"), QStringLiteral("Tags categories"));
+    makeAction(QStringLiteral("miTagImageManager"), QStringLiteral("Tags"), QStringLiteral("F6"));
     makeAction(QStringLiteral("aGetScreenshot"), QStringLiteral("Get Screenshot"));
     makeAction(QStringLiteral("aGetTitle"), QStringLiteral("Get Title"));
     makeAction(QStringLiteral("aGetDescription"), QStringLiteral("Get Description"));
@@ -166,7 +186,7 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("actGetAll"), QStringLiteral("Get all"), QStringLiteral("Ctrl+Shift+G"));
     makeAction(QStringLiteral("actStopAll"), QStringLiteral("Stop all"));
     makeAction(QStringLiteral("aInfoStatistic"), QStringLiteral("Statistics..."));
-    makeAction(QStringLiteral("aClearUnused"), QStringLiteral("Clear unused thumbnails and favicons"));
+    makeAction(QStringLiteral("miClearUnusedThbFav"), QStringLiteral("Clear unused thumbnails and favicons"));
     makeAction(QStringLiteral("miOptimizeDatabase"), QStringLiteral("Optimize database"));
     makeAction(QStringLiteral("aEncode"), QStringLiteral("Set password..."));
     makeAction(QStringLiteral("aRunFavorite"), QStringLiteral("Run Favorites"), QStringLiteral("Ctrl+Alt+F"));
@@ -179,17 +199,30 @@ void TfMain::CreateActions()
             this, &TfMain::actAboutExecute);
     // Context menu of the tree and the list
     makeAction(QStringLiteral("aRefresh"), QStringLiteral("Refresh"), QStringLiteral("F5"));
-    makeAction(QStringLiteral("aAddBookmark"), QStringLiteral("Bookmark"), QStringLiteral("Ins"));
-    makeAction(QStringLiteral("aAddFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
-    makeAction(QStringLiteral("aExpandAll"), QStringLiteral("Expand all"));
-    makeAction(QStringLiteral("aCollapseAll"), QStringLiteral("Collapse all"));
+    makeAction(QStringLiteral("pmiAddNewBookmark"), QStringLiteral("Bookmark"), QStringLiteral("Ins"));
+    makeAction(QStringLiteral("pmiAddNewFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
+    makeAction(QStringLiteral("pmiExpandAll"), QStringLiteral("Expand all"));
+    makeAction(QStringLiteral("pmiCollapseAll"), QStringLiteral("Collapse all"));
     makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"));
-    for (const char* field : {"Name", "Link", "Comment", "Tag", "Login", "Password"})
-        makeAction(QStringLiteral("aCopy%1").arg(QString::fromLatin1(field)), QString::fromLatin1(field));
+    makeAction(QStringLiteral("aNameToClipboard"), QStringLiteral("Name"));
+    makeAction(QStringLiteral("aLinkToClipboard"), QStringLiteral("Link"));
+    makeAction(QStringLiteral("aCommentToClipboard"), QStringLiteral("Comment"));
+    makeAction(QStringLiteral("aTagToClipboard"), QStringLiteral("Tag"));
+    makeAction(QStringLiteral("aLoginToClipboard"), QStringLiteral("Login"));
+    makeAction(QStringLiteral("aPassToClipboard"), QStringLiteral("Password"));
+    makeAction(QStringLiteral("aSetDefault"), QStringLiteral("Default"));
+    // The search bar's buttons beside the Search menu's items of the same commands.
+    makeAction(QStringLiteral("btFindSelectedTag"), QStringLiteral("Find selected tag"));
+    makeAction(QStringLiteral("btFindSelectedDomain"), QStringLiteral("Find selected domain"));
+    makeAction(QStringLiteral("btAllDomains"), QStringLiteral("All domains"));
+    makeAction(QStringLiteral("aSearchPortableBrowsers"), QStringLiteral("Search in folder..."));
+    makeAction(QStringLiteral("aSyncToolbarVisible"), QStringLiteral("Synchronize"));
+    connect(makeAction(QStringLiteral("pmiExit"), QStringLiteral("Exit"), QString(), true), &QAction::triggered, this,
+            &TfMain::miExitClick);
     makeAction(QStringLiteral("aExportSelected"), QStringLiteral("Export selected..."));
     makeAction(QStringLiteral("aColor"), QStringLiteral("Color..."));
     makeAction(QStringLiteral("aBold"), QStringLiteral("Bold"));
-    makeAction(QStringLiteral("aFavorites"), QStringLiteral("Favorites"));
+    makeAction(QStringLiteral("aFavorite"), QStringLiteral("Favorites"));
 }
 
 void TfMain::CreateMenus()
@@ -205,11 +238,13 @@ void TfMain::CreateMenus()
         for (const char* n : names) {
             if (QByteArray(n) == "-")
                 m->addSeparator();
+            else if (QAction* a = Action(QString::fromLatin1(n)))
+                m->addAction(a);
             else
-                m->addAction(Action(QString::fromLatin1(n)));
+                qFatal("no action %s", n);
         }
     };
-    QMenu* file = menu(nullptr, QStringLiteral("miFile"), QStringLiteral("File"));
+    QMenu* file = menu(nullptr, QStringLiteral("mnFile"), QStringLiteral("File"));
     add(file, {"aNew", "aOpen", "aSaveAs", "-"});
     QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
     add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera", "aImportJSONChrome"});
@@ -217,35 +252,40 @@ void TfMain::CreateMenus()
     add(exportHtml, {"aExportPinvault"});
     add(file, {"-", "miExit"});
 
-    QMenu* edit = menu(nullptr, QStringLiteral("miEdit"), QStringLiteral("Edit"));
+    QMenu* edit = menu(nullptr, QStringLiteral("mnEdit"), QStringLiteral("Edit"));
     add(edit, {"aCopy", "aPaste", "-", "aEdit", "aDelete"});
 
-    QMenu* search = menu(nullptr, QStringLiteral("miSearch"), QStringLiteral("Search"));
-    add(search, {"aFind", "-", "aFindSelectedTag", "aAllTags", "-", "aFindSelectedDomain", "aAllDomains", "-",
-                 "aFindSelected", "aGoToBookmarkPos", "aFindDuplicates"});
+    QMenu* search = menu(nullptr, QStringLiteral("mnSearch"), QStringLiteral("Search"));
+    add(search, {"aFind", "-", "aFindTag", "miFindSelectedTag", "aAllTags", "-", "aFindDomain", "miFindSelectedDomain",
+                 "miAllDomains", "-",
+                 "aFindSelected", "aGoToBookmarkPos", "aFindDuplicates", "-", "aSearchPortableBrowsers"});
 
-    QMenu* view = menu(nullptr, QStringLiteral("miView"), QStringLiteral("View"));
-    QMenu* toolbars = menu(view, QStringLiteral("miToolbars"), QStringLiteral("Toolbars"));
+    QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
+    QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
     add(toolbars, {"actLargeToolbar", "aMediumToolbar", "aSmallToolbar", "actHideToolbar", "-"});
     QMenu* skin = menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
     Action(QStringLiteral("aSkin"))->setMenu(skin);
     agSkins = new QActionGroup(this);
-    add(toolbars, {"aShowToolbarCaption"});
+    add(toolbars, {"aShowToolbarCaption", "aSyncToolbarVisible"});
     add(view, {"actThumbnail"});
     QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
     add(zoom, {"aZoomExtraLarge", "actZoomLarge", "actZoomMedium", "actZoomSmall"});
+    // The hint styles are kept, but their menu is not shown.
+    QMenu* hint = menu(view, QStringLiteral("miHint"), QStringLiteral("Hint"));
+    add(hint, {"aHintDetails", "aHintText", "aHintDisable"});
+    hint->menuAction()->setVisible(false);
     add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")), {"actLinkNormal", "actChangedBrowser", "actLinkText"});
     add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")), {"actCommentNormal", "actCommentText"});
     add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")), {"actTagSymbolAndText", "actIconsAndText", "actTagText"});
 
-    QMenu* tools = menu(nullptr, QStringLiteral("miTools"), QStringLiteral("Tools"));
-    add(tools, {"actOptions", "-", "aTagsCategories", "aTags", "-"});
-    QMenu* webInfo = menu(tools, QStringLiteral("miGetWebPageInfo"), QStringLiteral("Get web page info"));
+    QMenu* tools = menu(nullptr, QStringLiteral("mnTools"), QStringLiteral("Tools"));
+    add(tools, {"actOptions", "-", "miTagsCategories", "miTagImageManager", "-"});
+    QMenu* webInfo = menu(tools, QStringLiteral("miGetinfo"), QStringLiteral("Get web page info"));
     add(webInfo, {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-",
                   "actGetAll", "actStopAll"});
-    add(tools, {"aInfoStatistic", "-", "aClearUnused", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
+    add(tools, {"aInfoStatistic", "-", "miClearUnusedThbFav", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
 
-    QMenu* help = menu(nullptr, QStringLiteral("miHelp"), QStringLiteral("Help"));
+    QMenu* help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
     add(help, {"aHelp", "miWebPage", "-", "actAbout"});
 
     // Context menu shared by the tree and the list.
@@ -253,18 +293,20 @@ void TfMain::CreateMenus()
     pmCategory->setObjectName(QStringLiteral("pmCategory"));
     connect(pmCategory, &QMenu::aboutToShow, this, &TfMain::UpdateActions);
     add(pmCategory, {"aRefresh"});
-    QMenu* openWith = menu(pmCategory, QStringLiteral("miOpenWith"), QStringLiteral("Open with"));
+    QMenu* openWith = menu(pmCategory, QStringLiteral("pmiOpenWith"), QStringLiteral("Open with"));
     openWith->setEnabled(false);
     add(pmCategory, {"aGoToBookmarkPos", "-"});
-    add(menu(pmCategory, QStringLiteral("miAddNew"), QStringLiteral("Add new")), {"aAddBookmark", "aAddFolder"});
-    add(pmCategory, {"aExpandAll", "aCollapseAll", "-", "aFolderPass", "-"});
-    add(menu(pmCategory, QStringLiteral("miCopyToClipboard"), QStringLiteral("Copy to clipboard")),
-        {"aCopyName", "aCopyLink", "aCopyComment", "aCopyTag", "aCopyLogin", "aCopyPassword"});
+    add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")), {"pmiAddNewBookmark", "pmiAddNewFolder"});
+    add(pmCategory, {"pmiExpandAll", "pmiCollapseAll", "-", "aFolderPass", "-"});
+    add(menu(pmCategory, QStringLiteral("pmiCopytoclipboard"), QStringLiteral("Copy to clipboard")),
+        {"aNameToClipboard", "aLinkToClipboard", "aCommentToClipboard", "aTagToClipboard", "aLoginToClipboard",
+         "aPassToClipboard"});
     add(pmCategory, {"aCopy", "aPaste", "aExportSelected", "-"});
-    pmCategory->addMenu(webInfo)->setText(QStringLiteral("Get info"));
-    QMenu* setBrowser = menu(pmCategory, QStringLiteral("miSetBrowser"), QStringLiteral("Set browser"));
-    setBrowser->setEnabled(false);
-    add(pmCategory, {"-", "aColor", "aBold", "aFavorites", "-", "aEdit", "aDelete"});
+    add(menu(pmCategory, QStringLiteral("pmiGetInfo"), QStringLiteral("Get web page info")),
+        {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-", "actGetAll",
+         "actStopAll"});
+    add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {"aSetDefault"});
+    add(pmCategory, {"-", "aColor", "aBold", "aFavorite", "-", "aEdit", "aDelete"});
 }
 
 void TfMain::CreateToolbars()
@@ -279,7 +321,7 @@ void TfMain::CreateToolbars()
     tbGetInfo = new QToolButton(tbMain);
     tbGetInfo->setObjectName(QStringLiteral("tbGetInfo"));
     tbGetInfo->setDefaultAction(Action(QStringLiteral("actGetAll")));
-    tbGetInfo->setMenu(Menu(QStringLiteral("miGetWebPageInfo")));
+    tbGetInfo->setMenu(Menu(QStringLiteral("miGetinfo")));
     tbGetInfo->setPopupMode(QToolButton::MenuButtonPopup);
     tbMain->addWidget(tbGetInfo);
     tbMain->addAction(Action(QStringLiteral("aEncode")));
@@ -293,7 +335,7 @@ void TfMain::CreateToolbars()
     cbSearchText->setEditable(true);
     cbSearchText->setMinimumWidth(200);
     tbSearchText->addWidget(cbSearchText);
-    tbSearchText->addAction(Action(QStringLiteral("aFindText")));
+    tbSearchText->addAction(Action(QStringLiteral("btSearchText")));
     tbSearchText->addAction(Action(QStringLiteral("aFindDuplicates")));
 
     tbSearchTag = addToolBar(QStringLiteral("Search tag"));
@@ -302,7 +344,7 @@ void TfMain::CreateToolbars()
     edTagSearch->setObjectName(QStringLiteral("edTagSearch"));
     tbSearchTag->addWidget(edTagSearch);
     tbSearchTag->addAction(Action(QStringLiteral("aFindTag")));
-    tbSearchTag->addAction(Action(QStringLiteral("aFindSelectedTag")));
+    tbSearchTag->addAction(Action(QStringLiteral("btFindSelectedTag")));
     tbSearchTag->addAction(Action(QStringLiteral("aAllTags")));
 
     tbSearchDomain = addToolBar(QStringLiteral("Search domain"));
@@ -311,8 +353,8 @@ void TfMain::CreateToolbars()
     edDomainSearch->setObjectName(QStringLiteral("edDomainSearch"));
     tbSearchDomain->addWidget(edDomainSearch);
     tbSearchDomain->addAction(Action(QStringLiteral("aFindDomain")));
-    tbSearchDomain->addAction(Action(QStringLiteral("aFindSelectedDomain")));
-    tbSearchDomain->addAction(Action(QStringLiteral("aAllDomains")));
+    tbSearchDomain->addAction(Action(QStringLiteral("btFindSelectedDomain")));
+    tbSearchDomain->addAction(Action(QStringLiteral("btAllDomains")));
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(false);  // the search bar appears with Find
 }
@@ -339,7 +381,7 @@ void TfMain::CreateCentre()
     spCenter->addWidget(vPVCategoryView);
     spCenter->addWidget(elBookmarksView);
     spCenter->setStretchFactor(1, 1);
-    spCenter->setSizes({200, 450});
+    connect(spCenter, &QSplitter::splitterMoved, this, [this]() { fCategoryWidth = spCenter->sizes().value(0); });
     setCentralWidget(spCenter);
     for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)})
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -352,13 +394,16 @@ void TfMain::CreateDocks()
     dpTags->setObjectName(QStringLiteral("dpTags"));
     tsTags = new QTabWidget(dpTags);
     tsTags->setObjectName(QStringLiteral("tsTags"));
-    tsTags->addTab(new QWidget(tsTags), QStringLiteral("Image manager"));
-    tsTags->addTab(new QWidget(tsTags), QStringLiteral("All tags"));
+    for (const auto& [name, caption] : {std::pair{"TabSheet1", "Image manager"}, std::pair{"TabSheet2", "All tags"}}) {
+        auto* page = new QWidget(tsTags);
+        page->setObjectName(QString::fromLatin1(name));
+        tsTags->addTab(page, QString::fromLatin1(caption));
+    }
     dpTags->setWidget(tsTags);
     dpTags->setMinimumWidth(276);
     addDockWidget(Qt::RightDockWidgetArea, dpTags);
     dpTagsCategory = new QDockWidget(QStringLiteral("Tags categories"), this);
-    dpTagsCategory->setObjectName(QStringLiteral("dpTagsCategory"));
+    dpTagsCategory->setObjectName(QStringLiteral("dpTagsCategories"));
     dpTagsCategory->setWidget(new QWidget(dpTagsCategory));
     addDockWidget(Qt::RightDockWidgetArea, dpTagsCategory);
     // The tag panels come with the tag features; until then they stay closed.
@@ -382,6 +427,10 @@ void TfMain::CreateDocks()
     elvDomains = new QTreeView(resultPanel);
     elvDomains->setObjectName(QStringLiteral("elvDomains"));
     elvDomains->setRootIsDecorated(false);
+    auto* domainModel = new QStandardItemModel(0, DomainListColumns.Count(), elvDomains);
+    for (int c = 0; c < DomainListColumns.Count(); ++c)
+        domainModel->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(DomainListColumns.Titles[size_t(c)]));
+    elvDomains->setModel(domainModel);
     layout->addWidget(resultBar);
     layout->addWidget(elvDomains);
     pnAdditional->setWidget(resultPanel);
@@ -424,7 +473,7 @@ void TfMain::CreateTray()
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     pmTray = new QMenu(this);
     pmTray->setObjectName(QStringLiteral("pmTray"));
-    pmTray->addAction(Action(QStringLiteral("miExit")));
+    pmTray->addAction(Action(QStringLiteral("pmiExit")));
     TrayIcon1->setContextMenu(pmTray);
     TrayIcon1->setToolTip(QStringLiteral("Pinvault"));
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -495,11 +544,10 @@ void TfMain::FormCreate()
     CreateTray();
     ConnectViews();
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
-    resize(650, 550);
-    move(100, 100);
 
     oLanguage = new TOLanguage;
     oPinvault = new TPinvault(vPVCategory);
+    LoadOptions();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -509,10 +557,19 @@ void TfMain::FormCreate()
     QDir().mkpath(SkinFolder);
     SkinsLoad(SkinFolder);
     ApplyToolbarImages();
-    actLargeToolbarExecute(Action(QStringLiteral("actLargeToolbar")));
 
+    CreateProxy();
+    CreateWebPageInfo();
+    LoadToolbarsLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
+    TranslateWindow();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SessionEnding(); });
+}
+
+void TfMain::SessionEnding()
+{
+    SaveOptionsAndSetings();
 }
 
 void TfMain::SelectStoredCategory()
@@ -692,7 +749,13 @@ void TfMain::CheckIfThreadIsRun()
 {
     if (ThreadsIsClosed())
         return;
+    // The end-of-run report would only get in the way of what waits here.
+    const bool showReportEnd = GetWebPageInfo && GetWebPageInfo->GetShowReportEnd();
+    if (GetWebPageInfo)
+        GetWebPageInfo->SetShowReportEnd(false);
     PleaseWaitForm(1, true, this);
+    if (GetWebPageInfo)
+        GetWebPageInfo->SetShowReportEnd(showReportEnd);
 }
 
 namespace {
@@ -787,6 +850,15 @@ void TfMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+void TfMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!fShownOnce) {
+        fShownOnce = true;
+        ApplyCategoryWidth();
+    }
+}
+
 void TfMain::closeEvent(QCloseEvent* event)
 {
     // The title bar's close button (and Alt+F4) hides the window while close-to-tray
@@ -808,7 +880,12 @@ void TfMain::closeEvent(QCloseEvent* event)
 
 bool TfMain::FormCloseQuery()
 {
+    // No statistics window may open while the runs wind down for closing.
+    if (GetWebPageInfo)
+        GetWebPageInfo->SetCanShow(false);
     CheckIfThreadIsRun();
+    if (GetWebPageInfo)
+        GetWebPageInfo->SetCanShow(true);
     return oPinvault->SaveBookmarksQuestins(vPVCategory);
 }
 
@@ -817,14 +894,11 @@ void TfMain::FormClose()
     SaveOptionsAndSetings();
 }
 
-void TfMain::SaveOptionsAndSetings()
-{
-    if (!oPinvault->WriteIni())
-        Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
-}
 
 void TfMain::FormDestroy()
 {
+    FreeWebPageInfo();
+    FreeProxy();
     delete oPinvault;
     oPinvault = nullptr;
     delete oLanguage;

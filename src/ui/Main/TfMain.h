@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class QAction;
 class QActionGroup;
@@ -104,6 +105,20 @@ public:
     void actAboutExecute();
     void miExitClick();
     void SaveOptionsAndSetings();
+    void LoadOptions();
+    // False when "settings.ini" could not be written.
+    bool SaveOptions();
+    void LoadToolbarsLayout();
+    bool SaveToolbarsLayout();
+    void ApplyFontSize();
+    // Width of the category pane in pixels.
+    int CategoryWidth() const;
+    void ApplyCategoryWidth();
+    // Relabels the window in the current language; returns the names of the documented
+    // controls that this window does not have yet.
+    QStringList TranslateWindow();
+    // OPTIONS/MINIMIZE: the program starts in the tray.
+    bool StartInTray() const { return fStartInTray; }
     // Lists the bookmarks of the focused folder.
     void FillBookmarkList(TVirtualNode* node);
 
@@ -118,6 +133,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -133,6 +149,8 @@ private:
     void SelectStoredCategory();
     void ApplyToolbarImages();
     void UpdateActions();
+    void CheckGroup(std::span<const char* const> names, const QList<bool>& checked);
+    void SessionEnding();
     QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut = QString(),
                         bool built = false);
 
@@ -142,6 +160,9 @@ private:
     QList<int> fImageIndexes;  // toolbar action image per name of TToolbarImages
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;
+    bool fStartInTray = false;
+    bool fShownOnce = false;
+    int fCategoryWidth = 200;
     bool fClosing = false;
     bool fSyncingSelection = false;
 };

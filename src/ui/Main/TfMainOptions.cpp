@@ -1,0 +1,266 @@
+// The main window's settings: "settings.ini" applied at start and written at close, the
+// toolbar layout in "Options.ini", and the translation of the window's texts.
+#include "ui/Main/TfMain.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "settings/Language.h"
+#include "settings/HotKey.h"
+#include "settings/INI.h"
+#include "settings/MainWindowTranslations.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ToolbarLayout.h"
+#include "settings/Translation.h"
+#include "store/PVPB.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+const char* const kLinkActions[] = {"actLinkNormal", "actChangedBrowser", "actLinkText"};
+const char* const kTagActions[] = {"actTagSymbolAndText", "actTagText", "actIconsAndText"};
+const char* const kHintActions[] = {"aHintDetails", "aHintText", "aHintDisable"};
+const struct
+{
+    int size;
+    const char* action;
+} kZoomActions[] = {{8, "actZoomSmall"}, {10, "actZoomMedium"}, {12, "actZoomLarge"}, {14, "aZoomExtraLarge"}};
+
+void applyColumns(QHeaderView* header, const QList<TColumnLayout>& columns)
+{
+    const QList<int> order = ColumnDisplayOrder(columns);
+    for (int visual = 0; visual < order.size() && order[visual] < header->count(); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+    for (int logical = 0; logical < columns.size() && logical < header->count(); ++logical) {
+        header->resizeSection(logical, columns[logical].Width);
+        header->setSectionHidden(logical, !columns[logical].Visible);
+    }
+}
+
+QList<TColumnLayout> readColumns(const QHeaderView* header, int count)
+{
+    QList<TColumnLayout> columns;
+    for (int logical = 0; logical < count; ++logical) {
+        const bool inHeader = logical < header->count();
+        columns << TColumnLayout{inHeader ? header->visualIndex(logical) : logical,
+                                 inHeader ? header->sectionSize(logical) : 200,
+                                 inHeader ? !header->isSectionHidden(logical) : true};
+    }
+    return columns;
+}
+
+QString dockName(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::BottomToolBarArea: return QStringLiteral("bottom");
+    case Qt::LeftToolBarArea: return QStringLiteral("left");
+    case Qt::RightToolBarArea: return QStringLiteral("right");
+    default: return QStringLiteral("top");
+    }
+}
+
+Qt::ToolBarArea dockArea(const QString& name)
+{
+    if (name == QLatin1String("bottom"))
+        return Qt::BottomToolBarArea;
+    if (name == QLatin1String("left"))
+        return Qt::LeftToolBarArea;
+    if (name == QLatin1String("right"))
+        return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+} // namespace
+
+void TfMain::CheckGroup(std::span<const char* const> names, const QList<bool>& checked)
+{
+    for (int i = 0; i < int(names.size()); ++i)
+        if (checked.value(i))
+            Action(QString::fromLatin1(names[i]))->setChecked(true);
+}
+
+void TfMain::LoadOptions()
+{
+    TProgramSettings s;
+    s.Load(TIniFile(ProgramOptions));
+
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = s.Monitor >= 0 && s.Monitor < screens.size() ? screens[s.Monitor]
+                                                                   : QGuiApplication::primaryScreen();
+    if (s.Show == ShowMaximized) {
+        if (screen)
+            move(screen->availableGeometry().topLeft());
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        QRect placement(s.Left, s.Top, s.Width, s.Height);
+        // A window stored on a monitor that is gone comes back on the primary screen.
+        bool onScreen = false;
+        for (const QScreen* sc : screens)
+            onScreen = onScreen || sc->availableGeometry().intersects(placement);
+        if (!onScreen && QGuiApplication::primaryScreen())
+            placement.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        setGeometry(placement);
+    }
+    fStartInTray = s.Minimize;
+
+    fCategoryWidth = s.CategoryWidth;
+    ApplyCategoryWidth();
+
+    for (QAction* size : agToolbarSize->actions())
+        if (size->data().toInt() == s.ToolbarShow)
+            actLargeToolbarExecute(size);
+    Action(QStringLiteral("aShowToolbarCaption"))->setChecked(s.ToolbarCaptions);
+    aShowToolbarCaptionExecute();
+
+    for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
+        bar->setVisible(s.SearchPanel);
+    Action(QStringLiteral("actThumbnail"))->setChecked(s.Thumbnails);
+
+    Action(QStringLiteral("actGetAll"))->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
+
+    CheckGroup(kLinkActions, {s.LinkNormal, s.LinkChanged, s.LinkText});
+    Action(s.CommentNormal ? QStringLiteral("actCommentNormal") : QStringLiteral("actCommentText"))->setChecked(true);
+    CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
+    CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
+
+    s.ApplyToGlobals();
+    for (const auto& zoom : kZoomActions)
+        Action(QString::fromLatin1(zoom.action))->setChecked(zoom.size == FONT_SIZE);
+    ApplyFontSize();
+
+    applyColumns(elBookmarksView->header(), s.BookmarkColumns);
+    applyColumns(elvDomains->header(), s.DomainColumns);
+}
+
+int TfMain::CategoryWidth() const
+{
+    // A splitter that was never laid out knows no sizes yet.
+    return spCenter->isVisible() ? spCenter->sizes().value(0, fCategoryWidth) : fCategoryWidth;
+}
+
+void TfMain::ApplyCategoryWidth()
+{
+    spCenter->setSizes({fCategoryWidth, qMax(1, spCenter->width() - fCategoryWidth)});
+}
+
+void TfMain::ApplyFontSize()
+{
+    for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)}) {
+        QFont font = view->font();
+        font.setPointSize(FONT_SIZE);
+        view->setFont(font);
+    }
+}
+
+bool TfMain::SaveOptions()
+{
+    TIniFile ini(ProgramOptions);
+    TProgramSettings s;
+    s.Load(ini);  // keeps the values only the options dialog writes
+    s.Show = isMaximized() ? ShowMaximized : isMinimized() ? ShowMinimized : ShowNormal;
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    s.Left = normal.left();
+    s.Top = normal.top();
+    s.Width = normal.width();
+    s.Height = normal.height();
+    s.Monitor = qMax(0, int(QGuiApplication::screens().indexOf(screen())));
+    s.CategoryWidth = CategoryWidth();
+    s.ToolbarShow = ToolbarSize();
+    s.ToolbarCaptions = Action(QStringLiteral("aShowToolbarCaption"))->isChecked();
+    s.SearchPanel = tbSearchText->isVisibleTo(this);
+    s.Thumbnails = Action(QStringLiteral("actThumbnail"))->isChecked();
+    auto checked = [this](const char* name) { return Action(QString::fromLatin1(name))->isChecked(); };
+    s.LinkNormal = checked(kLinkActions[0]);
+    s.LinkChanged = checked(kLinkActions[1]);
+    s.LinkText = checked(kLinkActions[2]);
+    s.CommentNormal = checked("actCommentNormal");
+    s.TagNormal = checked(kTagActions[0]);
+    s.TagText = checked(kTagActions[1]);
+    s.TagIcon = checked(kTagActions[2]);
+    s.HintDetails = checked(kHintActions[0]);
+    s.HintText = checked(kHintActions[1]);
+    s.HintDisabled = checked(kHintActions[2]);
+    s.TakeFromGlobals();
+    s.BookmarkColumns = readColumns(elBookmarksView->header(), BookmarkListColumns.Count());
+    s.DomainColumns = readColumns(elvDomains->header(), DomainListColumns.Count());
+    return s.Save(ini);
+}
+
+void TfMain::LoadToolbarsLayout()
+{
+    const std::optional<TToolbarLayout> layout = LoadToolbarLayout(ToolbarLayoutFileName());
+    if (!layout)
+        return;
+    for (const TToolbarState& state : layout->Toolbars) {
+        auto* bar = findChild<QToolBar*>(state.Name);
+        if (!bar || state.Dock == QLatin1String("floating"))
+            continue;
+        addToolBar(dockArea(state.Dock), bar);
+        bar->setVisible(state.Visible && (bar != tbMain || ToolbarSize() != 0));
+    }
+    for (const auto& [name, keys] : layout->Shortcuts)
+        if (QAction* action = Action(name))
+            action->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
+}
+
+bool TfMain::SaveToolbarsLayout()
+{
+    TToolbarLayout layout;
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        TToolbarState state;
+        state.Name = bar->objectName();
+        state.Visible = bar->isVisibleTo(this);
+        state.Dock = bar->isFloating() ? QStringLiteral("floating") : dockName(toolBarArea(bar));
+        for (QAction* item : bar->actions())
+            state.Items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        layout.Toolbars << state;
+    }
+    return SaveToolbarLayout(ToolbarLayoutFileName(), layout);
+}
+
+void TfMain::SaveOptionsAndSetings()
+{
+    bool saved = SaveToolbarsLayout();
+    saved = SaveOptions() && saved;
+    saved = oPinvault->WriteIni() && saved;
+    if (!saved)
+        Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
+}
+
+QStringList TfMain::TranslateWindow()
+{
+    const TTranslationHook hook = [this](QObject* target, const TTranslation& entry, const QString& text) {
+        if (entry.Target == TTextTarget::Column) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model())
+                return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) || view == vPVCategoryView;
+            return false;
+        }
+        if (auto* page = qobject_cast<QWidget*>(target); page && tsTags->indexOf(page) >= 0) {
+            tsTags->setTabText(tsTags->indexOf(page), text);
+            return true;
+        }
+        return false;
+    };
+    QStringList missing = ChangeLanguage(this, hook, QStringLiteral("TfMain"));
+    // Menu items that share their command with a toolbar or documented action.
+    const QHash<QString, QString> aliases{{QStringLiteral("miSaveAs"), QStringLiteral("aSaveAs")},
+                                          {QStringLiteral("miAbout"), QStringLiteral("actAbout")}};
+    for (const TTranslation& entry : FormTranslations(QStringLiteral("TfMain"))) {
+        const QString object = QString::fromLatin1(entry.Object);
+        if (aliases.contains(object) && entry.Target == TTextTarget::Caption) {
+            Action(aliases[object])->setText(entry.Text());
+            missing.removeAll(object);
+        }
+    }
+    return missing;
+}

@@ -1,0 +1,145 @@
+#include "ScriptedDialogs.h"
+#include "TempProgramDirectory.h"
+
+#include "common/Globals.h"
+#include "settings/INI.h"
+#include "settings/Language.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TfMain.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeView>
+
+class MainWindowSettingsTest : public TempProgramDirectory
+{
+protected:
+    void TearDown() override
+    {
+        FONT_SIZE = 8;
+        CLOSETOTRAY = false;
+        UseBackup = false;
+        MaxBackup = "5";
+        SkinName = "Pinvault";
+        TempProgramDirectory::TearDown();
+    }
+    TIniFile settings() const { return TIniFile(ProgramOptions); }
+};
+
+TEST_F(MainWindowSettingsTest, FirstStartHasEveryDefault)
+{
+    TfMain w;
+    EXPECT_EQ(w.geometry(), QRect(100, 100, 650, 550));
+    EXPECT_EQ(w.CategoryWidth(), 200);
+    w.show();
+    EXPECT_EQ(w.spCenter->sizes().value(0), 200);
+    EXPECT_EQ(w.ToolbarSize(), 3);
+    EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(w.tbSearchText->isVisibleTo(&w));
+    EXPECT_FALSE(w.Action("actThumbnail")->isChecked());
+    EXPECT_EQ(FONT_SIZE, 8);
+    EXPECT_TRUE(w.Action("actZoomSmall")->isChecked());
+    EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Shift+G"));
+    EXPECT_FALSE(w.StartInTray());
+}
+
+TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
+{
+    settings().WriteString("OPTIONS", "MINIMIZE", "0");
+    settings().WriteString("OPTIONS", "BACKUP", "15");
+    settings().WriteString("HOTKEY", "GETALLINFO", "Ctrl+Alt+K");
+    {
+        TfMain w;
+        EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Alt+K"));
+        w.setGeometry(120, 130, 700, 600);
+        w.show();
+        w.spCenter->setSizes({250, 450});
+        w.Action("aMediumToolbar")->trigger();
+        w.Action("aShowToolbarCaption")->trigger();
+        w.Action("actThumbnail")->setChecked(true);
+        w.Action("actTagText")->setChecked(true);
+        w.tbSearchText->setVisible(true);
+        w.elBookmarksView->header()->resizeSection(1, 321);
+        w.elBookmarksView->header()->setSectionHidden(2, true);
+        w.elBookmarksView->header()->moveSection(3, 0);
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(settings().ReadString("OPTIONS", "MINIMIZE", ""), "0");
+    EXPECT_EQ(settings().ReadString("OPTIONS", "BACKUP", ""), "15");
+    EXPECT_EQ(settings().ReadString("HOTKEY", "GETALLINFO", ""), "Ctrl+Alt+K");
+    EXPECT_TRUE(QFile::exists(path("Options.ini")));
+
+    TfMain w;
+    EXPECT_EQ(w.geometry(), QRect(120, 130, 700, 600));
+    w.show();
+    EXPECT_EQ(w.spCenter->sizes().value(0), 250);
+    EXPECT_EQ(w.ToolbarSize(), 2);
+    EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_TRUE(w.Action("actThumbnail")->isChecked());
+    EXPECT_TRUE(w.Action("actTagText")->isChecked());
+    EXPECT_TRUE(w.tbSearchText->isVisibleTo(&w));
+    EXPECT_EQ(w.elBookmarksView->header()->sectionSize(1), 321);
+    EXPECT_TRUE(w.elBookmarksView->header()->isSectionHidden(2));
+    EXPECT_EQ(w.elBookmarksView->header()->logicalIndex(0), 3);
+    EXPECT_EQ(MaxBackup, "15");
+}
+
+TEST_F(MainWindowSettingsTest, OddValuesKeepTheDesign)
+{
+    settings().WriteString("FONT", "SIZE", "9");
+    settings().WriteString("TOOLBAR", "SHOW", "7");
+    TfMain w;
+    EXPECT_EQ(FONT_SIZE, 9);
+    EXPECT_EQ(w.elBookmarksView->font().pointSize(), 9);
+    for (const char* zoom : {"actZoomSmall", "actZoomMedium", "actZoomLarge", "aZoomExtraLarge"})
+        EXPECT_FALSE(w.Action(zoom)->isChecked()) << zoom;
+    EXPECT_EQ(w.ToolbarSize(), 3);
+    EXPECT_TRUE(w.tbMain->isVisibleTo(&w));
+}
+
+TEST_F(MainWindowSettingsTest, StartInTrayFromTheOptions)
+{
+    settings().WriteString("OPTIONS", "MINIMIZE", "1");
+    TfMain w;
+    EXPECT_TRUE(w.StartInTray());
+}
+
+TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
+{
+    writeFile("language/Pirate.lng", "\xEF\xBB\xBF[Pirate]\r\n"
+                                    "file=Chest\r\n"
+                                    "Open...=Plunder\r\n"
+                                    "Name=Moniker\r\n"
+                                    "Find=\r\n"
+                                    "Open an existing Pinvault file=Find yer map\r\n"
+                                    "Statistics=Tally\r\n"
+                                    "Bookmarks=Treasures\r\n");
+    TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
+    TfMain w;
+    EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");             // key matched regardless of case
+    EXPECT_EQ(w.Action("aOpen")->text(), "Plunder");          // the lookup of "Open..." itself
+    EXPECT_EQ(w.Action("aOpen")->toolTip(), "Find yer map");
+    EXPECT_EQ(w.Action("aInfoStatistic")->text(), "Tally..."); // suffix after the lookup
+    EXPECT_EQ(w.Action("aFind")->text(), "");                 // a key with an empty value
+    EXPECT_EQ(w.fBookmarkModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
+    EXPECT_EQ(w.fCategoryModel->index(0, 0).data().toString(), "Treasures");
+    EXPECT_EQ(w.Action("aSaveAs")->text(), "Save As...");      // no key: English
+}
+
+TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
+{
+    TfMain w;
+    QStringList missing = w.TranslateWindow();
+    // Controls of features still to come: browser path menus, the edit panel, tag panels.
+    missing.removeIf([](const QString& name) {
+        return name.startsWith("pmiIE") || name.startsWith("pmiFf") || name.startsWith("pmiOpera") ||
+               name.startsWith("pmiChrom") || name.startsWith("Bookmarks") || name.startsWith("Browsers") ||
+               name.startsWith("lb") || name == "aPassToClipboardButton" || name.startsWith("btAdd") ||
+               name.startsWith("btDelete");
+    });
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+}
