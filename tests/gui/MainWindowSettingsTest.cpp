@@ -9,7 +9,9 @@
 #include "ui/Main/TfMain.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -117,7 +119,8 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
                                     "Find=\r\n"
                                     "Open an existing Pinvault file=Find yer map\r\n"
                                     "Statistics=Tally\r\n"
-                                    "Bookmarks=Treasures\r\n");
+                                    "Bookmarks=Treasures\r\n"
+                                    "Link=Chart\r\n");
     TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
     TfMain w;
     EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");             // key matched regardless of case
@@ -128,6 +131,8 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
     EXPECT_EQ(w.fBookmarkModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
     EXPECT_EQ(w.fCategoryModel->index(0, 0).data().toString(), "Treasures");
     EXPECT_EQ(w.Action("aSaveAs")->text(), "Save As...");      // no key: English
+    EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbLink")->text(), "Chart:");
+    EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbTag")->text(), "Tag:");
 }
 
 TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
@@ -138,7 +143,7 @@ TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
     missing.removeIf([](const QString& name) {
         return name.startsWith("pmiIE") || name.startsWith("pmiFf") || name.startsWith("pmiOpera") ||
                name.startsWith("pmiChrom") || name.startsWith("Bookmarks") || name.startsWith("Browsers") ||
-               name.startsWith("lb") || name == "aPassToClipboardButton" || name.startsWith("btAdd") ||
+               name == "aPassToClipboardButton" || name.startsWith("btAdd") ||
                name.startsWith("btDelete");
     });
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();

@@ -12,6 +12,7 @@
 #include "settings/WebPageInfo.h"
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TStatusActivityPanel.h"
 #include "ui/PleaseWait/TfPleaseWait.h"
@@ -368,6 +369,7 @@ void TfMain::CreateCentre()
     vPVCategoryView->setHeaderHidden(true);
     vPVCategoryView->setUniformRowHeights(true);
     vPVCategoryView->setModel(fCategoryModel);
+    vPVCategoryView->setItemDelegate(new TCategoryTreeDelegate(fCategoryModel, vPVCategoryView));
     vPVCategoryView->setContextMenuPolicy(Qt::CustomContextMenu);
     elBookmarksView = new QTreeView(spCenter);
     elBookmarksView->setObjectName(QStringLiteral("elBookmarks"));
@@ -412,7 +414,18 @@ void TfMain::CreateDocks()
 
     pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    pnEdit->setWidget(new QWidget(pnEdit));
+    // The edit panel's captions; its fields come with the editing of bookmarks.
+    auto* editPanel = new QWidget(pnEdit);
+    auto* editLayout = new QVBoxLayout(editPanel);
+    for (const auto& [name, caption] : {std::pair{"lbName", "Name:"}, std::pair{"lbLink", "Link:"},
+                                        std::pair{"lbComment", "Comment:"}, std::pair{"lbTag", "Tag:"},
+                                        std::pair{"lbBrowser", "Browser:"}, std::pair{"lbLogin", "Login:"},
+                                        std::pair{"lbPass", "Password:"}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption), editPanel);
+        label->setObjectName(QString::fromLatin1(name));
+        editLayout->addWidget(label);
+    }
+    pnEdit->setWidget(editPanel);
     addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
     pnEdit->hide();
     pnAdditional = new QDockWidget(QStringLiteral("Result"), this);

@@ -1,0 +1,52 @@
+#include "ui/PleaseWait/TfPleaseWait.h"
+#include "webinfo/WebInfoRuns.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(PleaseWait, OperationTwoClosesAtTheFirstTick)
+{
+    PleaseWaitForm(2, true);
+    EXPECT_EQ(fPleaseWait, nullptr);
+}
+
+TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
+{
+    TWebInfoRuns& runs = TWebInfoRuns::Instance();
+    int handle = 0;
+    bool stopAsked = false;
+    handle = runs.RunStarted([&]() { stopAsked = true; });
+    runs.WorkerSlotTaken();
+    // The run winds down a little after it was asked to stop.
+    QTimer::singleShot(300, [&]() {
+        runs.WorkerSlotFreed();
+        runs.RunFinished(handle);
+    });
+    int framesSeen = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        if (fPleaseWait)
+            framesSeen = qMax(framesSeen, fPleaseWait->Frame());
+    });
+    probe.start(50);
+    PleaseWaitForm(1, true);
+    EXPECT_TRUE(stopAsked);
+    EXPECT_TRUE(ThreadsIsClosed());
+    EXPECT_EQ(fPleaseWait, nullptr);
+    EXPECT_GT(framesSeen, 0);  // the animation ran meanwhile
+}
+
+TEST(PleaseWait, OnlyOneWindowAtATime)
+{
+    PleaseWaitForm(2, false);
+    TfPleaseWait* first = fPleaseWait;
+    ASSERT_NE(first, nullptr);
+    PleaseWaitForm(2, false);
+    EXPECT_EQ(fPleaseWait, first);
+    EXPECT_EQ(first->Operation(), 2);
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fPleaseWait, nullptr);
+}
