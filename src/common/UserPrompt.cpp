@@ -22,6 +22,11 @@ TUserPrompt* current = &consolePrompt;
 
 } // namespace
 
+bool TUserPrompt::InputPassword(const QString&, QString&)
+{
+    return false;
+}
+
 TUserPrompt* Prompt()
 {
     return current;

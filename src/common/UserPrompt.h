@@ -24,6 +24,10 @@ public:
     // "Description (*.ext)" form of Qt file dialogs.
     virtual QString GetOpenFileName(const QString& title, const QString& filter) = 0;
     virtual QString GetSaveFileName(const QString& title, const QString& filter) = 0;
+    // A small input box titled `title` whose edit hides what is typed. False when the
+    // user cancels; `password` is then left as it was. Without a window nothing can be
+    // typed, so the base answers like a user who cancels.
+    virtual bool InputPassword(const QString& title, QString& password);
 };
 
 // The prompt in force; never null once the program or a test has installed one.

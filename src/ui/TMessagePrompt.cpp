@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 bool TMessagePrompt::Question(const QString& text)
@@ -39,4 +41,13 @@ QString TMessagePrompt::GetSaveFileName(const QString& title, const QString& fil
 {
     // The dialog itself asks before overwriting an existing file.
     return QFileDialog::getSaveFileName(fParent, title, QString(), filter);
+}
+
+bool TMessagePrompt::InputPassword(const QString& title, QString& password)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(fParent, title, QString(), QLineEdit::Password, QString(), &ok);
+    if (ok)
+        password = typed;
+    return ok;
 }

@@ -16,6 +16,7 @@ public:
     void ShowError(const QString& text) override;
     QString GetOpenFileName(const QString& title, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& filter) override;
+    bool InputPassword(const QString& title, QString& password) override;
 
 private:
     QWidget* fParent;

@@ -9,6 +9,7 @@ ScriptedDialogs::~ScriptedDialogs()
     SetPrompt(previous);
     EXPECT_TRUE(answers.isEmpty()) << "scripted answers left unused: " << answers.size();
     EXPECT_TRUE(files.isEmpty()) << "scripted file names left unused: " << files.size();
+    EXPECT_TRUE(passwords.isEmpty()) << "scripted passwords left unused: " << passwords.size();
 }
 
 TUserPrompt::Answer ScriptedDialogs::next(const QString& text)
@@ -44,4 +45,18 @@ QString ScriptedDialogs::GetOpenFileName(const QString& title, const QString& fi
 QString ScriptedDialogs::GetSaveFileName(const QString& title, const QString& filter)
 {
     return GetOpenFileName(title, filter);
+}
+
+bool ScriptedDialogs::InputPassword(const QString& title, QString& password)
+{
+    passwordBoxes << title;
+    if (passwords.isEmpty()) {
+        ADD_FAILURE() << "unexpected password box: " << title.toStdString();
+        return false;
+    }
+    const QString typed = passwords.dequeue();
+    if (typed.isNull())
+        return false;
+    password = typed;
+    return true;
 }

@@ -15,6 +15,9 @@ public:
 
     void answer(Answer a) { answers.enqueue(a); }
     void pickFile(const QString& name) { files.enqueue(name); }
+    // The next password input box receives `password`, or is cancelled.
+    void typePassword(const QString& password) { passwords.enqueue(password); }
+    void cancelPassword() { passwords.enqueue(QString()); }
 
     bool Question(const QString& text) override;
     Answer QuestionYesNoCancel(const QString& text) override;
@@ -22,16 +25,19 @@ public:
     void ShowError(const QString& text) override { errors << text; }
     QString GetOpenFileName(const QString& title, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& filter) override;
+    bool InputPassword(const QString& title, QString& password) override;
 
     QStringList questions;
     QStringList messages;
     QStringList errors;
     QStringList fileDialogs;
+    QStringList passwordBoxes; // titles of the password input boxes shown
 
 private:
     Answer next(const QString& text);
 
     QQueue<Answer> answers;
     QQueue<QString> files;
+    QQueue<QString> passwords; // a null text stands for Cancel
     TUserPrompt* previous;
 };

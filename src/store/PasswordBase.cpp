@@ -1,0 +1,111 @@
+#include "store/PasswordBase.h"
+
+#include "store/DataTableSchema.h"
+#include "store/Encode.h"
+#include "store/SQLiteDatabase.h"
+#include "store/SQLiteTransaction.h"
+
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString RecodeLink(const QString& stored, const QString& oldKey, const QString& newKey)
+{
+    const QString plain = oldKey.isEmpty() ? stored : DecodeText(stored, oldKey);
+    return newKey.isEmpty() ? plain : EncodeText(plain, newKey);
+}
+
+// Runs `work` on a connection of its own when `fileName` exists.
+template <typename Work> void OnOwnConnection(const QString& fileName, Work work)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadWrite);
+    work(db);
+}
+
+} // namespace
+
+QString GetPasswordKey(TSQLiteDatabase& db)
+{
+    if (!db.TableExists(DataInfoName()))
+        return {};
+    TSQLiteStatement query =
+        db.Prepare(QStringLiteral("SELECT data FROM %1 WHERE name = ?1 ORDER BY id").arg(DataInfoName()));
+    query.BindText(1, PasswordName);
+    const QString verifier = query.Step() ? query.AsText(0) : QString();
+    query.Reset();
+    return verifier;
+}
+
+QString GetPasswordKey(const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return {};
+    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    return GetPasswordKey(db);
+}
+
+void WritePasswordVerifier(TSQLiteDatabase& db, const QString& verifier)
+{
+    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
+    db.ExecSQL(CreateDataInfoSQL());
+    TSQLiteStatement update =
+        db.Prepare(QStringLiteral("UPDATE %1 SET data = ?1 WHERE name = ?2").arg(DataInfoName()));
+    update.BindText(1, verifier).BindText(2, PasswordName).Execute();
+    // A table holding other rows but no "Info" row must still get one: updating nothing
+    // would leave enciphered links behind a file that claims to have no password.
+    if (db.Changes() == 0) {
+        TSQLiteStatement insert =
+            db.Prepare(QStringLiteral("INSERT INTO %1 (name,data) VALUES (?1,?2)").arg(DataInfoName()));
+        insert.BindText(1, PasswordName).BindText(2, verifier).Execute();
+    }
+    transaction.Commit();
+}
+
+void RecodeBase(TSQLiteDatabase& db, const QString& oldKey, const QString& newKey)
+{
+    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
+    // Read everything first: rewriting rows under an open cursor over the same table may
+    // visit a row twice.
+    std::vector<std::pair<qint64, QString>> links;
+    {
+        TSQLiteStatement select = db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                                                 .arg(DataColumnList({TDataColumn::id, TDataColumn::link}),
+                                                      DataTableName(), DataColumnName(TDataColumn::folder)));
+        while (select.Step())
+            links.emplace_back(select.AsInt64(DataColumnName(TDataColumn::id)),
+                               select.AsText(DataColumnName(TDataColumn::link)));
+    }
+    TSQLiteStatement update = db.Prepare(UpdateDataColumnSQL(TDataColumn::link));
+    for (const auto& [id, stored] : links) {
+        const QString recoded = RecodeLink(stored, oldKey, newKey);
+        if (recoded == stored)
+            continue;
+        update.BindText(1, recoded).BindInt64(2, id).Execute();
+    }
+    transaction.Commit();
+}
+
+void EncodeBase(TSQLiteDatabase& db, const QString& keyMaterial)
+{
+    RecodeBase(db, QString(), keyMaterial);
+}
+
+void DecodeBase(TSQLiteDatabase& db, const QString& keyMaterial)
+{
+    RecodeBase(db, keyMaterial, QString());
+}
+
+void EncodeBase(const QString& fileName, const QString& keyMaterial)
+{
+    OnOwnConnection(fileName, [&](TSQLiteDatabase& db) { EncodeBase(db, keyMaterial); });
+}
+
+void DecodeBase(const QString& fileName, const QString& keyMaterial)
+{
+    OnOwnConnection(fileName, [&](TSQLiteDatabase& db) { DecodeBase(db, keyMaterial); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class TSQLiteDatabase;
+
+// The stored side of the collection password: the verifier in DataInfo and the links of
+// DataTable. Links are enciphered in the file only; the records in memory always hold them
+// in plain text, so nothing here touches the tree.
+
+// The name of the DataInfo row whose data is the password verifier.
+inline const QString PasswordName = QStringLiteral("Info");
+
+// The data of the "Info" row, or empty when the file has no DataInfo table, no such row
+// or empty data (all of which mean: no password).
+QString GetPasswordKey(TSQLiteDatabase& db);
+// The same for a file on a short-lived read-only connection; empty for a missing file.
+// Throws ESQLiteException for a file that is no database.
+QString GetPasswordKey(const QString& fileName);
+
+// Stores `verifier` as the data of the "Info" row, creating DataInfo and the row when they
+// are missing. Empty text marks the file as having no password.
+void WritePasswordVerifier(TSQLiteDatabase& db, const QString& verifier);
+
+// Deciphers the link of every bookmark row (folder 0, the Trash included) with `oldKey`
+// and enciphers it with `newKey`; an empty key stands for plain text. One transaction:
+// when any row fails (a link that is no envelope of `oldKey`, a refused write), every
+// row keeps what it had and the error (EEncodeError or ESQLiteException) is thrown.
+void RecodeBase(TSQLiteDatabase& db, const QString& oldKey, const QString& newKey);
+
+// Plain links to links enciphered with `keyMaterial`, and back; all rows or none.
+void EncodeBase(TSQLiteDatabase& db, const QString& keyMaterial);
+void DecodeBase(TSQLiteDatabase& db, const QString& keyMaterial);
+// The same on a connection of their own to `fileName`; nothing happens when the file
+// does not exist.
+void EncodeBase(const QString& fileName, const QString& keyMaterial);
+void DecodeBase(const QString& fileName, const QString& keyMaterial);
