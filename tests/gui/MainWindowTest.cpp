@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
     }
     EXPECT_FALSE(w.Action("aImportHTML")->isEnabled());
     EXPECT_FALSE(w.Action("actGetAll")->isEnabled());
-    EXPECT_FALSE(w.ActionIsBuilt(w.Action("aEncode")));
+    EXPECT_FALSE(w.ActionIsBuilt(w.Action("aImportJSONChrome")));
+    EXPECT_TRUE(w.ActionIsBuilt(w.Action("aEncode")));
     EXPECT_TRUE(w.Action("actAbout")->isEnabled());
     EXPECT_TRUE(w.Action("miExit")->isEnabled());
 

@@ -11,6 +11,7 @@
 #include "settings/Proxy.h"
 #include "settings/WebPageInfo.h"
 #include "store/PVPB.h"
+#include "store/Password/TPasswordCommands.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TCategoryTreeModel.h"
@@ -189,7 +190,7 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("aInfoStatistic"), QStringLiteral("Statistics..."));
     makeAction(QStringLiteral("miClearUnusedThbFav"), QStringLiteral("Clear unused thumbnails and favicons"));
     makeAction(QStringLiteral("miOptimizeDatabase"), QStringLiteral("Optimize database"));
-    makeAction(QStringLiteral("aEncode"), QStringLiteral("Set password..."));
+    makeAction(QStringLiteral("aEncode"), QStringLiteral("Set password..."), QString(), true);
     makeAction(QStringLiteral("aRunFavorite"), QStringLiteral("Run Favorites"), QStringLiteral("Ctrl+Alt+F"));
     // Help
     connect(makeAction(QStringLiteral("aHelp"), QStringLiteral("Help"), QStringLiteral("F1"), true),
@@ -204,7 +205,7 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("pmiAddNewFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
     makeAction(QStringLiteral("pmiExpandAll"), QStringLiteral("Expand all"));
     makeAction(QStringLiteral("pmiCollapseAll"), QStringLiteral("Collapse all"));
-    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"));
+    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"), QString(), true)->setCheckable(true);
     makeAction(QStringLiteral("aNameToClipboard"), QStringLiteral("Name"));
     makeAction(QStringLiteral("aLinkToClipboard"), QStringLiteral("Link"));
     makeAction(QStringLiteral("aCommentToClipboard"), QStringLiteral("Comment"));
@@ -524,8 +525,12 @@ void TfMain::ConnectViews()
     });
     connect(vPVCategory, &TVirtualTree::scrollRequested, this,
             [this](TVirtualNode* node) { vPVCategoryView->scrollTo(fCategoryModel->indexFromNode(node)); });
-    connect(vPVCategoryView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), true); });
+    connect(vPVCategoryView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        TVirtualNode* node = fCategoryModel->nodeFromIndex(index);
+        vPVCategory->SetExpanded(node, true);
+        if (node && !node->Expanded)  // a protected folder stayed shut
+            vPVCategoryView->collapse(index);
+    });
     connect(vPVCategoryView, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), false); });
     connect(vPVCategory, &TVirtualTree::expandedChanged, this, [this](TVirtualNode* node, bool expanded) {
@@ -561,6 +566,19 @@ void TfMain::FormCreate()
     oLanguage = new TOLanguage;
     oPinvault = new TPinvault(vPVCategory);
     LoadOptions();
+    // Before the collection loads, so that its password question shows the real dialog.
+    fPassword = std::make_unique<TPasswordCommands>(vPVCategory, [this]() { return CollectionDatabase(); }, this);
+    fPassword->ExecDialog = [this](QDialog* dialog) { return ExecDialog(dialog); };
+    fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
+    vPVCategory->OnExpanding = [this](TVirtualNode* node) { return fPassword->vPVCategoryExpanding(node); };
+    connect(Action(QStringLiteral("aEncode")), &QAction::triggered, this, [this]() {
+        fPassword->aEncodeExecute();
+        UpdateActions();
+    });
+    connect(Action(QStringLiteral("aFolderPass")), &QAction::triggered, this, [this]() {
+        fPassword->aFolderPassExecute();
+        UpdateActions();
+    });
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -601,7 +619,7 @@ void TfMain::FillBookmarkList(TVirtualNode* node)
 {
     TListUpdate update(elBookmarks);
     elBookmarks->Clear();
-    if (!node)
+    if (!node || (fPassword && !fPassword->FolderUnlocked(node, isVisible())))
         return;
     for (TVirtualNode* child : node->ChildList())
         if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
@@ -615,6 +633,27 @@ void TfMain::UpdateActions()
     for (const QAction* action : fNotBuilt)
         const_cast<QAction*>(action)->setEnabled(false);
     aSkinUpdate();
+    if (fPassword) {
+        fPassword->aEncodeUpdate(Action(QStringLiteral("aEncode")));
+        fPassword->aFolderPassUpdate(Action(QStringLiteral("aFolderPass")), NodeRecord(vPVCategory->FocusedNode()));
+    }
+}
+
+TSQLiteDatabase* TfMain::CollectionDatabase() const
+{
+    return nullptr;
+}
+
+QIcon TfMain::ToolbarIcon(int index) const
+{
+    const int size = ToolbarSize();
+    const auto& list = size == kSmall ? Images.il16 : size == kMedium ? Images.il48 : Images.il75;
+    const auto& disabled = size == kSmall ? Images.il16 : size == kMedium ? Images.il48Disabled : Images.il75Disabled;
+    QIcon icon(list.images.value(index));
+    // The small size has no separate disabled pictures.
+    if (size != kSmall)
+        icon.addPixmap(disabled.images.value(index), QIcon::Disabled);
+    return icon;
 }
 
 int TfMain::ToolbarSize() const
@@ -626,25 +665,18 @@ int TfMain::ToolbarSize() const
 void TfMain::ApplyToolbarImages()
 {
     const int size = ToolbarSize();
-    const auto& list = size == kSmall ? Images.il16 : size == kMedium ? Images.il48 : Images.il75;
-    const auto& disabled = size == kSmall ? Images.il16 : size == kMedium ? Images.il48Disabled : Images.il75Disabled;
     const QStringList actions{QStringLiteral("aOpen"),  QStringLiteral("aSaveAs"), QStringLiteral("aToolbarSearchButton"),
                               QString(),                QString(),                 QStringLiteral("aEdit"),
                               QStringLiteral("actGetAll"), QStringLiteral("aRunFavorite")};
-    auto iconFor = [&](int index) {
-        QIcon icon(list.images.value(index));
-        // The small size has no separate disabled pictures.
-        if (size != kSmall)
-            icon.addPixmap(disabled.images.value(index), QIcon::Disabled);
-        return icon;
-    };
     for (int i = 0; i < actions.size(); ++i)
         if (!actions[i].isEmpty())
-            Action(actions[i])->setIcon(iconFor(fImageIndexes.value(i, i)));
+            Action(actions[i])->setIcon(ToolbarIcon(fImageIndexes.value(i, i)));
     Action(QStringLiteral("aFind"))->setIcon(Action(QStringLiteral("aToolbarSearchButton"))->icon());
-    // The password action shows the lock when a password is set; the password feature
-    // switches between the two.
-    Action(QStringLiteral("aEncode"))->setIcon(iconFor(UnlockImage));
+    // The password action shows the lock while a password is set.
+    if (fPassword)
+        fPassword->aEncodeUpdate(Action(QStringLiteral("aEncode")));
+    else
+        Action(QStringLiteral("aEncode"))->setIcon(ToolbarIcon(UnlockImage));
     const int side = size == kSmall ? 16 : size == kMedium ? 48 : 75;
     tbMain->setIconSize(QSize(side, side));
 }
@@ -910,6 +942,8 @@ void TfMain::FormClose()
 
 void TfMain::FormDestroy()
 {
+    vPVCategory->OnExpanding = nullptr;
+    fPassword.reset();
     FreeWebPageInfo();
     FreeProxy();
     delete oPinvault;

@@ -27,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TBookmarkList;
+class TPasswordCommands;
+class TSQLiteDatabase;
 class TBookmarkListModel;
 class TCategoryTreeModel;
 class TStatusActivityPanel;
@@ -84,6 +86,12 @@ public:
     QActionGroup* agSkins;
 
     TToolbarImages Images;
+    // "Set password...", "Protect folder" and the gate of protected folders.
+    std::unique_ptr<TPasswordCommands> fPassword;
+    // The open connection of the collection, or null without a file.
+    TSQLiteDatabase* CollectionDatabase() const;
+    // The icon of an index of the toolbar's current picture list.
+    QIcon ToolbarIcon(int index) const;
 
     // Handlers of the documented window events and commands.
     void FormActivate();
