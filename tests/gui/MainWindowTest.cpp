@@ -4,6 +4,8 @@
 #include "common/Globals.h"
 #include "common/VirtualTree.h"
 #include "platform/Shell.h"
+#include "ui/Main/TStatusActivityPanel.h"
+#include "webinfo/WebInfoRuns.h"
 #include "settings/INI.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
@@ -244,4 +246,24 @@ TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
     writeFile("Help/index.html", "<html></html>");
     w.Action("aHelp")->trigger();
     EXPECT_TRUE(started.value(2).endsWith(path("Help/index.html"))) << started.value(2).toStdString();
+}
+
+TEST_F(MainWindowTest, StatusBarAnimatesWhileWebInformationRuns)
+{
+    TfMain w;
+    EXPECT_FALSE(w.Timer1.isActive());
+    TWebInfoRuns& runs = TWebInfoRuns::Instance();
+    const int handle = runs.RunStarted([] {});
+    EXPECT_TRUE(w.Timer1.isActive());
+    EXPECT_EQ(w.Timer1.interval(), 150);
+    w.Timer1Timer();
+    w.Timer1Timer();
+    EXPECT_EQ(w.sbActivity->Frame(), 2);
+    EXPECT_EQ(w.sbActivity->Text(), "Get webpage info");
+    for (int i = 0; i < 6; ++i)
+        w.Timer1Timer();
+    EXPECT_EQ(w.sbActivity->Frame(), 0);  // frames 0 to 7 in turn
+    runs.RunFinished(handle);
+    EXPECT_FALSE(w.Timer1.isActive());
+    EXPECT_EQ(w.sbActivity->Text(), "");
 }
