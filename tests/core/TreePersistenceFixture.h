@@ -14,6 +14,13 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <ostream>
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Collection files written by hand (current layout, all 25 columns) and a collection
 // object on a tree of its own, so that each test sees the tree and the file the way the
@@ -156,8 +163,17 @@ protected:
     // Opens a file as the program does at start or by Open.
     void open(const QString& fileName) { pv->OpenPVBookmarks(tree.get(), fileName); }
 
-    // A new collection object on a new tree that loads `fileName`: what a restart shows.
+    // A new collection object on a new tree that loads `fileName`: what the program shows
+    // when it opens the file after a restart.
     void reopen(const QString& fileName)
+    {
+        restart();
+        open(fileName);
+    }
+
+    // A new collection object on a new tree, as the program makes it at start (it reads
+    // "Pinvault.ini"), without loading anything yet.
+    void restart()
     {
         oPinvault = nullptr;
         pv.reset();
@@ -165,7 +181,6 @@ protected:
         pv = std::make_unique<TPinvault>(tree.get());
         oPinvault = pv.get();
         store()->SetVerifierIterations(1000);
-        open(fileName);
     }
 
     TVirtualNode* add(TVirtualNode* parent, const QString& name, bool folder, const QString& link = QString())
