@@ -125,14 +125,16 @@ void TVirtualTree::detach(TVirtualNode* node)
         Q_EMIT visibleRowsRemoved();
 }
 
-TVirtualNode* TVirtualTree::AddChild(TVirtualNode* parent, TMBookmarks* record)
+TVirtualNode* TVirtualTree::AddChild(TVirtualNode* parent, TMBookmarks* record, bool visible)
 {
-    return InsertNode(parent ? parent : fRoot, TVTNodeAttachMode::amAddChildLast, record);
+    return InsertNode(parent ? parent : fRoot, TVTNodeAttachMode::amAddChildLast, record, visible);
 }
 
-TVirtualNode* TVirtualTree::InsertNode(TVirtualNode* target, TVTNodeAttachMode mode, TMBookmarks* record)
+TVirtualNode* TVirtualTree::InsertNode(TVirtualNode* target, TVTNodeAttachMode mode, TMBookmarks* record,
+                                       bool visible)
 {
     TVirtualNode* node = newNode(record);
+    node->Visible = visible;
     attach(node, target, mode);
     return node;
 }
@@ -216,11 +218,15 @@ bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
     const TVirtualNode* newParent = intoChildren ? target : target->Parent;
     if (target == node || (newParent && (newParent == node || HasAsParent(newParent, node))))
         return false;
+    if (OnNodeMoving && !OnNodeMoving(node, target, mode))
+        return false;
     detach(node);
     attach(node, target, mode);
+    const TVirtualNode* placedIn = node->Parent;
+    const int placedAt = node->fIndex;
     if (OnNodeMoved)
         OnNodeMoved(node);
-    return true;
+    return node->Parent == placedIn && node->fIndex == placedAt;
 }
 
 void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
@@ -288,9 +294,19 @@ QList<TVirtualNode*> TVirtualTree::LoadSubtree(const QByteArray& stream, TVirtua
         anchor = node;
         anchorMode = TVTNodeAttachMode::amInsertAfter;
     }
-    if (OnNodeCopied)
-        for (TVirtualNode* node : made)
-            OnNodeCopied(node);
+    if (OnNodeCopied) {
+        QList<quint64> ids;
+        for (const TVirtualNode* node : made)
+            ids << node->Id;
+        for (const quint64 id : ids)
+            if (TVirtualNode* node = NodeById(id))
+                OnNodeCopied(node);
+        // A handler may have removed a copy it could not keep.
+        made.clear();
+        for (const quint64 id : ids)
+            if (TVirtualNode* node = NodeById(id))
+                made << node;
+    }
     return made;
 }
 

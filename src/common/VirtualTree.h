@@ -60,21 +60,27 @@ public:
     int TotalCount() const { return int(fById.size()); }
 
     // Adds a node with `record` (ownership passes to the node) as last child of `parent`
-    // (the invisible root when null).
-    TVirtualNode* AddChild(TVirtualNode* parent, TMBookmarks* record = nullptr);
-    TVirtualNode* InsertNode(TVirtualNode* target, TVTNodeAttachMode mode, TMBookmarks* record = nullptr);
+    // (the invisible root when null). A node added hidden (a bookmark) costs no visible-row
+    // bookkeeping, which matters when a loader adds thousands of bookmarks to one folder.
+    TVirtualNode* AddChild(TVirtualNode* parent, TMBookmarks* record = nullptr, bool visible = true);
+    TVirtualNode* InsertNode(TVirtualNode* target, TVTNodeAttachMode mode, TMBookmarks* record = nullptr,
+                             bool visible = true);
     // Removes the node and its subtree, freeing every record.
     void DeleteNode(TVirtualNode* node);
     void DeleteChildren(TVirtualNode* node);
     void Clear();
 
-    // Moves `node` with its subtree; refuses to move a node into itself or its subtree.
+    // Moves `node` with its subtree; refuses to move a node into itself or its subtree, and
+    // when OnNodeMoving says no. True when the node is at its new place once OnNodeMoved has
+    // run (a handler that cannot record the move may put the node back).
     bool MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
-    // Copies `node` with its subtree through the node stream; returns the copy or null.
+    // Copies `node` with its subtree through the node stream; returns the copy or null
+    // (also when OnNodeCopied removed the copy again).
     TVirtualNode* CopyTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
     // The node stream of a subtree (records and tree flags), used for copies and the clipboard.
     QByteArray SaveSubtree(const QList<TVirtualNode*>& nodes) const;
-    // Rebuilds the nodes of a stream at `target`; returns the new top nodes of the stream.
+    // Rebuilds the nodes of a stream at `target`; returns the new top nodes of the stream
+    // that still exist after OnNodeCopied.
     QList<TVirtualNode*> LoadSubtree(const QByteArray& stream, TVirtualNode* target, TVTNodeAttachMode mode);
 
     void SetVisible(TVirtualNode* node, bool visible);
@@ -111,8 +117,12 @@ public:
 
     // Events of the tree's owner, in the manner of the program's other components.
     std::function<void(TVirtualNode*)> OnFreeNode;      // before a node's record is destroyed
+    // Before MoveTo changes anything; false refuses the move.
+    std::function<bool(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)> OnNodeMoving;
     std::function<void(TVirtualNode*)> OnNodeMoved;     // after MoveTo
-    std::function<void(TVirtualNode*)> OnNodeCopied;    // for each copy made by CopyTo/LoadSubtree
+    // For each top node of a copy made by CopyTo/LoadSubtree; the handler may delete the
+    // copy (DeleteNode) when it cannot be kept.
+    std::function<void(TVirtualNode*)> OnNodeCopied;
     std::function<bool(TVirtualNode*)> OnExpanding;     // may refuse an expansion
 
 Q_SIGNALS:

@@ -6,6 +6,9 @@
 #include "common/functii.h"
 #include "settings/INI.h"
 #include "settings/Language.h"
+#include "store/CategoryStore.h"
+#include "store/CollectionFile.h"
+#include "store/SQLiteDatabase.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,6 +65,7 @@ QDateTime creationTime(const QFileInfo& info)
 
 TPinvault::TPinvault(TVirtualTree* tree) : fvt(tree)
 {
+    fStore = std::make_unique<TCategoryStore>(*this);
     ReadIni();
 }
 
@@ -69,6 +73,16 @@ TPinvault::~TPinvault()
 {
     if (!fIniWritten)
         WriteIni();
+    fUpdateCount = 0;
+    CommitPending();
+    fStore.reset();
+    fBase.reset();
+}
+
+QString CollectionOpenErrorText(const QString& fileName, const QString& reason)
+{
+    return Localized(QStringLiteral("The collection file could not be opened")) + QStringLiteral(": \"") +
+           fileName + QStringLiteral("\"\n") + reason;
 }
 
 void TPinvault::ReadIni()
@@ -85,7 +99,12 @@ void TPinvault::ReadIni()
     // Only collection files are opened; anything else starts an unsaved, empty collection.
     if (!fileName.endsWith(QStringLiteral(".pvdb"), Qt::CaseSensitive))
         fileName.clear();
-    SetBookmarkFileName(fileName);
+    try {
+        SetBookmarkFileName(fileName);
+    } catch (const ESQLiteException& e) {
+        // The program starts with an empty, unsaved collection instead.
+        ReportError(CollectionOpenErrorText(fileName, e.Message()));
+    }
     BuildTopLevel(ini.ReadBool(QStringLiteral("CAPTURE"), QStringLiteral("CLIPBOARD"), false));
     fBrowserClipboardID = 100;
 }
@@ -148,7 +167,103 @@ bool TPinvault::WriteIni()
 
 void TPinvault::SetBookmarkFileName(const QString& name)
 {
+    CommitPending();
+    fBase.reset();
+    fReadOnlyNoticeGiven = false;
     fBookmarkFileName = name;
+    if (!pathExists(name))
+        return;
+    try {
+        fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionDatabase(name));
+    } catch (...) {
+        fBookmarkFileName.clear();
+        throw;
+    }
+    BeginPending();
+}
+
+void TPinvault::AdoptConnection(TSQLiteDatabase&& base, const QString& fileName)
+{
+    CommitPending();
+    fBase = std::make_unique<TSQLiteDatabase>(std::move(base));
+    fReadOnlyNoticeGiven = false;
+    fBookmarkFileName = fileName;
+    BeginPending();
+}
+
+// A connection that goes away inside a bracket first commits what the bracket wrote, as
+// closing the bracket would have.
+void TPinvault::CommitPending()
+{
+    if (!fOwnTransaction)
+        return;
+    fOwnTransaction = false;
+    if (!fBase || !fBase->InTransaction())
+        return;
+    try {
+        fBase->Commit();
+    } catch (const ESQLiteException& e) {
+        try {
+            fBase->Rollback();
+        } catch (...) {
+        }
+        ReportError(e.Message());
+    }
+}
+
+// A connection that arrives inside a bracket joins it.
+void TPinvault::BeginPending()
+{
+    if (fUpdateCount == 0 || !fBase || fBase->InTransaction())
+        return;
+    try {
+        fBase->BeginTransaction();
+        fOwnTransaction = true;
+    } catch (const ESQLiteException& e) {
+        ReportError(e.Message());
+    }
+}
+
+void TPinvault::BeginUpdate()
+{
+    if (fUpdateCount++ == 0)
+        BeginPending();
+}
+
+void TPinvault::EndUpdate()
+{
+    if (fUpdateCount == 0)
+        return;
+    if (--fUpdateCount > 0)
+        return;
+    CommitPending();
+    ShowGatheredErrors();
+}
+
+void TPinvault::ReportError(const QString& text)
+{
+    if (fUpdateCount > 0) {
+        if (!fGatheredErrors.contains(text))
+            fGatheredErrors << text;
+        return;
+    }
+    Prompt()->ShowError(text);
+}
+
+void TPinvault::ShowGatheredErrors()
+{
+    if (fGatheredErrors.isEmpty())
+        return;
+    const QString text = fGatheredErrors.join(QStringLiteral("\n\n"));
+    fGatheredErrors.clear();
+    Prompt()->ShowError(text);
+}
+
+bool TPinvault::TakeReadOnlyNotice()
+{
+    const bool first = !fReadOnlyNoticeGiven;
+    fReadOnlyNoticeGiven = true;
+    return first;
 }
 
 bool TPinvault::IsEmptyNodes(const TVirtualNode* node) const
@@ -174,16 +289,48 @@ void TPinvault::OpenPVBookmarks(TVirtualTree* tree, const QString& filename)
     }
     maxvisitcount = 0;
     partvisitcount = 0;
-    if (pathExists(filename) && UseBackup) {
-        // A backup that cannot be made is skipped: opening matters more.
-        const QString backup = BackupFilePath(QStringLiteral("pvdb"), filename, QString());
-        QFile::remove(backup);
-        if (QFile::copy(filename, backup))
-            DeleteBackup(QStringLiteral("pvdb"), backup);
+    bool opened = fBase && fBookmarkFileName == filename;
+    if (!opened && (fBookmarkFileName != filename || pathExists(filename))) {
+        try {
+            SetBookmarkFileName(filename);
+            opened = fBase != nullptr;
+        } catch (const ESQLiteException& e) {
+            ReportError(CollectionOpenErrorText(filename, e.Message()));
+            MakeUnsaved(tree);
+        }
     }
+    if (opened) {
+        if (UseBackup) {
+            // A backup that cannot be made is skipped: opening matters more.
+            const QString backup = BackupFilePath(QStringLiteral("pvdb"), filename, QString());
+            QFile::remove(backup);
+            if (QFile::copy(filename, backup))
+                DeleteBackup(QStringLiteral("pvdb"), backup);
+        }
+        fStore->ImportFromPVSQLite(filename, tree, root);
+    }
+    root = tree->GetFirst();
     tree->ClearSelection();
     tree->SetSelected(root, true);
     tree->SetFocusedNode(root);
+}
+
+void TPinvault::MakeUnsaved(TVirtualTree* tree)
+{
+    try {
+        SetBookmarkFileName(QString());
+    } catch (...) {
+        // No file: nothing is opened, nothing can fail.
+    }
+    TVirtualNode* root = tree->GetFirst();
+    if (!root)
+        return;
+    TTreeUpdate update(tree);
+    tree->DeleteChildren(root);
+    tree->DeleteChildren(fTrashNode);
+    NodeRecord(root)->SetName(Localized(QStringLiteral("Bookmarks")));
+    NodeRecord(root)->SetPath(QString());
+    tree->InvalidateNode(root);
 }
 
 bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
@@ -195,6 +342,7 @@ bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
     case TUserPrompt::Cancel:
         return false;
     case TUserPrompt::Yes:
+        fStore->SaveDialog(tree);
         return true;
     case TUserPrompt::No:
         return true;
@@ -235,8 +383,13 @@ TVirtualNode* CreateFolderForImport(TVirtualTree* tree, const QString& name, TVi
     record->SetEditable(editable);
     record->SetDeleted(deleted);
     TVirtualNode* node = tree->AddChild(parent, record);
-    if (id == 0)
+    if (id == 0) {
         record->SetBrowserID(0);
+        if (oPinvault && oPinvault->Tree() == tree && !oPinvault->Store()->InsertDataToBase(tree, node)) {
+            tree->DeleteNode(node);
+            return nullptr;
+        }
+    }
     return node;
 }
 

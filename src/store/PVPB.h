@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <memory>
+
+class TCategoryStore;
+class TSQLiteDatabase;
 class TVirtualTree;
 struct TVirtualNode;
 
@@ -36,14 +41,44 @@ public:
     qint16 BrowserClipboardID() const { return fBrowserClipboardID; }
     TVirtualTree* Tree() const { return fvt; }
 
-    // Makes `name` the collection file.
+    // The open connection to the collection file, or null while none is open.
+    TSQLiteDatabase* Base() const { return fBase.get(); }
+    // What keeps the tree and the file in step (loading, saving, the live writes).
+    TCategoryStore* Store() const { return fStore.get(); }
+
+    // Makes `name` the collection file. The open connection is closed; when the file
+    // exists a new one is opened, the file checked and upgraded. Errors of that
+    // (ESQLiteException) reach the caller; the collection is then unsaved (no file name,
+    // no connection) and the tree is left as it is.
     void SetBookmarkFileName(const QString& name);
+    // Makes an open connection the collection's, for `fileName`: a file a save has just
+    // created, or a file that may only be read.
+    void AdoptConnection(TSQLiteDatabase&& base, const QString& fileName);
+
+    // One database transaction around a bulk operation: "BEGIN" at the outermost
+    // BeginUpdate and "COMMIT" at its EndUpdate, nothing without a connection. Brackets
+    // nest, so an operation that brackets itself may run inside another; use
+    // TPinvaultUpdate so that every bracket is closed. Errors reported while a bracket is
+    // open are shown once, when the outermost one closes.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return fUpdateCount > 0; }
+    // Shows an error of a collection operation (or gathers it while a bracket is open).
+    void ReportError(const QString& text);
+    // Whether an error of a read-only file was already shown for the open connection: one
+    // message is enough when every write of a session fails for that reason.
+    bool TakeReadOnlyNotice();
 
     bool IsEmptyNodes(const TVirtualNode* node) const;
     bool IsSpecialNodes(const TVirtualNode* node) const;
 
     // Loads a collection file into the tree, with the backup copy when backups are on.
+    // Makes `filename` the collection file first when it is not yet; a file that cannot
+    // be opened is reported and leaves an empty, unsaved collection.
     void OpenPVBookmarks(TVirtualTree* tree, const QString& filename);
+    // Empties the collection root and the Trash and forgets the file: an empty, unsaved
+    // collection named "Bookmarks".
+    void MakeUnsaved(TVirtualTree* tree);
     // Asks whether to save an unsaved, non-empty collection; false when the user cancels.
     bool SaveBookmarksQuestins(TVirtualTree* tree);
 
@@ -52,6 +87,9 @@ public:
 
 private:
     void ReadIni();
+    void CommitPending();
+    void BeginPending();
+    void ShowGatheredErrors();
     void BuildTopLevel(bool captureClipboard);
     TVirtualNode* AddSpecialFolder(TVirtualNode* parent, const QString& caption);
 
@@ -69,7 +107,29 @@ private:
     QString fBookmarkFileName;
     qint16 fBrowserClipboardID = 100;
     bool fIniWritten = false;
+    std::unique_ptr<TSQLiteDatabase> fBase;
+    std::unique_ptr<TCategoryStore> fStore;
+    int fUpdateCount = 0;
+    bool fOwnTransaction = false;
+    bool fReadOnlyNoticeGiven = false;
+    QStringList fGatheredErrors;
 };
+
+// Closes a collection update bracket on every path.
+class TPinvaultUpdate
+{
+public:
+    explicit TPinvaultUpdate(TPinvault& collection) : fCollection(collection) { fCollection.BeginUpdate(); }
+    ~TPinvaultUpdate() { fCollection.EndUpdate(); }
+    TPinvaultUpdate(const TPinvaultUpdate&) = delete;
+    TPinvaultUpdate& operator=(const TPinvaultUpdate&) = delete;
+
+private:
+    TPinvault& fCollection;
+};
+
+// The message shown when a collection file cannot be opened.
+QString CollectionOpenErrorText(const QString& fileName, const QString& reason);
 
 // The collection object of the running program.
 extern TPinvault* oPinvault;
@@ -79,7 +139,8 @@ extern TPinvault* oPinvault;
 TVirtualNode* CreateRootNode(TVirtualTree* tree, const QString& rootName, const QString& path,
                              bool otherBookmarks);
 // The shared way to add a folder: returns an existing child of the same caption (any
-// letter case) instead of creating one; stores the folder when `id` is the collection's.
+// letter case) instead of creating one; stores the folder when `id` is the collection's
+// (through oPinvault, when `tree` is its tree). Null when the folder could not be stored.
 TVirtualNode* CreateFolderForImport(TVirtualTree* tree, const QString& name, TVirtualNode* parent, bool bold,
                                     bool editable, bool deleted, int id);
 

@@ -154,3 +154,54 @@ TEST(VirtualTree, ExpandingGateCanRefuse)
     tree.SetExpanded(a, true);
     EXPECT_TRUE(a->Expanded);
 }
+
+TEST(VirtualTree, MovingCanBeRefusedOrUndoneByItsHandlers)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    int moved = 0;
+    tree.OnNodeMoved = [&](TVirtualNode*) { ++moved; };
+    tree.OnNodeMoving = [](TVirtualNode*, TVirtualNode*, TVTNodeAttachMode) { return false; };
+    EXPECT_FALSE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_EQ(names(tree), QStringList({"a", "b"}));
+    EXPECT_EQ(moved, 0);
+
+    // A handler that cannot keep the move puts the node back; the move then failed.
+    tree.OnNodeMoving = nullptr;
+    bool undoing = false;
+    tree.OnNodeMoved = [&](TVirtualNode* n) {
+        if (undoing)
+            return;
+        undoing = true;
+        tree.MoveTo(n, b, TVTNodeAttachMode::amInsertBefore);
+        undoing = false;
+    };
+    EXPECT_FALSE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_EQ(names(tree), QStringList({"a", "b"}));
+}
+
+TEST(VirtualTree, ACopyHandlerMayRemoveTheCopy)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    tree.OnNodeCopied = [&](TVirtualNode* n) { tree.DeleteNode(n); };
+    EXPECT_EQ(tree.CopyTo(a, b, TVTNodeAttachMode::amAddChildLast), nullptr);
+    EXPECT_TRUE(tree.LoadSubtree(tree.SaveSubtree({a, b}), nullptr, TVTNodeAttachMode::amAddChildLast).isEmpty());
+    EXPECT_EQ(names(tree), QStringList({"a", "b"}));
+}
+
+TEST(VirtualTree, HiddenNodesAreAddedWithoutVisibleRows)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsInserted);
+    TVirtualNode* hidden = tree.AddChild(a, bookmark("x"), false);
+    TVirtualNode* shown = tree.AddChild(a, folder("y"));
+    EXPECT_FALSE(hidden->Visible);
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(a->VisibleChildList().size(), 1u);
+    EXPECT_EQ(a->VisibleChildList()[0], shown);
+    EXPECT_EQ(a->ChildCount(), 2);
+}

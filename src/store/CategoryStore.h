@@ -1,0 +1,155 @@
+#pragma once
+
+#include "common/DateTime.h"
+#include "common/VirtualTree.h"
+#include "store/BookmarkObject.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class TBookmarkList;
+class TDataRows;
+class TExportIndex;
+class TPinvault;
+class TSQLiteDatabase;
+struct TLoadReport;
+
+// Keeps the category tree and the collection file in step: loads a file into the tree,
+// saves a whole tree into a file, and writes every change of the collection to the open
+// file at the moment it is made. It works on the tree and the connection of its
+// collection object, which owns it (oPinvault->Store()).
+//
+// Failures. A write that fails is rolled back as a unit (one edit, one inserted subtree,
+// one move, one marked subtree, one deletion, one reordering) and the in-memory change
+// is not made or is undone, so tree and file never disagree; the operation answers false
+// and the error is shown through the prompt. Inside an update bracket of the collection
+// (TPinvault::BeginUpdate) errors are gathered and shown once when the bracket closes,
+// and what ran before the failure is committed.
+class TCategoryStore
+{
+public:
+    // Asked with the collection file and its password verifier before a protected file is
+    // loaded or saved into; answers the key material of the password (an md5String digest
+    // the verifier accepts), or nothing when the user cancelled.
+    using TPasswordQuestion =
+        std::function<std::optional<QString>(const QString& fileName, const QString& verifier)>;
+
+    explicit TCategoryStore(TPinvault& collection);
+    ~TCategoryStore();
+    TCategoryStore(const TCategoryStore&) = delete;
+    TCategoryStore& operator=(const TCategoryStore&) = delete;
+
+    // Points the tree's move, copy and free events at this store (done on creation), or
+    // takes them away again.
+    void ConnectTreeEvents();
+    void DisconnectTreeEvents();
+
+    // The password question; without one a protected file cannot be opened (as if the
+    // user cancelled).
+    TPasswordQuestion OnPasswordQuestion;
+    // A node is about to be freed (not while the whole tree is destroyed): drop it from
+    // the lists of failed links and the result view that shows them.
+    std::function<void(TVirtualNode*)> OnForgetNode;
+    // A tag was stored: the tag view refreshes when it is visible.
+    std::function<void()> OnTagsChanged;
+
+    // Loading. ImportFromPVSQLite loads an existing file, open on the collection's
+    // connection, under `root`, asking for the password when the file has one; a cancelled
+    // question leaves the collection empty and unsaved. False when nothing was loaded.
+    bool ImportFromPVSQLite(const QString& filename, TVirtualTree* tree, TVirtualNode* root);
+    // The load proper, with `key` the key material of the links (empty: plain).
+    void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
+                          const QString& filename);
+
+    // Saving a whole tree. SaveDialog asks for a file name (".pvdb" added when it has no
+    // extension), makes it the collection's file and saves the collection root's children
+    // into it; false when cancelled or failed. ExportTable saves the children of `node`
+    // into `filename`, creating it (with the password row of `key`) when it does not exist
+    // and merging into it when it does.
+    bool SaveDialog(TVirtualTree* tree);
+    bool ExportTable(TVirtualTree* tree, TVirtualNode* node, const QString& key, const QString& filename);
+
+    // Live writes. Each answers true when the file and the tree agree afterwards (also
+    // when there was nothing to write), false when a write failed.
+    // Stores a node just added to the collection, with its subtree.
+    bool InsertDataToBase(TVirtualTree* tree, TVirtualNode* node);
+    // One property of a record and of its row (TBookProperties groups: text, Boolean,
+    // integer, date-time).
+    bool EditStringOfBookmark(const QString& text, TVirtualTree* tree, TBookProperties property,
+                              TVirtualNode* node);
+    bool EditBooleanOfBookmark(bool value, TVirtualTree* tree, TBookProperties property, TVirtualNode* node);
+    bool EditIntegerOfBookmark(qint64 value, TVirtualTree* tree, TBookProperties property,
+                               TVirtualNode* node);
+    bool EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties property, TDateTime value);
+
+    // Tree events (wired by ConnectTreeEvents).
+    bool vPVCategoryNodeMoving(TVirtualTree* tree, TVirtualNode* node, TVirtualNode* target,
+                               TVTNodeAttachMode mode);
+    void vPVCategoryNodeMoved(TVirtualTree* tree, TVirtualNode* node);
+    void vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* node);
+    void FreeNode(TVirtualTree* tree, TVirtualNode* node);
+    // The row of a node moved under a new parent of the collection; `IDIndex` and `iID`
+    // are its row id and tree membership from before the move.
+    bool MovedPinvaultNode(TVirtualTree* tree, TVirtualNode* node, qint32 IDIndex, qint16 iID);
+    // Tree membership of every descendant of `node`.
+    void UpdateChildsID(TVirtualTree* tree, TVirtualNode* node, qint16 id);
+
+    // The Trash. UpdateChildsToDelete sets the deleted flag of every descendant, in the
+    // records and the rows. DeleteNowNode deletes the rows of a trashed node of the
+    // collection and everything below it for good; the caller then removes the node from
+    // the tree (only when it answers true). DeleteNowNodes does the same for several
+    // nodes with one pass over the table.
+    bool UpdateChildsToDelete(TVirtualTree* tree, TVirtualNode* node, bool deleted);
+    bool DeleteNowNode(TVirtualTree* tree, TVirtualNode* node);
+    bool DeleteNowNodes(TVirtualTree* tree, const QList<TVirtualNode*>& nodes);
+    // The Delete operation's steps for a node of the collection outside the Trash: mark it
+    // and its subtree deleted and move it into the Trash as its first child. On failure
+    // nothing changes.
+    bool MoveToTrash(TVirtualTree* tree, TVirtualNode* node);
+
+    // Sibling order. UpdateBookmarksPosition writes each list item's index as the position
+    // of its row (after the list was reordered); UpdateFoldersPosition, the data step of
+    // the end of a drag in the tree, writes every folder's index among its siblings. Both
+    // only while a file is open and the tree's focused node lies in the collection.
+    bool UpdateBookmarksPosition(const TBookmarkList& list);
+    bool UpdateFoldersPosition(TVirtualTree* tree);
+
+    // Iterations of the verifiers written into new files (open for tests).
+    void SetVerifierIterations(int iterations) { fVerifierIterations = iterations; }
+
+private:
+    struct TMoveOrigin
+    {
+        TVirtualNode* Node = nullptr;
+        TVirtualNode* Parent = nullptr;
+        TVirtualNode* NextSibling = nullptr;
+    };
+
+    TSQLiteDatabase* Base() const;
+    TVirtualNode* RootNode() const;
+    TVirtualNode* TrashNode() const;
+    bool IsStoredPlace(const TVirtualNode* parent) const;
+    bool InCollection(const TVirtualNode* node) const;
+    qint64 RowParent(const TVirtualNode* parent) const;
+    qint64 InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent, bool deleted,
+                     const QString& key);
+    void InsertToTable(TVirtualTree* tree, TVirtualNode* node, qint64 parentId, const QString& key);
+    void ExportNodes(TVirtualTree* tree, TExportIndex& table, TVirtualNode* node, TSQLiteDatabase& base,
+                     qint64 parent, const QString& key);
+    void DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree);
+    bool UndoMove(TVirtualTree* tree, TVirtualNode* node);
+    std::optional<QString> FileKeyForSave(TSQLiteDatabase& base, const QString& filename, const QString& key);
+    void ReportWriteError(const std::exception& error);
+    void ReportLoadProblems(const TLoadReport& report, const QString& filename);
+
+    TPinvault& fCollection;
+    QPointer<TVirtualTree> fTree;
+    TMoveOrigin fMoveOrigin;
+    bool fUndoing = false;
+    int fVerifierIterations;
+};

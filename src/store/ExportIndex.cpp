@@ -1,0 +1,74 @@
+#include "store/ExportIndex.h"
+
+#include "store/DataTableSchema.h"
+#include "store/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<qint64> number(const TSQLiteStatement& q, int column)
+{
+    switch (q.ColumnType(column)) {
+    case SQLITE_INTEGER:
+        return q.AsInt64(column);
+    case SQLITE_FLOAT: {
+        const double v = q.AsDouble(column);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18)
+            return qint64(v);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
+{
+    TExportIndex index;
+    // In id order, so that the first of several equal folders is the one a lookup finds.
+    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT ") +
+                                      DataColumnList({TDataColumn::id, TDataColumn::name, TDataColumn::folder,
+                                                      TDataColumn::link, TDataColumn::parent}) +
+                                      QStringLiteral(" FROM ") + DataTableName() +
+                                      QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::id));
+    while (q.Step()) {
+        const std::optional<qint64> folder = number(q, 2);
+        const std::optional<qint64> parent = number(q, 4);
+        if (!folder || !parent || q.IsNull(1))
+            continue;
+        if (*folder == 1) {
+            const TFolderKey key{*parent, q.AsText(1)};
+            if (!index.fFolders.contains(key))
+                index.fFolders.insert(key, q.AsInt64(0));
+        } else if (*folder == 0 && !q.IsNull(3)) {
+            index.AddBookmark(*parent, q.AsText(1), q.AsText(3));
+        }
+    }
+    return index;
+}
+
+qint64 TExportIndex::FindFolder(qint64 parent, const QString& name) const
+{
+    return fFolders.value({parent, name}, 0);
+}
+
+bool TExportIndex::HasBookmark(qint64 parent, const QString& name, const QString& link) const
+{
+    return fBookmarks.contains({parent, name, link});
+}
+
+void TExportIndex::AddFolder(qint64 parent, const QString& name, qint64 id)
+{
+    fFolders.insert({parent, name}, id);
+}
+
+void TExportIndex::AddBookmark(qint64 parent, const QString& name, const QString& link)
+{
+    fBookmarks.insert({parent, name, link}, true);
+}

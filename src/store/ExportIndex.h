@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class TSQLiteDatabase;
+
+// The folder and bookmark rows of a file a whole tree is saved into, kept in memory for
+// the save's two questions: is there a folder row with this name below this parent, is
+// there a bookmark row with this name and stored link below it. The file has no index
+// that would answer them, and a save must not give it one; asking SQLite once per node
+// would read the whole table once per node. Rows the save inserts are added as it goes,
+// so that two equal folders of the tree merge into one row as they would in the file.
+class TExportIndex
+{
+public:
+    // Reads every row of DataTable of `base`. Matches follow SQL's "=": names and links
+    // compare exactly (NULL matches nothing), `folder` and `parent` as numbers.
+    static TExportIndex Read(TSQLiteDatabase& base);
+
+    // The id of the first folder row with `name` below `parent`, or 0.
+    qint64 FindFolder(qint64 parent, const QString& name) const;
+    bool HasBookmark(qint64 parent, const QString& name, const QString& link) const;
+
+    void AddFolder(qint64 parent, const QString& name, qint64 id);
+    void AddBookmark(qint64 parent, const QString& name, const QString& link);
+
+private:
+    struct TFolderKey
+    {
+        qint64 Parent;
+        QString Name;
+        bool operator==(const TFolderKey&) const = default;
+    };
+    struct TBookmarkKey
+    {
+        qint64 Parent;
+        QString Name;
+        QString Link;
+        bool operator==(const TBookmarkKey&) const = default;
+    };
+    friend size_t qHash(const TFolderKey& key, size_t seed) { return qHashMulti(seed, key.Parent, key.Name); }
+    friend size_t qHash(const TBookmarkKey& key, size_t seed)
+    {
+        return qHashMulti(seed, key.Parent, key.Name, key.Link);
+    }
+
+    QHash<TFolderKey, qint64> fFolders;
+    QHash<TBookmarkKey, bool> fBookmarks;
+};

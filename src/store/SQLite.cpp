@@ -1,0 +1,90 @@
+#include "store/SQLite.h"
+
+#include "common/Globals.h"
+#include "common/VirtualTree.h"
+#include "store/DataTableSchema.h"
+#include "store/Encode.h"
+#include "store/SQLiteDatabase.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kPasswordRowName = QStringLiteral("Info");
+
+// Hands the record of one row to a new node below `parent`; the node of a folder, to
+// attach its rows to, or null.
+TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const QString& key,
+                        TLoadReport& report)
+{
+    if (row.Kind == TDataRow::rkFolder)
+        return tree->AddChild(parent, row.Record.release(), true);
+    std::unique_ptr<TMBookmarks> record = std::move(row.Record);
+    QString link = std::move(row.StoredLink);
+    if (!key.isEmpty() && !IsBlankText(link)) {
+        try {
+            link = Decrypt(link, key);
+        } catch (const std::exception&) {
+            // One damaged link must not cost the rest of the collection.
+            report.UnreadableLinks << record->Name();
+            link.clear();
+        }
+    }
+    record->SetLink(link);
+    maxvisitcount = std::max(maxvisitcount, int(record->Hits()));
+    tree->AddChild(parent, record.release(), false);
+    return nullptr;
+}
+
+// Attaches the rows below each pending (node, parent id) pair, folders first added and
+// then filled, without recursion: a file may nest folders arbitrarily deep.
+void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint64>> pending, TDataRows& table,
+                  const QString& key, TLoadReport& report)
+{
+    while (!pending.empty()) {
+        const auto [node, parent] = pending.back();
+        pending.pop_back();
+        for (const int index : table.Children(parent)) {
+            TDataRow& row = table.Row(index);
+            if (row.Kind == TDataRow::rkSkipped || !row.Record)
+                continue;
+            if (TVirtualNode* folder = attachRow(tree, node, row, key, report))
+                pending.emplace_back(folder, row.Id);
+        }
+    }
+}
+
+} // namespace
+
+QString StoredPasswordVerifier(TSQLiteDatabase& base)
+{
+    if (!base.TableExists(DataInfoName()))
+        return QString();
+    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT data FROM ") + DataInfoName() +
+                                      QStringLiteral(" WHERE name = ?1 ORDER BY id LIMIT 1"));
+    q.BindText(1, kPasswordRowName);
+    return q.Step() ? q.AsText(0) : QString();
+}
+
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const QString& key,
+                      bool deleted, TLoadReport& report)
+{
+    const TDataRow::TTopLevel wanted = deleted ? TDataRow::tlTrash : TDataRow::tlRoot;
+    std::vector<std::pair<TVirtualNode*, qint64>> pending;
+    for (const int index : table.Children(0)) {
+        TDataRow& row = table.Row(index);
+        if (row.Kind == TDataRow::rkSkipped || !row.Record || row.TopLevel != wanted)
+            continue;
+        if (TVirtualNode* folder = attachRow(tree, node, row, key, report))
+            pending.emplace_back(folder, row.Id);
+    }
+    attachLevels(tree, std::move(pending), table, key, report);
+}
+
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const QString& key,
+                 TLoadReport& report)
+{
+    attachLevels(tree, {{node, parent}}, table, key, report);
+}

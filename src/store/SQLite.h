@@ -1,0 +1,39 @@
+#pragma once
+
+// The database side of the collection: loading a whole file into the category tree,
+// saving a whole tree into a file, and the live writes of every change (TCategoryStore).
+
+#include "store/CategoryStore.h"
+#include "store/DataRows.h"
+
+#include <QString>
+#include <QStringList>
+
+class TSQLiteDatabase;
+class TVirtualTree;
+struct TVirtualNode;
+
+// What went wrong while a file was loaded, told to the user once at the end.
+struct TLoadReport
+{
+    // Names of the bookmarks whose stored link could not be deciphered; they are loaded
+    // with an empty link.
+    QStringList UnreadableLinks;
+    // The error that ended reading early (the tree keeps what was read before it).
+    QString Error;
+};
+
+// The password verifier of a collection file: the data of its "Info" row in DataInfo, or
+// empty when the file has no password (no table, no row or empty data).
+QString StoredPasswordVerifier(TSQLiteDatabase& base);
+
+// Attaches one top level of the collection below `node`: the rows with parent 0 whose
+// deleted flag is 0 (`deleted` false: the collection root) or -1 (`deleted` true: the
+// Trash), each with everything below it. Links are deciphered with `key` when it is not
+// empty. Folders are added visible, bookmarks hidden; maxvisitcount is raised to every
+// bookmark's visit count.
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const QString& key,
+                      bool deleted, TLoadReport& report);
+// Attaches the rows below the folder row `parent` under `node`, and theirs in turn.
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const QString& key,
+                 TLoadReport& report);

@@ -1,0 +1,240 @@
+// pvtool: looking into collection files without changing them.
+#include "CollectionFileFixture.h"
+#include "TreePersistenceFixture.h"
+
+#include "store/CollectionTool.h"
+#include "store/Encode.h"
+#include "store/FieldEncoding.h"
+#include "store/PasswordVerifier.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+
+using namespace TreeFixture;
+
+namespace {
+
+struct TRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+TRun run(const QStringList& arguments, const TCollectionToolOptions& options = {})
+{
+    TRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.code = RunCollectionTool(arguments, out, err, options);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QByteArray digest(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// What the program shows: Work (with a bookmark and a folder), a loose bookmark, a
+// folder in the Trash, and two rows shown nowhere.
+void writeSample(const QString& file, const QString& key = QString())
+{
+    CreateCurrentLayoutFile(file);
+    TSQLiteDatabase db(file);
+    auto link = [&key](const QString& plain) { return key.isEmpty() ? plain : Encrypt(plain, key); };
+    if (!key.isEmpty())
+        SetVerifier(db, MakePasswordVerifier(key, 1000));
+    InsertRow(db, {{"id", 1},
+                   {"name", "Work"},
+                   {"folder", 1},
+                   {"parent", 0},
+                   {"deleted", 0},
+                   {"dateadded", 1486737425},
+                   {"datemodified", -2209161600LL}});
+    InsertRow(db, {{"id", 2},
+                   {"name", "Site\tone"},
+                   {"folder", 0},
+                   {"parent", 1},
+                   {"deleted", 0},
+                   {"link", link("http://site.example/")},
+                   {"tag", "a, b"},
+                   {"comment", "two\nlines"},
+                   {"dateadded", 1486737425},
+                   {"lastvisit", 1486737426},
+                   {"datecheck", -2209248000LL},
+                   {"hits", 12},
+                   {"position", 1}});
+    InsertRow(db,
+              {{"id", 3}, {"name", "Sub"}, {"folder", 1}, {"parent", 1}, {"deleted", 0}, {"position", 0}});
+    InsertRow(db, {{"id", 4},
+                   {"name", "Loose"},
+                   {"folder", 0},
+                   {"parent", 0},
+                   {"deleted", 0},
+                   {"link", link("http://loose/")},
+                   {"hits", 30}});
+    InsertRow(db, {{"id", 5}, {"name", "Old"}, {"folder", 1}, {"parent", 0}, {"deleted", -1}});
+    InsertRow(db, {{"id", 6},
+                   {"name", "gone"},
+                   {"folder", 0},
+                   {"parent", 5},
+                   {"deleted", -1},
+                   {"link", link("http://gone/")},
+                   {"hits", 99}});
+    InsertRow(db, {{"id", 7}, {"name", "odd"}, {"folder", 3}, {"parent", 0}, {"deleted", 0}});
+    InsertRow(db, {{"id", 8}, {"name", "orphan"}, {"folder", 0}, {"parent", 77}, {"deleted", 0}});
+}
+
+} // namespace
+
+class CollectionToolTest : public TempProgramDirectory
+{
+protected:
+    void SetUp() override
+    {
+        TempProgramDirectory::SetUp();
+        file = path("sample.pvdb");
+        writeSample(file);
+    }
+    QString file;
+};
+
+TEST_F(CollectionToolTest, InfoCountsWhatTheProgramShows)
+{
+    const TRun r = run({"info", file});
+    EXPECT_EQ(r.code, teOk) << r.err.toStdString();
+    EXPECT_EQ(r.out, "folders: 2\n"
+                     "bookmarks: 2\n"
+                     "trash: 2\n"
+                     "max visit count: 99\n"
+                     "columns: 25\n"
+                     "rows: 8\n"
+                     "hidden rows: 2\n"
+                     "password: no\n");
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST_F(CollectionToolTest, TreeListsEveryEntryInTheProgramsOrder)
+{
+    const TRun r = run({"tree", file});
+    ASSERT_EQ(r.code, teOk) << r.err.toStdString();
+    const QString added = DateTimeToQDateTime(FieldToDateTime(1486737425)).toString(Qt::ISODate);
+    const QString visited = DateTimeToQDateTime(FieldToDateTime(1486737426)).toString(Qt::ISODate);
+    const QStringList expected = {
+        "Bookmarks\\\tfolder\tWork\t\t\t\t" + added + "\t\t\t\t",
+        "Bookmarks\\Work\\\tfolder\tSub\t\t\t\t\t\t\t\t",
+        "Bookmarks\\Work\\\tbookmark\tSite\\tone\thttp://site.example/\ta, b\ttwo\\nlines\t" + added +
+            "\t\t" + visited + "\t\t12",
+        "Bookmarks\\\tbookmark\tLoose\thttp://loose/\t\t\t\t\t\t\t30",
+        "Trash\\\tfolder\tOld\t\t\t\t\t\t\t\t",
+        "Trash\\Old\\\tbookmark\tgone\thttp://gone/\t\t\t\t\t\t\t99",
+    };
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), expected);
+}
+
+TEST_F(CollectionToolTest, FilesItCannotReadEndWithOneLineAndNonZero)
+{
+    writeFile("garbage.pvdb", QByteArray(2048, 'g'));
+    {
+        TSQLiteDatabase db(path("notables.pvdb"));
+        db.ExecSQL("CREATE TABLE Other (x)");
+    }
+    for (const QString& name : {path("garbage.pvdb"), path("missing.pvdb"), path("notables.pvdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray before = digest(name);
+        for (const char* command : {"info", "tree"}) {
+            const TRun r = run({command, name});
+            EXPECT_EQ(r.code, teUnreadable);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_TRUE(r.err.startsWith("pvtool: cannot read \"" + name + "\": ")) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1);
+            EXPECT_TRUE(r.err.endsWith('\n'));
+        }
+        EXPECT_EQ(digest(name), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing.pvdb")));
+}
+
+TEST_F(CollectionToolTest, WrongUseShowsTheCommands)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{"frob", file}, QStringList{"info"},
+                                         QStringList{"info", file, "extra"}}) {
+        const TRun r = run(arguments);
+        EXPECT_EQ(r.code, teUsage);
+        EXPECT_TRUE(r.err.contains("usage: pvtool COMMAND FILE"));
+        EXPECT_TRUE(r.err.contains("info") && r.err.contains("tree"));
+    }
+    const TRun help = run({"help"});
+    EXPECT_EQ(help.code, teOk);
+    EXPECT_TRUE(help.out.contains("usage"));
+}
+
+TEST_F(CollectionToolTest, AnOlderFileIsReadAsItIsAndNeverUpgraded)
+{
+    const QString old = path("old.pvdb");
+    CollectionFixture::CreateNineteenColumnFile(old);
+    CollectionFixture::InsertOldRows(old);
+    const QByteArray before = digest(old);
+    const TRun info = run({"info", old});
+    EXPECT_EQ(info.code, teOk) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("columns: 19\n"));
+    EXPECT_TRUE(info.out.contains("folders: 1\nbookmarks: 1\n"));
+    const TRun tree = run({"tree", old});
+    EXPECT_EQ(tree.code, teOk);
+    EXPECT_TRUE(tree.out.contains("Bookmarks\\Work\\\tbookmark\tExample\thttp://example.com/"));
+    EXPECT_EQ(digest(old), before);
+    EXPECT_EQ(CollectionFixture::ColumnNames(old).size(), 19);
+}
+
+TEST_F(CollectionToolTest, AProtectedFileNeedsItsPasswordForTheLinks)
+{
+    const QString key = PasswordKeyMaterial("pw");
+    const QString locked = path("locked.pvdb");
+    writeSample(locked, key);
+
+    const TRun refused = run({"tree", locked});
+    EXPECT_EQ(refused.code, teProtected);
+    EXPECT_EQ(refused.err, "pvtool: \"" + locked + "\": protected\n");
+    EXPECT_TRUE(refused.out.isEmpty());
+
+    const TRun info = run({"info", locked}); // counts need no link
+    EXPECT_EQ(info.code, teOk);
+    EXPECT_TRUE(info.out.contains("password: yes"));
+
+    TCollectionToolOptions wrong;
+    wrong.Password = [](const QString&, const QString&) {
+        return std::optional<QString>(PasswordKeyMaterial("x"));
+    };
+    EXPECT_EQ(run({"tree", locked}, wrong).code, teProtected);
+
+    TCollectionToolOptions right;
+    right.Password = [&key](const QString&, const QString&) { return std::optional<QString>(key); };
+    const TRun shown = run({"tree", locked}, right);
+    EXPECT_EQ(shown.code, teOk);
+    EXPECT_EQ(shown.out, run({"tree", file}).out);
+}
+
+TEST_F(CollectionToolTest, TheBuiltProgramRunsTheSameCommands)
+{
+    const QString program = QStringLiteral(PVTOOL_PATH);
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "pvtool is not built: " << program.toStdString();
+    QProcess process;
+    process.start(program, {"info", file});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), teOk);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), run({"info", file}).out);
+
+    process.start(program, {"tree", path("missing.pvdb")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), teUnreadable);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).startsWith("pvtool: cannot read"));
+}
