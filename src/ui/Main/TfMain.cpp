@@ -579,6 +579,7 @@ void TfMain::FormCreate()
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
+    WireFileCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -641,7 +642,7 @@ void TfMain::UpdateActions()
 
 TSQLiteDatabase* TfMain::CollectionDatabase() const
 {
-    return nullptr;
+    return oPinvault ? oPinvault->Base() : nullptr;
 }
 
 QIcon TfMain::ToolbarIcon(int index) const

@@ -112,6 +112,12 @@ public:
     void miWebPageClick();
     void actAboutExecute();
     void miExitClick();
+    // File commands.
+    void aNewExecute();
+    void aOpenExecute();
+    void ResetAndOpenFile(const QString& filename);
+    void aSaveAsExecute();
+    void miOptimizeDatabaseClick();
     void SaveOptionsAndSetings();
     void LoadOptions();
     // False when "settings.ini" could not be written.
@@ -157,6 +163,8 @@ private:
     void SelectStoredCategory();
     void ApplyToolbarImages();
     void UpdateActions();
+    void WireFileCommands();
+    void AfterCollectionChange();
     void CheckGroup(std::span<const char* const> names, const QList<bool>& checked);
     void SessionEnding();
     QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut = QString(),

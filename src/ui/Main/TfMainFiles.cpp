@@ -1,0 +1,136 @@
+// The main window's commands on collection files: New, Open, Save As and Optimize.
+#include "ui/Main/TfMain.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "common/VirtualTree.h"
+#include "settings/Language.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
+#include "store/Password.h"
+#include "store/SQLiteDatabase.h"
+#include "store/SQLiteException.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCollectionFilter = QStringLiteral("Pinvault-Files (*.pvdb)");
+
+QString withCollectionExtension(const QString& name)
+{
+    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".pvdb") : name;
+}
+
+} // namespace
+
+void TfMain::WireFileCommands()
+{
+    for (const char* name : {"aNew", "aOpen", "aSaveAs", "miOptimizeDatabase"}) {
+        fNotBuilt.remove(Action(QString::fromLatin1(name)));
+        Action(QString::fromLatin1(name))->setEnabled(true);
+    }
+    connect(Action(QStringLiteral("aNew")), &QAction::triggered, this, &TfMain::aNewExecute);
+    connect(Action(QStringLiteral("aOpen")), &QAction::triggered, this, &TfMain::aOpenExecute);
+    connect(Action(QStringLiteral("aSaveAs")), &QAction::triggered, this, &TfMain::aSaveAsExecute);
+    connect(Action(QStringLiteral("miOptimizeDatabase")), &QAction::triggered, this, &TfMain::miOptimizeDatabaseClick);
+    // The loader asks for the password of a protected file through the password dialog.
+    oPinvault->Store()->OnPasswordQuestion = [](const QString& fileName,
+                                                const QString&) -> std::optional<QString> {
+        switch (EncodeData->AskFilePassword(fileName)) {
+        case TFilePassword::fpNone: return QString();
+        case TFilePassword::fpGiven: return EncodeData->Password();
+        case TFilePassword::fpCancelled: return std::nullopt;
+        }
+        return std::nullopt;
+    };
+}
+
+void TfMain::AfterCollectionChange()
+{
+    FillBookmarkList(vPVCategory->FocusedNode());
+    UpdateActions();
+}
+
+void TfMain::aNewExecute()
+{
+    CheckIfThreadIsRun();
+    if (!oPinvault->SaveBookmarksQuestins(vPVCategory))
+        return;
+    EncodeData->Clear();
+    oPinvault->SetBookmarkFileName(QString());
+    SetCollectionFolders(QString());
+    oPinvault->OpenPVBookmarks(vPVCategory, QString());
+    AfterCollectionChange();
+}
+
+void TfMain::aOpenExecute()
+{
+    CheckIfThreadIsRun();
+    if (!oPinvault->SaveBookmarksQuestins(vPVCategory))
+        return;
+    const QString fileName = Prompt()->GetOpenFileName(Localized(QStringLiteral("Open")), kCollectionFilter);
+    if (!fileName.isEmpty())
+        ResetAndOpenFile(fileName);
+}
+
+void TfMain::ResetAndOpenFile(const QString& filename)
+{
+    QString opened = filename;
+    try {
+        oPinvault->SetBookmarkFileName(filename);
+    } catch (const ESQLiteException& e) {
+        // The file stays as it is; the collection becomes empty and unsaved.
+        Prompt()->ShowError(CollectionOpenErrorText(filename, e.Message()));
+        opened.clear();
+        oPinvault->SetBookmarkFileName(QString());
+    }
+    EncodeData->Clear();
+    SetCollectionFolders(opened);
+    oPinvault->OpenPVBookmarks(vPVCategory, opened);
+    AfterCollectionChange();
+}
+
+void TfMain::aSaveAsExecute()
+{
+    QString fileName = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")), kCollectionFilter);
+    if (fileName.isEmpty())
+        return;
+    fileName = withCollectionExtension(fileName);
+    try {
+        oPinvault->SetBookmarkFileName(fileName);
+    } catch (const ESQLiteException& e) {
+        Prompt()->ShowError(CollectionOpenErrorText(fileName, e.Message()));
+        oPinvault->SetBookmarkFileName(QString());
+        return;
+    }
+    TVirtualNode* root = oPinvault->RootNode();
+    NodeRecord(root)->SetName(fileName);
+    NodeRecord(root)->SetPath(fileName);
+    vPVCategory->InvalidateNode(root);
+    // The favicons and thumbnails of the old name are not carried over.
+    SetCollectionFolders(fileName);
+    const bool saved = oPinvault->Store()->ExportTable(vPVCategory, root, EncodeData->Password(), fileName);
+    if (!saved && !QFileInfo::exists(fileName)) {
+        oPinvault->SetBookmarkFileName(QString());
+        return;
+    }
+    // Reloading from the new file gives every record its row id there.
+    ResetAndOpenFile(fileName);
+}
+
+void TfMain::miOptimizeDatabaseClick()
+{
+    TSQLiteDatabase* base = oPinvault->Base();
+    if (!base)
+        return;
+    const QString fileName = oPinvault->BookmarkFileName();
+    try {
+        base->ExecSQL(QStringLiteral("VACUUM"));
+    } catch (const ESQLiteException& e) {
+        Prompt()->ShowError(e.Message());
+        return;
+    }
+    ResetAndOpenFile(fileName);
+}
