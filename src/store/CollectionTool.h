@@ -12,14 +12,19 @@ class QTextStream;
 // without changing them. Commands are kept in a table; each takes the file to look at.
 //   pvtool info FILE   counts, largest visit count, schema column count
 //   pvtool tree FILE   the collection as the program shows it, one line per entry
+// Options, anywhere on the line:
+//   --password-file F  the password of a protected file is the first line of F
+//   --logins           tree: add each bookmark's deciphered login and password
+//   --program-dir D    take the field keys from the settings of the program in D
+// A password is never taken from the command line itself.
 // Exit codes: 0 done, 1 the file cannot be read, 2 wrong use, 3 the file is protected and
 // no password was given.
 struct TCollectionToolOptions
 {
-    // Asked for the key material of a protected file (file name, password verifier);
-    // nothing when there is no password to give. The tool checks the answer against the
-    // verifier. Without it, protected files are reported as such.
-    std::function<std::optional<QString>(const QString& fileName, const QString& verifier)> Password;
+    // Reads a password typed by the user without showing it; used when no password file
+    // is given. Nothing when there is no terminal to ask on; without either, protected
+    // files are reported as such.
+    std::function<std::optional<QString>(const QString& fileName)> PromptPassword;
 };
 
 enum TCollectionToolExit

@@ -1,5 +1,8 @@
 #include "store/CollectionView.h"
 
+#include "store/EEncodeError.h"
+#include "store/FieldKeys.h"
+
 #include "common/Globals.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
@@ -113,9 +116,19 @@ TCollectionView::TInfo TCollectionView::Info() const
     return info;
 }
 
-QStringList TCollectionView::TreeLines() const
+QStringList TCollectionView::TreeLines(bool withLogins, int* unreadableFields) const
 {
     QStringList lines;
+    int unreadable = 0;
+    // Deciphers one field; a damaged one costs only itself.
+    auto field = [&](const QString& stored, QString (*decode)(const QString&)) {
+        try {
+            return escaped(decode(stored));
+        } catch (const EEncodeError&) {
+            ++unreadable;
+            return QString();
+        }
+    };
     for (TVirtualNode* top : {fRoot, fTrash}) {
         // Paths of the folders met so far, by node.
         QHash<const TVirtualNode*, QString> paths;
@@ -135,10 +148,14 @@ QStringList TCollectionView::TreeLines() const
                                folder ? QString() : isoDate(r->LastVisit()),
                                folder ? QString() : isoDate(r->DateCheck()),
                                folder ? QString() : QString::number(r->Hits())};
+            if (withLogins && !folder)
+                fields << field(r->Login(), DecodeLogin) << field(r->Password(), DecodePasswordField);
             lines << fields.join(QLatin1Char('\t'));
             if (folder)
                 paths.insert(n, path + escaped(r->Name()) + QLatin1Char('\\'));
         });
     }
+    if (unreadableFields)
+        *unreadableFields = unreadable;
     return lines;
 }

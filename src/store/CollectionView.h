@@ -52,7 +52,10 @@ public:
     // visit, last check (dates in ISO 8601 local time, empty when not set), visit count
     // (bookmarks only). Tabs, line breaks and backslashes inside texts are written as
     // \t, \n, \r and \\.
-    QStringList TreeLines() const;
+    // With `withLogins` every bookmark line ends in two more fields, its login and its
+    // password deciphered with the field keys of the settings (ProgramOptions); a field
+    // that does not decipher is left empty and counted in `unreadableFields`.
+    QStringList TreeLines(bool withLogins = false, int* unreadableFields = nullptr) const;
 
     TVirtualTree& Tree() const { return *fTree; }
     TVirtualNode* Root() const { return fRoot; }

@@ -5,6 +5,7 @@
 #include "store/CollectionTool.h"
 #include "store/Encode.h"
 #include "store/FieldEncoding.h"
+#include "store/FieldKeys.h"
 #include "store/PasswordVerifier.h"
 
 #include <QCryptographicHash>
@@ -208,17 +209,49 @@ TEST_F(CollectionToolTest, AProtectedFileNeedsItsPasswordForTheLinks)
     EXPECT_EQ(info.code, teOk);
     EXPECT_TRUE(info.out.contains("password: yes"));
 
-    TCollectionToolOptions wrong;
-    wrong.Password = [](const QString&, const QString&) {
-        return std::optional<QString>(PasswordKeyMaterial("x"));
-    };
-    EXPECT_EQ(run({"tree", locked}, wrong).code, teProtected);
+    writeFile("wrong.txt", "x\n");
+    const TRun wrong = run({"tree", locked, "--password-file", path("wrong.txt")});
+    EXPECT_EQ(wrong.code, teProtected);
+    EXPECT_EQ(wrong.err, "pvtool: \"" + locked + "\": wrong password\n");
 
-    TCollectionToolOptions right;
-    right.Password = [&key](const QString&, const QString&) { return std::optional<QString>(key); };
-    const TRun shown = run({"tree", locked}, right);
+    writeFile("right.txt", "pw\r\nsecond line is not read\n");
+    const TRun shown = run({"--password-file", path("right.txt"), "tree", locked});
     EXPECT_EQ(shown.code, teOk);
     EXPECT_EQ(shown.out, run({"tree", file}).out);
+
+    // Typed at the prompt when no file is given.
+    TCollectionToolOptions typed;
+    typed.PromptPassword = [](const QString&) { return std::optional<QString>("pw"); };
+    EXPECT_EQ(run({"tree", locked}, typed).out, shown.out);
+
+    // Never from the command line itself.
+    const TRun inline_ = run({"tree", locked, "--password=pw"});
+    EXPECT_EQ(inline_.code, teUsage);
+    EXPECT_FALSE(inline_.out.contains("site.example"));
+}
+
+TEST_F(CollectionToolTest, LoginsAreShownDecipheredWithTheFieldKeysOfTheProgram)
+{
+    const QString withLogins = path("logins.pvdb");
+    writeSample(withLogins);
+    {
+        TSQLiteDatabase db(withLogins);
+        db.Prepare("UPDATE DataTable SET login = ?1, password = ?2 WHERE id = 4")
+            .BindText(1, EncodeLogin("ann"))
+            .BindText(2, EncodePasswordField("s3cret"))
+            .Execute();
+    }
+    const TRun plain = run({"tree", withLogins, "--logins"});
+    EXPECT_EQ(plain.code, teOk);
+    EXPECT_TRUE(plain.out.contains("\tann\ts3cret\n")) << plain.out.toStdString();
+    EXPECT_FALSE(run({"tree", withLogins}).out.contains("ann"));
+
+    // A program folder with other field keys cannot read them: empty fields, one message.
+    writeFile("other/settings.ini", "[SECURITY]\nLOGINKEY=other\nPASSWORDKEY=keys\n");
+    const TRun other = run({"tree", withLogins, "--logins", "--program-dir", path("other")});
+    EXPECT_EQ(other.code, teOk);
+    EXPECT_FALSE(other.out.contains("ann"));
+    EXPECT_EQ(other.err, "pvtool: 2 logins or passwords could not be deciphered\n");
 }
 
 TEST_F(CollectionToolTest, TheBuiltProgramRunsTheSameCommands)

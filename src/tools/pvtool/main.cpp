@@ -5,6 +5,31 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads one line from the terminal with echo switched off; nothing without a terminal.
+std::optional<QString> promptPassword(const QString& fileName)
+{
+    if (!isatty(STDIN_FILENO))
+        return std::nullopt;
+    std::fprintf(stderr, "Password for %s: ", qPrintable(fileName));
+    std::fflush(stderr);
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fprintf(stderr, "\n");
+    return line;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,9 +37,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     TCollectionToolOptions options;
-    // Protected files: a password reader (a password file, a prompt without echo) goes
-    // here; it answers the key material for a file's verifier. Without one, protected
-    // files are reported as such.
+    options.PromptPassword = promptPassword;
     const int code = RunCollectionTool(app.arguments().mid(1), out, err, options);
     out.flush();
     err.flush();
