@@ -334,6 +334,8 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
 void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
                                       const QString& filename)
 {
+    if (!Base())
+        return;
     TLoadReport report;
     {
         TTreeUpdate treeUpdate(tree);
