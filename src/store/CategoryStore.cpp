@@ -258,15 +258,21 @@ qint64 TCategoryStore::RowParent(const TVirtualNode* parent) const
 
 void TCategoryStore::ReportWriteError(const std::exception& error)
 {
+    QString reason;
     if (const auto* sql = dynamic_cast<const ESQLiteException*>(&error)) {
         const int code = sql->ErrorCode() & 0xff;
-        // Every write of a session on a file that cannot be written fails the same way.
-        if ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && !fCollection.TakeReadOnlyNotice())
-            return;
+        // SQLite cannot write the file itself, or cannot make its journal beside it.
+        if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) {
+            // Every write of a session on such a file fails the same way: one message.
+            if (!fCollection.TakeReadOnlyNotice())
+                return;
+            reason = Localized(QStringLiteral("The file or its folder is read-only; changes are not saved")) +
+                     QStringLiteral(".\n");
+        }
     }
     fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
                             QStringLiteral(": \"") + fCollection.BookmarkFileName() + QStringLiteral("\"\n") +
-                            errorDetail(error));
+                            reason + errorDetail(error));
 }
 
 void TCategoryStore::ReportLoadProblems(const TLoadReport& report, const QString& filename)
@@ -328,6 +334,8 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
 void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
                                       const QString& filename)
 {
+    if (!Base())
+        return;
     TLoadReport report;
     {
         TTreeUpdate treeUpdate(tree);

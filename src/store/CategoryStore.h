@@ -24,6 +24,11 @@ struct TLoadReport;
 // file at the moment it is made. It works on the tree and the connection of its
 // collection object, which owns it (oPinvault->Store()).
 //
+// The main window sets the hooks below once (the password question, the failed-link
+// lists, the tag view); the tree's move, copy and free events are connected to this store
+// when it is made, so moves and copies of the tree are recorded whoever starts them. Core
+// code reaches it as oPinvault->Store().
+//
 // Failures. A write that fails is rolled back as a unit (one edit, one inserted subtree,
 // one move, one marked subtree, one deletion, one reordering) and the in-memory change
 // is not made or is undone, so tree and file never disagree; the operation answers false

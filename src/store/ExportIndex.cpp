@@ -32,15 +32,20 @@ TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
 {
     TExportIndex index;
     // In id order, so that the first of several equal folders is the one a lookup finds.
-    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT ") +
-                                      DataColumnList({TDataColumn::id, TDataColumn::name, TDataColumn::folder,
-                                                      TDataColumn::link, TDataColumn::parent}) +
-                                      QStringLiteral(" FROM ") + DataTableName() +
-                                      QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::id));
+    TSQLiteStatement q =
+        base.Prepare(QStringLiteral("SELECT ") +
+                     DataColumnList({TDataColumn::id, TDataColumn::name, TDataColumn::folder,
+                                     TDataColumn::link, TDataColumn::parent, TDataColumn::deleted}) +
+                     QStringLiteral(" FROM ") + DataTableName() + QStringLiteral(" ORDER BY ") +
+                     DataColumnName(TDataColumn::id));
     while (q.Step()) {
         const std::optional<qint64> folder = number(q, 2);
         const std::optional<qint64> parent = number(q, 4);
         if (!folder || !parent || q.IsNull(1))
+            continue;
+        // At the top level only the root's rows count: merging a saved folder into a
+        // same-named folder of the Trash would put everything saved into the Trash.
+        if (*parent == 0 && number(q, 5).value_or(-1) != 0)
             continue;
         if (*folder == 1) {
             const TFolderKey key{*parent, q.AsText(1)};

@@ -14,8 +14,9 @@ class TSQLiteDatabase;
 class TExportIndex
 {
 public:
-    // Reads every row of DataTable of `base`. Matches follow SQL's "=": names and links
-    // compare exactly (NULL matches nothing), `folder` and `parent` as numbers.
+    // Reads every row of DataTable of `base` (of the current layout). Matches follow SQL's
+    // "=": names and links compare exactly (NULL matches nothing), `folder` and `parent`
+    // as numbers. Top-level rows of the Trash (and those shown nowhere) are left out.
     static TExportIndex Read(TSQLiteDatabase& base);
 
     // The id of the first folder row with `name` below `parent`, or 0.

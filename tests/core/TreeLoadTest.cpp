@@ -8,6 +8,7 @@
 #include "store/FieldKeys.h"
 #include "store/PasswordVerifier.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace TreeFixture;
@@ -294,4 +295,43 @@ TEST_F(ProtectedFileTest, AWrongKeyCountsAsCancelled)
     EXPECT_TRUE(Shape(*tree, root()).isEmpty());
     EXPECT_TRUE(pv->BookmarkFileName().isEmpty());
     EXPECT_EQ(dialogs.errors, QStringList({"Incorrect password"}));
+}
+
+TEST_F(TreePersistenceTest, TheConnectionIsOpenExactlyWhileTheFileExists)
+{
+    const QString file = path("exists.pvdb");
+    CreateCurrentLayoutFile(file);
+    pv->SetBookmarkFileName(file);
+    ASSERT_NE(pv->Base(), nullptr);
+    EXPECT_EQ(pv->Base()->FileName(), file);
+    pv->SetBookmarkFileName(path("missing.pvdb"));
+    EXPECT_EQ(pv->Base(), nullptr);
+    EXPECT_EQ(pv->BookmarkFileName(), path("missing.pvdb"));
+    EXPECT_FALSE(QFile::exists(path("missing.pvdb")));
+    pv->BeginUpdate(); // nothing to begin, nothing to fail
+    pv->EndUpdate();
+
+    const QString bad = path("bad.pvdb");
+    writeFile("bad.pvdb", QByteArray(1024, 'b'));
+    EXPECT_THROW(pv->SetBookmarkFileName(bad), ESQLiteException);
+    EXPECT_EQ(pv->Base(), nullptr);
+    EXPECT_TRUE(pv->BookmarkFileName().isEmpty());
+}
+
+TEST_F(TreePersistenceTest, OpeningWithBackupsCopiesTheFileAndThenLoadsIt)
+{
+    const QString file = path("backed.pvdb");
+    CreateCurrentLayoutFile(file);
+    {
+        TSQLiteDatabase db(file);
+        InsertRow(db, folderRow(1, "F", 0));
+    }
+    UseBackup = true;
+    MaxBackup = "5";
+    open(file);
+    UseBackup = false;
+    const QStringList backups = QDir(BackupFolder).entryList({"backed-*.pvdb"}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(Shape(*tree, root()), QStringList({"F"}));
+    EXPECT_EQ(Count(BackupFolder + backups[0]), 1);
 }

@@ -161,6 +161,30 @@ TEST_F(TreeSaveTest, SavingIntoAnExistingFileMergesFoldersAndSkipsEqualBookmarks
     EXPECT_EQ(Count(file), 5);
 }
 
+TEST_F(TreeSaveTest, TheTrashOfAnExistingFileNeverTakesSavedFolders)
+{
+    const QString file = path("withtrash.pvdb");
+    CreateCurrentLayoutFile(file);
+    {
+        TSQLiteDatabase db(file);
+        InsertRow(db, {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", -1}});
+        InsertRow(db, {{"id", 2},
+                       {"name", "Loose"},
+                       {"folder", 0},
+                       {"parent", 0},
+                       {"deleted", -1},
+                       {"link", "http://l/"}});
+    }
+    TVirtualNode* work = add(root(), "Work", true);
+    add(work, "B", false, "http://b/");
+    add(root(), "Loose", false, "http://l/");
+    pv->SetBookmarkFileName(file);
+    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), QString(), file));
+    reopen(file);
+    EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-B*", "Loose*"}));
+    EXPECT_EQ(Shape(*tree, trash()), QStringList({"Work", "Loose*"}));
+}
+
 TEST_F(TreeSaveTest, WithThePasswordOfTheFileEveryBookmarkIsInsertedAgain)
 {
     const QString key = PasswordKeyMaterial("pw");
