@@ -13,6 +13,7 @@
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
 #include "store/PVPB.h"
+#include "store/PasswordBase.h"
 #include "store/Password.h"
 #include "store/PasswordVerifier.h"
 #include "store/SQLite.h"
@@ -169,15 +170,6 @@ QString errorDetail(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-const QString kPasswordRowName = QStringLiteral("Info");
-
-void writeVerifierRow(TSQLiteDatabase& base, const QString& verifier)
-{
-    TSQLiteStatement q = base.Prepare(QStringLiteral("INSERT INTO ") + DataInfoName() +
-                                      QStringLiteral(" (name, data) VALUES (?1, ?2)"));
-    q.BindText(1, kPasswordRowName).BindText(2, verifier).Execute();
-}
-
 } // namespace
 
 TCategoryStore::TCategoryStore(TPinvault& collection)
@@ -302,7 +294,7 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
         return false;
     QString verifier;
     try {
-        verifier = StoredPasswordVerifier(*Base());
+        verifier = GetPasswordKey(*Base());
     } catch (const ESQLiteException& e) {
         fCollection.ReportError(CollectionOpenErrorText(filename, e.Message()));
         fCollection.MakeUnsaved(tree);
@@ -382,7 +374,7 @@ bool TCategoryStore::SaveDialog(TVirtualTree* tree)
 std::optional<QString> TCategoryStore::FileKeyForSave(TSQLiteDatabase& base, const QString& filename,
                                                       const QString& key)
 {
-    const QString verifier = StoredPasswordVerifier(base);
+    const QString verifier = GetPasswordKey(base);
     if (verifier.isEmpty())
         return QString();
     if (!key.isEmpty() && VerifierAcceptsKey(verifier, key))
@@ -407,7 +399,7 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
                 fileKey = FileKeyForSave(own, filename, key);
             } else {
                 own = CreateCollectionFile(filename);
-                writeVerifierRow(own, MakePasswordVerifier(key, fVerifierIterations));
+                WritePasswordVerifier(own, MakePasswordVerifier(key, fVerifierIterations));
                 fileKey = key;
             }
             if (fCollection.BookmarkFileName() == filename) {

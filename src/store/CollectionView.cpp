@@ -1,3 +1,4 @@
+#include "store/PasswordBase.h"
 #include "store/CollectionView.h"
 
 #include "store/EEncodeError.h"
@@ -64,7 +65,7 @@ TCollectionView::TCollectionView(const QString& fileName) : fTree(std::make_uniq
     int columns = 0;
     fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionReadOnly(fileName, &columns));
     fColumns = columns;
-    fVerifier = StoredPasswordVerifier(*fBase);
+    fVerifier = GetPasswordKey(*fBase);
     TSQLiteStatement count = fBase->Prepare(QStringLiteral("SELECT count(*) FROM ") + DataTableName());
     fRows = count.Step() ? int(count.AsInt64(0)) : 0;
     fRoot = fTree->AddChild(nullptr, topFolder(QStringLiteral("Bookmarks"), false));

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kPasswordRowName = QStringLiteral("Info");
-
 // Hands the record of one row to a new node below `parent`; the node of a folder, to
 // attach its rows to, or null.
 TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const QString& key,
@@ -57,16 +55,6 @@ void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint6
 }
 
 } // namespace
-
-QString StoredPasswordVerifier(TSQLiteDatabase& base)
-{
-    if (!base.TableExists(DataInfoName()))
-        return QString();
-    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT data FROM ") + DataInfoName() +
-                                      QStringLiteral(" WHERE name = ?1 ORDER BY id LIMIT 1"));
-    q.BindText(1, kPasswordRowName);
-    return q.Step() ? q.AsText(0) : QString();
-}
 
 void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const QString& key,
                       bool deleted, TLoadReport& report)

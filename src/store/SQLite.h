@@ -23,10 +23,6 @@ struct TLoadReport
     QString Error;
 };
 
-// The password verifier of a collection file: the data of its "Info" row in DataInfo, or
-// empty when the file has no password (no table, no row or empty data).
-QString StoredPasswordVerifier(TSQLiteDatabase& base);
-
 // Attaches one top level of the collection below `node`: the rows with parent 0 whose
 // deleted flag is 0 (`deleted` false: the collection root) or -1 (`deleted` true: the
 // Trash), each with everything below it. Links are deciphered with `key` when it is not

@@ -2,6 +2,7 @@
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
+#include "store/PasswordBase.h"
 #include "store/Encode.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
@@ -109,7 +110,7 @@ TEST_F(TreeSaveTest, SaveQuestionYesSavesANewFileThatReloadsWithEveryField)
     EXPECT_EQ(Count(file, "name IN ('Trashed', 'Fav')"), 0);
     {
         TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
-        EXPECT_EQ(StoredPasswordVerifier(db), "");
+        EXPECT_EQ(GetPasswordKey(db), "");
     }
     // A save does not renumber the records of the tree.
     EXPECT_EQ(NodeRecord(Child(root(), "Work"))->IDIndex(), 0);
@@ -196,7 +197,7 @@ TEST_F(TreeSaveTest, WithThePasswordOfTheFileEveryBookmarkIsInsertedAgain)
     ASSERT_TRUE(store()->ExportTable(tree.get(), root(), key, file));
     {
         TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
-        EXPECT_TRUE(VerifierAcceptsKey(StoredPasswordVerifier(db), key));
+        EXPECT_TRUE(VerifierAcceptsKey(GetPasswordKey(db), key));
     }
     EXPECT_EQ(Decrypt(Cell(file, 2, "link").toString(), key), "http://m/");
     ASSERT_TRUE(store()->ExportTable(tree.get(), root(), key, file));
