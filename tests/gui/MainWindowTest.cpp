@@ -207,14 +207,17 @@ TEST_F(MainWindowTest, AboutShowsNameAndVersion)
 {
     TfMain w;
     QStringList texts;
+    QString title;
     w.ExecDialog = [&](QDialog* dialog) {
+        title = dialog->windowTitle();
         for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();
         return int(QDialog::Accepted);
     };
     w.Action("actAbout")->trigger();
+    EXPECT_EQ(title, "About");
     EXPECT_TRUE(texts.contains("Pinvault"));
-    EXPECT_TRUE(texts.contains(QString("version: ") + PINVAULT_VERSION));
+    EXPECT_EQ(texts.indexOf("version:") + 1, texts.indexOf(PINVAULT_VERSION));
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsAtCloseAreReportedAndClosingGoesOn)

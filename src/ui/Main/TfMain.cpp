@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 #include "settings/INI.h"
 #include "settings/Language.h"
+#include "settings/Translation.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Proxy.h"
 #include "settings/WebPageInfo.h"
@@ -42,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
@@ -832,7 +834,7 @@ void TfMain::actAboutExecute()
 {
     QDialog about(this);
     about.setObjectName(QStringLiteral("fAbout"));
-    about.setWindowTitle(Localized(QStringLiteral("About")));
+    about.setWindowTitle(QStringLiteral("About"));
     auto* layout = new QVBoxLayout(&about);
     auto* icon = new QLabel(&about);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/pinvault.svg")).pixmap(64, 64));
@@ -842,13 +844,22 @@ void TfMain::actAboutExecute()
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     name->setFont(big);
-    auto* version = new QLabel(Localized(QStringLiteral("version:")) + ' ' + QStringLiteral(PINVAULT_VERSION), &about);
-    version->setObjectName(QStringLiteral("lbVersion"));
+    auto* versionRow = new QHBoxLayout;
+    auto* versionCaption = new QLabel(QStringLiteral("version:"), &about);
+    versionCaption->setObjectName(QStringLiteral("lb_version"));
+    auto* version = new QLabel(QStringLiteral(PINVAULT_VERSION), &about);
+    version->setObjectName(QStringLiteral("lbVersionNumber"));
+    versionRow->addStretch();
+    versionRow->addWidget(versionCaption);
+    versionRow->addWidget(version);
+    versionRow->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
     connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
-    for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(name), static_cast<QWidget*>(version)})
-        layout->addWidget(w, 0, Qt::AlignHCenter);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    layout->addLayout(versionRow);
     layout->addWidget(buttons);
+    ChangeLanguage(&about, {}, QStringLiteral("TfAbout"));
     ExecDialog(&about);
 }
 
