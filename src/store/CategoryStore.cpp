@@ -36,12 +36,7 @@ namespace {
 // The longest text a live edit stores in a text column.
 constexpr int MaxTextLength = 260;
 
-// One column of an UPDATE and its value.
-struct TFieldValue
-{
-    TDataColumn Column;
-    std::variant<qint64, QString> Value;
-};
+using TFieldValue = TCategoryStore::TFieldValue;
 
 QString updateSQL(std::initializer_list<TFieldValue> fields)
 {
@@ -680,6 +675,20 @@ bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TB
     return true;
 }
 
+bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields)
+{
+    TSQLiteDatabase* base = Base();
+    if (!base || record.IDIndex() <= 0)
+        return true;
+    try {
+        updateRow(*base, record.IDIndex(), fields);
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
 bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookProperties property,
                                            TVirtualNode* node)
 {
@@ -709,15 +718,8 @@ bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookPrope
         return false;
     }
     const TDateTime now = Now();
-    if (TSQLiteDatabase* base = Base(); base && record->IDIndex() > 0) {
-        try {
-            updateRow(*base, record->IDIndex(),
-                      {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}});
-        } catch (const std::exception& e) {
-            ReportWriteError(e);
-            return false;
-        }
-    }
+    if (!WriteRecordRow(*record, {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}}))
+        return false;
     (record->*set)(value);
     record->SetDateModified(now);
     return true;
@@ -811,14 +813,8 @@ bool TCategoryStore::EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties
     default:
         return false;
     }
-    if (TSQLiteDatabase* base = Base(); base && record->IDIndex() > 0) {
-        try {
-            updateRow(*base, record->IDIndex(), {{column, DateTimeToField(value)}});
-        } catch (const std::exception& e) {
-            ReportWriteError(e);
-            return false;
-        }
-    }
+    if (!WriteRecordRow(*record, {{column, DateTimeToField(value)}}))
+        return false;
     (record->*set)(value);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "common/DateTime.h"
 #include "common/VirtualTree.h"
 #include "store/BookmarkObject.h"
+#include "store/DataTableSchema.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <variant>
 
 class TBookmarkList;
 class TDataRows;
@@ -127,7 +129,18 @@ public:
     // Iterations of the verifiers written into new files (open for tests).
     void SetVerifierIterations(int iterations) { fVerifierIterations = iterations; }
 
+    // One column of an UPDATE and its value.
+    struct TFieldValue
+    {
+        TDataColumn Column;
+        std::variant<qint64, QString> Value;
+    };
+
 private:
+    // Writes `fields` into the row of `record` when it has one; false (and the error
+    // shown) when that failed.
+    bool WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields);
+
     struct TMoveOrigin
     {
         TVirtualNode* Node = nullptr;

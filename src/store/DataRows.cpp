@@ -54,26 +54,6 @@ bool isNull(const TSQLiteStatement& q, int column)
     return column < 0 || q.IsNull(column);
 }
 
-// A column holding a whole number, as SQL's "=" with an integer would match it: integers,
-// and reals without a fraction. Anything else (NULL, text, blobs) is no number.
-std::optional<qint64> wholeNumber(const TSQLiteStatement& q, int column)
-{
-    if (column < 0)
-        return std::nullopt;
-    switch (q.ColumnType(column)) {
-    case SQLITE_INTEGER:
-        return q.AsInt64(column);
-    case SQLITE_FLOAT: {
-        const double v = q.AsDouble(column);
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18)
-            return qint64(v);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 QString text(const TSQLiteStatement& q, int column)
 {
     return column < 0 ? QString() : q.AsText(column);
@@ -104,17 +84,17 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
 {
     TDataRow row;
     row.Id = q.AsInt64(c.id);
-    parent = wholeNumber(q, c.parent);
+    parent = ReadWholeNumber(q, c.parent);
     // Ids are kept in 32 bits by the records; a row beyond cannot be addressed, and id 0
     // is "no row" to every writer.
     if (row.Id <= 0 || row.Id > std::numeric_limits<qint32>::max())
         return row;
-    const std::optional<qint64> folder = wholeNumber(q, c.folder);
+    const std::optional<qint64> folder = ReadWholeNumber(q, c.folder);
     if (!folder || (*folder != 0 && *folder != 1))
         return row;
     if (c.deleted < 0) {
         row.TopLevel = TDataRow::tlRoot;
-    } else if (const std::optional<qint64> deleted = wholeNumber(q, c.deleted)) {
+    } else if (const std::optional<qint64> deleted = ReadWholeNumber(q, c.deleted)) {
         row.TopLevel = *deleted == 0    ? TDataRow::tlRoot
                        : *deleted == -1 ? TDataRow::tlTrash
                                         : TDataRow::tlNowhere;

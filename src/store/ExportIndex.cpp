@@ -1,32 +1,10 @@
 #include "store/ExportIndex.h"
 
 #include "store/DataTableSchema.h"
+#include "store/FieldEncoding.h"
 #include "store/SQLiteDatabase.h"
 
-#include <sqlite3.h>
-
-#include <cmath>
 #include <optional>
-
-namespace {
-
-std::optional<qint64> number(const TSQLiteStatement& q, int column)
-{
-    switch (q.ColumnType(column)) {
-    case SQLITE_INTEGER:
-        return q.AsInt64(column);
-    case SQLITE_FLOAT: {
-        const double v = q.AsDouble(column);
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18)
-            return qint64(v);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
 {
@@ -39,13 +17,13 @@ TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
                      QStringLiteral(" FROM ") + DataTableName() + QStringLiteral(" ORDER BY ") +
                      DataColumnName(TDataColumn::id));
     while (q.Step()) {
-        const std::optional<qint64> folder = number(q, 2);
-        const std::optional<qint64> parent = number(q, 4);
+        const std::optional<qint64> folder = ReadWholeNumber(q, 2);
+        const std::optional<qint64> parent = ReadWholeNumber(q, 4);
         if (!folder || !parent || q.IsNull(1))
             continue;
         // At the top level only the root's rows count: merging a saved folder into a
         // same-named folder of the Trash would put everything saved into the Trash.
-        if (*parent == 0 && number(q, 5).value_or(-1) != 0)
+        if (*parent == 0 && ReadWholeNumber(q, 5).value_or(-1) != 0)
             continue;
         if (*folder == 1) {
             const TFolderKey key{*parent, q.AsText(1)};

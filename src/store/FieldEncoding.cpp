@@ -62,3 +62,22 @@ bool ReadBooleanField(const TSQLiteStatement& row, const QString& column, bool d
 {
     return ReadBooleanField(row, row.RequireColumn(column), def);
 }
+
+// As SQL's "=" with an integer would match: integers, and reals without a fraction.
+std::optional<qint64> ReadWholeNumber(const TSQLiteStatement& row, int column)
+{
+    if (column < 0)
+        return std::nullopt;
+    switch (row.ColumnType(column)) {
+    case SQLITE_INTEGER:
+        return row.AsInt64(column);
+    case SQLITE_FLOAT: {
+        const double v = row.AsDouble(column);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18)
+            return qint64(v);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}

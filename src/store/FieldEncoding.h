@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/DateTime.h"
 #include "store/SQLiteStatement.h"
 
@@ -41,3 +43,7 @@ inline quint32 FieldToColor(qint64 stored)
 {
     return quint32(stored);
 }
+
+// The value of an integer column as a whole number; a real that holds a whole number is
+// taken too, anything else (text, NULL, fractions) gives nothing.
+std::optional<qint64> ReadWholeNumber(const TSQLiteStatement& row, int column);
