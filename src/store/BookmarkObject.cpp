@@ -4,6 +4,8 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -43,7 +45,47 @@ QImage loadIcon(const QString& fileName, const QFileInfo& info)
     return image;
 }
 
+struct FolderSnapshot
+{
+    int depth = 0;
+    QString folder;
+    QSet<QString> files;
+};
+
+FolderSnapshot& snapshot()
+{
+    static FolderSnapshot current;
+    return current;
+}
+
+bool faviconFileExists(const QString& name, const QFileInfo& info)
+{
+    const FolderSnapshot& s = snapshot();
+    if (s.depth > 0 && s.folder == FaviconFolder)
+        return s.files.contains(name);
+    return info.isFile();
+}
+
 } // namespace
+
+TFaviconFolderSnapshot::TFaviconFolderSnapshot()
+{
+    FolderSnapshot& s = snapshot();
+    if (s.depth++ > 0)
+        return;
+    s.folder = FaviconFolder;
+    s.files.clear();
+    if (!FaviconFolder.isEmpty())
+        for (const QString& name : QDir(FaviconFolder).entryList(QDir::Files | QDir::Hidden))
+            s.files.insert(name);
+}
+
+TFaviconFolderSnapshot::~TFaviconFolderSnapshot()
+{
+    FolderSnapshot& s = snapshot();
+    if (--s.depth == 0)
+        s.files.clear();
+}
 
 TMBookmarks::TMBookmarks() = default;
 TMBookmarks::~TMBookmarks() = default;
@@ -56,9 +98,10 @@ void TMBookmarks::SetLink(const QString& link)
         fFaviconImage.reset();
         return;
     }
-    const QString fileName = FaviconFolder + fFavicon + QStringLiteral(".ico");
+    const QString baseName = fFavicon + QStringLiteral(".ico");
+    const QString fileName = FaviconFolder + baseName;
     const QFileInfo info(fileName);
-    if (!info.isFile()) {
+    if (!faviconFileExists(baseName, info)) {
         fFaviconImage.reset();
         return;
     }

@@ -162,6 +162,18 @@ private:
     QString fPassword;
 };
 
+// While one exists, SetLink looks favicon files up in one listing of FaviconFolder taken
+// when it was made, instead of asking the file system once per record. Meant for bulk
+// loads, during which nothing writes favicon files. Nestable.
+class TFaviconFolderSnapshot
+{
+public:
+    TFaviconFolderSnapshot();
+    ~TFaviconFolderSnapshot();
+    TFaviconFolderSnapshot(const TFaviconFolderSnapshot&) = delete;
+    TFaviconFolderSnapshot& operator=(const TFaviconFolderSnapshot&) = delete;
+};
+
 // Node payload of the category tree: the one reference a node reserves.
 struct TData
 {

@@ -327,6 +327,7 @@ void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, co
     {
         TTreeUpdate treeUpdate(tree);
         TPinvaultUpdate transaction(fCollection);
+        const TFaviconFolderSnapshot favicons;
         try {
             TDataRows rows = TDataRows::Read(*Base());
             report.Error = rows.Error();

@@ -173,3 +173,16 @@ TEST_F(BookmarkRecordTest, NodeStreamRoundTripsAndRejectsAShortStream)
         EXPECT_EQ(LoadNode(shortStream), nullptr) << cut;
     }
 }
+
+TEST_F(BookmarkRecordTest, AFolderSnapshotFindsTheSameFaviconsAsTheFileSystem)
+{
+    writeIcon("example.com");
+    const TFaviconFolderSnapshot snapshot;
+    TMBookmarks known;
+    known.SetLink("http://example.com/");
+    ASSERT_NE(known.FaviconImage(), nullptr);
+    EXPECT_FALSE(known.FaviconImage()->isNull());
+    TMBookmarks unknown;
+    unknown.SetLink("http://other.org/");
+    EXPECT_EQ(unknown.FaviconImage(), nullptr);
+}
