@@ -22,7 +22,12 @@ class TBookmarkList : public QObject
 {
     Q_OBJECT
 public:
-    enum SortDirection { sdNone = 0, sdAscending = 1, sdDescending = 2 };
+    enum SortDirection
+    {
+        sdNone = 0,
+        sdAscending = 1,
+        sdDescending = 2
+    };
 
     explicit TBookmarkList(int columnCount, QObject* parent = nullptr);
     ~TBookmarkList() override;

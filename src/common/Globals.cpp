@@ -39,7 +39,8 @@ static QString withDelimiter(const QString& folder)
 void InitProgramFolders(const QString& programDirectory, const QString& programFileName)
 {
     ProgramDirectory = withDelimiter(QDir::cleanPath(QFileInfo(programDirectory).absoluteFilePath()));
-    ProgramFileName = programFileName.isEmpty() ? ProgramDirectory + QStringLiteral("Pinvault") : programFileName;
+    ProgramFileName =
+        programFileName.isEmpty() ? ProgramDirectory + QStringLiteral("Pinvault") : programFileName;
     DriveName = TDrives::DriveOfPath(ProgramDirectory);
     DrivesType = TDrives::DriveType(DriveName);
     BackupFolder = ProgramDirectory + QStringLiteral("BACKUP/");

@@ -9,7 +9,12 @@
 class TUserPrompt
 {
 public:
-    enum Answer { Yes, No, Cancel };
+    enum Answer
+    {
+        Yes,
+        No,
+        Cancel
+    };
 
     virtual ~TUserPrompt() = default;
 
@@ -36,5 +41,11 @@ TUserPrompt* Prompt();
 TUserPrompt* SetPrompt(TUserPrompt* prompt);
 
 // Shorthands of the program's documented helpers.
-inline bool Question(const QString& text) { return Prompt()->Question(text); }
-inline void ShowMessage(const QString& text) { Prompt()->ShowMessage(text); }
+inline bool Question(const QString& text)
+{
+    return Prompt()->Question(text);
+}
+inline void ShowMessage(const QString& text)
+{
+    Prompt()->ShowMessage(text);
+}

@@ -81,7 +81,7 @@ void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
         index = parent->ChildCount();
         break;
     }
-    if (!parent) {  // before or after the invisible root
+    if (!parent) { // before or after the invisible root
         parent = fRoot;
         index = mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount();
     }
@@ -250,13 +250,14 @@ QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
     return bytes;
 }
 
-TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode, bool& ok)
+TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode,
+                                        bool& ok)
 {
     bool hasRecord = false;
     s >> hasRecord;
     std::unique_ptr<TMBookmarks> record;
     if (hasRecord)
-        record = LoadNode(s);  // null when the stream is damaged: the node keeps no record
+        record = LoadNode(s); // null when the stream is damaged: the node keeps no record
     bool visible = true;
     qint32 checkType = 0, checkState = 0, childCount = 0;
     s >> visible >> checkType >> checkState >> childCount;
@@ -266,7 +267,8 @@ TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TV
     }
     TVirtualNode* node = newNode(nullptr);
     node->Visible = visible;
-    node->fCheckType = checkType == TVirtualNode::ctCheckBox ? TVirtualNode::ctCheckBox : TVirtualNode::ctNone;
+    node->fCheckType =
+        checkType == TVirtualNode::ctCheckBox ? TVirtualNode::ctCheckBox : TVirtualNode::ctNone;
     node->fCheckState = checkState ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal;
     node->Data.Obj = record.release();
     attach(node, target, mode);

@@ -13,12 +13,20 @@
 // of their folder; every node owns the record its TData references.
 struct TVirtualNode
 {
-    enum CheckType { ctNone, ctCheckBox };
-    enum CheckState { csUncheckedNormal, csCheckedNormal };
+    enum CheckType
+    {
+        ctNone,
+        ctCheckBox
+    };
+    enum CheckState
+    {
+        csUncheckedNormal,
+        csCheckedNormal
+    };
 
     TVirtualNode* Parent = nullptr;
     TData Data;
-    quint64 Id = 0;  // stable while the node lives; other threads refer to nodes by it
+    quint64 Id = 0; // stable while the node lives; other threads refer to nodes by it
     bool Visible = true;
     bool Expanded = false;
     bool Selected = false;
@@ -38,12 +46,18 @@ struct TVirtualNode
 private:
     friend class TVirtualTree;
     std::vector<TVirtualNode*> Children;
-    std::vector<TVirtualNode*> VisibleChildren;  // kept so a view never walks hidden children
+    std::vector<TVirtualNode*> VisibleChildren; // kept so a view never walks hidden children
     int fIndex = 0;
 };
 
 // Where a node goes relative to a target node.
-enum class TVTNodeAttachMode { amInsertBefore, amInsertAfter, amAddChildFirst, amAddChildLast };
+enum class TVTNodeAttachMode
+{
+    amInsertBefore,
+    amInsertAfter,
+    amAddChildFirst,
+    amAddChildLast
+};
 
 // The category tree as a data component: it owns the nodes and their records and tells
 // listeners about every change. The window shows it through an item model; nothing here
@@ -116,14 +130,14 @@ public:
     bool IsDestroying() const { return fDestroying; }
 
     // Events of the tree's owner, in the manner of the program's other components.
-    std::function<void(TVirtualNode*)> OnFreeNode;      // before a node's record is destroyed
+    std::function<void(TVirtualNode*)> OnFreeNode; // before a node's record is destroyed
     // Before MoveTo changes anything; false refuses the move.
     std::function<bool(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)> OnNodeMoving;
-    std::function<void(TVirtualNode*)> OnNodeMoved;     // after MoveTo
+    std::function<void(TVirtualNode*)> OnNodeMoved; // after MoveTo
     // For each top node of a copy made by CopyTo/LoadSubtree; the handler may delete the
     // copy (DeleteNode) when it cannot be kept.
     std::function<void(TVirtualNode*)> OnNodeCopied;
-    std::function<bool(TVirtualNode*)> OnExpanding;     // may refuse an expansion
+    std::function<bool(TVirtualNode*)> OnExpanding; // may refuse an expansion
 
 Q_SIGNALS:
     // Structural changes outside update brackets; `row` counts visible siblings only.

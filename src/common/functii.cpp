@@ -3,7 +3,8 @@
 QString ClearName(const QString& text, QChar replacement)
 {
     QString result = text;
-    for (const QString& prefix : {QStringLiteral("www."), QStringLiteral("http://"), QStringLiteral("https://")}) {
+    for (const QString& prefix :
+         {QStringLiteral("www."), QStringLiteral("http://"), QStringLiteral("https://")}) {
         // Only a lower-case occurrence triggers the removal, which then takes the first
         // occurrence in any letter case.
         if (result.contains(prefix, Qt::CaseSensitive)) {

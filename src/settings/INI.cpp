@@ -9,9 +9,9 @@ namespace {
 
 struct Line
 {
-    QString text;     // the line as it stands in the file
-    QString section;  // set on a section header
-    QString key;      // set on a key line
+    QString text;    // the line as it stands in the file
+    QString section; // set on a section header
+    QString key;     // set on a key line
     QString value;
 };
 
@@ -33,7 +33,7 @@ Line parseLine(const QString& raw)
         const int close = t.indexOf(']');
         line.section = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed();
         if (line.section.isEmpty())
-            line.section = QStringLiteral(" ");  // keeps "[]" a header that matches nothing
+            line.section = QStringLiteral(" "); // keeps "[]" a header that matches nothing
         return line;
     }
     if (t.isEmpty() || t.startsWith(';'))

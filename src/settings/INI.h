@@ -29,7 +29,7 @@ public:
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QStringList ReadSections() const;
-    QStringList ReadSection(const QString& section) const;           // key names
+    QStringList ReadSection(const QString& section) const; // key names
     QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);

@@ -5,11 +5,11 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QSet>
 
 namespace {
 
@@ -186,16 +186,17 @@ QString DomainAdress(const QString& url)
 }
 
 namespace {
-constexpr quint32 kStreamMagic = 0x50564E31;  // "PVN1"
+constexpr quint32 kStreamMagic = 0x50564E31; // "PVN1"
 }
 
 void SaveNode(QDataStream& s, const TMBookmarks& r)
 {
     s << kStreamMagic << r.Name() << r.Link() << r.Path() << r.Comment() << r.Tag() << r.LastVisit()
       << r.DateCheck() << r.DateAdded() << r.DateModified() << qint32(r.ImageIndex()) << qint32(r.Hits())
-      << qint32(r.CheckCode()) << r.Editable() << r.Folder() << r.Bold() << r.Favorite() << r.PortableBrowser()
-      << r.FolderPass() << r.FolderPassStatus() << r.Deleted() << r.Toolbar() << r.OnPanel() << r.Color()
-      << qint32(r.BrowserID()) << qint32(r.IDIndex()) << r.Login() << r.Password();
+      << qint32(r.CheckCode()) << r.Editable() << r.Folder() << r.Bold() << r.Favorite()
+      << r.PortableBrowser() << r.FolderPass() << r.FolderPassStatus() << r.Deleted() << r.Toolbar()
+      << r.OnPanel() << r.Color() << qint32(r.BrowserID()) << qint32(r.IDIndex()) << r.Login()
+      << r.Password();
 }
 
 std::unique_ptr<TMBookmarks> LoadNode(QDataStream& s)
@@ -204,15 +205,16 @@ std::unique_ptr<TMBookmarks> LoadNode(QDataStream& s)
     QString name, link, path, comment, tag, login, password;
     double lastVisit = 0, dateCheck = 0, dateAdded = 0, dateModified = 0;
     qint32 imageIndex = 0, hits = 0, checkCode = 0, browserId = 0, idIndex = 0;
-    bool editable = false, folder = false, bold = false, favorite = false, portable = false, folderPass = false,
-         folderPassStatus = false, deleted = false, toolbar = false, onPanel = false;
+    bool editable = false, folder = false, bold = false, favorite = false, portable = false,
+         folderPass = false, folderPassStatus = false, deleted = false, toolbar = false, onPanel = false;
     quint32 color = 0;
     s >> magic;
     if (s.status() != QDataStream::Ok || magic != kStreamMagic)
         return nullptr;
     s >> name >> link >> path >> comment >> tag >> lastVisit >> dateCheck >> dateAdded >> dateModified >>
         imageIndex >> hits >> checkCode >> editable >> folder >> bold >> favorite >> portable >> folderPass >>
-        folderPassStatus >> deleted >> toolbar >> onPanel >> color >> browserId >> idIndex >> login >> password;
+        folderPassStatus >> deleted >> toolbar >> onPanel >> color >> browserId >> idIndex >> login >>
+        password;
     if (s.status() != QDataStream::Ok)
         return nullptr;
     auto r = std::make_unique<TMBookmarks>();

@@ -14,7 +14,8 @@ class QDataStream;
 constexpr quint32 clWindowText = 0xFF000008u;
 
 // The editable properties by which the per-property updates address a record.
-enum class TBookProperties : int {
+enum class TBookProperties : int
+{
     bpNil = 0,
     bpName,
     bpLink,

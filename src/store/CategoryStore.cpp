@@ -13,8 +13,8 @@
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
 #include "store/PVPB.h"
-#include "store/PasswordBase.h"
 #include "store/Password.h"
+#include "store/PasswordBase.h"
 #include "store/PasswordVerifier.h"
 #include "store/SQLite.h"
 #include "store/SQLiteDatabase.h"
@@ -719,7 +719,8 @@ bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookPrope
         return false;
     }
     const TDateTime now = Now();
-    if (!WriteRecordRow(*record, {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}}))
+    if (!WriteRecordRow(*record,
+                        {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}}))
         return false;
     (record->*set)(value);
     record->SetDateModified(now);

@@ -31,7 +31,7 @@ struct TToolCall
     QString PasswordFile;
     QString ProgramDir;
     bool Logins = false;
-    QString Error;  // a wrong use, said in one line
+    QString Error; // a wrong use, said in one line
 };
 
 TToolCall parseCall(const QStringList& arguments)
@@ -52,8 +52,9 @@ TToolCall parseCall(const QStringList& arguments)
         else if (a == QLatin1String("--logins"))
             call.Logins = true;
         else if (a.startsWith(QLatin1String("--password")))
-            call.Error = QStringLiteral("a password is never taken from the command line: use --password-file "
-                                        "or type it when asked");
+            call.Error =
+                QStringLiteral("a password is never taken from the command line: use --password-file "
+                               "or type it when asked");
         else if (a.startsWith(QLatin1String("--")))
             call.Error = QStringLiteral("unknown option ") + a;
         else
@@ -150,7 +151,9 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
     }
     const QString& fileName = call.Positional[1];
     // The field keys are settings of a program folder; without one, their defaults.
-    ProgramOptions = call.ProgramDir.isEmpty() ? QString() : QDir(call.ProgramDir).filePath(QStringLiteral("settings.ini"));
+    ProgramOptions = call.ProgramDir.isEmpty()
+                         ? QString()
+                         : QDir(call.ProgramDir).filePath(QStringLiteral("settings.ini"));
     try {
         TCollectionView view(fileName);
         QString key;

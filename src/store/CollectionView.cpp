@@ -1,5 +1,5 @@
-#include "store/PasswordBase.h"
 #include "store/CollectionView.h"
+#include "store/PasswordBase.h"
 
 #include "store/EEncodeError.h"
 #include "store/FieldKeys.h"

@@ -46,8 +46,9 @@ QString folderPart(const QString& name)
 // to its folder part.
 QString anchorParent()
 {
-    return FullPathToRelativePathParent.isEmpty() ? QString()
-                                                  : folderPart(withoutDelimiter(FullPathToRelativePathParent));
+    return FullPathToRelativePathParent.isEmpty()
+               ? QString()
+               : folderPart(withoutDelimiter(FullPathToRelativePathParent));
 }
 
 bool pathExists(const QString& path)
@@ -88,8 +89,10 @@ QString CollectionOpenErrorText(const QString& fileName, const QString& reason)
 void TPinvault::ReadIni()
 {
     const TIniFile ini(iniFileName());
-    fSelectedCategory = ini.ReadString(QStringLiteral("PROGRAM"), QStringLiteral("SELECTED"), QStringLiteral("\\"));
-    ProgramDirectoryRelativ = ini.ReadString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), QString());
+    fSelectedCategory =
+        ini.ReadString(QStringLiteral("PROGRAM"), QStringLiteral("SELECTED"), QStringLiteral("\\"));
+    ProgramDirectoryRelativ =
+        ini.ReadString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), QString());
     QString fileName = ini.ReadString(QStringLiteral("BOOKMARK"), QStringLiteral("FILE"), QString());
     UseRelativePath = ini.ReadBool(QStringLiteral("PATH"), QStringLiteral("USERELATIVE"), false);
     if (UseRelativePath) {
@@ -147,16 +150,17 @@ bool TPinvault::WriteIni()
     TIniFile ini(iniFileName());
     bool ok = ini.WriteBool(QStringLiteral("PATH"), QStringLiteral("USERELATIVE"), UseRelativePath);
     const QString parent = anchorParent();
-    ProgramDirectoryRelativ = parent.isEmpty() ? ProgramDirectory : QDir(parent).relativeFilePath(ProgramDirectory);
+    ProgramDirectoryRelativ =
+        parent.isEmpty() ? ProgramDirectory : QDir(parent).relativeFilePath(ProgramDirectory);
     if (!ProgramDirectoryRelativ.isEmpty() && !ProgramDirectoryRelativ.endsWith('/'))
         ProgramDirectoryRelativ += '/';
-    ok = ini.WriteString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), ProgramDirectoryRelativ) && ok;
+    ok = ini.WriteString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), ProgramDirectoryRelativ) &&
+         ok;
     QString fileName = fBookmarkFileName;
     if (UseRelativePath && !parent.isEmpty() && !fileName.isEmpty())
         fileName = QDir(parent).relativeFilePath(fileName);
     ok = ini.WriteString(QStringLiteral("BOOKMARK"), QStringLiteral("FILE"), fileName) && ok;
-    const bool capture =
-        fClipboardCapture && fClipboardCapture->fCheckState == TVirtualNode::csCheckedNormal;
+    const bool capture = fClipboardCapture && fClipboardCapture->fCheckState == TVirtualNode::csCheckedNormal;
     ok = ini.WriteBool(QStringLiteral("CAPTURE"), QStringLiteral("CLIPBOARD"), capture) && ok;
     ok = ini.WriteString(QStringLiteral("PROGRAM"), QStringLiteral("SELECTED"),
                          PathNode(fvt, fvt->FocusedNode())) &&
@@ -338,7 +342,8 @@ bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
     TVirtualNode* root = tree->GetFirst();
     if (!root || root->ChildCount() == 0 || QFileInfo::exists(fBookmarkFileName))
         return true;
-    switch (Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
+    switch (
+        Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
     case TUserPrompt::Cancel:
         return false;
     case TUserPrompt::Yes:
@@ -350,7 +355,8 @@ bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
     return true;
 }
 
-TVirtualNode* CreateRootNode(TVirtualTree* tree, const QString& rootName, const QString& path, bool otherBookmarks)
+TVirtualNode* CreateRootNode(TVirtualTree* tree, const QString& rootName, const QString& path,
+                             bool otherBookmarks)
 {
     auto* record = new TMBookmarks;
     record->SetName(pathExists(path) ? path : rootName);
@@ -474,7 +480,8 @@ QString BackupFilePath(const QString& ext, const QString& filename, const QStrin
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
-    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + ' ' + now.toString(QStringLiteral("HH:mm:ss"));
+    const QString stamp =
+        locale.toString(now.date(), QLocale::ShortFormat) + ' ' + now.toString(QStringLiteral("HH:mm:ss"));
     return withDelimiter(BackupFolder + folder) + QFileInfo(filename).completeBaseName() + '-' +
            ClearName(stamp, '-') + '.' + ext;
 }
@@ -495,9 +502,10 @@ void DeleteBackup(const QString& ext, const QString& path)
     bool valid = false;
     int limit = MaxBackup.toInt(&valid);
     if (!valid || limit <= 0)
-        limit = 5;  // a damaged setting must not wipe every backup
+        limit = 5; // a damaged setting must not wipe every backup
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("*.") + ext}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.") + ext}, QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (int i = 0; i < names.size(); ++i) {
         if (CountFiles(folder, ext) <= limit)
             return;
@@ -515,6 +523,6 @@ void DeleteBackup(const QString& ext, const QString& path)
                 oldestTime = created;
             }
         }
-        QFile::remove(oldest);  // a file that can no longer be deleted is passed over
+        QFile::remove(oldest); // a file that can no longer be deleted is passed over
     }
 }

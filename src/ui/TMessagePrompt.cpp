@@ -16,9 +16,12 @@ TUserPrompt::Answer TMessagePrompt::QuestionYesNoCancel(const QString& text)
 {
     switch (QMessageBox::question(fParent, QApplication::applicationName(), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return Cancel;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return Cancel;
     }
 }
 
@@ -46,7 +49,8 @@ QString TMessagePrompt::GetSaveFileName(const QString& title, const QString& fil
 bool TMessagePrompt::InputPassword(const QString& title, QString& password)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(fParent, title, QString(), QLineEdit::Password, QString(), &ok);
+    const QString typed =
+        QInputDialog::getText(fParent, title, QString(), QLineEdit::Password, QString(), &ok);
     if (ok)
         password = typed;
     return ok;

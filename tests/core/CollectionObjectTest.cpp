@@ -94,7 +94,7 @@ TEST_F(CollectionObjectTest, PathNodeAndSetPathNode)
 
     EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\A\\B\\", true, false), b);
     EXPECT_TRUE(b->Selected);
-    EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\a\\B\\", false, false), nullptr);  // case counts
+    EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\a\\B\\", false, false), nullptr); // case counts
     EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\Gone\\", false, false), nullptr);
     EXPECT_EQ(SetPathNode(&tree, "Trash\\", false, false), pv.TrashNode());
 }
@@ -162,7 +162,7 @@ TEST_F(CollectionObjectTest, BackupRotationKeepsTheNewestUpToTheLimit)
     QDir().mkpath(folder);
     for (int i = 0; i < 7; ++i) {
         writeFile(folder + QString("c%1.pvdb").arg(i), "x");
-        QThread::msleep(15);  // distinct creation times
+        QThread::msleep(15); // distinct creation times
     }
     writeFile(folder + "other.txt", "x");
     EXPECT_EQ(CountFiles(folder, "pvdb"), 7);
@@ -185,7 +185,7 @@ TEST_F(CollectionObjectTest, SaveQuestionOnlyForAnUnsavedNonEmptyCollection)
     TVirtualTree tree;
     TPinvault pv(&tree);
     {
-        ScriptedDialogs dialogs;  // an empty collection closes without a question
+        ScriptedDialogs dialogs; // an empty collection closes without a question
         EXPECT_TRUE(pv.SaveBookmarksQuestins(&tree));
         EXPECT_TRUE(dialogs.questions.isEmpty());
     }

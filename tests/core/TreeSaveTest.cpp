@@ -2,10 +2,10 @@
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
-#include "store/PasswordBase.h"
 #include "store/Encode.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
+#include "store/PasswordBase.h"
 #include "store/PasswordVerifier.h"
 #include "store/SQLite.h"
 

@@ -94,8 +94,8 @@ TEST(VirtualTree, DamagedStreamAttachesNoHalfReadRecord)
     TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
     const QByteArray stream = tree.SaveSubtree({a});
     const int before = tree.TotalCount();
-    const QList<TVirtualNode*> made = tree.LoadSubtree(stream.left(stream.size() - 3), nullptr,
-                                                       TVTNodeAttachMode::amAddChildLast);
+    const QList<TVirtualNode*> made =
+        tree.LoadSubtree(stream.left(stream.size() - 3), nullptr, TVTNodeAttachMode::amAddChildLast);
     EXPECT_TRUE(made.isEmpty());
     EXPECT_EQ(tree.TotalCount(), before);
 }
@@ -188,7 +188,8 @@ TEST(VirtualTree, ACopyHandlerMayRemoveTheCopy)
     TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
     tree.OnNodeCopied = [&](TVirtualNode* n) { tree.DeleteNode(n); };
     EXPECT_EQ(tree.CopyTo(a, b, TVTNodeAttachMode::amAddChildLast), nullptr);
-    EXPECT_TRUE(tree.LoadSubtree(tree.SaveSubtree({a, b}), nullptr, TVTNodeAttachMode::amAddChildLast).isEmpty());
+    EXPECT_TRUE(
+        tree.LoadSubtree(tree.SaveSubtree({a, b}), nullptr, TVTNodeAttachMode::amAddChildLast).isEmpty());
     EXPECT_EQ(names(tree), QStringList({"a", "b"}));
 }
 

@@ -72,7 +72,7 @@ TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFil
     EXPECT_EQ(oPinvault->BookmarkFileName(), path("mine.pvdb"));
     EXPECT_EQ(NodeRecord(oPinvault->RootNode())->Name(), path("mine.pvdb"));
     EXPECT_EQ(collection(w), QStringList({"Work", "Docs"}));
-    EXPECT_NE(NodeRecord(oPinvault->RootNode()->FirstChild())->IDIndex(), 0);  // reloaded rows
+    EXPECT_NE(NodeRecord(oPinvault->RootNode()->FirstChild())->IDIndex(), 0); // reloaded rows
     EXPECT_TRUE(QFileInfo(path("Favicon/mine")).isDir());
 
     // A name with any extension is used as chosen.

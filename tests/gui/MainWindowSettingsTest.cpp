@@ -113,24 +113,24 @@ TEST_F(MainWindowSettingsTest, StartInTrayFromTheOptions)
 TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
 {
     writeFile("language/Pirate.lng", "\xEF\xBB\xBF[Pirate]\r\n"
-                                    "file=Chest\r\n"
-                                    "Open...=Plunder\r\n"
-                                    "Name=Moniker\r\n"
-                                    "Find=\r\n"
-                                    "Open an existing Pinvault file=Find yer map\r\n"
-                                    "Statistics=Tally\r\n"
-                                    "Bookmarks=Treasures\r\n"
-                                    "Link=Chart\r\n");
+                                     "file=Chest\r\n"
+                                     "Open...=Plunder\r\n"
+                                     "Name=Moniker\r\n"
+                                     "Find=\r\n"
+                                     "Open an existing Pinvault file=Find yer map\r\n"
+                                     "Statistics=Tally\r\n"
+                                     "Bookmarks=Treasures\r\n"
+                                     "Link=Chart\r\n");
     TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
     TfMain w;
-    EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");             // key matched regardless of case
-    EXPECT_EQ(w.Action("aOpen")->text(), "Plunder");          // the lookup of "Open..." itself
+    EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");   // key matched regardless of case
+    EXPECT_EQ(w.Action("aOpen")->text(), "Plunder"); // the lookup of "Open..." itself
     EXPECT_EQ(w.Action("aOpen")->toolTip(), "Find yer map");
     EXPECT_EQ(w.Action("aInfoStatistic")->text(), "Tally..."); // suffix after the lookup
-    EXPECT_EQ(w.Action("aFind")->text(), "");                 // a key with an empty value
+    EXPECT_EQ(w.Action("aFind")->text(), "");                  // a key with an empty value
     EXPECT_EQ(w.fBookmarkModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
     EXPECT_EQ(w.fCategoryModel->index(0, 0).data().toString(), "Treasures");
-    EXPECT_EQ(w.Action("aSaveAs")->text(), "Save As...");      // no key: English
+    EXPECT_EQ(w.Action("aSaveAs")->text(), "Save As..."); // no key: English
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbLink")->text(), "Chart:");
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbTag")->text(), "Tag:");
 }
@@ -143,8 +143,7 @@ TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
     missing.removeIf([](const QString& name) {
         return name.startsWith("pmiIE") || name.startsWith("pmiFf") || name.startsWith("pmiOpera") ||
                name.startsWith("pmiChrom") || name.startsWith("Bookmarks") || name.startsWith("Browsers") ||
-               name == "aPassToClipboardButton" || name.startsWith("btAdd") ||
-               name.startsWith("btDelete");
+               name == "aPassToClipboardButton" || name.startsWith("btAdd") || name.startsWith("btDelete");
     });
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }

@@ -4,12 +4,12 @@
 #include "common/Globals.h"
 #include "common/VirtualTree.h"
 #include "platform/Shell.h"
-#include "ui/Main/TStatusActivityPanel.h"
-#include "webinfo/WebInfoRuns.h"
 #include "settings/INI.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TStatusActivityPanel.h"
 #include "ui/Main/TfMain.h"
+#include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,14 +104,22 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
         const char* name;
         const char* caption;
         const char* shortcut;
-    } actions[] = {{"aOpen", "Open...", "Ctrl+O"},        {"aFind", "Find", "Ctrl+F"},
-                   {"aFindSelected", "Find selected", "F3"}, {"aGoToBookmarkPos", "Go to bookmark position", "F4"},
-                   {"aFindDuplicates", "Duplicates", "Ctrl+D"}, {"actThumbnail", "Thumbnails", "Ctrl+T"},
-                   {"aZoomExtraLarge", "Extra large", "Ctrl+Shift+3"}, {"actZoomSmall", "Small", "Ctrl+Shift+0"},
-                   {"miTagImageManager", "Tags", "F6"},                {"actGetAll", "Get all", "Ctrl+Shift+G"},
-                   {"aRunFavorite", "Run Favorites", "Ctrl+Alt+F"}, {"aHelp", "Help", "F1"},
-                   {"aRefresh", "Refresh", "F5"},           {"pmiAddNewBookmark", "Bookmark", "Ins"},
-                   {"pmiAddNewFolder", "Folder", "Ctrl+Ins"},    {"aCopy", "Copy", "Ctrl+C"}};
+    } actions[] = {{"aOpen", "Open...", "Ctrl+O"},
+                   {"aFind", "Find", "Ctrl+F"},
+                   {"aFindSelected", "Find selected", "F3"},
+                   {"aGoToBookmarkPos", "Go to bookmark position", "F4"},
+                   {"aFindDuplicates", "Duplicates", "Ctrl+D"},
+                   {"actThumbnail", "Thumbnails", "Ctrl+T"},
+                   {"aZoomExtraLarge", "Extra large", "Ctrl+Shift+3"},
+                   {"actZoomSmall", "Small", "Ctrl+Shift+0"},
+                   {"miTagImageManager", "Tags", "F6"},
+                   {"actGetAll", "Get all", "Ctrl+Shift+G"},
+                   {"aRunFavorite", "Run Favorites", "Ctrl+Alt+F"},
+                   {"aHelp", "Help", "F1"},
+                   {"aRefresh", "Refresh", "F5"},
+                   {"pmiAddNewBookmark", "Bookmark", "Ins"},
+                   {"pmiAddNewFolder", "Folder", "Ctrl+Ins"},
+                   {"aCopy", "Copy", "Ctrl+C"}};
     for (const auto& a : actions) {
         QAction* action = w.Action(a.name);
         ASSERT_NE(action, nullptr) << a.name;
@@ -159,7 +167,7 @@ TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
     const QImage open = w.Action("aOpen")->icon().pixmap(48).toImage();
     EXPECT_NE(open.cacheKey(), defaultOpen);
     EXPECT_EQ(QColor(open.pixel(24, 24)), QColor(Qt::blue));
-    EXPECT_FALSE(w.Action("aSaveAs")->icon().isNull());  // a broken picture keeps the default
+    EXPECT_FALSE(w.Action("aSaveAs")->icon().isNull()); // a broken picture keeps the default
 
     w.Action("aSmallToolbar")->trigger();
     EXPECT_EQ(w.tbMain->iconSize(), QSize(16, 16));
@@ -196,7 +204,7 @@ TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
     TfMain w;
     w.show();
     w.activateWindow();
-    w.FToTray = true;  // the click on the tray icon took the activation away
+    w.FToTray = true; // the click on the tray icon took the activation away
     w.TrayIcon1Click();
     EXPECT_FALSE(w.isVisible());
     w.TrayIcon1Click();
@@ -265,7 +273,7 @@ TEST_F(MainWindowTest, StatusBarAnimatesWhileWebInformationRuns)
     EXPECT_EQ(w.sbActivity->Text(), "Get webpage info");
     for (int i = 0; i < 6; ++i)
         w.Timer1Timer();
-    EXPECT_EQ(w.sbActivity->Frame(), 0);  // frames 0 to 7 in turn
+    EXPECT_EQ(w.sbActivity->Frame(), 0); // frames 0 to 7 in turn
     runs.RunFinished(handle);
     EXPECT_FALSE(w.Timer1.isActive());
     EXPECT_EQ(w.sbActivity->Text(), "");

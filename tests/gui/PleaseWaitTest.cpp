@@ -34,7 +34,7 @@ TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
     EXPECT_TRUE(stopAsked);
     EXPECT_TRUE(ThreadsIsClosed());
     EXPECT_EQ(fPleaseWait, nullptr);
-    EXPECT_GT(framesSeen, 0);  // the animation ran meanwhile
+    EXPECT_GT(framesSeen, 0); // the animation ran meanwhile
 }
 
 TEST(PleaseWait, OnlyOneWindowAtATime)

@@ -26,9 +26,9 @@ TBookmarkListModel::TBookmarkListModel(TBookmarkList* list, QObject* parent)
 
 QStringList TBookmarkListModel::ColumnCaptions()
 {
-    return {QStringLiteral("Name"),     QStringLiteral("Link"),       QStringLiteral("Comment"),
+    return {QStringLiteral("Name"),     QStringLiteral("Link"),         QStringLiteral("Comment"),
             QStringLiteral("Tag"),      QStringLiteral("Check result"), QStringLiteral("Added"),
-            QStringLiteral("Modified"), QStringLiteral("Last visit"), QStringLiteral("Visit count")};
+            QStringLiteral("Modified"), QStringLiteral("Last visit"),   QStringLiteral("Visit count")};
 }
 
 int TBookmarkListModel::rowCount(const QModelIndex& parent) const
@@ -53,16 +53,26 @@ QVariant TBookmarkListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case colName: return r->Name();
-        case colLink: return r->Link();
-        case colComment: return r->Comment();
-        case colTag: return r->Tag();
-        case colCheckResult: return dateText(r->DateCheck());
-        case colAdded: return dateText(r->DateAdded());
-        case colModified: return dateText(r->DateModified());
-        case colLastVisit: return dateText(r->LastVisit());
-        case colVisitCount: return r->Hits() > 0 ? QString::number(r->Hits()) : QString();
-        default: return {};
+        case colName:
+            return r->Name();
+        case colLink:
+            return r->Link();
+        case colComment:
+            return r->Comment();
+        case colTag:
+            return r->Tag();
+        case colCheckResult:
+            return dateText(r->DateCheck());
+        case colAdded:
+            return dateText(r->DateAdded());
+        case colModified:
+            return dateText(r->DateModified());
+        case colLastVisit:
+            return dateText(r->LastVisit());
+        case colVisitCount:
+            return r->Hits() > 0 ? QString::number(r->Hits()) : QString();
+        default:
+            return {};
         }
     }
     if (role == Qt::DecorationRole && index.column() == colName && r->FaviconImage() &&
@@ -82,12 +92,14 @@ QVariant TBookmarkListModel::data(const QModelIndex& index, int role) const
 
 QVariant TBookmarkListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < fCaptions.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < fCaptions.size())
         return fCaptions[section];
     return {};
 }
 
-bool TBookmarkListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+bool TBookmarkListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                       int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 ||
         section >= fCaptions.size())

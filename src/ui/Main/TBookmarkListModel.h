@@ -10,8 +10,19 @@ class TBookmarkListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { colName, colLink, colComment, colTag, colCheckResult, colAdded, colModified, colLastVisit,
-                  colVisitCount, ColumnCount };
+    enum Column
+    {
+        colName,
+        colLink,
+        colComment,
+        colTag,
+        colCheckResult,
+        colAdded,
+        colModified,
+        colLastVisit,
+        colVisitCount,
+        ColumnCount
+    };
 
     explicit TBookmarkListModel(TBookmarkList* list, QObject* parent = nullptr);
 

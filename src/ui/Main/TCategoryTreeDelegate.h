@@ -12,7 +12,8 @@ class TCategoryTreeDelegate : public QStyledItemDelegate
 public:
     TCategoryTreeDelegate(const TCategoryTreeModel* model, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     const TCategoryTreeModel* fModel;

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 
-TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent) : QAbstractItemModel(parent), fTree(tree)
+TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent)
+    : QAbstractItemModel(parent), fTree(tree)
 {
-    connect(tree, &TVirtualTree::visibleRowsAboutToBeInserted, this, &TCategoryTreeModel::onRowsAboutToBeInserted);
+    connect(tree, &TVirtualTree::visibleRowsAboutToBeInserted, this,
+            &TCategoryTreeModel::onRowsAboutToBeInserted);
     connect(tree, &TVirtualTree::visibleRowsInserted, this, &TCategoryTreeModel::endInsertRows);
-    connect(tree, &TVirtualTree::visibleRowsAboutToBeRemoved, this, &TCategoryTreeModel::onRowsAboutToBeRemoved);
+    connect(tree, &TVirtualTree::visibleRowsAboutToBeRemoved, this,
+            &TCategoryTreeModel::onRowsAboutToBeRemoved);
     connect(tree, &TVirtualTree::visibleRowsRemoved, this, &TCategoryTreeModel::endRemoveRows);
     connect(tree, &TVirtualTree::aboutToReset, this, &TCategoryTreeModel::beginResetModel);
     connect(tree, &TVirtualTree::resetDone, this, &TCategoryTreeModel::endResetModel);
@@ -87,7 +90,7 @@ QVariant TCategoryTreeModel::data(const QModelIndex& index, int role) const
         return record->Name();
     case Qt::DecorationRole:
         if (record->Name().isEmpty())
-            return {};  // the separator line
+            return {}; // the separator line
         return node->Expanded && !fFolderOpenIcon.isNull() ? fFolderOpenIcon : fFolderIcon;
     case Qt::FontRole:
         if (record->Bold()) {
@@ -115,7 +118,7 @@ bool TCategoryTreeModel::setData(const QModelIndex& index, const QVariant& value
     if (!node || role != Qt::CheckStateRole || node->fCheckType != TVirtualNode::ctCheckBox)
         return false;
     fTree->SetCheckState(node, value.toInt() == Qt::Checked ? TVirtualNode::csCheckedNormal
-                                                           : TVirtualNode::csUncheckedNormal);
+                                                            : TVirtualNode::csUncheckedNormal);
     return true;
 }
 

@@ -27,9 +27,8 @@ void TStatusActivityPanel::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const int side = qMin(16, height());
-    const QPixmap frame =
-        QPixmap(QStringLiteral(":/wait/frame%1.svg").arg(fFrame)).scaled(side, side, Qt::KeepAspectRatio,
-                                                                         Qt::SmoothTransformation);
+    const QPixmap frame = QPixmap(QStringLiteral(":/wait/frame%1.svg").arg(fFrame))
+                              .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter.drawPixmap(0, (height() - side) / 2, frame);
     painter.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, Text());
 }

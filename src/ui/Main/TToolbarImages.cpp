@@ -7,9 +7,9 @@
 
 const QStringList& TToolbarImages::Names()
 {
-    static const QStringList names{QStringLiteral("open"), QStringLiteral("save"),   QStringLiteral("find"),
-                                   QStringLiteral("unlock"), QStringLiteral("lock"), QStringLiteral("edit"),
-                                   QStringLiteral("info"), QStringLiteral("favorite")};
+    static const QStringList names{
+        QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("find"), QStringLiteral("unlock"),
+        QStringLiteral("lock"), QStringLiteral("edit"), QStringLiteral("info"), QStringLiteral("favorite")};
     return names;
 }
 
@@ -54,7 +54,7 @@ QList<int> TToolbarImages::ImportIcons(ImageList& list, const QString& skinFolde
         if (QFileInfo(file).isFile()) {
             QImageReader reader(file);
             const QImage image = reader.read();
-            if (!image.isNull()) {  // a picture that cannot be loaded is skipped
+            if (!image.isNull()) { // a picture that cannot be loaded is skipped
                 list.images << QPixmap::fromImage(
                     image.scaled(list.size, list.size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
                 index = int(list.images.size()) - 1;

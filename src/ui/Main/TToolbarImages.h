@@ -15,7 +15,17 @@ public:
     // The image names in list order; the order gives the documented default indexes
     // (unlock 3, lock 4).
     static const QStringList& Names();
-    enum Index { iOpen, iSave, iFind, iUnlock, iLock, iEdit, iInfo, iFavorite };
+    enum Index
+    {
+        iOpen,
+        iSave,
+        iFind,
+        iUnlock,
+        iLock,
+        iEdit,
+        iInfo,
+        iFavorite
+    };
 
     struct ImageList
     {
@@ -29,8 +39,8 @@ public:
     void LoadDefaults();
     // Adds the pictures of `skin` found in `skinFolder`/skin/size/<name><suffix>.ico to
     // `list`; returns for each name the index it got there, or -1 where the skin has none.
-    QList<int> ImportIcons(ImageList& list, const QString& skinFolder, const QString& skin, const QString& suffix,
-                           const QString& size);
+    QList<int> ImportIcons(ImageList& list, const QString& skinFolder, const QString& skin,
+                           const QString& suffix, const QString& size);
 
     ImageList il16;
     ImageList il48;

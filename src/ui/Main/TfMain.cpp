@@ -7,9 +7,9 @@
 #include "platform/Shell.h"
 #include "settings/INI.h"
 #include "settings/Language.h"
-#include "settings/Translation.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Proxy.h"
+#include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/PVPB.h"
 #include "store/Password/TPasswordCommands.h"
@@ -30,20 +30,20 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QSessionManager>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
@@ -104,8 +104,8 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("aImportADROpera"), QStringLiteral("ADR - Opera..."));
     makeAction(QStringLiteral("aImportJSONChrome"), QStringLiteral("JSON - Google Chrome..."));
     makeAction(QStringLiteral("aExportPinvault"), QStringLiteral("Pinvault..."));
-    connect(makeAction(QStringLiteral("miExit"), QStringLiteral("Exit"), QString(), true), &QAction::triggered, this,
-            &TfMain::miExitClick);
+    connect(makeAction(QStringLiteral("miExit"), QStringLiteral("Exit"), QString(), true),
+            &QAction::triggered, this, &TfMain::miExitClick);
     // Edit
     makeAction(QStringLiteral("aCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C"));
     makeAction(QStringLiteral("aPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V"));
@@ -119,7 +119,8 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("miFindSelectedDomain"), QStringLiteral("Find selected domain"));
     makeAction(QStringLiteral("miAllDomains"), QStringLiteral("All domains"));
     makeAction(QStringLiteral("aFindSelected"), QStringLiteral("Find selected"), QStringLiteral("F3"));
-    makeAction(QStringLiteral("aGoToBookmarkPos"), QStringLiteral("Go to bookmark position"), QStringLiteral("F4"));
+    makeAction(QStringLiteral("aGoToBookmarkPos"), QStringLiteral("Go to bookmark position"),
+               QStringLiteral("F4"));
     makeAction(QStringLiteral("aFindDuplicates"), QStringLiteral("Duplicates"), QStringLiteral("Ctrl+D"));
     makeAction(QStringLiteral("btSearchText"), QStringLiteral("Find text"));
     // One key may trigger one command only, so the search-bar buttons that share a key
@@ -146,11 +147,14 @@ void TfMain::CreateActions()
     }
     Action(QStringLiteral("actLargeToolbar"))->setChecked(true);
     makeAction(QStringLiteral("aSkin"), QStringLiteral("Skin"), QString(), true);
-    QAction* captions = makeAction(QStringLiteral("aShowToolbarCaption"), QStringLiteral("Show captions"), QString(), true);
+    QAction* captions =
+        makeAction(QStringLiteral("aShowToolbarCaption"), QStringLiteral("Show captions"), QString(), true);
     captions->setCheckable(true);
     connect(captions, &QAction::triggered, this, &TfMain::aShowToolbarCaptionExecute);
-    makeAction(QStringLiteral("actThumbnail"), QStringLiteral("Thumbnails"), QStringLiteral("Ctrl+T"))->setCheckable(true);
-    makeAction(QStringLiteral("aZoomExtraLarge"), QStringLiteral("Extra large"), QStringLiteral("Ctrl+Shift+3"));
+    makeAction(QStringLiteral("actThumbnail"), QStringLiteral("Thumbnails"), QStringLiteral("Ctrl+T"))
+        ->setCheckable(true);
+    makeAction(QStringLiteral("aZoomExtraLarge"), QStringLiteral("Extra large"),
+               QStringLiteral("Ctrl+Shift+3"));
     makeAction(QStringLiteral("actZoomLarge"), QStringLiteral("Large"), QStringLiteral("Ctrl+Shift+2"));
     makeAction(QStringLiteral("actZoomMedium"), QStringLiteral("Medium"), QStringLiteral("Ctrl+Shift+1"));
     makeAction(QStringLiteral("actZoomSmall"), QStringLiteral("Small"), QStringLiteral("Ctrl+Shift+0"));
@@ -199,15 +203,16 @@ void TfMain::CreateActions()
             &QAction::triggered, this, &TfMain::aHelpExecute);
     connect(makeAction(QStringLiteral("miWebPage"), QStringLiteral("Web page..."), QString(), true),
             &QAction::triggered, this, &TfMain::miWebPageClick);
-    connect(makeAction(QStringLiteral("actAbout"), QStringLiteral("About"), QString(), true), &QAction::triggered,
-            this, &TfMain::actAboutExecute);
+    connect(makeAction(QStringLiteral("actAbout"), QStringLiteral("About"), QString(), true),
+            &QAction::triggered, this, &TfMain::actAboutExecute);
     // Context menu of the tree and the list
     makeAction(QStringLiteral("aRefresh"), QStringLiteral("Refresh"), QStringLiteral("F5"));
     makeAction(QStringLiteral("pmiAddNewBookmark"), QStringLiteral("Bookmark"), QStringLiteral("Ins"));
     makeAction(QStringLiteral("pmiAddNewFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
     makeAction(QStringLiteral("pmiExpandAll"), QStringLiteral("Expand all"));
     makeAction(QStringLiteral("pmiCollapseAll"), QStringLiteral("Collapse all"));
-    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"), QString(), true)->setCheckable(true);
+    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"), QString(), true)
+        ->setCheckable(true);
     makeAction(QStringLiteral("aNameToClipboard"), QStringLiteral("Name"));
     makeAction(QStringLiteral("aLinkToClipboard"), QStringLiteral("Link"));
     makeAction(QStringLiteral("aCommentToClipboard"), QStringLiteral("Comment"));
@@ -221,8 +226,8 @@ void TfMain::CreateActions()
     makeAction(QStringLiteral("btAllDomains"), QStringLiteral("All domains"));
     makeAction(QStringLiteral("aSearchPortableBrowsers"), QStringLiteral("Search in folder..."));
     makeAction(QStringLiteral("aSyncToolbarVisible"), QStringLiteral("Synchronize"));
-    connect(makeAction(QStringLiteral("pmiExit"), QStringLiteral("Exit"), QString(), true), &QAction::triggered, this,
-            &TfMain::miExitClick);
+    connect(makeAction(QStringLiteral("pmiExit"), QStringLiteral("Exit"), QString(), true),
+            &QAction::triggered, this, &TfMain::miExitClick);
     makeAction(QStringLiteral("aExportSelected"), QStringLiteral("Export selected..."));
     makeAction(QStringLiteral("aColor"), QStringLiteral("Color..."));
     makeAction(QStringLiteral("aBold"), QStringLiteral("Bold"));
@@ -251,7 +256,8 @@ void TfMain::CreateMenus()
     QMenu* file = menu(nullptr, QStringLiteral("mnFile"), QStringLiteral("File"));
     add(file, {"aNew", "aOpen", "aSaveAs", "-"});
     QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
-    add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera", "aImportJSONChrome"});
+    add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera",
+                 "aImportJSONChrome"});
     QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
     add(exportHtml, {"aExportPinvault"});
     add(file, {"-", "miExit"});
@@ -260,9 +266,9 @@ void TfMain::CreateMenus()
     add(edit, {"aCopy", "aPaste", "-", "aEdit", "aDelete"});
 
     QMenu* search = menu(nullptr, QStringLiteral("mnSearch"), QStringLiteral("Search"));
-    add(search, {"aFind", "-", "aFindTag", "miFindSelectedTag", "aAllTags", "-", "aFindDomain", "miFindSelectedDomain",
-                 "miAllDomains", "-",
-                 "aFindSelected", "aGoToBookmarkPos", "aFindDuplicates", "-", "aSearchPortableBrowsers"});
+    add(search, {"aFind", "-", "aFindTag", "miFindSelectedTag", "aAllTags", "-", "aFindDomain",
+                 "miFindSelectedDomain", "miAllDomains", "-", "aFindSelected", "aGoToBookmarkPos",
+                 "aFindDuplicates", "-", "aSearchPortableBrowsers"});
 
     QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
     QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
@@ -278,16 +284,20 @@ void TfMain::CreateMenus()
     QMenu* hint = menu(view, QStringLiteral("miHint"), QStringLiteral("Hint"));
     add(hint, {"aHintDetails", "aHintText", "aHintDisable"});
     hint->menuAction()->setVisible(false);
-    add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")), {"actLinkNormal", "actChangedBrowser", "actLinkText"});
-    add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")), {"actCommentNormal", "actCommentText"});
-    add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")), {"actTagSymbolAndText", "actIconsAndText", "actTagText"});
+    add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")),
+        {"actLinkNormal", "actChangedBrowser", "actLinkText"});
+    add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")),
+        {"actCommentNormal", "actCommentText"});
+    add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")),
+        {"actTagSymbolAndText", "actIconsAndText", "actTagText"});
 
     QMenu* tools = menu(nullptr, QStringLiteral("mnTools"), QStringLiteral("Tools"));
     add(tools, {"actOptions", "-", "miTagsCategories", "miTagImageManager", "-"});
     QMenu* webInfo = menu(tools, QStringLiteral("miGetinfo"), QStringLiteral("Get web page info"));
-    add(webInfo, {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-",
-                  "actGetAll", "actStopAll"});
-    add(tools, {"aInfoStatistic", "-", "miClearUnusedThbFav", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
+    add(webInfo, {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck",
+                  "-", "actGetAll", "actStopAll"});
+    add(tools,
+        {"aInfoStatistic", "-", "miClearUnusedThbFav", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
 
     QMenu* help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
     add(help, {"aHelp", "miWebPage", "-", "actAbout"});
@@ -300,15 +310,16 @@ void TfMain::CreateMenus()
     QMenu* openWith = menu(pmCategory, QStringLiteral("pmiOpenWith"), QStringLiteral("Open with"));
     openWith->setEnabled(false);
     add(pmCategory, {"aGoToBookmarkPos", "-"});
-    add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")), {"pmiAddNewBookmark", "pmiAddNewFolder"});
+    add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")),
+        {"pmiAddNewBookmark", "pmiAddNewFolder"});
     add(pmCategory, {"pmiExpandAll", "pmiCollapseAll", "-", "aFolderPass", "-"});
     add(menu(pmCategory, QStringLiteral("pmiCopytoclipboard"), QStringLiteral("Copy to clipboard")),
-        {"aNameToClipboard", "aLinkToClipboard", "aCommentToClipboard", "aTagToClipboard", "aLoginToClipboard",
-         "aPassToClipboard"});
+        {"aNameToClipboard", "aLinkToClipboard", "aCommentToClipboard", "aTagToClipboard",
+         "aLoginToClipboard", "aPassToClipboard"});
     add(pmCategory, {"aCopy", "aPaste", "aExportSelected", "-"});
     add(menu(pmCategory, QStringLiteral("pmiGetInfo"), QStringLiteral("Get web page info")),
-        {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-", "actGetAll",
-         "actStopAll"});
+        {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-",
+         "actGetAll", "actStopAll"});
     add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {"aSetDefault"});
     add(pmCategory, {"-", "aColor", "aBold", "aFavorite", "-", "aEdit", "aDelete"});
 }
@@ -360,7 +371,7 @@ void TfMain::CreateToolbars()
     tbSearchDomain->addAction(Action(QStringLiteral("btFindSelectedDomain")));
     tbSearchDomain->addAction(Action(QStringLiteral("btAllDomains")));
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
-        bar->setVisible(false);  // the search bar appears with Find
+        bar->setVisible(false); // the search bar appears with Find
 }
 
 void TfMain::CreateCentre()
@@ -386,7 +397,8 @@ void TfMain::CreateCentre()
     spCenter->addWidget(vPVCategoryView);
     spCenter->addWidget(elBookmarksView);
     spCenter->setStretchFactor(1, 1);
-    connect(spCenter, &QSplitter::splitterMoved, this, [this]() { fCategoryWidth = spCenter->sizes().value(0); });
+    connect(spCenter, &QSplitter::splitterMoved, this,
+            [this]() { fCategoryWidth = spCenter->sizes().value(0); });
     setCentralWidget(spCenter);
     for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)})
         connect(view, &QWidget::customContextMenuRequested, this,
@@ -399,7 +411,8 @@ void TfMain::CreateDocks()
     dpTags->setObjectName(QStringLiteral("dpTags"));
     tsTags = new QTabWidget(dpTags);
     tsTags->setObjectName(QStringLiteral("tsTags"));
-    for (const auto& [name, caption] : {std::pair{"TabSheet1", "Image manager"}, std::pair{"TabSheet2", "All tags"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"TabSheet1", "Image manager"}, std::pair{"TabSheet2", "All tags"}}) {
         auto* page = new QWidget(tsTags);
         page->setObjectName(QString::fromLatin1(name));
         tsTags->addTab(page, QString::fromLatin1(caption));
@@ -420,10 +433,10 @@ void TfMain::CreateDocks()
     // The edit panel's captions; its fields come with the editing of bookmarks.
     auto* editPanel = new QWidget(pnEdit);
     auto* editLayout = new QVBoxLayout(editPanel);
-    for (const auto& [name, caption] : {std::pair{"lbName", "Name:"}, std::pair{"lbLink", "Link:"},
-                                        std::pair{"lbComment", "Comment:"}, std::pair{"lbTag", "Tag:"},
-                                        std::pair{"lbBrowser", "Browser:"}, std::pair{"lbLogin", "Login:"},
-                                        std::pair{"lbPass", "Password:"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"lbName", "Name:"}, std::pair{"lbLink", "Link:"}, std::pair{"lbComment", "Comment:"},
+          std::pair{"lbTag", "Tag:"}, std::pair{"lbBrowser", "Browser:"}, std::pair{"lbLogin", "Login:"},
+          std::pair{"lbPass", "Password:"}}) {
         auto* label = new QLabel(QString::fromLatin1(caption), editPanel);
         label->setObjectName(QString::fromLatin1(name));
         editLayout->addWidget(label);
@@ -445,7 +458,8 @@ void TfMain::CreateDocks()
     elvDomains->setRootIsDecorated(false);
     auto* domainModel = new QStandardItemModel(0, DomainListColumns.Count(), elvDomains);
     for (int c = 0; c < DomainListColumns.Count(); ++c)
-        domainModel->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(DomainListColumns.Titles[size_t(c)]));
+        domainModel->setHeaderData(c, Qt::Horizontal,
+                                   QString::fromLatin1(DomainListColumns.Titles[size_t(c)]));
     elvDomains->setModel(domainModel);
     layout->addWidget(resultBar);
     layout->addWidget(elvDomains);
@@ -530,11 +544,12 @@ void TfMain::ConnectViews()
     connect(vPVCategoryView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         TVirtualNode* node = fCategoryModel->nodeFromIndex(index);
         vPVCategory->SetExpanded(node, true);
-        if (node && !node->Expanded)  // a protected folder stayed shut
+        if (node && !node->Expanded) // a protected folder stayed shut
             vPVCategoryView->collapse(index);
     });
-    connect(vPVCategoryView, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), false); });
+    connect(vPVCategoryView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        vPVCategory->SetExpanded(fCategoryModel->nodeFromIndex(index), false);
+    });
     connect(vPVCategory, &TVirtualTree::expandedChanged, this, [this](TVirtualNode* node, bool expanded) {
         vPVCategoryView->setExpanded(fCategoryModel->indexFromNode(node), expanded);
     });
@@ -569,7 +584,8 @@ void TfMain::FormCreate()
     oPinvault = new TPinvault(vPVCategory);
     LoadOptions();
     // Before the collection loads, so that its password question shows the real dialog.
-    fPassword = std::make_unique<TPasswordCommands>(vPVCategory, [this]() { return CollectionDatabase(); }, this);
+    fPassword = std::make_unique<TPasswordCommands>(
+        vPVCategory, [this]() { return CollectionDatabase(); }, this);
     fPassword->ExecDialog = [this](QDialog* dialog) { return ExecDialog(dialog); };
     fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
     vPVCategory->OnExpanding = [this](TVirtualNode* node) { return fPassword->vPVCategoryExpanding(node); };
@@ -638,7 +654,8 @@ void TfMain::UpdateActions()
     aSkinUpdate();
     if (fPassword) {
         fPassword->aEncodeUpdate(Action(QStringLiteral("aEncode")));
-        fPassword->aFolderPassUpdate(Action(QStringLiteral("aFolderPass")), NodeRecord(vPVCategory->FocusedNode()));
+        fPassword->aFolderPassUpdate(Action(QStringLiteral("aFolderPass")),
+                                     NodeRecord(vPVCategory->FocusedNode()));
     }
 }
 
@@ -651,7 +668,9 @@ QIcon TfMain::ToolbarIcon(int index) const
 {
     const int size = ToolbarSize();
     const auto& list = size == kSmall ? Images.il16 : size == kMedium ? Images.il48 : Images.il75;
-    const auto& disabled = size == kSmall ? Images.il16 : size == kMedium ? Images.il48Disabled : Images.il75Disabled;
+    const auto& disabled = size == kSmall    ? Images.il16
+                           : size == kMedium ? Images.il48Disabled
+                                             : Images.il75Disabled;
     QIcon icon(list.images.value(index));
     // The small size has no separate disabled pictures.
     if (size != kSmall)
@@ -668,9 +687,14 @@ int TfMain::ToolbarSize() const
 void TfMain::ApplyToolbarImages()
 {
     const int size = ToolbarSize();
-    const QStringList actions{QStringLiteral("aOpen"),  QStringLiteral("aSaveAs"), QStringLiteral("aToolbarSearchButton"),
-                              QString(),                QString(),                 QStringLiteral("aEdit"),
-                              QStringLiteral("actGetAll"), QStringLiteral("aRunFavorite")};
+    const QStringList actions{QStringLiteral("aOpen"),
+                              QStringLiteral("aSaveAs"),
+                              QStringLiteral("aToolbarSearchButton"),
+                              QString(),
+                              QString(),
+                              QStringLiteral("aEdit"),
+                              QStringLiteral("actGetAll"),
+                              QStringLiteral("aRunFavorite")};
     for (int i = 0; i < actions.size(); ++i)
         if (!actions[i].isEmpty())
             Action(actions[i])->setIcon(ToolbarIcon(fImageIndexes.value(i, i)));
@@ -730,7 +754,8 @@ void TfMain::SkinsLoad(const QString& folder)
         delete old;
     }
     QStringList skins = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    skins.removeIf([](const QString& name) { return name == QStringLiteral("__history") || name.startsWith('.'); });
+    skins.removeIf(
+        [](const QString& name) { return name == QStringLiteral("__history") || name.startsWith('.'); });
     QAction* current = nullptr;
     // Added from the last listed to the first, as the menu always showed them.
     for (auto it = skins.crbegin(); it != skins.crend(); ++it) {
@@ -757,10 +782,14 @@ void TfMain::SkinChange(QAction* item)
         LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
     // Each list starts from the built-in pictures, so a skin lacking a size or a picture
     // keeps the default one instead of showing a wrong image.
-    const QList<int> normal48 = Images.ImportIcons(Images.il48, SkinFolder, SkinName, QString(), QStringLiteral("48x48"));
-    Images.ImportIcons(Images.il48Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"), QStringLiteral("48x48"));
-    const QList<int> normal75 = Images.ImportIcons(Images.il75, SkinFolder, SkinName, QString(), QStringLiteral("75x75"));
-    Images.ImportIcons(Images.il75Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"), QStringLiteral("75x75"));
+    const QList<int> normal48 =
+        Images.ImportIcons(Images.il48, SkinFolder, SkinName, QString(), QStringLiteral("48x48"));
+    Images.ImportIcons(Images.il48Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"),
+                       QStringLiteral("48x48"));
+    const QList<int> normal75 =
+        Images.ImportIcons(Images.il75, SkinFolder, SkinName, QString(), QStringLiteral("75x75"));
+    Images.ImportIcons(Images.il75Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"),
+                       QStringLiteral("75x75"));
     const QList<int>& chosen = ToolbarSize() == kMedium ? normal48 : normal75;
     fImageIndexes.clear();
     for (int i = 0; i < TToolbarImages::Names().size(); ++i)
@@ -779,7 +808,7 @@ void TfMain::LoadToolbarBitmap(const QString& skin, const QString& size)
         return;
     const QPixmap background(file);
     if (background.isNull())
-        return;  // a picture that cannot be loaded leaves the plain band
+        return; // a picture that cannot be loaded leaves the plain band
     QPalette palette = tbMain->palette();
     palette.setBrush(QPalette::Window, QBrush(background));
     tbMain->setPalette(palette);
@@ -822,12 +851,14 @@ void TfMain::aHelpExecute()
     if (QFileInfo(help).isFile())
         TShell::OpenDocument(help);
     else
-        TShell::OpenDocument(pageSetting(QStringLiteral("SUPPORT"), QStringLiteral("https://pinvault.example/support")));
+        TShell::OpenDocument(
+            pageSetting(QStringLiteral("SUPPORT"), QStringLiteral("https://pinvault.example/support")));
 }
 
 void TfMain::miWebPageClick()
 {
-    TShell::OpenDocument(pageSetting(QStringLiteral("HOMEPAGE"), QStringLiteral("https://pinvault.example/")));
+    TShell::OpenDocument(
+        pageSetting(QStringLiteral("HOMEPAGE"), QStringLiteral("https://pinvault.example/")));
 }
 
 void TfMain::actAboutExecute()
@@ -950,7 +981,6 @@ void TfMain::FormClose()
 {
     SaveOptionsAndSetings();
 }
-
 
 void TfMain::FormDestroy()
 {

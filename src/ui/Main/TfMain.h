@@ -173,7 +173,7 @@ private:
     QHash<QString, QAction*> fActions;
     QHash<QString, QMenu*> fMenus;
     QSet<const QAction*> fNotBuilt;
-    QList<int> fImageIndexes;  // toolbar action image per name of TToolbarImages
+    QList<int> fImageIndexes; // toolbar action image per name of TToolbarImages
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;
     bool fStartInTray = false;

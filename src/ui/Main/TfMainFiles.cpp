@@ -34,14 +34,18 @@ void TfMain::WireFileCommands()
     connect(Action(QStringLiteral("aNew")), &QAction::triggered, this, &TfMain::aNewExecute);
     connect(Action(QStringLiteral("aOpen")), &QAction::triggered, this, &TfMain::aOpenExecute);
     connect(Action(QStringLiteral("aSaveAs")), &QAction::triggered, this, &TfMain::aSaveAsExecute);
-    connect(Action(QStringLiteral("miOptimizeDatabase")), &QAction::triggered, this, &TfMain::miOptimizeDatabaseClick);
+    connect(Action(QStringLiteral("miOptimizeDatabase")), &QAction::triggered, this,
+            &TfMain::miOptimizeDatabaseClick);
     // The loader asks for the password of a protected file through the password dialog.
     oPinvault->Store()->OnPasswordQuestion = [](const QString& fileName,
                                                 const QString&) -> std::optional<QString> {
         switch (EncodeData->AskFilePassword(fileName)) {
-        case TFilePassword::fpNone: return QString();
-        case TFilePassword::fpGiven: return EncodeData->Password();
-        case TFilePassword::fpCancelled: return std::nullopt;
+        case TFilePassword::fpNone:
+            return QString();
+        case TFilePassword::fpGiven:
+            return EncodeData->Password();
+        case TFilePassword::fpCancelled:
+            return std::nullopt;
         }
         return std::nullopt;
     };

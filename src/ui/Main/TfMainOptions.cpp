@@ -4,9 +4,9 @@
 
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
-#include "settings/Language.h"
 #include "settings/HotKey.h"
 #include "settings/INI.h"
+#include "settings/Language.h"
 #include "settings/MainWindowTranslations.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ToolbarLayout.h"
@@ -34,7 +34,8 @@ const struct
 {
     int size;
     const char* action;
-} kZoomActions[] = {{8, "actZoomSmall"}, {10, "actZoomMedium"}, {12, "actZoomLarge"}, {14, "aZoomExtraLarge"}};
+} kZoomActions[] = {
+    {8, "actZoomSmall"}, {10, "actZoomMedium"}, {12, "actZoomLarge"}, {14, "aZoomExtraLarge"}};
 
 void applyColumns(QHeaderView* header, const QList<TColumnLayout>& columns)
 {
@@ -62,10 +63,14 @@ QList<TColumnLayout> readColumns(const QHeaderView* header, int count)
 QString dockName(Qt::ToolBarArea area)
 {
     switch (area) {
-    case Qt::BottomToolBarArea: return QStringLiteral("bottom");
-    case Qt::LeftToolBarArea: return QStringLiteral("left");
-    case Qt::RightToolBarArea: return QStringLiteral("right");
-    default: return QStringLiteral("top");
+    case Qt::BottomToolBarArea:
+        return QStringLiteral("bottom");
+    case Qt::LeftToolBarArea:
+        return QStringLiteral("left");
+    case Qt::RightToolBarArea:
+        return QStringLiteral("right");
+    default:
+        return QStringLiteral("top");
     }
 }
 
@@ -95,8 +100,8 @@ void TfMain::LoadOptions()
     s.Load(TIniFile(ProgramOptions));
 
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = s.Monitor >= 0 && s.Monitor < screens.size() ? screens[s.Monitor]
-                                                                   : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        s.Monitor >= 0 && s.Monitor < screens.size() ? screens[s.Monitor] : QGuiApplication::primaryScreen();
     if (s.Show == ShowMaximized) {
         if (screen)
             move(screen->availableGeometry().topLeft());
@@ -129,7 +134,8 @@ void TfMain::LoadOptions()
     Action(QStringLiteral("actGetAll"))->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
 
     CheckGroup(kLinkActions, {s.LinkNormal, s.LinkChanged, s.LinkText});
-    Action(s.CommentNormal ? QStringLiteral("actCommentNormal") : QStringLiteral("actCommentText"))->setChecked(true);
+    Action(s.CommentNormal ? QStringLiteral("actCommentNormal") : QStringLiteral("actCommentText"))
+        ->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
 
@@ -166,7 +172,7 @@ bool TfMain::SaveOptions()
 {
     TIniFile ini(ProgramOptions);
     TProgramSettings s;
-    s.Load(ini);  // keeps the values only the options dialog writes
+    s.Load(ini); // keeps the values only the options dialog writes
     s.Show = isMaximized() ? ShowMaximized : isMinimized() ? ShowMinimized : ShowNormal;
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     s.Left = normal.left();
@@ -242,7 +248,8 @@ QStringList TfMain::TranslateWindow()
     const TTranslationHook hook = [this](QObject* target, const TTranslation& entry, const QString& text) {
         if (entry.Target == TTextTarget::Column) {
             if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model())
-                return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) || view == vPVCategoryView;
+                return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) ||
+                       view == vPVCategoryView;
             return false;
         }
         if (auto* page = qobject_cast<QWidget*>(target); page && tsTags->indexOf(page) >= 0) {

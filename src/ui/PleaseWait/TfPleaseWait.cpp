@@ -15,8 +15,8 @@ TfPleaseWait::TfPleaseWait(QWidget* parent) : QDialog(parent, Qt::FramelessWindo
     setObjectName(QStringLiteral("fPleaseWait"));
     setFixedSize(212, 82);
     for (int i = 0; i < 8; ++i)
-        fFrames << QPixmap(QStringLiteral(":/wait/frame%1.svg").arg(i)).scaled(32, 32, Qt::KeepAspectRatio,
-                                                                               Qt::SmoothTransformation);
+        fFrames << QPixmap(QStringLiteral(":/wait/frame%1.svg").arg(i))
+                       .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imgWait = new QLabel(this);
     imgWait->setFixedSize(32, 32);
     imgWait->setPixmap(fFrames.value(0));
@@ -55,8 +55,8 @@ void TfPleaseWait::SetOperation(int operation)
 
 void TfPleaseWait::CloseTimerTimer()
 {
-    const bool finishedWork =
-        fOperation == 2 || (fOperation == 1 && ThreadsIsClosed() && TWebInfoRuns::Instance().OccupiedSlots() == 0);
+    const bool finishedWork = fOperation == 2 || (fOperation == 1 && ThreadsIsClosed() &&
+                                                  TWebInfoRuns::Instance().OccupiedSlots() == 0);
     if (finishedWork) {
         fCloseTimer.stop();
         done(QDialog::Accepted);
