@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UpdateGuard.h"
 #include "store/BookmarkObject.h"
 
 #include <QObject>
@@ -94,14 +95,4 @@ template <typename Less> void TBookmarkList::Sort(Less less)
 }
 
 // Closes a list's update bracket on every path.
-class TListUpdate
-{
-public:
-    explicit TListUpdate(TBookmarkList* list) : fList(list) { fList->BeginUpdate(); }
-    ~TListUpdate() { fList->EndUpdate(); }
-    TListUpdate(const TListUpdate&) = delete;
-    TListUpdate& operator=(const TListUpdate&) = delete;
-
-private:
-    TBookmarkList* fList;
-};
+using TListUpdate = TUpdateGuard<TBookmarkList>;

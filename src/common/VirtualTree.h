@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UpdateGuard.h"
 #include "store/BookmarkObject.h"
 
 #include <QByteArray>
@@ -176,17 +177,7 @@ private:
 };
 
 // Closes a tree's update bracket on every path.
-class TTreeUpdate
-{
-public:
-    explicit TTreeUpdate(TVirtualTree* tree) : fTree(tree) { fTree->BeginUpdate(); }
-    ~TTreeUpdate() { fTree->EndUpdate(); }
-    TTreeUpdate(const TTreeUpdate&) = delete;
-    TTreeUpdate& operator=(const TTreeUpdate&) = delete;
-
-private:
-    TVirtualTree* fTree;
-};
+using TTreeUpdate = TUpdateGuard<TVirtualTree>;
 
 // The record of a node, or null for no node or a node without one.
 inline TMBookmarks* NodeRecord(const TVirtualNode* node)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/UpdateGuard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -116,17 +118,7 @@ private:
 };
 
 // Closes a collection update bracket on every path.
-class TPinvaultUpdate
-{
-public:
-    explicit TPinvaultUpdate(TPinvault& collection) : fCollection(collection) { fCollection.BeginUpdate(); }
-    ~TPinvaultUpdate() { fCollection.EndUpdate(); }
-    TPinvaultUpdate(const TPinvaultUpdate&) = delete;
-    TPinvaultUpdate& operator=(const TPinvaultUpdate&) = delete;
-
-private:
-    TPinvault& fCollection;
-};
+using TPinvaultUpdate = TUpdateGuard<TPinvault>;
 
 // The message shown when a collection file cannot be opened.
 QString CollectionOpenErrorText(const QString& fileName, const QString& reason);
