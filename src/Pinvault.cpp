@@ -15,6 +15,10 @@ int main(int argc, char** argv)
 
     int result = 0;
     {
+        // Messages of the start (a collection file that cannot be opened, its password)
+        // already need message boxes, before the window exists to own them.
+        TMessagePrompt startPrompt(nullptr);
+        SetPrompt(&startPrompt);
         TfMain window;
         TMessagePrompt prompt(&window);
         SetPrompt(&prompt);
