@@ -60,6 +60,11 @@ void TSQLiteTransaction::Rollback()
     if (!fOpen)
         return;
     fOpen = false;
+    Undo();
+}
+
+void TSQLiteTransaction::Undo()
+{
     if (fSavepoint.isEmpty()) {
         if (fDb.InTransaction())
             fDb.Rollback();
@@ -73,13 +78,7 @@ void TSQLiteTransaction::Rollback()
 void TSQLiteTransaction::Abandon() noexcept
 {
     try {
-        if (fSavepoint.isEmpty()) {
-            if (fDb.InTransaction())
-                fDb.Rollback();
-        } else {
-            fDb.ExecSQL(QStringLiteral("ROLLBACK TO ") + fSavepoint);
-            fDb.ExecSQL(QStringLiteral("RELEASE ") + fSavepoint);
-        }
+        Undo();
     } catch (...) {
     }
 }

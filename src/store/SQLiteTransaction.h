@@ -35,6 +35,8 @@ public:
     bool IsOutermost() const { return fSavepoint.isEmpty(); }
 
 private:
+    // Takes back what the bracket wrote; throws when SQLite refuses.
+    void Undo();
     void Abandon() noexcept;
 
     TSQLiteDatabase& fDb;
