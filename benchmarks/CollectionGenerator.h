@@ -5,11 +5,11 @@
 // that making a file of 100,000 bookmarks costs little time and memory of its own.
 
 #include "common/DateTime.h"
-#include "store/BookmarkObject.h"
+#include "model/BookmarkObject.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
 #include "store/FieldEncoding.h"
-#include "store/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "store/Encode.h"
-#include "store/EncodeMD5.h"
-#include "store/PasswordVerifier.h"
-#include "store/Whirlpool0.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/EncodeMD5.h"
+#include "store/crypto/PasswordVerifier.h"
+#include "store/crypto/Whirlpool0.h"
 
 #include <benchmark/benchmark.h>
 

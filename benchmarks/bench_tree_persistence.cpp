@@ -5,7 +5,7 @@
 #include "CollectionGenerator.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"

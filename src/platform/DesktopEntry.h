@@ -8,6 +8,8 @@
 // One group of a freedesktop.org desktop entry file (.desktop), and the quoting rules of
 // its Exec key. Keys are case-sensitive there, values carry their own escapes and Exec
 // has a quoting level of its own, which is why TIniFile is not used for these files.
+// Other programs' key files of the same shape (Firefox's profiles.ini and application.ini)
+// are read through it too, so the platform layer needs no INI code of the layers above.
 class TDesktopEntry
 {
 public:
@@ -18,6 +20,11 @@ public:
     // The value with its escapes (\s \n \t \r \\) resolved; empty when the key is missing.
     QString Value(const QString& key) const { return fValues.value(key); }
     bool BoolValue(const QString& key, bool def) const;
+    // The value as a whole number; `def` when the key is missing or not a number.
+    int IntValue(const QString& key, int def) const;
+
+    // The names of the groups of `fileName`, in file order; empty for an unreadable file.
+    static QStringList Groups(const QString& fileName);
 
     // Escapes a text for a string value (the reverse of what Value resolves).
     static QString EscapeValue(const QString& text);

@@ -1,7 +1,7 @@
 #include "settings/Language.h"
 
 #include "common/Globals.h"
-#include "settings/INI.h"
+#include "common/INI.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

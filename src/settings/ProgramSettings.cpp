@@ -1,8 +1,8 @@
 #include "settings/ProgramSettings.h"
 
 #include "common/Globals.h"
+#include "common/INI.h"
 #include "settings/HotKey.h"
-#include "settings/INI.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/INI.h"
+#include "common/INI.h"
 
 // The proxy settings in "Proxy.ini", section OPTIONS. Every getter reads its key and every
 // setter writes it at once: nothing is cached, and the object holds no state besides its

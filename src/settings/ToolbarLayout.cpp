@@ -1,7 +1,7 @@
 #include "settings/ToolbarLayout.h"
 
 #include "common/Globals.h"
-#include "settings/INI.h"
+#include "common/INI.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/INI.h"
+#include "common/INI.h"
 
 #include <atomic>
 

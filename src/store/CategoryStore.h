@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/DateTime.h"
-#include "common/VirtualTree.h"
-#include "store/BookmarkObject.h"
+#include "model/BookmarkObject.h"
+#include "model/VirtualTree.h"
 #include "store/DataTableSchema.h"
 
 #include <QList>
@@ -12,7 +12,9 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 class TBookmarkList;
 class TDataRows;
@@ -160,6 +162,9 @@ private:
     void ExportNodes(TVirtualTree* tree, TExportIndex& table, TVirtualNode* node, TSQLiteDatabase& base,
                      qint64 parent, const QString& key);
     void DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree);
+    // Pushes the children of `node` with their row parent so that they pop in tree order.
+    static void PushChildrenReversed(std::vector<std::pair<TVirtualNode*, qint64>>& stack,
+                                     const TVirtualNode* node, qint64 parent);
     bool UndoMove(TVirtualTree* tree, TVirtualNode* node);
     std::optional<QString> FileKeyForSave(TSQLiteDatabase& base, const QString& filename, const QString& key);
     void ReportWriteError(const std::exception& error);

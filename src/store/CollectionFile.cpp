@@ -1,7 +1,7 @@
 #include "store/CollectionFile.h"
 
 #include "store/DataTableSchema.h"
-#include "store/SQLiteTransaction.h"
+#include "store/sqlite/SQLiteTransaction.h"
 
 void CreateCollectionTables(TSQLiteDatabase& db)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <QString>
 #include <QStringList>

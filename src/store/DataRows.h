@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/BookmarkObject.h"
+#include "model/BookmarkObject.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "store/DataTableSchema.h"
 #include "store/FieldEncoding.h"
-#include "store/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <optional>
 

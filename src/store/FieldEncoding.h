@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/DateTime.h"
-#include "store/SQLiteStatement.h"
+#include "store/sqlite/SQLiteStatement.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
 #include "store/FieldKeys.h"
 
 #include "common/Globals.h"
-#include "settings/INI.h"
-#include "store/Encode.h"
-#include "store/EncodeMD5.h"
+#include "common/INI.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/EncodeMD5.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "store/PVPB.h"
 
 #include "common/Globals.h"
+#include "common/INI.h"
 #include "common/UserPrompt.h"
-#include "common/VirtualTree.h"
 #include "common/functii.h"
-#include "settings/INI.h"
+#include "model/VirtualTree.h"
 #include "settings/Language.h"
 #include "store/CategoryStore.h"
 #include "store/CollectionFile.h"
-#include "store/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <QDateTime>
 #include <QDir>

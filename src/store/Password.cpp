@@ -2,8 +2,8 @@
 
 #include "settings/Language.h"
 #include "store/PasswordBase.h"
-#include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTransaction.h"
 
 #include <openssl/crypto.h>
 

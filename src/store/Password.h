@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PasswordVerifier.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QString>
 

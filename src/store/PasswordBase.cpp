@@ -1,9 +1,9 @@
 #include "store/PasswordBase.h"
 
 #include "store/DataTableSchema.h"
-#include "store/Encode.h"
-#include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
+#include "store/crypto/Encode.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTransaction.h"
 
 #include <QFileInfo>
 

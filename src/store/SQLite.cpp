@@ -1,10 +1,10 @@
 #include "store/SQLite.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 #include "store/DataTableSchema.h"
-#include "store/Encode.h"
-#include "store/SQLiteDatabase.h"
+#include "store/crypto/Encode.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <algorithm>
 #include <utility>

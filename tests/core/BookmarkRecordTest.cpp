@@ -1,7 +1,7 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
-#include "store/BookmarkObject.h"
+#include "model/BookmarkObject.h"
 
 #include <QBuffer>
 #include <QDataStream>

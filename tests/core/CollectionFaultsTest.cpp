@@ -2,9 +2,9 @@
 // the middle of a bulk write.
 #include "TreePersistenceFixture.h"
 
-#include "settings/INI.h"
+#include "common/INI.h"
 #include "store/CollectionFile.h"
-#include "store/SQLiteTransaction.h"
+#include "store/sqlite/SQLiteTransaction.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
-#include "settings/INI.h"
+#include "common/INI.h"
+#include "model/VirtualTree.h"
 #include "store/PVPB.h"
 
 #include <QDir>

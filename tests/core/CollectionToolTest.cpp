@@ -2,11 +2,11 @@
 #include "CollectionFileFixture.h"
 #include "TreePersistenceFixture.h"
 
-#include "store/CollectionTool.h"
-#include "store/Encode.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PasswordVerifier.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
+#include "tools/pvtool/CollectionTool.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestVectors.h"
 
-#include "store/EncodeMD5.h"
+#include "store/crypto/EncodeMD5.h"
 
 #include <gtest/gtest.h>
 

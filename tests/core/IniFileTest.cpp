@@ -1,6 +1,6 @@
 #include "TempProgramDirectory.h"
 
-#include "settings/INI.h"
+#include "common/INI.h"
 
 #include <QFile>
 

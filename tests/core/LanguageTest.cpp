@@ -1,8 +1,8 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
+#include "common/INI.h"
 #include "settings/DialogTranslations.h"
-#include "settings/INI.h"
 #include "settings/Language.h"
 #include "settings/MainWindowTranslations.h"
 #include "settings/Translation.h"

@@ -1,9 +1,9 @@
 #include "PasswordFixture.h"
 
-#include "store/EEncodeError.h"
-#include "store/EncodeMD5.h"
 #include "store/PasswordBase.h"
-#include "store/PasswordVerifier.h"
+#include "store/crypto/EEncodeError.h"
+#include "store/crypto/EncodeMD5.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QFile>
 #include <QQueue>

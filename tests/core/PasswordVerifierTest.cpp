@@ -1,5 +1,5 @@
-#include "store/PasswordVerifier.h"
-#include "store/EncodeMD5.h"
+#include "store/crypto/PasswordVerifier.h"
+#include "store/crypto/EncodeMD5.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
+#include "common/INI.h"
 #include "settings/HotKey.h"
-#include "settings/INI.h"
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "TempProgramDirectory.h"
 
-#include "store/SQLiteDatabase.h"
-#include "store/SQLiteTransaction.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTransaction.h"
 
 #include <QFile>
 

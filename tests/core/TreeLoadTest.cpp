@@ -3,10 +3,10 @@
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
-#include "store/Encode.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PasswordVerifier.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QDir>
 #include <QFile>

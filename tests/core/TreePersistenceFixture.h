@@ -3,11 +3,11 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <QStringList>
 #include <QVariant>

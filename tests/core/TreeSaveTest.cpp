@@ -2,12 +2,12 @@
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
-#include "store/Encode.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
 #include "store/PasswordBase.h"
-#include "store/PasswordVerifier.h"
 #include "store/SQLite.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QFile>
 

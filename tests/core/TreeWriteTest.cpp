@@ -1,12 +1,12 @@
 // The live writes: every change of the collection reaches its row at once.
 #include "TreePersistenceFixture.h"
 
-#include "common/BookmarkList.h"
 #include "common/Globals.h"
-#include "store/Encode.h"
+#include "model/BookmarkList.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PasswordVerifier.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
 
 using namespace TreeFixture;
 

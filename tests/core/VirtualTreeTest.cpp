@@ -1,4 +1,4 @@
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

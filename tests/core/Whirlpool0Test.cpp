@@ -1,6 +1,6 @@
 #include "TestVectors.h"
 
-#include "store/Whirlpool0.h"
+#include "store/crypto/Whirlpool0.h"
 
 #include <gtest/gtest.h>
 

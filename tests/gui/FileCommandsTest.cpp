@@ -2,13 +2,13 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
-#include "settings/INI.h"
+#include "common/INI.h"
+#include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/Password/TformPassword.h"
 #include "ui/Main/TfMain.h"
+#include "ui/Password/TformPassword.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
-#include "settings/INI.h"
+#include "common/INI.h"
 #include "settings/Language.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeModel.h"

@@ -2,9 +2,9 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
+#include "common/INI.h"
+#include "model/VirtualTree.h"
 #include "platform/Shell.h"
-#include "settings/INI.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TStatusActivityPanel.h"

@@ -2,11 +2,11 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
-#include "common/VirtualTree.h"
-#include "store/EncodeMD5.h"
+#include "model/VirtualTree.h"
 #include "store/FieldEncoding.h"
-#include "store/Password/TPasswordCommands.h"
-#include "store/Password/TformPassword.h"
+#include "store/crypto/EncodeMD5.h"
+#include "ui/Password/TPasswordCommands.h"
+#include "ui/Password/TformPassword.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "PasswordFixture.h"
 #include "ScriptedDialogs.h"
 
-#include "store/EncodeMD5.h"
-#include "store/Password/TBalloonHint.h"
-#include "store/Password/TformPassword.h"
-#include "store/PasswordVerifier.h"
+#include "store/crypto/EncodeMD5.h"
+#include "store/crypto/PasswordVerifier.h"
+#include "ui/Password/TBalloonHint.h"
+#include "ui/Password/TformPassword.h"
 
 #include <QLabel>
 #include <QLineEdit>

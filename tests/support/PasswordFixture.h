@@ -4,9 +4,9 @@
 
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
-#include "store/Encode.h"
 #include "store/Password.h"
-#include "store/SQLiteDatabase.h"
+#include "store/crypto/Encode.h"
+#include "store/sqlite/SQLiteDatabase.h"
 
 #include <QMap>
 #include <QString>

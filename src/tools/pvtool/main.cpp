@@ -1,5 +1,5 @@
 // pvtool: looks into Pinvault collection files without changing them.
-#include "store/CollectionTool.h"
+#include "tools/pvtool/CollectionTool.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 #include "ui/Main/TBookmarkListModel.h"
 
-#include "common/BookmarkList.h"
 #include "common/ColorValue.h"
 #include "common/DateTime.h"
+#include "model/BookmarkList.h"
 
 #include <QFont>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "ui/Main/TCategoryTreeDelegate.h"
 
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
 

@@ -1,7 +1,7 @@
 #include "ui/Main/TCategoryTreeModel.h"
 
 #include "common/ColorValue.h"
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 
 #include <QFont>
 

@@ -3,13 +3,13 @@
 
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
-#include "common/VirtualTree.h"
+#include "model/VirtualTree.h"
 #include "settings/Language.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/SQLiteDatabase.h"
-#include "store/SQLiteException.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteException.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "ui/Main/TfMain.h"
 
 #include "common/Globals.h"
+#include "common/INI.h"
 #include "common/UserPrompt.h"
 #include "settings/HotKey.h"
-#include "settings/INI.h"
 #include "settings/Language.h"
 #include "settings/MainWindowTranslations.h"
 #include "settings/ProgramSettings.h"

@@ -1,0 +1,169 @@
+#include "model/BookmarkList.h"
+
+#include <algorithm>
+
+TBookmarkList::TBookmarkList(int columnCount, QObject* parent)
+    : QObject(parent), fSortDirections(columnCount, sdNone)
+{
+}
+
+TBookmarkList::~TBookmarkList() = default;
+
+TMBookmarks* TBookmarkList::Item(int index) const
+{
+    const TListItem* item = ListItem(index);
+    return item ? item->Data.get() : nullptr;
+}
+
+TListItem* TBookmarkList::ListItem(int index) const
+{
+    return index >= 0 && index < Count() ? fItems[size_t(index)].get() : nullptr;
+}
+
+void TBookmarkList::resetAhead()
+{
+    if (fUpdateCount > 0 && !fResetPending) {
+        fResetPending = true;
+        Q_EMIT aboutToReset();
+    }
+}
+
+int TBookmarkList::Add(const TMBookmarks& source, TVirtualNode* node)
+{
+    auto item = std::make_unique<TListItem>();
+    item->Data = std::make_unique<TMBookmarks>();
+    item->Data->Assign(source, node);
+    const int index = Count();
+    if (fUpdateCount == 0)
+        Q_EMIT itemsAboutToBeInserted(index, index);
+    else
+        resetAhead();
+    fItems.push_back(std::move(item));
+    if (fUpdateCount == 0)
+        Q_EMIT itemsInserted();
+    return index;
+}
+
+void TBookmarkList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    if (fUpdateCount == 0)
+        Q_EMIT itemsAboutToBeRemoved(index, index);
+    else
+        resetAhead();
+    const bool wasSelected = fItems[size_t(index)]->Selected;
+    fItems.erase(fItems.begin() + index);
+    if (fFocused == index)
+        fFocused = -1;
+    else if (fFocused > index)
+        --fFocused;
+    if (fUpdateCount == 0)
+        Q_EMIT itemsRemoved();
+    if (wasSelected)
+        Q_EMIT selectionChanged();
+}
+
+void TBookmarkList::Clear()
+{
+    if (fItems.empty())
+        return;
+    TListUpdate update(this);
+    resetAhead();
+    fItems.clear();
+    fFocused = -1;
+}
+
+void TBookmarkList::Move(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    TListUpdate update(this);
+    resetAhead();
+    auto item = std::move(fItems[size_t(from)]);
+    fItems.erase(fItems.begin() + from);
+    fItems.insert(fItems.begin() + to, std::move(item));
+    if (fFocused == from)
+        fFocused = to;
+}
+
+int TBookmarkList::IndexOfNode(const TVirtualNode* node) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)]->Data->Node() == node)
+            return i;
+    return -1;
+}
+
+void TBookmarkList::InvalidateItem(int index)
+{
+    if (index >= 0 && index < Count() && fUpdateCount == 0)
+        Q_EMIT itemChanged(index);
+}
+
+void TBookmarkList::SetFocusedIndex(int index)
+{
+    if (index < -1 || index >= Count())
+        index = -1;
+    if (fFocused == index)
+        return;
+    fFocused = index;
+    Q_EMIT focusChanged(index);
+}
+
+void TBookmarkList::SetSelected(int index, bool selected)
+{
+    TListItem* item = ListItem(index);
+    if (!item || item->Selected == selected)
+        return;
+    item->Selected = selected;
+    Q_EMIT selectionChanged();
+}
+
+void TBookmarkList::ClearSelection()
+{
+    bool changed = false;
+    for (auto& item : fItems) {
+        changed = changed || item->Selected;
+        item->Selected = false;
+    }
+    if (changed)
+        Q_EMIT selectionChanged();
+}
+
+QList<int> TBookmarkList::SelectedIndexes() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)]->Selected)
+            indexes << i;
+    return indexes;
+}
+
+TBookmarkList::SortDirection TBookmarkList::ColumnSortDirection(int column) const
+{
+    return column >= 0 && column < fSortDirections.size() ? fSortDirections[column] : sdNone;
+}
+
+void TBookmarkList::SetColumnSortDirection(int column, SortDirection direction)
+{
+    if (column < 0 || column >= fSortDirections.size() || fSortDirections[column] == direction)
+        return;
+    fSortDirections[column] = direction;
+    Q_EMIT sortDirectionChanged(column);
+}
+
+void TBookmarkList::BeginUpdate()
+{
+    ++fUpdateCount;
+}
+
+void TBookmarkList::EndUpdate()
+{
+    if (fUpdateCount == 0)
+        return;
+    if (--fUpdateCount == 0 && fResetPending) {
+        fResetPending = false;
+        Q_EMIT resetDone();
+    }
+}

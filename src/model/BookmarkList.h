@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/UpdateGuard.h"
+#include "model/BookmarkObject.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+// One item of the bookmark list: an owned copy of a tree record, pointing back at its node.
+struct TListItem
+{
+    std::unique_ptr<TMBookmarks> Data;
+    bool Selected = false;
+};
+
+// The bookmark list as a data component: the copies of the records of the selected
+// folder, with selection, focus and a sort direction per column. Views show it through
+// a table model; all calls belong to the main thread.
+class TBookmarkList : public QObject
+{
+    Q_OBJECT
+public:
+    enum SortDirection
+    {
+        sdNone = 0,
+        sdAscending = 1,
+        sdDescending = 2
+    };
+
+    explicit TBookmarkList(int columnCount, QObject* parent = nullptr);
+    ~TBookmarkList() override;
+
+    int Count() const { return int(fItems.size()); }
+    TMBookmarks* Item(int index) const;
+    TListItem* ListItem(int index) const;
+    // Adds a copy of `source` mirroring `node`; returns its index.
+    int Add(const TMBookmarks& source, TVirtualNode* node);
+    void Delete(int index);
+    void Clear();
+    // Moves the item at `from` so that it ends up at `to`.
+    void Move(int from, int to);
+    // Index of the item that mirrors `node`, or -1.
+    int IndexOfNode(const TVirtualNode* node) const;
+    // Tells listeners that the item's copy changed.
+    void InvalidateItem(int index);
+
+    int FocusedIndex() const { return fFocused; }
+    void SetFocusedIndex(int index);
+    void SetSelected(int index, bool selected);
+    void ClearSelection();
+    QList<int> SelectedIndexes() const;
+
+    int ColumnCount() const { return int(fSortDirections.size()); }
+    SortDirection ColumnSortDirection(int column) const;
+    void SetColumnSortDirection(int column, SortDirection direction);
+    // Reorders the items with `less`, a strict weak order; the order is stable.
+    template <typename Less> void Sort(Less less);
+
+    void BeginUpdate();
+    void EndUpdate();
+
+Q_SIGNALS:
+    void aboutToReset();
+    void resetDone();
+    void itemsAboutToBeInserted(int first, int last);
+    void itemsInserted();
+    void itemsAboutToBeRemoved(int first, int last);
+    void itemsRemoved();
+    void itemChanged(int index);
+    void focusChanged(int index);
+    void selectionChanged();
+    void sortDirectionChanged(int column);
+
+private:
+    void resetAhead();
+
+    std::vector<std::unique_ptr<TListItem>> fItems;
+    QVector<SortDirection> fSortDirections;
+    int fFocused = -1;
+    int fUpdateCount = 0;
+    bool fResetPending = false;
+};
+
+template <typename Less> void TBookmarkList::Sort(Less less)
+{
+    BeginUpdate();
+    resetAhead();
+    std::stable_sort(fItems.begin(), fItems.end(),
+                     [&](const auto& a, const auto& b) { return less(*a->Data, *b->Data); });
+    fFocused = -1;
+    EndUpdate();
+}
+
+// Closes a list's update bracket on every path.
+using TListUpdate = TUpdateGuard<TBookmarkList>;

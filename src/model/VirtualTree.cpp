@@ -1,0 +1,461 @@
+#include "model/VirtualTree.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+
+TVirtualNode* TVirtualNode::NextSibling() const
+{
+    if (!Parent || fIndex + 1 >= Parent->ChildCount())
+        return nullptr;
+    return Parent->Children[fIndex + 1];
+}
+
+TVirtualNode* TVirtualNode::PrevSibling() const
+{
+    if (!Parent || fIndex == 0)
+        return nullptr;
+    return Parent->Children[fIndex - 1];
+}
+
+TVirtualTree::TVirtualTree(QObject* parent) : QObject(parent), fRoot(new TVirtualNode)
+{
+    fRoot->Expanded = true;
+}
+
+TVirtualTree::~TVirtualTree()
+{
+    fDestroying = true;
+    for (TVirtualNode* child : fRoot->Children)
+        freeSubtree(child);
+    delete fRoot;
+}
+
+TVirtualNode* TVirtualTree::newNode(TMBookmarks* record)
+{
+    auto* node = new TVirtualNode;
+    node->Data.Obj = record;
+    node->Id = fNextId++;
+    fById.insert(node->Id, node);
+    return node;
+}
+
+void TVirtualTree::structuralChangeAhead()
+{
+    if (fUpdateCount > 0 && !fResetPending) {
+        fResetPending = true;
+        Q_EMIT aboutToReset();
+    }
+}
+
+int TVirtualTree::visibleRowFor(const TVirtualNode* parent, int childIndex) const
+{
+    // Appending is by far the common case: every loader adds last children.
+    if (childIndex >= parent->ChildCount())
+        return int(parent->VisibleChildren.size());
+    int row = 0;
+    for (int i = 0; i < childIndex; ++i)
+        if (parent->Children[i]->Visible)
+            ++row;
+    return row;
+}
+
+void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    TVirtualNode* parent = target ? target : fRoot;
+    int index = 0;
+    switch (mode) {
+    case TVTNodeAttachMode::amInsertBefore:
+        index = parent->fIndex;
+        parent = parent->Parent;
+        break;
+    case TVTNodeAttachMode::amInsertAfter:
+        index = parent->fIndex + 1;
+        parent = parent->Parent;
+        break;
+    case TVTNodeAttachMode::amAddChildFirst:
+        index = 0;
+        break;
+    case TVTNodeAttachMode::amAddChildLast:
+        index = parent->ChildCount();
+        break;
+    }
+    if (!parent) { // before or after the invisible root
+        parent = fRoot;
+        index = mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount();
+    }
+    const bool signal = node->Visible && fUpdateCount == 0;
+    const int row = node->Visible ? visibleRowFor(parent, index) : 0;
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeInserted(parent, row);
+    else
+        structuralChangeAhead();
+    node->Parent = parent;
+    parent->Children.insert(parent->Children.begin() + index, node);
+    for (int i = index; i < parent->ChildCount(); ++i)
+        parent->Children[i]->fIndex = i;
+    if (node->Visible)
+        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + row, node);
+    if (signal)
+        Q_EMIT visibleRowsInserted();
+}
+
+void TVirtualTree::detach(TVirtualNode* node)
+{
+    TVirtualNode* parent = node->Parent;
+    const bool signal = node->Visible && fUpdateCount == 0;
+    int row = -1;
+    if (node->Visible) {
+        const auto it = std::find(parent->VisibleChildren.begin(), parent->VisibleChildren.end(), node);
+        row = int(it - parent->VisibleChildren.begin());
+    }
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeRemoved(parent, row);
+    else
+        structuralChangeAhead();
+    const int index = node->fIndex;
+    parent->Children.erase(parent->Children.begin() + index);
+    for (int i = index; i < parent->ChildCount(); ++i)
+        parent->Children[i]->fIndex = i;
+    if (row >= 0)
+        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + row);
+    node->Parent = nullptr;
+    if (signal)
+        Q_EMIT visibleRowsRemoved();
+}
+
+TVirtualNode* TVirtualTree::AddChild(TVirtualNode* parent, TMBookmarks* record, bool visible)
+{
+    return InsertNode(parent ? parent : fRoot, TVTNodeAttachMode::amAddChildLast, record, visible);
+}
+
+TVirtualNode* TVirtualTree::InsertNode(TVirtualNode* target, TVTNodeAttachMode mode, TMBookmarks* record,
+                                       bool visible)
+{
+    TVirtualNode* node = newNode(record);
+    node->Visible = visible;
+    attach(node, target, mode);
+    return node;
+}
+
+void TVirtualTree::forgetState(TVirtualNode* node)
+{
+    if (node->Selected)
+        fSelected.removeOne(node);
+    if (fFocused == node) {
+        fFocused = nullptr;
+        if (!fDestroying)
+            Q_EMIT focusChanged(nullptr);
+    }
+}
+
+void TVirtualTree::freeSubtree(TVirtualNode* node)
+{
+    for (TVirtualNode* child : node->Children)
+        freeSubtree(child);
+    if (!fDestroying)
+        forgetState(node);
+    if (OnFreeNode)
+        OnFreeNode(node);
+    delete node->Data.Obj;
+    node->Data.Obj = nullptr;
+    fById.remove(node->Id);
+    delete node;
+}
+
+void TVirtualTree::DeleteNode(TVirtualNode* node)
+{
+    if (!node || node == fRoot)
+        return;
+    const bool hadSelection = !fSelected.isEmpty();
+    detach(node);
+    freeSubtree(node);
+    if (hadSelection && fSelected.isEmpty())
+        Q_EMIT selectionChanged();
+}
+
+void TVirtualTree::DeleteChildren(TVirtualNode* node)
+{
+    if (!node)
+        node = fRoot;
+    if (node->Children.empty())
+        return;
+    TTreeUpdate update(this);
+    structuralChangeAhead();
+    // Detaching from the back keeps the erase cheap for folders with many bookmarks.
+    while (!node->Children.empty()) {
+        TVirtualNode* child = node->Children.back();
+        if (child->Visible)
+            node->VisibleChildren.pop_back();
+        node->Children.pop_back();
+        child->Parent = nullptr;
+        freeSubtree(child);
+    }
+}
+
+void TVirtualTree::Clear()
+{
+    DeleteChildren(fRoot);
+}
+
+bool TVirtualTree::HasAsParent(const TVirtualNode* node, const TVirtualNode* ancestor) const
+{
+    for (const TVirtualNode* p = node ? node->Parent : nullptr; p; p = p->Parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    if (!node || node == fRoot)
+        return false;
+    if (!target)
+        target = fRoot;
+    const bool intoChildren =
+        mode == TVTNodeAttachMode::amAddChildFirst || mode == TVTNodeAttachMode::amAddChildLast;
+    const TVirtualNode* newParent = intoChildren ? target : target->Parent;
+    if (target == node || (newParent && (newParent == node || HasAsParent(newParent, node))))
+        return false;
+    if (OnNodeMoving && !OnNodeMoving(node, target, mode))
+        return false;
+    detach(node);
+    attach(node, target, mode);
+    const TVirtualNode* placedIn = node->Parent;
+    const int placedAt = node->fIndex;
+    if (OnNodeMoved)
+        OnNodeMoved(node);
+    return node->Parent == placedIn && node->fIndex == placedAt;
+}
+
+void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
+{
+    const bool hasRecord = node->Data.Obj != nullptr;
+    s << hasRecord;
+    if (hasRecord)
+        SaveNode(s, *node->Data.Obj);
+    s << node->Visible << qint32(node->fCheckType) << qint32(node->fCheckState) << qint32(node->ChildCount());
+    for (const TVirtualNode* child : node->Children)
+        writeSubtree(s, child);
+}
+
+QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s << qint32(nodes.size());
+    for (const TVirtualNode* node : nodes)
+        writeSubtree(s, node);
+    return bytes;
+}
+
+TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode,
+                                        bool& ok)
+{
+    bool hasRecord = false;
+    s >> hasRecord;
+    std::unique_ptr<TMBookmarks> record;
+    if (hasRecord)
+        record = LoadNode(s); // null when the stream is damaged: the node keeps no record
+    bool visible = true;
+    qint32 checkType = 0, checkState = 0, childCount = 0;
+    s >> visible >> checkType >> checkState >> childCount;
+    if (s.status() != QDataStream::Ok || (hasRecord && !record) || childCount < 0) {
+        ok = false;
+        return nullptr;
+    }
+    TVirtualNode* node = newNode(nullptr);
+    node->Visible = visible;
+    node->fCheckType =
+        checkType == TVirtualNode::ctCheckBox ? TVirtualNode::ctCheckBox : TVirtualNode::ctNone;
+    node->fCheckState = checkState ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal;
+    node->Data.Obj = record.release();
+    attach(node, target, mode);
+    for (qint32 i = 0; i < childCount && ok; ++i)
+        readSubtree(s, node, TVTNodeAttachMode::amAddChildLast, ok);
+    return node;
+}
+
+QList<TVirtualNode*> TVirtualTree::LoadSubtree(const QByteArray& stream, TVirtualNode* target,
+                                               TVTNodeAttachMode mode)
+{
+    QList<TVirtualNode*> made;
+    QDataStream s(stream);
+    qint32 count = 0;
+    s >> count;
+    bool ok = s.status() == QDataStream::Ok;
+    TVirtualNode* anchor = target ? target : fRoot;
+    TVTNodeAttachMode anchorMode = mode;
+    for (qint32 i = 0; i < count && ok; ++i) {
+        TVirtualNode* node = readSubtree(s, anchor, anchorMode, ok);
+        if (!node)
+            break;
+        made << node;
+        // Later nodes of the stream follow the first in their order.
+        anchor = node;
+        anchorMode = TVTNodeAttachMode::amInsertAfter;
+    }
+    if (OnNodeCopied) {
+        QList<quint64> ids;
+        for (const TVirtualNode* node : made)
+            ids << node->Id;
+        for (const quint64 id : ids)
+            if (TVirtualNode* node = NodeById(id))
+                OnNodeCopied(node);
+        // A handler may have removed a copy it could not keep.
+        made.clear();
+        for (const quint64 id : ids)
+            if (TVirtualNode* node = NodeById(id))
+                made << node;
+    }
+    return made;
+}
+
+TVirtualNode* TVirtualTree::CopyTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    if (!node)
+        return nullptr;
+    const QList<TVirtualNode*> made = LoadSubtree(SaveSubtree({node}), target, mode);
+    return made.isEmpty() ? nullptr : made.first();
+}
+
+void TVirtualTree::SetVisible(TVirtualNode* node, bool visible)
+{
+    if (!node || node->Visible == visible)
+        return;
+    TVirtualNode* parent = node->Parent;
+    if (!parent) {
+        node->Visible = visible;
+        return;
+    }
+    const bool signal = fUpdateCount == 0;
+    const int row = visibleRowFor(parent, node->fIndex);
+    if (visible) {
+        if (signal)
+            Q_EMIT visibleRowsAboutToBeInserted(parent, row);
+        else
+            structuralChangeAhead();
+        node->Visible = true;
+        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + row, node);
+        if (signal)
+            Q_EMIT visibleRowsInserted();
+    } else {
+        if (signal)
+            Q_EMIT visibleRowsAboutToBeRemoved(parent, row);
+        else
+            structuralChangeAhead();
+        node->Visible = false;
+        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + row);
+        if (signal)
+            Q_EMIT visibleRowsRemoved();
+    }
+}
+
+void TVirtualTree::SetExpanded(TVirtualNode* node, bool expanded)
+{
+    if (!node || node->Expanded == expanded)
+        return;
+    if (expanded && OnExpanding && !OnExpanding(node))
+        return;
+    node->Expanded = expanded;
+    Q_EMIT expandedChanged(node, expanded);
+}
+
+void TVirtualTree::SetCheckType(TVirtualNode* node, TVirtualNode::CheckType type)
+{
+    if (!node || node->fCheckType == type)
+        return;
+    node->fCheckType = type;
+    InvalidateNode(node);
+}
+
+void TVirtualTree::SetCheckState(TVirtualNode* node, TVirtualNode::CheckState state)
+{
+    if (!node || node->fCheckState == state)
+        return;
+    node->fCheckState = state;
+    InvalidateNode(node);
+    Q_EMIT checkStateChanged(node);
+}
+
+void TVirtualTree::InvalidateNode(TVirtualNode* node)
+{
+    if (node && fUpdateCount == 0)
+        Q_EMIT nodeChanged(node);
+}
+
+TVirtualNode* TVirtualTree::GetNext(TVirtualNode* node) const
+{
+    if (!node)
+        return nullptr;
+    if (!node->Children.empty())
+        return node->Children.front();
+    return GetNextNoChild(node);
+}
+
+TVirtualNode* TVirtualTree::GetNextNoChild(TVirtualNode* node) const
+{
+    for (TVirtualNode* n = node; n && n != fRoot; n = n->Parent)
+        if (TVirtualNode* sibling = n->NextSibling())
+            return sibling;
+    return nullptr;
+}
+
+int TVirtualTree::GetNodeLevel(const TVirtualNode* node) const
+{
+    int level = -1;
+    for (const TVirtualNode* p = node; p && p != fRoot; p = p->Parent)
+        ++level;
+    return level;
+}
+
+void TVirtualTree::SetFocusedNode(TVirtualNode* node)
+{
+    if (fFocused == node)
+        return;
+    fFocused = node;
+    Q_EMIT focusChanged(node);
+}
+
+void TVirtualTree::SetSelected(TVirtualNode* node, bool selected)
+{
+    if (!node || node->Selected == selected)
+        return;
+    node->Selected = selected;
+    if (selected)
+        fSelected << node;
+    else
+        fSelected.removeOne(node);
+    Q_EMIT selectionChanged();
+}
+
+void TVirtualTree::ClearSelection()
+{
+    if (fSelected.isEmpty())
+        return;
+    for (TVirtualNode* node : fSelected)
+        node->Selected = false;
+    fSelected.clear();
+    Q_EMIT selectionChanged();
+}
+
+QList<TVirtualNode*> TVirtualTree::GetSelectedNodes() const
+{
+    return fSelected;
+}
+
+void TVirtualTree::BeginUpdate()
+{
+    ++fUpdateCount;
+}
+
+void TVirtualTree::EndUpdate()
+{
+    if (fUpdateCount == 0)
+        return;
+    if (--fUpdateCount == 0 && fResetPending) {
+        fResetPending = false;
+        Q_EMIT resetDone();
+    }
+}

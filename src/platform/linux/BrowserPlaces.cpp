@@ -1,0 +1,129 @@
+#include "platform/BrowserPlaces.h"
+
+#include "platform/DesktopEntry.h"
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <optional>
+
+namespace {
+
+// Firefox writes the profile of an [Install...] section as the same text its
+// [Profile...] section has in Path=; its IsRelative says how to read it.
+struct Profile
+{
+    QString path;
+    bool relative = true;
+};
+
+struct ProfileEntry
+{
+    QString section;
+    Profile profile;
+    bool isDefault = false;
+};
+
+QList<ProfileEntry> readProfiles(const QString& ini, const QStringList& sections)
+{
+    QList<ProfileEntry> profiles;
+    for (const QString& section : sections) {
+        if (!section.startsWith(QStringLiteral("Profile"), Qt::CaseInsensitive))
+            continue;
+        const TDesktopEntry entry(ini, section);
+        const QString path = entry.Value(QStringLiteral("Path"));
+        if (!path.isEmpty())
+            profiles.append({section, Profile{path, entry.IntValue(QStringLiteral("IsRelative"), 1) != 0},
+                             entry.IntValue(QStringLiteral("Default"), 0) == 1});
+    }
+    return profiles;
+}
+
+std::optional<Profile> profileInUse(const QString& ini)
+{
+    const QStringList sections = TDesktopEntry::Groups(ini);
+    const auto profiles = readProfiles(ini, sections);
+    for (const QString& section : sections) {
+        if (!section.startsWith(QStringLiteral("Install"), Qt::CaseInsensitive))
+            continue;
+        const QString path = TDesktopEntry(ini, section).Value(QStringLiteral("Default"));
+        if (path.isEmpty())
+            continue;
+        for (const auto& p : profiles)
+            if (p.profile.path == path)
+                return p.profile;
+        return Profile{path, !QDir::isAbsolutePath(path)};
+    }
+    for (const auto& p : profiles)
+        if (p.isDefault)
+            return p.profile;
+    for (const auto& p : profiles)
+        if (p.section.compare(QStringLiteral("Profile0"), Qt::CaseInsensitive) == 0)
+            return p.profile;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString TBrowserPlaces::FirstExistingFile(const QStringList& candidates)
+{
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile())
+            return c;
+    return QString();
+}
+
+QString TBrowserPlaces::FirefoxProfilesIni()
+{
+    return FirstExistingFile({TUserFolders::Home() + QStringLiteral("/.mozilla/firefox/profiles.ini"),
+                              TUserFolders::ConfigHome() + QStringLiteral("/mozilla/firefox/profiles.ini")});
+}
+
+QString TBrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
+{
+    if (profilesIni.isEmpty() || !QFileInfo(profilesIni).isFile())
+        return QString();
+    const auto profile = profileInUse(profilesIni);
+    if (!profile)
+        return QString();
+    const QString folder =
+        profile->relative ? QFileInfo(profilesIni).absoluteDir().filePath(profile->path) : profile->path;
+    return QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : QString();
+}
+
+QString TBrowserPlaces::ChromeBookmarks()
+{
+    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/google-chrome/Default/Bookmarks"),
+                              TUserFolders::ConfigHome() + QStringLiteral("/chromium/Default/Bookmarks")});
+}
+
+QString TBrowserPlaces::OperaBookmarks()
+{
+    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/opera/Bookmarks")});
+}
+
+QString TBrowserPlaces::FindOnPath(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+QString TBrowserPlaces::FirefoxExecutable()
+{
+    return FindOnPath({QStringLiteral("firefox"), QStringLiteral("firefox-esr")});
+}
+
+QString TBrowserPlaces::ChromeExecutable()
+{
+    return FindOnPath({QStringLiteral("google-chrome"), QStringLiteral("chromium")});
+}
+
+QString TBrowserPlaces::OperaExecutable()
+{
+    return FindOnPath({QStringLiteral("opera")});
+}

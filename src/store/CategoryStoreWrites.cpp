@@ -1,0 +1,709 @@
+// Live writes of the tree: new rows, edits of one property, moves, copies, the Trash and the
+// order of siblings. Loading and whole-tree saves are in CategoryStore.cpp.
+#include "store/CategoryStore.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "common/functii.h"
+#include "model/BookmarkList.h"
+#include "settings/Language.h"
+#include "store/CollectionFile.h"
+#include "store/DataTableSchema.h"
+#include "store/ExportIndex.h"
+#include "store/FieldEncoding.h"
+#include "store/FieldKeys.h"
+#include "store/PVPB.h"
+#include "store/Password.h"
+#include "store/PasswordBase.h"
+#include "store/SQLite.h"
+#include "store/crypto/EEncodeError.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTransaction.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// The longest text a live edit stores in a text column.
+constexpr int MaxTextLength = 260;
+
+using TFieldValue = TCategoryStore::TFieldValue;
+
+QString updateSQL(std::initializer_list<TFieldValue> fields)
+{
+    QStringList assignments;
+    int parameter = 0;
+    for (const TFieldValue& field : fields)
+        assignments << DataColumnName(field.Column) + QStringLiteral(" = ?") + QString::number(++parameter);
+    return QStringLiteral("UPDATE ") + DataTableName() + QStringLiteral(" SET ") +
+           assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+           DataColumnName(TDataColumn::id) + QStringLiteral(" = ?") + QString::number(parameter + 1);
+}
+
+// One UPDATE of the row `id`: one statement, so the columns change together or not at all.
+void updateRow(TSQLiteDatabase& base, qint64 id, std::initializer_list<TFieldValue> fields)
+{
+    TSQLiteCachedStatement q = base.Cached(updateSQL(fields));
+    int parameter = 0;
+    for (const TFieldValue& field : fields) {
+        ++parameter;
+        if (const auto* number = std::get_if<qint64>(&field.Value))
+            q->BindInt64(parameter, *number);
+        else
+            q->BindText(parameter, std::get<QString>(field.Value));
+    }
+    q->BindInt64(parameter + 1, id);
+    q->Execute();
+}
+
+const QString& insertNodeSQL()
+{
+    static const QString sql = InsertDataRowSQL({TDataColumn::name,
+                                                 TDataColumn::folder,
+                                                 TDataColumn::link,
+                                                 TDataColumn::parent,
+                                                 TDataColumn::comment,
+                                                 TDataColumn::tag,
+                                                 TDataColumn::dateadded,
+                                                 TDataColumn::datemodified,
+                                                 TDataColumn::imageindex,
+                                                 TDataColumn::hits,
+                                                 TDataColumn::checkcode,
+                                                 TDataColumn::datecheck,
+                                                 TDataColumn::lastvisit,
+                                                 TDataColumn::bold,
+                                                 TDataColumn::color,
+                                                 TDataColumn::favorite,
+                                                 TDataColumn::portablebrowser,
+                                                 TDataColumn::folderpass,
+                                                 TDataColumn::deleted,
+                                                 TDataColumn::login,
+                                                 TDataColumn::password});
+    return sql;
+}
+
+// The row id of the row just inserted, as a record keeps it.
+qint32 insertedId(TSQLiteDatabase& base)
+{
+    const qint64 id = base.LastInsertRowID();
+    if (id <= 0 || id > std::numeric_limits<qint32>::max())
+        throw ESQLiteException(QStringLiteral("The row id %1 cannot be kept by a record").arg(id),
+                               SQLITE_FULL);
+    return qint32(id);
+}
+
+// Every node below `node` in tree order.
+template <typename F> void forEachDescendant(TVirtualTree* tree, TVirtualNode* node, F f)
+{
+    TVirtualNode* end = tree->GetNextNoChild(node);
+    for (TVirtualNode* n = tree->GetNext(node); n && n != end; n = tree->GetNext(n))
+        f(n);
+}
+
+} // namespace
+
+// ---- Inserting new nodes ----
+
+qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent,
+                                 bool deleted, const QString& key)
+{
+    QString link;
+    if (!record.Folder())
+        link = key.isEmpty() ? record.Link() : Encrypt(record.Link(), key);
+    TSQLiteCachedStatement q = base.Cached(insertNodeSQL());
+    q->BindText(1, ClearName(record.Name(), QLatin1Char('_')))
+        .BindInt64(2, record.Folder() ? 1 : 0)
+        .BindText(3, link)
+        .BindInt64(4, parent)
+        .BindText(5, ClearName(record.Comment(), QLatin1Char('_')))
+        .BindText(6, ClearName(record.Tag(), QLatin1Char('_')))
+        .BindInt64(7, DateTimeToField(record.DateAdded()))
+        .BindInt64(8, DateTimeToField(record.DateModified()))
+        .BindInt64(9, record.ImageIndex())
+        .BindInt64(10, record.Hits())
+        .BindInt64(11, record.CheckCode())
+        .BindInt64(12, DateTimeToField(record.DateCheck()))
+        .BindInt64(13, DateTimeToField(record.LastVisit()))
+        .BindInt64(14, BooleanToField(record.Bold()))
+        .BindInt64(15, ColorToField(record.Color()))
+        .BindInt64(16, BooleanToField(record.Favorite()))
+        .BindInt64(17, BooleanToField(record.PortableBrowser()))
+        .BindInt64(18, BooleanToField(record.FolderPass()))
+        .BindInt64(19, BooleanToField(deleted))
+        // Already enciphered with their field keys; a copy must not lose them.
+        .BindText(20, record.Login())
+        .BindText(21, record.Password())
+        .Execute();
+    return insertedId(base);
+}
+
+void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 parentId, const QString& key)
+{
+    TSQLiteDatabase& base = *Base();
+    std::vector<std::pair<TVirtualNode*, qint64>> stack;
+    PushChildrenReversed(stack, node, parentId);
+    while (!stack.empty()) {
+        const auto [child, parent] = stack.back();
+        stack.pop_back();
+        TMBookmarks* record = NodeRecord(child);
+        if (!record)
+            continue; // never written, nor anything below it
+        const qint64 id = InsertRow(base, *record, parent, record->Deleted(), key);
+        record->SetIDIndex(qint32(id));
+        PushChildrenReversed(stack, child, id);
+    }
+}
+
+bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
+{
+    TSQLiteDatabase* base = Base();
+    TMBookmarks* record = NodeRecord(node);
+    TVirtualNode* parent = node ? node->Parent : nullptr;
+    if (!base || !record || !NodeRecord(parent) || !IsStoredPlace(parent))
+        return true;
+    // The node takes the Trash state of its new place, as a moved node does; below the
+    // top, flags stay as they are.
+    const bool deleted = NodeRecord(parent)->Deleted();
+    std::vector<std::pair<TMBookmarks*, qint32>> oldIds{{record, record->IDIndex()}};
+    forEachDescendant(tree, node, [&](TVirtualNode* n) {
+        if (TMBookmarks* r = NodeRecord(n))
+            oldIds.emplace_back(r, r->IDIndex());
+    });
+    try {
+        const QString key = EncodeData->Password();
+        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key);
+        record->SetIDIndex(qint32(id));
+        InsertToTable(tree, node, id, key);
+        unit.Commit();
+    } catch (const std::exception& e) {
+        for (const auto& [r, id] : oldIds)
+            r->SetIDIndex(id);
+        ReportWriteError(e);
+        return false;
+    }
+    record->SetDeleted(deleted);
+    return true;
+}
+
+// ---- Editing one property ----
+
+bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TBookProperties property,
+                                          TVirtualNode* node)
+{
+    TMBookmarks* record = NodeRecord(node);
+    if (!record)
+        return false;
+    const bool collection = record->BrowserID() == 0;
+    TSQLiteDatabase* base = collection ? Base() : nullptr;
+    const bool writeRow = base && record->IDIndex() > 0;
+    QString value = text;
+    if (base) {
+        value.remove(QLatin1Char('"'));
+        if (property != TBookProperties::bpLink)
+            value.truncate(MaxTextLength);
+    }
+    const TDateTime now = Now();
+    const qint64 modified = DateTimeToField(now);
+    try {
+        switch (property) {
+        case TBookProperties::bpName:
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::name, value}, {TDataColumn::datemodified, modified}});
+            record->SetName(value);
+            break;
+        case TBookProperties::bpComment:
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::comment, value}, {TDataColumn::datemodified, modified}});
+            record->SetComment(value);
+            break;
+        case TBookProperties::bpTag:
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::tag, value}, {TDataColumn::datemodified, modified}});
+            record->SetTag(value);
+            if (collection && OnTagsChanged)
+                OnTagsChanged();
+            break;
+        case TBookProperties::bpLink:
+            if (value == record->Link()) {
+                if (writeRow)
+                    updateRow(*base, record->IDIndex(), {{TDataColumn::datemodified, modified}});
+                break;
+            }
+            if (writeRow) {
+                const QString key = EncodeData->Password();
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::link, key.isEmpty() ? value : Encrypt(value, key)},
+                           {TDataColumn::checkcode, -1},
+                           {TDataColumn::datecheck, DateTimeToField(-1.0)},
+                           {TDataColumn::datemodified, modified}});
+            }
+            record->SetLink(value);
+            if (collection) {
+                record->SetCheckCode(-1);
+                record->SetDateCheck(-1.0);
+            }
+            break;
+        case TBookProperties::bpLogin: {
+            const QString stored = EncodeLogin(value);
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::login, stored}, {TDataColumn::datemodified, modified}});
+            record->SetLogin(stored);
+            break;
+        }
+        case TBookProperties::bpPassword: {
+            const QString stored = EncodePasswordField(value);
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::password, stored}, {TDataColumn::datemodified, modified}});
+            record->SetPassword(stored);
+            break;
+        }
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    if (collection)
+        record->SetDateModified(now);
+    return true;
+}
+
+bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields)
+{
+    TSQLiteDatabase* base = Base();
+    if (!base || record.IDIndex() <= 0)
+        return true;
+    try {
+        updateRow(*base, record.IDIndex(), fields);
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
+bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookProperties property,
+                                           TVirtualNode* node)
+{
+    TMBookmarks* record = NodeRecord(node);
+    if (!record || record->BrowserID() != 0)
+        return true;
+    TDataColumn column;
+    void (TMBookmarks::*set)(bool) = nullptr;
+    switch (property) {
+    case TBookProperties::bpBold:
+        column = TDataColumn::bold;
+        set = &TMBookmarks::SetBold;
+        break;
+    case TBookProperties::bpFavorite:
+        column = TDataColumn::favorite;
+        set = &TMBookmarks::SetFavorite;
+        break;
+    case TBookProperties::bpPortableBrowser:
+        column = TDataColumn::portablebrowser;
+        set = &TMBookmarks::SetPortableBrowser;
+        break;
+    case TBookProperties::bpFolderPass:
+        column = TDataColumn::folderpass;
+        set = &TMBookmarks::SetFolderPass;
+        break;
+    default:
+        return false;
+    }
+    const TDateTime now = Now();
+    if (!WriteRecordRow(*record,
+                        {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}}))
+        return false;
+    (record->*set)(value);
+    record->SetDateModified(now);
+    return true;
+}
+
+bool TCategoryStore::EditIntegerOfBookmark(qint64 value, TVirtualTree*, TBookProperties property,
+                                           TVirtualNode* node)
+{
+    TMBookmarks* record = NodeRecord(node);
+    if (!record || record->BrowserID() != 0)
+        return true;
+    const TDateTime now = Now();
+    const qint64 nowField = DateTimeToField(now);
+    TSQLiteDatabase* base = Base();
+    const bool writeRow = base && record->IDIndex() > 0;
+    const qint32 value32 = qint32(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    try {
+        switch (property) {
+        case TBookProperties::bpColor: {
+            const quint32 color = quint32(value);
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::color, ColorToField(color)}, {TDataColumn::datemodified, nowField}});
+            record->SetColor(color);
+            record->SetDateModified(now);
+            break;
+        }
+        case TBookProperties::bpImageIndex: {
+            const qint16 index = qint16(value);
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::imageindex, index}, {TDataColumn::datemodified, nowField}});
+            record->SetImageIndex(index);
+            record->SetDateModified(now);
+            break;
+        }
+        case TBookProperties::bpHits:
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::hits, value32}, {TDataColumn::lastvisit, nowField}});
+            record->SetHits(value32);
+            record->SetLastVisit(now);
+            if (value32 > maxvisitcount) {
+                maxvisitcount = value32;
+                partvisitcount = maxvisitcount * 0.01;
+            }
+            break;
+        case TBookProperties::bpCheckCode: {
+            const qint16 code = qint16(value);
+            if (writeRow)
+                updateRow(*base, record->IDIndex(),
+                          {{TDataColumn::checkcode, code}, {TDataColumn::datecheck, nowField}});
+            record->SetCheckCode(code);
+            record->SetDateCheck(now);
+            break;
+        }
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
+bool TCategoryStore::EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties property, TDateTime value)
+{
+    if (!record || record->BrowserID() != 0)
+        return true;
+    TDataColumn column;
+    void (TMBookmarks::*set)(TDateTime) = nullptr;
+    switch (property) {
+    case TBookProperties::bpLastVisit:
+        column = TDataColumn::lastvisit;
+        set = &TMBookmarks::SetLastVisit;
+        break;
+    case TBookProperties::bpDateModified:
+        column = TDataColumn::datemodified;
+        set = &TMBookmarks::SetDateModified;
+        break;
+    case TBookProperties::bpDateAdded:
+        column = TDataColumn::dateadded;
+        set = &TMBookmarks::SetDateAdded;
+        break;
+    case TBookProperties::bpDateCheck:
+        column = TDataColumn::datecheck;
+        set = &TMBookmarks::SetDateCheck;
+        break;
+    default:
+        return false;
+    }
+    if (!WriteRecordRow(*record, {{column, DateTimeToField(value)}}))
+        return false;
+    (record->*set)(value);
+    return true;
+}
+
+// ---- Moves and copies ----
+
+bool TCategoryStore::vPVCategoryNodeMoving(TVirtualTree*, TVirtualNode* node, TVirtualNode*,
+                                           TVTNodeAttachMode)
+{
+    if (!fUndoing)
+        fMoveOrigin = {node, node->Parent, node->NextSibling()};
+    return true;
+}
+
+bool TCategoryStore::UndoMove(TVirtualTree* tree, TVirtualNode* node)
+{
+    const TMoveOrigin origin = fMoveOrigin;
+    if (origin.Node != node || !origin.Parent)
+        return false;
+    fUndoing = true;
+    bool back = false;
+    if (origin.NextSibling && origin.NextSibling != node && origin.NextSibling->Parent == origin.Parent)
+        back = tree->MoveTo(node, origin.NextSibling, TVTNodeAttachMode::amInsertBefore);
+    else
+        back = tree->MoveTo(node, origin.Parent, TVTNodeAttachMode::amAddChildLast);
+    fUndoing = false;
+    return back;
+}
+
+void TCategoryStore::vPVCategoryNodeMoved(TVirtualTree* tree, TVirtualNode* node)
+{
+    if (fUndoing)
+        return;
+    TMBookmarks* record = NodeRecord(node);
+    const TMBookmarks* parent = NodeRecord(node->Parent);
+    if (!record || !parent)
+        return;
+    if (parent->BrowserID() == 0 && !MovedPinvaultNode(tree, node, record->IDIndex(), record->BrowserID())) {
+        UndoMove(tree, node);
+        return;
+    }
+    record->SetBrowserID(parent->BrowserID());
+    UpdateChildsID(tree, node, parent->BrowserID());
+}
+
+bool TCategoryStore::MovedPinvaultNode(TVirtualTree* tree, TVirtualNode* node, qint32 IDIndex, qint16 iID)
+{
+    TSQLiteDatabase* base = Base();
+    TMBookmarks* record = NodeRecord(node);
+    if (!base || !record || !IsStoredPlace(node->Parent))
+        return true;
+    if (iID != 0)
+        return InsertDataToBase(tree, node);
+    const bool deleted =
+        node->Parent == TrashNode() ? record->Deleted() : NodeRecord(node->Parent)->Deleted();
+    if (IDIndex > 0) {
+        try {
+            updateRow(*base, IDIndex,
+                      {{TDataColumn::parent, RowParent(node->Parent)},
+                       {TDataColumn::deleted, BooleanToField(deleted)}});
+        } catch (const std::exception& e) {
+            ReportWriteError(e);
+            return false;
+        }
+    }
+    record->SetDeleted(deleted);
+    return true;
+}
+
+void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* node)
+{
+    TMBookmarks* record = NodeRecord(node);
+    if (!record)
+        return;
+    tree->SetVisible(node, record->Folder());
+    const TMBookmarks* parent = NodeRecord(node->Parent);
+    if (!parent)
+        return;
+    if (parent->BrowserID() == 0) {
+        // The stream carried the original's row ids; the copy has no rows yet.
+        record->SetIDIndex(0);
+        forEachDescendant(tree, node, [](TVirtualNode* n) {
+            if (TMBookmarks* r = NodeRecord(n))
+                r->SetIDIndex(0);
+        });
+        if (!InsertDataToBase(tree, node)) {
+            tree->DeleteNode(node);
+            return;
+        }
+    }
+    record->SetBrowserID(parent->BrowserID());
+    UpdateChildsID(tree, node, parent->BrowserID());
+}
+
+void TCategoryStore::UpdateChildsID(TVirtualTree* tree, TVirtualNode* node, qint16 id)
+{
+    forEachDescendant(tree, node, [id](TVirtualNode* n) {
+        if (TMBookmarks* r = NodeRecord(n))
+            r->SetBrowserID(id);
+    });
+}
+
+void TCategoryStore::FreeNode(TVirtualTree* tree, TVirtualNode* node)
+{
+    // The tree destroys the record itself once this returns.
+    if (!tree->IsDestroying() && OnForgetNode)
+        OnForgetNode(node);
+}
+
+// ---- The Trash ----
+
+bool TCategoryStore::UpdateChildsToDelete(TVirtualTree* tree, TVirtualNode* node, bool deleted)
+{
+    std::vector<TMBookmarks*> records;
+    forEachDescendant(tree, node, [&](TVirtualNode* n) {
+        if (TMBookmarks* r = NodeRecord(n))
+            records.push_back(r);
+    });
+    if (TSQLiteDatabase* base = Base()) {
+        try {
+            TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+            for (const TMBookmarks* r : records)
+                if (r->BrowserID() == 0 && r->IDIndex() > 0)
+                    updateRow(*base, r->IDIndex(), {{TDataColumn::deleted, BooleanToField(deleted)}});
+            unit.Commit();
+        } catch (const std::exception& e) {
+            ReportWriteError(e);
+            return false;
+        }
+    }
+    for (TMBookmarks* r : records)
+        r->SetDeleted(deleted);
+    return true;
+}
+
+bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
+{
+    TMBookmarks* record = NodeRecord(node);
+    TVirtualNode* trash = TrashNode();
+    if (!record || !trash || node == RootNode() || !InCollection(node) || !record->Editable())
+        return false;
+    std::vector<std::pair<TMBookmarks*, bool>> flags{{record, record->Deleted()}};
+    forEachDescendant(tree, node, [&](TVirtualNode* n) {
+        if (TMBookmarks* r = NodeRecord(n))
+            flags.emplace_back(r, r->Deleted());
+    });
+    auto restoreFlags = [&flags] {
+        for (const auto& [r, flag] : flags)
+            r->SetDeleted(flag);
+    };
+    TSQLiteDatabase* base = Base();
+    std::optional<TSQLiteTransaction> unit;
+    try {
+        if (base)
+            unit.emplace(*base, TSQLiteTransaction::tpRollbackOnFailure);
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    if (!record->Deleted()) {
+        record->SetDeleted(true);
+        if (!UpdateChildsToDelete(tree, node, true)) {
+            restoreFlags();
+            return false;
+        }
+    }
+    if (!tree->MoveTo(node, trash, TVTNodeAttachMode::amAddChildFirst)) {
+        if (unit)
+            unit->Rollback();
+        restoreFlags();
+        return false;
+    }
+    try {
+        if (unit)
+            unit->Commit();
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
+bool TCategoryStore::DeleteNowNode(TVirtualTree* tree, TVirtualNode* node)
+{
+    return DeleteNowNodes(tree, {node});
+}
+
+bool TCategoryStore::DeleteNowNodes(TVirtualTree* tree, const QList<TVirtualNode*>& nodes)
+{
+    TSQLiteDatabase* base = Base();
+    if (!base)
+        return true;
+    QList<TVirtualNode*> doomed;
+    for (TVirtualNode* node : nodes)
+        if (const TMBookmarks* r = NodeRecord(node); r && r->Deleted() && r->BrowserID() == 0)
+            doomed << node;
+    if (doomed.isEmpty())
+        return true;
+    try {
+        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        DeleteFromPinvaultBase(doomed, tree);
+        unit.Commit();
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
+// Removes the rows of the nodes and of everything below them: the rows whose parent is
+// one of them or one of their descendants, and their own rows. The ids go into a
+// temporary table first, so that one pass over DataTable finds every child row; a pass
+// per folder would read the table once per folder, as `parent` has no index.
+void TCategoryStore::DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree)
+{
+    TSQLiteDatabase& base = *Base();
+    base.ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS pv_doomed (id INTEGER PRIMARY KEY)"));
+    base.ExecSQL(QStringLiteral("DELETE FROM temp.pv_doomed"));
+    {
+        TSQLiteCachedStatement add =
+            base.Cached(QStringLiteral("INSERT OR IGNORE INTO temp.pv_doomed (id) VALUES (?1)"));
+        auto note = [&add](const TVirtualNode* n) {
+            // A record without a row has id 0, and "parent = 0" is the whole top level.
+            if (const TMBookmarks* r = NodeRecord(n); r && r->IDIndex() > 0)
+                add->BindInt64(1, r->IDIndex()).Execute();
+        };
+        for (TVirtualNode* node : nodes) {
+            note(node);
+            forEachDescendant(tree, node, note);
+        }
+    }
+    const QString table = DataTableName();
+    base.ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
+                 DataColumnName(TDataColumn::parent) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
+    base.ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
+                 DataColumnName(TDataColumn::id) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
+    base.ExecSQL(QStringLiteral("DELETE FROM temp.pv_doomed"));
+}
+
+// ---- Sibling order ----
+
+bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
+{
+    TSQLiteDatabase* base = Base();
+    if (!base || !fTree || !InCollection(fTree->FocusedNode()))
+        return true;
+    try {
+        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        for (int i = 0; i < list.Count(); ++i)
+            if (const TMBookmarks* r = list.Item(i); r && r->BrowserID() == 0 && r->IDIndex() > 0)
+                updateRow(*base, r->IDIndex(), {{TDataColumn::position, i}});
+        unit.Commit();
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
+bool TCategoryStore::UpdateFoldersPosition(TVirtualTree* tree)
+{
+    TSQLiteDatabase* base = Base();
+    TVirtualNode* root = RootNode();
+    if (!base || !root || !InCollection(tree->FocusedNode()))
+        return true;
+    try {
+        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        for (TVirtualNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
+            // Browser sections and special folders have no rows of the collection.
+            const TMBookmarks* r = NodeRecord(n);
+            if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0)
+                updateRow(*base, r->IDIndex(), {{TDataColumn::position, n->Index()}});
+        }
+        unit.Commit();
+    } catch (const std::exception& e) {
+        ReportWriteError(e);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,141 @@
+#include "store/crypto/PasswordVerifier.h"
+
+#include "store/crypto/EEncodeError.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/EncodeMD5.h"
+
+#include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+namespace {
+
+const QString Pbkdf2Prefix = QStringLiteral("pbkdf2-sha256");
+const QChar Separator = QLatin1Char('$');
+constexpr int HashSize = 32;
+// Salts longer than ours are read, within reason.
+constexpr int MaxSaltSize = 256;
+
+bool IsKeyMaterialForm(const QString& text)
+{
+    if (text.size() != 32)
+        return false;
+    for (QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+// Strict Base64; an empty result stands for a failure, as no field may be empty.
+QByteArray FromBase64(const QString& text)
+{
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+// Iteration count written as plain decimal digits; 0 when out of range or malformed.
+int ParseIterations(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9 || text.startsWith(QLatin1Char('0')))
+        return 0;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return 0;
+    const int iterations = text.toInt();
+    return iterations <= PasswordVerifierMaxIterations ? iterations : 0;
+}
+
+QByteArray Pbkdf2(const QString& keyMaterial, const QByteArray& salt, int iterations)
+{
+    QByteArray material = keyMaterial.toUtf8();
+    QByteArray hash(HashSize, Qt::Uninitialized);
+    const int done = PKCS5_PBKDF2_HMAC(
+        material.constData(), int(material.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+        int(salt.size()), iterations, EVP_sha256(), HashSize, reinterpret_cast<unsigned char*>(hash.data()));
+    if (!material.isEmpty())
+        OPENSSL_cleanse(material.data(), material.size());
+    if (done != 1)
+        return {};
+    return hash;
+}
+
+struct TPbkdf2Verifier
+{
+    int Iterations = 0;
+    QByteArray Salt;
+    QByteArray Hash;
+    bool IsValid() const
+    {
+        return Iterations > 0 && Salt.size() >= PasswordVerifierSaltSize && Salt.size() <= MaxSaltSize &&
+               Hash.size() == HashSize;
+    }
+};
+
+TPbkdf2Verifier ParsePbkdf2(const QString& verifier)
+{
+    const QStringList fields = verifier.split(Separator);
+    if (fields.size() != 4 || fields[0] != Pbkdf2Prefix)
+        return {};
+    return {ParseIterations(fields[1]), FromBase64(fields[2]), FromBase64(fields[3])};
+}
+
+} // namespace
+
+QString PasswordKeyMaterial(const QString& password)
+{
+    return md5String(password);
+}
+
+TVerifierForm VerifierForm(const QString& verifier)
+{
+    if (verifier.isEmpty())
+        return TVerifierForm::None;
+    if (IsKeyMaterialForm(verifier))
+        return TVerifierForm::KeyMaterial;
+    if (ParsePbkdf2(verifier).IsValid())
+        return TVerifierForm::Pbkdf2;
+    return TVerifierForm::Damaged;
+}
+
+QString MakePasswordVerifier(const QString& keyMaterial, int iterations)
+{
+    if (keyMaterial.isEmpty())
+        return QString();
+    if (iterations < 1 || iterations > PasswordVerifierMaxIterations)
+        throw EEncodeError(QStringLiteral("Iteration count out of range"));
+    const QByteArray salt = RandomBytes(PasswordVerifierSaltSize);
+    const QByteArray hash = Pbkdf2(keyMaterial, salt, iterations);
+    if (hash.isEmpty())
+        throw EEncodeError(QStringLiteral("The password hash failed"));
+    return Pbkdf2Prefix + Separator + QString::number(iterations) + Separator +
+           QString::fromLatin1(salt.toBase64()) + Separator + QString::fromLatin1(hash.toBase64());
+}
+
+bool VerifierAcceptsKey(const QString& verifier, const QString& keyMaterial)
+{
+    if (keyMaterial.isEmpty())
+        return false;
+    switch (VerifierForm(verifier)) {
+    case TVerifierForm::KeyMaterial:
+        return keyMaterial.size() == verifier.size() &&
+               CRYPTO_memcmp(keyMaterial.constData(), verifier.constData(),
+                             verifier.size() * sizeof(QChar)) == 0;
+    case TVerifierForm::Pbkdf2: {
+        const TPbkdf2Verifier stored = ParsePbkdf2(verifier);
+        const QByteArray hash = Pbkdf2(keyMaterial, stored.Salt, stored.Iterations);
+        return hash.size() == HashSize &&
+               CRYPTO_memcmp(hash.constData(), stored.Hash.constData(), HashSize) == 0;
+    }
+    case TVerifierForm::None:
+    case TVerifierForm::Damaged:
+        break;
+    }
+    return false;
+}
+
+bool VerifierAcceptsPassword(const QString& verifier, const QString& password)
+{
+    return VerifierAcceptsKey(verifier, PasswordKeyMaterial(password));
+}

@@ -1,0 +1,196 @@
+#include "store/sqlite/SQLiteDatabase.h"
+
+#include "store/sqlite/SQLiteStatementPool.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int DefaultBusyTimeout = 2000;
+
+QString LastMessage(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+} // namespace
+
+TSQLiteDatabase::TSQLiteDatabase() = default;
+
+TSQLiteDatabase::TSQLiteDatabase(const QString& fileName, TOpenMode mode)
+{
+    Open(fileName, mode);
+}
+
+TSQLiteDatabase::~TSQLiteDatabase()
+{
+    Close();
+}
+
+TSQLiteDatabase::TSQLiteDatabase(TSQLiteDatabase&& other) noexcept
+    : fDb(std::exchange(other.fDb, nullptr)), fFileName(std::move(other.fFileName)),
+      fPool(std::move(other.fPool))
+{
+}
+
+TSQLiteDatabase& TSQLiteDatabase::operator=(TSQLiteDatabase&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fDb = std::exchange(other.fDb, nullptr);
+        fFileName = std::move(other.fFileName);
+        fPool = std::move(other.fPool);
+    }
+    return *this;
+}
+
+void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
+{
+    Close();
+    int flags = 0;
+    switch (mode) {
+    case omReadWriteCreate:
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case omReadWrite:
+        flags = SQLITE_OPEN_READWRITE;
+        break;
+    case omReadOnly:
+        flags = SQLITE_OPEN_READONLY;
+        break;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, DefaultBusyTimeout);
+        // SQLite reads the file lazily; make it look at the header now.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const QString message = db ? LastMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw ESQLiteException::OpenFailed(fileName, message, rc);
+    }
+    fDb = db;
+    fFileName = fileName;
+    fPool = std::make_shared<TSQLiteStatementPool>();
+}
+
+void TSQLiteDatabase::Close() noexcept
+{
+    // Idle pooled statements go first; borrowed and caller-owned ones keep the
+    // connection alive as a zombie until they are finalized.
+    fPool.reset();
+    if (fDb)
+        sqlite3_close_v2(fDb);
+    fDb = nullptr;
+    fFileName.clear();
+}
+
+bool TSQLiteDatabase::IsReadOnly() const
+{
+    return fDb && sqlite3_db_readonly(fDb, "main") == 1;
+}
+
+void TSQLiteDatabase::SetBusyTimeout(int milliseconds)
+{
+    CheckOpen(QString());
+    sqlite3_busy_timeout(fDb, milliseconds);
+}
+
+void TSQLiteDatabase::CheckOpen(const QString& sql) const
+{
+    if (!fDb)
+        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), SQLITE_MISUSE, sql,
+                                                QStringLiteral("no database is open"));
+}
+
+void TSQLiteDatabase::ExecSQL(const QString& sql)
+{
+    CheckOpen(sql);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(fDb, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : LastMessage(fDb);
+        sqlite3_free(message);
+        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), rc, sql, text);
+    }
+}
+
+TSQLiteStatement TSQLiteDatabase::Prepare(const QString& sql)
+{
+    CheckOpen(sql);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(fDb, utf8.constData(), int(utf8.size()) + 1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), rc, sql,
+                                                LastMessage(fDb));
+    }
+    if (!statement) // only blanks or a comment: nothing to run
+        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), SQLITE_MISUSE, sql,
+                                                QStringLiteral("the text holds no statement"));
+    return TSQLiteStatement(fDb, statement, sql);
+}
+
+TSQLiteCachedStatement TSQLiteDatabase::Cached(const QString& sql)
+{
+    CheckOpen(sql);
+    std::unique_ptr<TSQLiteStatement> statement = fPool->Take(sql);
+    if (!statement)
+        statement = std::make_unique<TSQLiteStatement>(Prepare(sql));
+    return TSQLiteCachedStatement(fPool, std::move(statement));
+}
+
+qint64 TSQLiteDatabase::LastInsertRowID() const
+{
+    return fDb ? sqlite3_last_insert_rowid(fDb) : 0;
+}
+
+int TSQLiteDatabase::Changes() const
+{
+    return fDb ? sqlite3_changes(fDb) : 0;
+}
+
+bool TSQLiteDatabase::TableExists(const QString& tableName)
+{
+    TSQLiteCachedStatement query = Cached(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    query->BindText(1, tableName);
+    return query->Step();
+}
+
+void TSQLiteDatabase::BeginTransaction()
+{
+    ExecSQL(QStringLiteral("BEGIN"));
+}
+
+void TSQLiteDatabase::Commit()
+{
+    ExecSQL(QStringLiteral("COMMIT"));
+}
+
+void TSQLiteDatabase::Rollback()
+{
+    ExecSQL(QStringLiteral("ROLLBACK"));
+}
+
+bool TSQLiteDatabase::InTransaction() const
+{
+    return fDb && sqlite3_get_autocommit(fDb) == 0;
+}
+
+int TSQLiteDatabase::ErrorCode() const
+{
+    return fDb ? sqlite3_errcode(fDb) : SQLITE_OK;
+}
+
+QString TSQLiteDatabase::ErrorMessage() const
+{
+    return fDb ? LastMessage(fDb) : QString();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/sqlite/SQLiteCachedStatement.h"
+#include "store/sqlite/SQLiteException.h"
+#include "store/sqlite/SQLiteStatement.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+class TSQLiteStatementPool;
+
+// One connection to an SQLite 3 database file. Closed when destroyed; move-only.
+// Every failure throws ESQLiteException with the program's message texts.
+class TSQLiteDatabase
+{
+public:
+    enum TOpenMode
+    {
+        omReadWriteCreate, // read and write, creating a missing file
+        omReadWrite,       // read and write an existing file
+        omReadOnly,        // read an existing file; nothing is ever created or written
+    };
+
+    TSQLiteDatabase();
+    // Opens at once (see Open).
+    explicit TSQLiteDatabase(const QString& fileName, TOpenMode mode = omReadWriteCreate);
+    ~TSQLiteDatabase();
+
+    TSQLiteDatabase(TSQLiteDatabase&& other) noexcept;
+    TSQLiteDatabase& operator=(TSQLiteDatabase&& other) noexcept;
+    TSQLiteDatabase(const TSQLiteDatabase&) = delete;
+    TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+
+    // Opens `fileName` (closing any open file first). The file's header is read at
+    // once, so that a file that is no database fails here, with
+    // "Failed to open database "<file>" : file is not a database".
+    void Open(const QString& fileName, TOpenMode mode = omReadWriteCreate);
+    // Statements still alive keep the connection until they are destroyed.
+    void Close() noexcept;
+    bool IsOpen() const { return fDb != nullptr; }
+    const QString& FileName() const { return fFileName; }
+    // True for omReadOnly and for a file SQLite could only open for reading.
+    bool IsReadOnly() const;
+    sqlite3* Handle() const { return fDb; }
+    // How long a statement waits for another connection's lock (2000 ms after Open).
+    void SetBusyTimeout(int milliseconds);
+
+    // Runs plain SQL, possibly several statements separated by ";", without parameters.
+    // Never put a value into the text: use a prepared statement for values.
+    void ExecSQL(const QString& sql);
+    // A new prepared statement, owned by the caller.
+    TSQLiteStatement Prepare(const QString& sql);
+    // A statement borrowed from this connection's pool, prepared only the first time the
+    // text is asked for (and again only while every earlier one is still borrowed).
+    TSQLiteCachedStatement Cached(const QString& sql);
+
+    // Row id of the last successful INSERT on this connection.
+    qint64 LastInsertRowID() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int Changes() const;
+    bool TableExists(const QString& tableName);
+
+    // "BEGIN", "COMMIT", "ROLLBACK". See TSQLiteTransaction for a bracket that is closed
+    // on every path.
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // SQLite's code and message of the last call on this connection.
+    int ErrorCode() const;
+    QString ErrorMessage() const;
+
+private:
+    void CheckOpen(const QString& sql) const;
+
+    sqlite3* fDb = nullptr;
+    QString fFileName;
+    std::shared_ptr<TSQLiteStatementPool> fPool;
+};

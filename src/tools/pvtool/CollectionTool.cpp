@@ -1,0 +1,160 @@
+#include "tools/pvtool/CollectionTool.h"
+
+#include "store/crypto/PasswordVerifier.h"
+#include "store/sqlite/SQLiteException.h"
+#include "tools/pvtool/CollectionView.h"
+#include "tools/pvtool/ToolCommand.h"
+
+#include "common/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+// What the options of one call ask for.
+struct TToolCall
+{
+    QStringList Positional;
+    QString PasswordFile;
+    QString ProgramDir;
+    bool Logins = false;
+    QString Error; // a wrong use, said in one line
+};
+
+TToolCall parseCall(const QStringList& arguments)
+{
+    TToolCall call;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= arguments.size())
+                call.Error = a + QStringLiteral(" needs a value");
+            else
+                target = arguments[++i];
+        };
+        if (a == QLatin1String("--password-file"))
+            value(call.PasswordFile);
+        else if (a == QLatin1String("--program-dir"))
+            value(call.ProgramDir);
+        else if (a == QLatin1String("--logins"))
+            call.Logins = true;
+        else if (a.startsWith(QLatin1String("--password")))
+            call.Error =
+                QStringLiteral("a password is never taken from the command line: use --password-file "
+                               "or type it when asked");
+        else if (a.startsWith(QLatin1String("--")))
+            call.Error = QStringLiteral("unknown option ") + a;
+        else
+            call.Positional << a;
+    }
+    return call;
+}
+
+// The first line of a password file, or nothing when it cannot be read.
+std::optional<QString> readPasswordFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+const std::vector<TToolCommand>& commands()
+{
+    static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand()};
+    return table;
+}
+
+void usage(QTextStream& stream)
+{
+    stream << "usage: pvtool COMMAND FILE [--password-file F] [--logins] [--program-dir D]\n";
+    for (const TToolCommand& command : commands())
+        stream << "  " << command.Name.leftJustified(6) << "FILE  " << command.Summary << '\n';
+    stream << "  --password-file F  read the password of a protected file from the first line of F\n"
+           << "  --logins           tree: add each bookmark's login and password\n"
+           << "  --program-dir D    take the field keys from the settings of the program in D\n";
+}
+
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+}
+
+} // namespace
+
+int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                      const TCollectionToolOptions& options)
+{
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("help") || arguments[0] == QLatin1String("--help"))) {
+        usage(out);
+        return teOk;
+    }
+    const TToolCall call = parseCall(arguments);
+    if (!call.Error.isEmpty()) {
+        err << "pvtool: " << call.Error << '\n';
+        return teUsage;
+    }
+    const TToolCommand* command = nullptr;
+    for (const TToolCommand& c : commands())
+        if (!call.Positional.isEmpty() && c.Name == call.Positional[0])
+            command = &c;
+    if (!command || call.Positional.size() != 2) {
+        usage(err);
+        return teUsage;
+    }
+    const QString& fileName = call.Positional[1];
+    // The field keys are settings of a program folder; without one, their defaults.
+    ProgramOptions = call.ProgramDir.isEmpty()
+                         ? QString()
+                         : QDir(call.ProgramDir).filePath(QStringLiteral("settings.ini"));
+    try {
+        TCollectionView view(fileName);
+        QString key;
+        if (view.IsProtected() && command->NeedsLinks) {
+            std::optional<QString> given;
+            if (!call.PasswordFile.isEmpty()) {
+                const std::optional<QString> password = readPasswordFile(call.PasswordFile);
+                if (!password) {
+                    err << "pvtool: cannot read the password file \"" << call.PasswordFile << "\"\n";
+                    return teUsage;
+                }
+                given = PasswordKeyMaterial(*password);
+            } else if (options.PromptPassword) {
+                if (const std::optional<QString> password = options.PromptPassword(fileName))
+                    given = PasswordKeyMaterial(*password);
+            }
+            if (!given) {
+                err << "pvtool: \"" << fileName << "\": protected\n";
+                return teProtected;
+            }
+            if (!VerifierAcceptsKey(view.Verifier(), *given)) {
+                err << "pvtool: \"" << fileName << "\": wrong password\n";
+                return teProtected;
+            }
+            key = *given;
+        }
+        view.Load(key);
+        if (!view.Report().Error.isEmpty()) {
+            err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(view.Report().Error) << '\n';
+            return teUnreadable;
+        }
+        command->Run(view, out, err, call.Logins);
+        if (!view.Report().UnreadableLinks.isEmpty())
+            err << "pvtool: \"" << fileName << "\": " << view.Report().UnreadableLinks.size()
+                << " links could not be deciphered\n";
+        return teOk;
+    } catch (const ESQLiteException& e) {
+        err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(e.Message()) << '\n';
+        return teUnreadable;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/VirtualTree.h"
+#include "store/SQLite.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A collection file shown the way the program shows it, for tools that check files: the
+// rows are loaded by the program's own loader into a tree of their own, under a root
+// "Bookmarks" and a "Trash". The file is opened for reading only and never created,
+// upgraded or written, whatever its layout.
+class TCollectionView
+{
+public:
+    struct TInfo
+    {
+        int Columns = 0;       // columns of DataTable
+        int Rows = 0;          // rows of DataTable
+        int Folders = 0;       // folders shown below the collection root
+        int Bookmarks = 0;     // bookmarks shown below the collection root
+        int Trash = 0;         // folders and bookmarks in the Trash, everything below included
+        int Hidden = 0;        // rows shown nowhere
+        int MaxVisitCount = 0; // largest visit count of a shown bookmark
+        bool Protected = false;
+    };
+
+    // Opens `fileName`; throws ESQLiteException when it is missing, is no database or
+    // lacks the collection tables.
+    explicit TCollectionView(const QString& fileName);
+    ~TCollectionView();
+    TCollectionView(const TCollectionView&) = delete;
+    TCollectionView& operator=(const TCollectionView&) = delete;
+
+    // The password verifier of the file; empty when the file has no password.
+    const QString& Verifier() const { return fVerifier; }
+    bool IsProtected() const { return !fVerifier.isEmpty(); }
+
+    // Loads the rows; links are deciphered with `key` when it is not empty (otherwise a
+    // protected file's links stay as stored). Throws ESQLiteException when the table
+    // cannot be read.
+    void Load(const QString& key = QString());
+    const TLoadReport& Report() const { return fReport; }
+
+    TInfo Info() const;
+    // One line per folder and bookmark, in tree order (a folder, then what it holds in
+    // the program's order), the collection root first and the Trash after it. Fields,
+    // separated by tabs: the path of the folder holding the entry ("Bookmarks\Work\"),
+    // "folder" or "bookmark", name, link, tag, comment, date added, date modified, last
+    // visit, last check (dates in ISO 8601 local time, empty when not set), visit count
+    // (bookmarks only). Tabs, line breaks and backslashes inside texts are written as
+    // \t, \n, \r and \\.
+    // With `withLogins` every bookmark line ends in two more fields, its login and its
+    // password deciphered with the field keys of the settings (ProgramOptions); a field
+    // that does not decipher is left empty and counted in `unreadableFields`.
+    QStringList TreeLines(bool withLogins = false, int* unreadableFields = nullptr) const;
+
+    TVirtualTree& Tree() const { return *fTree; }
+    TVirtualNode* Root() const { return fRoot; }
+    TVirtualNode* TrashNode() const { return fTrash; }
+
+private:
+    std::unique_ptr<TSQLiteDatabase> fBase;
+    std::unique_ptr<TVirtualTree> fTree;
+    TVirtualNode* fRoot = nullptr;
+    TVirtualNode* fTrash = nullptr;
+    QString fVerifier;
+    TLoadReport fReport;
+    int fColumns = 0;
+    int fRows = 0;
+};

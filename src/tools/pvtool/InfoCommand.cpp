@@ -1,0 +1,29 @@
+// pvtool info FILE: counts of the collection and of its file.
+#include "tools/pvtool/CollectionView.h"
+#include "tools/pvtool/ToolCommand.h"
+
+#include <QTextStream>
+
+namespace {
+
+void runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, bool)
+{
+    const TCollectionView::TInfo info = view.Info();
+    out << "folders: " << info.Folders << '\n'
+        << "bookmarks: " << info.Bookmarks << '\n'
+        << "trash: " << info.Trash << '\n'
+        << "max visit count: " << info.MaxVisitCount << '\n'
+        << "columns: " << info.Columns << '\n'
+        << "rows: " << info.Rows << '\n'
+        << "hidden rows: " << info.Hidden << '\n'
+        << "password: " << (info.Protected ? "yes" : "no") << '\n';
+}
+
+} // namespace
+
+TToolCommand InfoCommand()
+{
+    return {QStringLiteral("info"),
+            QStringLiteral("folders, bookmarks and Trash entries, largest visit count, schema columns"),
+            false, runInfo};
+}
