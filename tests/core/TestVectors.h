@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -21,7 +19,7 @@ struct TTestVector
 // own place so that the tests run from any working folder.
 inline QList<TTestVector> ReadTestVectors(const QString& fileName)
 {
-    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../data/vectors/";
+    const QString folder = QStringLiteral(PINVAULT_TEST_VECTORS);
     QFile file(folder + fileName);
     QList<TTestVector> vectors;
     if (!file.open(QIODevice::ReadOnly))
