@@ -1,5 +1,7 @@
 #include "common/DateTime.h"
 
+#include "common/LocalZone.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,11 +24,31 @@ qint64 FloorDiv(qint64 a, qint64 b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+std::function<TDateTime()>& NowSource()
+{
+    static std::function<TDateTime()> source;
+    return source;
+}
+
+// A UTC instant (milliseconds since 1970) as a local value.
+TDateTime UtcMSecsToDateTime(qint64 utcMSecs)
+{
+    const qint64 local = utcMSecs + qint64(TLocalZone::OffsetAtUtc(FloorDiv(utcMSecs, 1000))) * 1000;
+    return MSecsToDateTime(local + qint64(UnixDateDelta) * MSecsPerDay);
+}
+
 } // namespace
 
 TDateTime Now()
 {
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    if (const auto& source = NowSource())
+        return source();
+    return UtcMSecsToDateTime(QDateTime::currentMSecsSinceEpoch());
+}
+
+void SetNowSource(std::function<TDateTime()> source)
+{
+    NowSource() = std::move(source);
 }
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
@@ -40,9 +62,10 @@ TDateTime QDateTimeToDateTime(const QDateTime& value)
 {
     if (!value.isValid())
         return 0.0;
-    const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
-    const qint64 days = Origin().daysTo(local.date());
-    return MSecsToDateTime(days * MSecsPerDay + local.time().msecsSinceStartOfDay());
+    if (value.timeSpec() != Qt::LocalTime)
+        return UtcMSecsToDateTime(value.toMSecsSinceEpoch());
+    const qint64 days = Origin().daysTo(value.date());
+    return MSecsToDateTime(days * MSecsPerDay + value.time().msecsSinceStartOfDay());
 }
 
 QDateTime DateTimeToQDateTime(TDateTime value)
@@ -50,7 +73,9 @@ QDateTime DateTimeToQDateTime(TDateTime value)
     const qint64 msecs = DateTimeToMSecs(value);
     const qint64 days = FloorDiv(msecs, MSecsPerDay);
     const int time = int(msecs - days * MSecsPerDay);
-    return QDateTime(Origin().addDays(days), QTime::fromMSecsSinceStartOfDay(time));
+    const int offset = TLocalZone::OffsetForLocal(FloorDiv(msecs, 1000) - qint64(UnixDateDelta) * 86400);
+    return QDateTime(Origin().addDays(days), QTime::fromMSecsSinceStartOfDay(time), Qt::OffsetFromUTC,
+                     offset);
 }
 
 qint64 DateTimeToMSecs(TDateTime value)
@@ -84,4 +109,30 @@ TDateTime Seconds1970ToDateTime(qint64 seconds)
     constexpr qint64 Limit = qint64(1) << 50;
     seconds = std::clamp(seconds, -Limit, Limit);
     return MSecsToDateTime(qint64(UnixDateDelta) * MSecsPerDay + seconds * 1000);
+}
+
+QString DateTimeToISOString(TDateTime value)
+{
+    const qint64 msecs = DateTimeToMSecs(value);
+    const qint64 days = FloorDiv(msecs, MSecsPerDay);
+    const qint64 secondOfDay = (msecs - days * MSecsPerDay) / 1000;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    Origin().addDays(days).getDate(&year, &month, &day);
+    char text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, int(secondOfDay / 3600), 2);
+    put(14, int(secondOfDay / 60 % 60), 2);
+    put(17, int(secondOfDay % 60), 2);
+    text[4] = text[7] = '-';
+    text[10] = 'T';
+    text[13] = text[16] = ':';
+    return QString::fromLatin1(text, sizeof text);
 }

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+#include <functional>
+
 // The program's date-time: days since 1899-12-30 00:00 local time, the time of day as
 // the fraction. For days before that origin the whole part counts back and the
 // fraction still runs forward (-1.25 is 1899-12-29 06:00), which is how every stored
@@ -12,16 +14,27 @@ using TDateTime = double;
 // 1970-01-01 00:00 as a TDateTime.
 inline constexpr TDateTime UnixDateDelta = 25569.0;
 
-// The current local time.
+// The current local time, from the system clock unless tests have set another source.
 TDateTime Now();
+// Replaces the clock behind Now(); an empty function restores the system clock. Tests use
+// it so that the dates a command writes can be compared exactly.
+void SetNowSource(std::function<TDateTime()> source);
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                          int msec = 0);
 
 // Calendar fields are carried over unchanged; a QDateTime in UTC or another zone is first
 // taken to local time. An invalid QDateTime gives 0.0 and 0.0 gives 1899-12-30 00:00.
+// The QDateTime made from a value carries the local offset of that moment explicitly
+// (TLocalZone), so date() and time() are the value's fields, even for a reading that
+// daylight saving skips, and nothing asks the system for the zone again.
 TDateTime QDateTimeToDateTime(const QDateTime& value);
 QDateTime DateTimeToQDateTime(TDateTime value);
+
+// The clock reading of a value as "yyyy-MM-ddTHH:mm:ss" (ISO 8601 without a zone): the
+// stored fields themselves, with no time zone consulted, so it is cheap enough for every
+// date of a large collection.
+QString DateTimeToISOString(TDateTime value);
 
 // Milliseconds since 1899-12-30 00:00 on the local calendar (no daylight saving: every
 // day has 86,400 seconds) and back. Values outside the years 1 to 9999 are clamped,

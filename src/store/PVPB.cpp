@@ -478,7 +478,7 @@ QString GetPathToRelativePathParent(const QString& relativePath)
 
 QString BackupFilePath(const QString& ext, const QString& filename, const QString& folder)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DateTimeToQDateTime(Now());
     const QLocale locale = QLocale::system();
     const QString stamp =
         locale.toString(now.date(), QLocale::ShortFormat) + ' ' + now.toString(QStringLiteral("HH:mm:ss"));

@@ -95,3 +95,121 @@ TEST(DateTimeTest, ValuesOutOfRangeAreClampedNotUndefined)
     EXPECT_GT(Seconds1970ToDateTime(std::numeric_limits<qint64>::max()), 1e6);
     EXPECT_LT(Seconds1970ToDateTime(std::numeric_limits<qint64>::min()), -1e6);
 }
+
+namespace {
+
+// Sets TZ for the life of the object and has the C library read it.
+class TZoneScope
+{
+public:
+    explicit TZoneScope(const char* zone) : fHad(qEnvironmentVariableIsSet("TZ")), fSaved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TZoneScope()
+    {
+        if (fHad)
+            qputenv("TZ", fSaved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool fHad;
+    QByteArray fSaved;
+};
+
+// Zones with the awkward cases: daylight saving north and south, a half-hour change, a
+// zone that skipped a whole day, a negative summer offset, historic local mean time.
+const char* const Zones[] = {"Europe/Berlin", "America/New_York",  "Australia/Lord_Howe", "Pacific/Apia",
+                             "Europe/Dublin", "America/Sao_Paulo", "Asia/Kolkata",        "UTC"};
+
+// Periods stepped through every 30 minutes: recent years, the first years of daylight
+// saving, years beyond the zone files' tables (their rule applies), and local mean time.
+const struct
+{
+    int Year;
+    int Months;
+} Periods[] = {{2011, 24}, {2024, 12}, {1916, 12}, {2150, 12}, {1850, 1}};
+
+} // namespace
+
+// Dates shown and converted through the zone loaded once must agree with the system's
+// own conversion (mktime through QDateTime) for every reading it accepts, across every
+// change of the clocks; readings the clocks skip keep their fields.
+TEST(DateTimeTest, LocalZoneAgreesWithTheSystemAcrossClockChanges)
+{
+    for (const char* zone : Zones) {
+        const TZoneScope scope(zone);
+        int skipped = 0;
+        for (const auto& period : Periods) {
+            const QDateTime start(QDate(period.Year, 1, 1), QTime(0, 0));
+            const QDateTime end = start.addMonths(period.Months);
+            for (QDateTime utc = start.toUTC(); utc < end.toUTC(); utc = utc.addSecs(1800)) {
+                // Instant to local value: the clock reading the system shows.
+                const QDateTime system = utc.toLocalTime();
+                const TDateTime value = QDateTimeToDateTime(utc);
+                ASSERT_EQ(value, QDateTimeToDateTime(system))
+                    << zone << ' ' << qPrintable(utc.toString(Qt::ISODate));
+
+                // Clock reading to instant, including readings that occur twice or never.
+                const QDate day = utc.date();
+                const QTime time = utc.time();
+                const QDateTime reading(day, time);
+                const QDateTime ours = DateTimeToQDateTime(EncodeDateTime(
+                    day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()));
+                EXPECT_EQ(ours.date(), day);
+                EXPECT_EQ(ours.time(), time);
+                if (reading.isValid()) {
+                    // The system shows this very reading at our instant.
+                    const QDateTime shown =
+                        QDateTime::fromMSecsSinceEpoch(ours.toMSecsSinceEpoch()).toLocalTime();
+                    ASSERT_EQ(shown.date(), day) << zone;
+                    ASSERT_EQ(shown.time(), time) << zone << ' ' << qPrintable(reading.toString(Qt::ISODate));
+                    // A reading that occurs twice is the earlier instant; the system's
+                    // own choice there depends on the conversion before it.
+                    if (ours.toMSecsSinceEpoch() != reading.toMSecsSinceEpoch())
+                        EXPECT_LT(ours.toMSecsSinceEpoch(), reading.toMSecsSinceEpoch()) << zone;
+                } else {
+                    ++skipped;
+                    // The offset before the change: the instant lies just after it.
+                    const QDateTime shown = ours.toLocalTime();
+                    EXPECT_GT(QDateTime(shown.date(), shown.time(), Qt::UTC), QDateTime(day, time, Qt::UTC))
+                        << zone;
+                }
+            }
+        }
+        if (QByteArray(zone) == "Europe/Berlin")
+            EXPECT_GT(skipped, 0) << "the steps must cross the skipped hours";
+    }
+}
+
+TEST(DateTimeTest, NowComesFromTheReplaceableClock)
+{
+    const TDateTime fixed = EncodeDateTime(2024, 3, 31, 2, 30, 15);
+    SetNowSource([&] { return fixed; });
+    EXPECT_EQ(Now(), fixed);
+    SetNowSource({});
+    EXPECT_NE(Now(), fixed);
+    EXPECT_GT(Now(), EncodeDateTime(2024, 1, 1));
+}
+
+TEST(DateTimeTest, ISOTextIsTheStoredClockReading)
+{
+    const struct
+    {
+        TDateTime value;
+        const char* text;
+    } cases[] = {
+        {EncodeDateTime(2017, 2, 10, 14, 37, 5, 999), "2017-02-10T14:37:05"},
+        {-1.25, "1899-12-29T06:00:00"},
+        {EncodeDateTime(1, 1, 1), "0001-01-01T00:00:00"},
+        {EncodeDateTime(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59"},
+        {EncodeDateTime(2024, 3, 31, 2, 30), "2024-03-31T02:30:00"}, // skipped in Berlin
+    };
+    const TZoneScope scope("Europe/Berlin");
+    for (const auto& c : cases)
+        EXPECT_EQ(DateTimeToISOString(c.value), c.text);
+}

@@ -12,15 +12,12 @@ using namespace TreeFixture;
 
 namespace {
 
-qint64 nowField()
-{
-    return DateTimeToField(Now());
-}
+// The clock of these tests: every write stamped "now" must store exactly this.
+const TDateTime FixedNow = EncodeDateTime(2024, 3, 31, 2, 30, 15);
 
-// A date column written "now" by the test's own clock.
 void expectNow(const QVariant& stored)
 {
-    EXPECT_NEAR(double(stored.toLongLong()), double(nowField()), 5.0);
+    EXPECT_EQ(stored.toLongLong(), DateTimeToField(FixedNow));
 }
 
 } // namespace
@@ -31,6 +28,7 @@ protected:
     void SetUp() override
     {
         TreePersistenceTest::SetUp();
+        SetNowSource([] { return FixedNow; });
         file = path("live.pvdb");
         CreateCurrentLayoutFile(file);
         open(file);
@@ -44,6 +42,12 @@ protected:
         TVirtualNode* node = add(parent, name, folder, link);
         EXPECT_TRUE(store()->InsertDataToBase(tree.get(), node));
         return node;
+    }
+
+    void TearDown() override
+    {
+        SetNowSource({});
+        TreePersistenceTest::TearDown();
     }
 
     qint64 id(TVirtualNode* node) const { return NodeRecord(node)->IDIndex(); }
