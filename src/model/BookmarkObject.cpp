@@ -182,6 +182,11 @@ QString DomainAdress(const QString& url)
         if (p >= 0)
             host.remove(p, 4);
     }
+    // The domain names the favicon file: a bracketed host may hold anything, and no link
+    // may lead a file name out of its folder.
+    for (QChar& c : host)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
+            c = QLatin1Char('_');
     return host;
 }
 

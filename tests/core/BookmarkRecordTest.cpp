@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -52,6 +53,8 @@ TEST(DomainAdress, Table)
         {"http://sub.www.example.com/", "sub.example.com"},
         {"http://Www.Example.COM/", "Www.Example.COM"},
         {"http://[::1]:8080/x", "::1"},
+        {"http://[../../x]/", ".._.._x"},
+        {"http://[a\\b\nc]/", "a_b_c"},
         {"http:///path", "localhost"},
         {"https://example.com?q=1", "example.com"},
         {"", ""},
@@ -86,6 +89,22 @@ TEST_F(BookmarkRecordTest, AnUnreadableFaviconFileIsDeleted)
     EXPECT_FALSE(QFile::exists(FaviconFolder + "broken.net.ico"));
     // The record keeps the image object it had.
     ASSERT_NE(r.FaviconImage(), nullptr);
+}
+
+// A link whose host climbs out of the favicon folder must not reach a file there: an
+// unreadable icon file is deleted, so one outside would be lost.
+TEST_F(BookmarkRecordTest, ALinkNeverNamesAFileOutsideTheFaviconFolder)
+{
+    const QString kept = FaviconFolder;
+    FaviconFolder = path("a/b/Favicon/");
+    QDir().mkpath(FaviconFolder);
+    const QString outside = path("a/x.ico");
+    writeFile(outside, "not an icon, and not ours");
+    TMBookmarks r;
+    r.SetLink("http://[../../x]/");
+    FaviconFolder = kept;
+    EXPECT_FALSE(r.Favicon().contains('/'));
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST_F(BookmarkRecordTest, AssignCopiesTheRecordButKeepsTheCopysSortFields)
