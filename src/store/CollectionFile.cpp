@@ -76,10 +76,9 @@ TSQLiteDatabase CreateCollectionFile(const QString& fileName)
 TSQLiteDatabase OpenCollectionReadOnly(const QString& fileName, int* columnCount)
 {
     TSQLiteDatabase base(fileName, TSQLiteDatabase::omReadOnly);
-    // Preparing a SELECT on each table is the check: a missing table fails with
-    // SQLite's "no such table" message.
+    // Counting the columns is the check: a file without DataTable fails with SQLite's
+    // "no such table" message. DataInfo may be missing: such a file has no password.
     const int count = CountDataTableColumns(base);
-    base.Prepare(QStringLiteral("SELECT * FROM ") + DataInfoName());
     if (columnCount)
         *columnCount = count;
     return base;

@@ -9,8 +9,9 @@
 // the tests do not depend on the code that builds the current layout.
 namespace CollectionFixture {
 
-// DataTable as a 19-column program created it (up to folderpass), with DataInfo.
-inline void CreateNineteenColumnFile(const QString& fileName)
+// DataTable as a 19-column program created it (up to folderpass), with DataInfo unless
+// `withDataInfo` is false (the first copies had no password table).
+inline void CreateNineteenColumnFile(const QString& fileName, bool withDataInfo = true)
 {
     TSQLiteDatabase db(fileName);
     db.ExecSQL(QStringLiteral(
@@ -19,8 +20,9 @@ inline void CreateNineteenColumnFile(const QString& fileName)
         "[datecheck] INTEGER,[dateadded] INTEGER,[datemodified] INTEGER,[lastvisit] INTEGER,"
         "[imageindex] INTEGER,[bold] INTEGER,[color] INTEGER,[favorite] INTEGER,"
         "[portablebrowser] INTEGER,[folderpass] INTEGER)"));
-    db.ExecSQL(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS DataInfo ([id] INTEGER PRIMARY KEY,[name] TEXT,[data] TEXT)"));
+    if (withDataInfo)
+        db.ExecSQL(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS DataInfo ([id] INTEGER PRIMARY KEY,[name] TEXT,[data] TEXT)"));
 }
 
 // Two rows of a 19-column file: a folder (id 1) and a bookmark inside it (id 2).

@@ -247,10 +247,9 @@ TEST_F(CollectionFileTest, ReadOnlyOpeningChecksWithoutCreatingOrUpgrading)
     EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(path("empty.pvdb")); }),
               "Could not prepare SQL statement.\r\nError [1]: SQL logic error.\r\n"
               "\"SELECT * FROM DataTable\": no such table: DataTable");
+    // Without DataInfo the file simply has no password.
     TSQLiteDatabase(path("empty.pvdb")).ExecSQL(CreateDataTableSQL());
-    EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(path("empty.pvdb")); }),
-              "Could not prepare SQL statement.\r\nError [1]: SQL logic error.\r\n"
-              "\"SELECT * FROM DataInfo\": no such table: DataInfo");
+    EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(path("empty.pvdb")); }), "");
 }
 
 TEST_F(CollectionFileTest, FileWithoutWritePermissionOpensForReading)
