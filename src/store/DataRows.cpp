@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -17,7 +19,7 @@ struct TColumns
 {
     int id, name, folder, link, parent, comment, tag, hits, checkcode, datecheck, dateadded, datemodified,
         lastvisit, imageindex, bold, color, favorite, portablebrowser, folderpass, deleted, sorting,
-        sortcolumn, login, password;
+        sortcolumn, login, password, position;
 
     explicit TColumns(const TSQLiteStatement& q)
     {
@@ -46,6 +48,7 @@ struct TColumns
         sortcolumn = at(TDataColumn::sortcolumn);
         login = at(TDataColumn::login);
         password = at(TDataColumn::password);
+        position = at(TDataColumn::position);
     }
 };
 
@@ -135,26 +138,87 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
     return row;
 }
 
-QString siblingOrderSQL(const TSQLiteStatement& probe)
+// The position of a row as SQLite orders it: NULL first, then numbers by value (whole
+// and real numbers compared exactly), then text and then blobs by their bytes.
+struct TPositionKey
 {
-    if (probe.HasColumn(DataColumnName(TDataColumn::position)))
-        return SelectDataRowsInSiblingOrderSQL();
-    // A file from before the column existed: insertion order is sibling order.
-    return SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::parent) +
-           QStringLiteral(", ") + DataColumnName(TDataColumn::id);
-}
+    enum TClass
+    {
+        pcNull,
+        pcNumber,
+        pcText,
+        pcBlob
+    };
+    TClass Class = pcNull;
+    bool IsReal = false;
+    qint64 Whole = 0;
+    double Real = 0.0;
+    QByteArray Bytes;
+
+    static TPositionKey Read(const TSQLiteStatement& q, int column)
+    {
+        TPositionKey key;
+        switch (column < 0 ? SQLITE_NULL : q.ColumnType(column)) {
+        case SQLITE_INTEGER:
+            key.Class = pcNumber;
+            key.Whole = q.AsInt64(column);
+            break;
+        case SQLITE_FLOAT:
+            key.Class = pcNumber;
+            key.IsReal = true;
+            key.Real = q.AsDouble(column);
+            break;
+        case SQLITE_TEXT:
+            key.Class = pcText;
+            key.Bytes = q.AsBlob(column);
+            break;
+        case SQLITE_BLOB:
+            key.Class = pcBlob;
+            key.Bytes = q.AsBlob(column);
+            break;
+        default:
+            break;
+        }
+        return key;
+    }
+
+    bool operator<(const TPositionKey& other) const
+    {
+        if (Class != other.Class)
+            return Class < other.Class;
+        if (Class == pcNumber) {
+            if (!IsReal && !other.IsReal)
+                return Whole < other.Whole;
+            // A long double holds every 64-bit whole number exactly.
+            const long double a = IsReal ? Real : Whole;
+            const long double b = other.IsReal ? other.Real : other.Whole;
+            return a < b;
+        }
+        if (Class == pcNull)
+            return false;
+        const int common = int(std::min(Bytes.size(), other.Bytes.size()));
+        const int order =
+            common > 0 ? std::memcmp(Bytes.constData(), other.Bytes.constData(), size_t(common)) : 0;
+        return order != 0 ? order < 0 : Bytes.size() < other.Bytes.size();
+    }
+};
 
 const std::vector<int> NoChildren;
 
 } // namespace
 
+// The rows are read in id order, which SQLite gives without sorting, and each group of
+// siblings is then put in position order here. Sorting the whole table by parent and
+// position in SQLite would copy every row, with all its texts, through its sorter.
 TDataRows TDataRows::Read(TSQLiteDatabase& base)
 {
     TDataRows rows;
-    const TSQLiteStatement probe = base.Prepare(SelectDataTableSQL());
-    rows.fColumnCount = probe.ColumnCount();
-    TSQLiteStatement q = base.Prepare(siblingOrderSQL(probe));
+    TSQLiteStatement q =
+        base.Prepare(SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::id));
+    rows.fColumnCount = q.ColumnCount();
     const TColumns columns(q);
+    // A file from before the position column existed keeps siblings in insertion order.
+    std::vector<TPositionKey> positions;
     for (;;) {
         try {
             if (!q.Step())
@@ -172,9 +236,16 @@ TDataRows TDataRows::Read(TSQLiteDatabase& base)
         }
         if (!parent)
             continue;
+        if (columns.position >= 0)
+            positions.push_back(TPositionKey::Read(q, columns.position));
         rows.fChildren[*parent].push_back(int(rows.fRows.size()));
         rows.fRows.push_back(std::move(row));
     }
+    if (!positions.empty())
+        for (std::vector<int>& siblings : rows.fChildren)
+            std::stable_sort(siblings.begin(), siblings.end(), [&positions](int a, int b) {
+                return positions[size_t(a)] < positions[size_t(b)];
+            });
     return rows;
 }
 

@@ -126,8 +126,9 @@ TEST_F(CollectionToolTest, TreeListsEveryEntryInTheProgramsOrder)
 {
     const TRun r = run({"tree", file});
     ASSERT_EQ(r.code, teOk) << r.err.toStdString();
-    const QString added = DateTimeToQDateTime(FieldToDateTime(1486737425)).toString(Qt::ISODate);
-    const QString visited = DateTimeToQDateTime(FieldToDateTime(1486737426)).toString(Qt::ISODate);
+    // The stored clock readings, whatever the zone of the machine.
+    const QString added = "2017-02-10T14:37:05";
+    const QString visited = "2017-02-10T14:37:06";
     const QStringList expected = {
         "Bookmarks\\\tfolder\tWork\t\t\t\t" + added + "\t\t\t\t",
         "Bookmarks\\Work\\\tfolder\tSub\t\t\t\t\t\t\t\t",
@@ -177,21 +178,26 @@ TEST_F(CollectionToolTest, WrongUseShowsTheCommands)
     EXPECT_TRUE(help.out.contains("usage"));
 }
 
+// A file without the password table has no password: it is read like any other.
 TEST_F(CollectionToolTest, AnOlderFileIsReadAsItIsAndNeverUpgraded)
 {
-    const QString old = path("old.pvdb");
-    CollectionFixture::CreateNineteenColumnFile(old);
-    CollectionFixture::InsertOldRows(old);
-    const QByteArray before = digest(old);
-    const TRun info = run({"info", old});
-    EXPECT_EQ(info.code, teOk) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains("columns: 19\n"));
-    EXPECT_TRUE(info.out.contains("folders: 1\nbookmarks: 1\n"));
-    const TRun tree = run({"tree", old});
-    EXPECT_EQ(tree.code, teOk);
-    EXPECT_TRUE(tree.out.contains("Bookmarks\\Work\\\tbookmark\tExample\thttp://example.com/"));
-    EXPECT_EQ(digest(old), before);
-    EXPECT_EQ(CollectionFixture::ColumnNames(old).size(), 19);
+    for (const bool withDataInfo : {true, false}) {
+        SCOPED_TRACE(withDataInfo ? "with DataInfo" : "without DataInfo");
+        const QString old = path(withDataInfo ? "old.pvdb" : "oldest.pvdb");
+        CollectionFixture::CreateNineteenColumnFile(old, withDataInfo);
+        CollectionFixture::InsertOldRows(old);
+        const QByteArray before = digest(old);
+        const TRun info = run({"info", old});
+        EXPECT_EQ(info.code, teOk) << info.err.toStdString();
+        EXPECT_TRUE(info.out.contains("columns: 19\n"));
+        EXPECT_TRUE(info.out.contains("folders: 1\nbookmarks: 1\n"));
+        EXPECT_TRUE(info.out.contains("password: no\n"));
+        const TRun tree = run({"tree", old});
+        EXPECT_EQ(tree.code, teOk) << tree.err.toStdString();
+        EXPECT_TRUE(tree.out.contains("Bookmarks\\Work\\\tbookmark\tExample\thttp://example.com/"));
+        EXPECT_EQ(digest(old), before);
+        EXPECT_EQ(CollectionFixture::ColumnNames(old).size(), 19);
+    }
 }
 
 TEST_F(CollectionToolTest, AProtectedFileNeedsItsPasswordForTheLinks)

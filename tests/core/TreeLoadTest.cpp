@@ -3,6 +3,7 @@
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
+#include "store/DataRows.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
 #include "store/crypto/Encode.h"
@@ -100,6 +101,38 @@ TEST_F(TreePersistenceTest, SiblingsFollowPositionWithUnnumberedRowsFirstInInser
     open(file);
     // NULL first (a, b by id), then 0, 1 (z and the folder Sub by id), 2 (c, e by id).
     EXPECT_EQ(Shape(*tree, root()), QStringList({"F", "-a*", "-b*", "-d*", "-Sub", "-z*", "-c*", "-e*"}));
+}
+
+// Siblings are ordered in memory; the order must be the one SQLite gives for any value a
+// damaged or hand-edited file may hold in position.
+TEST_F(TreePersistenceTest, SiblingOrderIsSQLitesOrderForEveryKindOfPosition)
+{
+    const QString file = path("kinds.pvdb");
+    CreateCurrentLayoutFile(file);
+    TSQLiteDatabase db(file);
+    const QStringList positions = {"NULL", "3",     "1.5",     "2.0",   "'b'",    "'a'",
+                                   "'ab'", "X'00'", "X'0001'", "1e300", "-1e300", "9223372036854775807",
+                                   "-5",   "'b'",   "NULL",    "3",     "X''",    "''",
+                                   "2"};
+    // Ids run against insertion order so that ties must fall back to the id.
+    qint64 id = 100;
+    for (const QString& position : positions)
+        db.ExecSQL(QStringLiteral("INSERT INTO DataTable (id,name,folder,parent,deleted,position) "
+                                  "VALUES (%1,'n',0,1,0,%2)")
+                       .arg(id--)
+                       .arg(position));
+    TSQLiteStatement reference =
+        db.Prepare("SELECT id FROM DataTable WHERE parent = 1 ORDER BY parent, position, id");
+    QList<qint64> expected;
+    while (reference.Step())
+        expected << reference.AsInt64(0);
+
+    TDataRows rows = TDataRows::Read(db);
+    QList<qint64> loaded;
+    for (const int index : rows.Children(1))
+        loaded << rows.Row(index).Id;
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(loaded.size(), positions.size());
 }
 
 TEST_F(TreePersistenceTest, EveryStoredFieldReachesTheRecord)

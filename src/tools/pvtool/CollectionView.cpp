@@ -9,6 +9,10 @@
 #include "store/DataTableSchema.h"
 #include "store/sqlite/SQLiteDatabase.h"
 
+#include <QTextStream>
+
+#include <algorithm>
+
 namespace {
 
 TMBookmarks* topFolder(const QString& name, bool deleted)
@@ -21,34 +25,46 @@ TMBookmarks* topFolder(const QString& name, bool deleted)
     return record;
 }
 
+bool needsEscape(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+// Appends `text` with tabs, line breaks and backslashes written as escapes; most texts
+// have none and are appended whole.
+void appendEscaped(QString& line, const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape)) {
+        line += text;
+        return;
+    }
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            line += QLatin1String("\\\\");
+            break;
+        case '\t':
+            line += QLatin1String("\\t");
+            break;
+        case '\n':
+            line += QLatin1String("\\n");
+            break;
+        case '\r':
+            line += QLatin1String("\\r");
+            break;
+        default:
+            line += c;
+        }
+    }
+}
+
 QString escaped(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
-}
-
-QString isoDate(TDateTime value)
-{
-    return value > 0.0 ? DateTimeToQDateTime(value).toString(Qt::ISODate) : QString();
 }
 
 template <typename F> void forEachBelow(const TVirtualTree& tree, TVirtualNode* node, F f)
@@ -117,18 +133,27 @@ TCollectionView::TInfo TCollectionView::Info() const
     return info;
 }
 
-QStringList TCollectionView::TreeLines(bool withLogins, int* unreadableFields) const
+int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
 {
-    QStringList lines;
     int unreadable = 0;
     // Deciphers one field; a damaged one costs only itself.
     auto field = [&](const QString& stored, QString (*decode)(const QString&)) {
         try {
-            return escaped(decode(stored));
+            return decode(stored);
         } catch (const EEncodeError&) {
             ++unreadable;
             return QString();
         }
+    };
+    QString line;
+    auto text = [&line](const QString& value) {
+        line += QLatin1Char('\t');
+        appendEscaped(line, value);
+    };
+    auto date = [&line](TDateTime value) {
+        line += QLatin1Char('\t');
+        if (value > 0.0)
+            line += DateTimeToISOString(value);
     };
     for (TVirtualNode* top : {fRoot, fTrash}) {
         // Paths of the folders met so far, by node.
@@ -138,25 +163,27 @@ QStringList TCollectionView::TreeLines(bool withLogins, int* unreadableFields) c
             const TMBookmarks* r = NodeRecord(n);
             const QString& path = paths[n->Parent];
             const bool folder = r->Folder();
-            QStringList fields{path,
-                               folder ? QStringLiteral("folder") : QStringLiteral("bookmark"),
-                               escaped(r->Name()),
-                               escaped(r->Link()),
-                               escaped(r->Tag()),
-                               escaped(r->Comment()),
-                               isoDate(r->DateAdded()),
-                               isoDate(r->DateModified()),
-                               folder ? QString() : isoDate(r->LastVisit()),
-                               folder ? QString() : isoDate(r->DateCheck()),
-                               folder ? QString() : QString::number(r->Hits())};
-            if (withLogins && !folder)
-                fields << field(r->Login(), DecodeLogin) << field(r->Password(), DecodePasswordField);
-            lines << fields.join(QLatin1Char('\t'));
+            line = path;
+            line += folder ? QLatin1String("\tfolder") : QLatin1String("\tbookmark");
+            text(r->Name());
+            text(r->Link());
+            text(r->Tag());
+            text(r->Comment());
+            date(r->DateAdded());
+            date(r->DateModified());
+            date(folder ? 0.0 : r->LastVisit());
+            date(folder ? 0.0 : r->DateCheck());
+            line += QLatin1Char('\t');
+            if (!folder)
+                line += QString::number(r->Hits());
+            if (withLogins && !folder) {
+                text(field(r->Login(), DecodeLogin));
+                text(field(r->Password(), DecodePasswordField));
+            }
+            out << line << '\n';
             if (folder)
                 paths.insert(n, path + escaped(r->Name()) + QLatin1Char('\\'));
         });
     }
-    if (unreadableFields)
-        *unreadableFields = unreadable;
-    return lines;
+    return unreadable;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QTextStream;
+
 // A collection file shown the way the program shows it, for tools that check files: the
 // rows are loaded by the program's own loader into a tree of their own, under a root
 // "Bookmarks" and a "Trash". The file is opened for reading only and never created,
@@ -54,8 +56,9 @@ public:
     // \t, \n, \r and \\.
     // With `withLogins` every bookmark line ends in two more fields, its login and its
     // password deciphered with the field keys of the settings (ProgramOptions); a field
-    // that does not decipher is left empty and counted in `unreadableFields`.
-    QStringList TreeLines(bool withLogins = false, int* unreadableFields = nullptr) const;
+    // that does not decipher is left empty and counted in the result.
+    // Lines go to `out` as they are made, so a large collection is never held twice.
+    int WriteTree(QTextStream& out, bool withLogins = false) const;
 
     TVirtualTree& Tree() const { return *fTree; }
     TVirtualNode* Root() const { return fRoot; }

@@ -8,9 +8,7 @@ namespace {
 
 void runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, bool logins)
 {
-    int unreadable = 0;
-    for (const QString& line : view.TreeLines(logins, &unreadable))
-        out << line << '\n';
+    const int unreadable = view.WriteTree(out, logins);
     if (unreadable > 0)
         err << "pvtool: " << unreadable << " logins or passwords could not be deciphered\n";
 }
