@@ -111,7 +111,7 @@ TDateTime Seconds1970ToDateTime(qint64 seconds)
     return MSecsToDateTime(qint64(UnixDateDelta) * MSecsPerDay + seconds * 1000);
 }
 
-QString DateTimeToISOString(TDateTime value)
+std::array<char, 19> DateTimeToISOText(TDateTime value)
 {
     const qint64 msecs = DateTimeToMSecs(value);
     const qint64 days = FloorDiv(msecs, MSecsPerDay);
@@ -120,7 +120,7 @@ QString DateTimeToISOString(TDateTime value)
     int month = 0;
     int day = 0;
     Origin().addDays(days).getDate(&year, &month, &day);
-    char text[19];
+    std::array<char, 19> text;
     auto put = [&text](int at, int value, int digits) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
             text[at + i] = char('0' + value % 10);
@@ -134,5 +134,5 @@ QString DateTimeToISOString(TDateTime value)
     text[4] = text[7] = '-';
     text[10] = 'T';
     text[13] = text[16] = ':';
-    return QString::fromLatin1(text, sizeof text);
+    return text;
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 
 // The program's date-time: days since 1899-12-30 00:00 local time, the time of day as
@@ -32,9 +33,9 @@ TDateTime QDateTimeToDateTime(const QDateTime& value);
 QDateTime DateTimeToQDateTime(TDateTime value);
 
 // The clock reading of a value as "yyyy-MM-ddTHH:mm:ss" (ISO 8601 without a zone): the
-// stored fields themselves, with no time zone consulted, so it is cheap enough for every
-// date of a large collection.
-QString DateTimeToISOString(TDateTime value);
+// stored fields themselves, with no time zone consulted and nothing allocated, so it is
+// cheap enough for every date of a large collection.
+std::array<char, 19> DateTimeToISOText(TDateTime value);
 
 // Milliseconds since 1899-12-30 00:00 on the local calendar (no daylight saving: every
 // day has 86,400 seconds) and back. Values outside the years 1 to 9999 are clamped,

@@ -151,32 +151,32 @@ void TMBookmarks::Assign(const TMBookmarks& source, TVirtualNode* node)
 
 QString DomainAdress(const QString& url)
 {
-    if (url.trimmed().isEmpty())
+    // Views until the host is known: the loader asks this for every bookmark it reads.
+    if (QStringView(url).trimmed().isEmpty())
         return url;
-    QString rest = url;
-    const int schemeEnd = rest.indexOf(QStringLiteral("://"));
+    QStringView rest = url;
+    const qsizetype schemeEnd = rest.indexOf(u"://");
     if (schemeEnd >= 0)
         rest = rest.mid(schemeEnd + 3);
     // user[:password]@ before the first '/' is dropped
-    const int slash = rest.indexOf('/');
-    const int at = rest.indexOf('@');
+    const qsizetype slash = rest.indexOf(u'/');
+    const qsizetype at = rest.indexOf(u'@');
     if (at >= 0 && (slash < 0 || at < slash))
         rest = rest.mid(at + 1);
-    QString host;
-    if (rest.startsWith('[')) {
-        const int close = rest.indexOf(']');
-        host = close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
+    QStringView hostView;
+    if (rest.startsWith(u'[')) {
+        const qsizetype close = rest.indexOf(u']');
+        hostView = close < 0 ? rest.mid(1) : rest.mid(1, close - 1);
     } else {
-        int end = rest.size();
-        for (const QChar stop : {QChar('/'), QChar(':'), QChar('?'), QChar('#')}) {
-            const int p = rest.indexOf(stop);
+        qsizetype end = rest.size();
+        for (const char16_t stop : {u'/', u':', u'?', u'#'}) {
+            const qsizetype p = rest.indexOf(stop);
             if (p >= 0 && p < end)
                 end = p;
         }
-        host = rest.left(end);
+        hostView = rest.left(end);
     }
-    if (host.isEmpty())
-        host = QStringLiteral("localhost");
+    QString host = hostView.isEmpty() ? QStringLiteral("localhost") : hostView.toString();
     if (host.contains(QStringLiteral("www"))) {
         const int p = host.indexOf(QStringLiteral("www."));
         if (p >= 0)

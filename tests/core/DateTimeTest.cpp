@@ -211,5 +211,5 @@ TEST(DateTimeTest, ISOTextIsTheStoredClockReading)
     };
     const TZoneScope scope("Europe/Berlin");
     for (const auto& c : cases)
-        EXPECT_EQ(DateTimeToISOString(c.value), c.text);
+        EXPECT_EQ(std::string(DateTimeToISOText(c.value).data(), 19), c.text);
 }

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -82,8 +83,6 @@ TCollectionView::TCollectionView(const QString& fileName) : fTree(std::make_uniq
     fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionReadOnly(fileName, &columns));
     fColumns = columns;
     fVerifier = GetPasswordKey(*fBase);
-    TSQLiteStatement count = fBase->Prepare(QStringLiteral("SELECT count(*) FROM ") + DataTableName());
-    fRows = count.Step() ? int(count.AsInt64(0)) : 0;
     fRoot = fTree->AddChild(nullptr, topFolder(QStringLiteral("Bookmarks"), false));
     fTrash = fTree->AddChild(nullptr, topFolder(QStringLiteral("Trash"), true));
 }
@@ -109,7 +108,9 @@ TCollectionView::TInfo TCollectionView::Info() const
 {
     TInfo info;
     info.Columns = fColumns;
-    info.Rows = fRows;
+    // Counted here, as only this command needs it: counting reads the whole table again.
+    TSQLiteStatement count = fBase->Prepare(QStringLiteral("SELECT count(*) FROM ") + DataTableName());
+    info.Rows = count.Step() ? int(count.AsInt64(0)) : 0;
     info.Protected = IsProtected();
     int shown = 0;
     forEachBelow(*fTree, fRoot, [&](TVirtualNode* n) {
@@ -129,7 +130,7 @@ TCollectionView::TInfo TCollectionView::Info() const
         if (!r->Folder())
             info.MaxVisitCount = std::max(info.MaxVisitCount, int(r->Hits()));
     });
-    info.Hidden = fRows - shown;
+    info.Hidden = info.Rows - shown;
     return info;
 }
 
@@ -152,8 +153,10 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
     };
     auto date = [&line](TDateTime value) {
         line += QLatin1Char('\t');
-        if (value > 0.0)
-            line += DateTimeToISOString(value);
+        if (value > 0.0) {
+            const auto text = DateTimeToISOText(value);
+            line += QLatin1String(text.data(), qsizetype(text.size()));
+        }
     };
     for (TVirtualNode* top : {fRoot, fTrash}) {
         // Paths of the folders met so far, by node.
@@ -174,8 +177,11 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
             date(folder ? 0.0 : r->LastVisit());
             date(folder ? 0.0 : r->DateCheck());
             line += QLatin1Char('\t');
-            if (!folder)
-                line += QString::number(r->Hits());
+            if (!folder) {
+                char digits[12];
+                const auto end = std::to_chars(std::begin(digits), std::end(digits), r->Hits()).ptr;
+                line += QLatin1String(digits, end - digits);
+            }
             if (withLogins && !folder) {
                 text(field(r->Login(), DecodeLogin));
                 text(field(r->Password(), DecodePasswordField));

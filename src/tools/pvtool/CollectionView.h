@@ -72,5 +72,4 @@ private:
     QString fVerifier;
     TLoadReport fReport;
     int fColumns = 0;
-    int fRows = 0;
 };
