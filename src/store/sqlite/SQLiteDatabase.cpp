@@ -63,6 +63,9 @@ void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
         flags = SQLITE_OPEN_READONLY;
         break;
     }
+    // A connection and its statements belong to one thread at a time (the program's
+    // threads each open their own), so SQLite need not lock around every call.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {

@@ -12,7 +12,8 @@ struct sqlite3;
 class TSQLiteStatementPool;
 
 // One connection to an SQLite 3 database file. Closed when destroyed; move-only.
-// Every failure throws ESQLiteException with the program's message texts.
+// Every failure throws ESQLiteException with the program's message texts. A connection
+// is used by one thread at a time: a thread that needs the file opens its own.
 class TSQLiteDatabase
 {
 public:
