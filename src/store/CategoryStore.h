@@ -138,10 +138,18 @@ public:
         std::variant<qint64, QString> Value;
     };
 
+    // A property's value as the record keeps it: text, Boolean, integer or date-time.
+    using TEditValue = std::variant<QString, bool, qint64, TDateTime>;
+
 private:
     // Writes `fields` into the row of `record` when it has one; false (and the error
     // shown) when that failed.
-    bool WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields);
+    bool WriteRecordRow(const TMBookmarks& record, const std::vector<TFieldValue>& fields);
+    // The one way an edit of a property goes: its column, the further `fields` and the
+    // date it stamps into the row, then the same into the record. False when `property`
+    // takes no value of that kind or the write failed; the record is then unchanged.
+    bool EditProperty(TMBookmarks& record, TBookProperties property, const TEditValue& value,
+                      std::vector<TFieldValue> fields = {});
 
     struct TMoveOrigin
     {
