@@ -598,6 +598,9 @@ bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
         if (unit)
             unit->Commit();
     } catch (const std::exception& e) {
+        // The refused commit took back the rows; the node goes back to where they say it is.
+        UndoMove(tree, node);
+        restoreFlags();
         ReportWriteError(e);
         return false;
     }

@@ -176,6 +176,41 @@ TEST_F(ReadOnlyCollectionTest, ErrorsInsideABracketAreShownOnceItCloses)
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
+namespace {
+
+int refuseCommit(void*)
+{
+    return 1; // SQLite turns the COMMIT into a ROLLBACK
+}
+
+} // namespace
+
+TEST_F(CollectionFaultsTest, ADeleteWhoseCommitIsRefusedPutsTheNodeAndItsFlagsBack)
+{
+    for (const char* name : {"A", "B"}) { // a first child and a last one
+        SCOPED_TRACE(name);
+        const QString file = path(QString(name) + ".pvdb");
+        fillSmallCollection(file);
+        reopen(file);
+        TVirtualNode* doomed = Child(root(), name);
+        ScriptedDialogs dialogs;
+        sqlite3_commit_hook(pv->Base()->Handle(), refuseCommit, nullptr);
+        EXPECT_FALSE(store()->MoveToTrash(tree.get(), doomed));
+        sqlite3_commit_hook(pv->Base()->Handle(), nullptr, nullptr);
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(Shape(*tree, root()), QStringList({"A", "-a1*", "B", "-b1*"}));
+        EXPECT_TRUE(Shape(*tree, trash()).isEmpty());
+        EXPECT_FALSE(NodeRecord(doomed)->Deleted());
+        EXPECT_FALSE(NodeRecord(doomed->FirstChild())->Deleted());
+        EXPECT_EQ(Count(file, "deleted <> 0"), 0);
+
+        // Tree and file still agree: the next delete goes through and survives a restart.
+        EXPECT_TRUE(store()->MoveToTrash(tree.get(), doomed));
+        reopen(file);
+        EXPECT_EQ(Shape(*tree, trash()).first(), QString(name));
+    }
+}
+
 TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoesOn)
 {
     const QString file = path("refusing.pvdb");
