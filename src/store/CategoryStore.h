@@ -128,6 +128,10 @@ public:
     bool UpdateBookmarksPosition(const TBookmarkList& list);
     bool UpdateFoldersPosition(TVirtualTree* tree);
 
+    // Shows the error of a failed write of the collection file; for a file that may only
+    // be read, once per connection.
+    void ReportWriteError(const std::exception& error);
+
     // Iterations of the verifiers written into new files (open for tests).
     void SetVerifierIterations(int iterations) { fVerifierIterations = iterations; }
 
@@ -175,7 +179,6 @@ private:
                                      const TVirtualNode* node, qint64 parent);
     bool UndoMove(TVirtualTree* tree, TVirtualNode* node);
     std::optional<QString> FileKeyForSave(TSQLiteDatabase& base, const QString& filename, const QString& key);
-    void ReportWriteError(const std::exception& error);
     void ReportLoadProblems(const TLoadReport& report, const QString& filename);
 
     TPinvault& fCollection;

@@ -169,6 +169,19 @@ bool TPinvault::WriteIni()
     return ok;
 }
 
+bool TPinvault::OptimizeDatabase()
+{
+    if (!fBase)
+        return true;
+    try {
+        fBase->ExecSQL(QStringLiteral("VACUUM"));
+    } catch (const ESQLiteException& e) {
+        fStore->ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
 void TPinvault::SetBookmarkFileName(const QString& name)
 {
     CommitPending();

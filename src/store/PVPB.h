@@ -87,6 +87,10 @@ public:
     // Writes "Pinvault.ini"; false when the file could not be written.
     bool WriteIni();
 
+    // Rebuilds the open collection file without its unused pages (VACUUM). False when
+    // that failed, reported as a failed write is; true without a file.
+    bool OptimizeDatabase();
+
 private:
     void ReadIni();
     void CommitPending();

@@ -211,6 +211,18 @@ TEST_F(CollectionFaultsTest, ADeleteWhoseCommitIsRefusedPutsTheNodeAndItsFlagsBa
     }
 }
 
+TEST_F(ReadOnlyCollectionTest, OptimizingIsReportedAsAFailedWriteIs)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(pv->OptimizeDatabase());
+    EXPECT_FALSE(pv->OptimizeDatabase());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(file));
+    EXPECT_TRUE(dialogs.errors[0].contains("read-only")) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(digest(file), before);
+    EXPECT_EQ(pv->Base()->FileName(), file);
+}
+
 TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoesOn)
 {
     const QString file = path("refusing.pvdb");

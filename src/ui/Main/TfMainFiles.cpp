@@ -8,7 +8,6 @@
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteException.h"
 
 #include <QAction>
@@ -126,15 +125,8 @@ void TfMain::aSaveAsExecute()
 
 void TfMain::miOptimizeDatabaseClick()
 {
-    TSQLiteDatabase* base = oPinvault->Base();
-    if (!base)
+    // An unsaved collection has nothing to optimize, and reloading would empty it.
+    if (!oPinvault->Base() || !oPinvault->OptimizeDatabase())
         return;
-    const QString fileName = oPinvault->BookmarkFileName();
-    try {
-        base->ExecSQL(QStringLiteral("VACUUM"));
-    } catch (const ESQLiteException& e) {
-        Prompt()->ShowError(e.Message());
-        return;
-    }
-    ResetAndOpenFile(fileName);
+    ResetAndOpenFile(oPinvault->BookmarkFileName());
 }
