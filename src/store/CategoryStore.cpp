@@ -20,6 +20,7 @@
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTransaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -269,22 +270,44 @@ void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, co
 
 // ---- Saving a whole tree ----
 
-bool TCategoryStore::SaveDialog(TVirtualTree* tree)
+QString TCategoryStore::AskSaveFileName() const
 {
     QString name = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")),
                                              QStringLiteral("Pinvault-Files (*.pvdb)"));
-    if (name.isEmpty())
-        return false;
-    if (QFileInfo(name).suffix().isEmpty())
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".pvdb");
+    return name;
+}
+
+bool TCategoryStore::SaveDialog(TVirtualTree* tree)
+{
+    const QString name = AskSaveFileName();
+    return !name.isEmpty() && SaveCollectionAs(tree, name);
+}
+
+bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileName)
+{
+    const QString previous = fCollection.BookmarkFileName();
+    // Asking for the password of a protected target forgets the collection's own.
+    const QString key = EncodeData->Password();
+    const bool existed = QFileInfo::exists(fileName);
     try {
-        fCollection.SetBookmarkFileName(name);
+        fCollection.SetBookmarkFileName(fileName);
+        TTreeUpdate update(tree);
+        if (ExportTable(tree, RootNode(), key, fileName))
+            return true;
     } catch (const ESQLiteException& e) {
-        fCollection.ReportError(CollectionOpenErrorText(name, e.Message()));
-        return false;
+        fCollection.ReportError(CollectionOpenErrorText(fileName, e.Message()));
     }
-    TTreeUpdate update(tree);
-    return ExportTable(tree, RootNode(), EncodeData->Password(), name);
+    EncodeData->SetPassword(key);
+    try {
+        fCollection.SetBookmarkFileName(previous);
+    } catch (const ESQLiteException& e) {
+        fCollection.ReportError(CollectionOpenErrorText(previous, e.Message()));
+    }
+    if (!existed)
+        QFile::remove(fileName);
+    return false;
 }
 
 // The key the links of a save into an existing file are enciphered with: the file's own.

@@ -75,12 +75,18 @@ public:
     void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
                           const QString& filename);
 
-    // Saving a whole tree. SaveDialog asks for a file name (".pvdb" added when it has no
-    // extension), makes it the collection's file and saves the collection root's children
-    // into it; false when cancelled or failed. ExportTable saves the children of `node`
-    // into `filename`, creating it (with the password row of `key`) when it does not exist
-    // and merging into it when it does.
+    // Saving a whole tree. AskSaveFileName asks for the name of a file to save into
+    // (".pvdb" added when it has no extension; empty when cancelled). SaveDialog asks and
+    // saves the collection into it; false when cancelled or failed.
+    // SaveCollectionAs makes `fileName` the collection's file and saves the collection
+    // root's children into it. When that fails (reported) the collection keeps its file
+    // and its password as before and a file the attempt created is removed; rows merged
+    // into an existing file before the failure stay there. ExportTable saves the children
+    // of `node` into `filename`, creating it (with the password row of `key`) when it does
+    // not exist and merging into it when it does.
+    QString AskSaveFileName() const;
     bool SaveDialog(TVirtualTree* tree);
+    bool SaveCollectionAs(TVirtualTree* tree, const QString& fileName);
     bool ExportTable(TVirtualTree* tree, TVirtualNode* node, const QString& key, const QString& filename);
 
     // Live writes. Each answers true when the file and the tree agree afterwards (also

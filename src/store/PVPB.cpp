@@ -359,9 +359,12 @@ bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
         Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
     case TUserPrompt::Cancel:
         return false;
-    case TUserPrompt::Yes:
-        fStore->SaveDialog(tree);
-        return true;
+    case TUserPrompt::Yes: {
+        // A cancelled file dialog goes on as No does; a save that failed stops what was
+        // to follow, which would discard the collection.
+        const QString name = fStore->AskSaveFileName();
+        return name.isEmpty() || fStore->SaveCollectionAs(tree, name);
+    }
     case TUserPrompt::No:
         return true;
     }

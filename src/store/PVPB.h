@@ -81,7 +81,8 @@ public:
     // Empties the collection root and the Trash and forgets the file: an empty, unsaved
     // collection named "Bookmarks".
     void MakeUnsaved(TVirtualTree* tree);
-    // Asks whether to save an unsaved, non-empty collection; false when the user cancels.
+    // Asks whether to save an unsaved, non-empty collection; false when the user cancels
+    // or the save asked for failed (the collection then stays as it is).
     bool SaveBookmarksQuestins(TVirtualTree* tree);
 
     // Writes "Pinvault.ini"; false when the file could not be written.

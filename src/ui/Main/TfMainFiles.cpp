@@ -11,16 +11,10 @@
 #include "store/sqlite/SQLiteException.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace {
 
 const QString kCollectionFilter = QStringLiteral("Pinvault-Files (*.pvdb)");
-
-QString withCollectionExtension(const QString& name)
-{
-    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".pvdb") : name;
-}
 
 } // namespace
 
@@ -97,30 +91,10 @@ void TfMain::ResetAndOpenFile(const QString& filename)
 
 void TfMain::aSaveAsExecute()
 {
-    QString fileName = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")), kCollectionFilter);
-    if (fileName.isEmpty())
-        return;
-    fileName = withCollectionExtension(fileName);
-    try {
-        oPinvault->SetBookmarkFileName(fileName);
-    } catch (const ESQLiteException& e) {
-        Prompt()->ShowError(CollectionOpenErrorText(fileName, e.Message()));
-        oPinvault->SetBookmarkFileName(QString());
-        return;
-    }
-    TVirtualNode* root = oPinvault->RootNode();
-    NodeRecord(root)->SetName(fileName);
-    NodeRecord(root)->SetPath(fileName);
-    vPVCategory->InvalidateNode(root);
-    // The favicons and thumbnails of the old name are not carried over.
-    SetCollectionFolders(fileName);
-    const bool saved = oPinvault->Store()->ExportTable(vPVCategory, root, EncodeData->Password(), fileName);
-    if (!saved && !QFileInfo::exists(fileName)) {
-        oPinvault->SetBookmarkFileName(QString());
-        return;
-    }
-    // Reloading from the new file gives every record its row id there.
-    ResetAndOpenFile(fileName);
+    // Reloading from the saved file gives every record its row id there; a failed save
+    // leaves the collection as it was.
+    if (oPinvault->Store()->SaveDialog(vPVCategory))
+        ResetAndOpenFile(oPinvault->BookmarkFileName());
 }
 
 void TfMain::miOptimizeDatabaseClick()
