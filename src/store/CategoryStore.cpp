@@ -24,8 +24,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -171,16 +169,14 @@ qint64 TCategoryStore::RowParent(const TVirtualNode* parent) const
 void TCategoryStore::ReportWriteError(const std::exception& error)
 {
     QString reason;
-    if (const auto* sql = dynamic_cast<const ESQLiteException*>(&error)) {
-        const int code = sql->ErrorCode() & 0xff;
-        // SQLite cannot write the file itself, or cannot make its journal beside it.
-        if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) {
-            // Every write of a session on such a file fails the same way: one message.
-            if (!fCollection.TakeReadOnlyNotice())
-                return;
-            reason = Localized(QStringLiteral("The file or its folder is read-only; changes are not saved")) +
-                     QStringLiteral(".\n");
-        }
+    const auto* sql = dynamic_cast<const ESQLiteException*>(&error);
+    // A connection opened for reading refuses every write, at times before SQLite says
+    // why (a file of an older layout lacks columns the write names).
+    if ((sql && sql->IsReadOnlyMedium()) || (Base() && Base()->IsReadOnly())) {
+        // Every write of a session on such a file fails the same way: one message.
+        if (!fCollection.TakeReadOnlyNotice())
+            return;
+        reason = ReadOnlyNoticeText() + QStringLiteral(".\n");
     }
     fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
                             QStringLiteral(": \"") + fCollection.BookmarkFileName() + QStringLiteral("\"\n") +

@@ -1,5 +1,7 @@
 // Files that cannot be opened or written, statements that fail, and a program killed in
 // the middle of a bulk write.
+#include "CollectionFileFixture.h"
+#include "FaultyMedium.h"
 #include "TreePersistenceFixture.h"
 
 #include "common/INI.h"
@@ -7,6 +9,7 @@
 #include "store/sqlite/SQLiteTransaction.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -221,6 +224,46 @@ TEST_F(ReadOnlyCollectionTest, OptimizingIsReportedAsAFailedWriteIs)
     EXPECT_TRUE(dialogs.errors[0].contains("read-only")) << dialogs.errors[0].toStdString();
     EXPECT_EQ(digest(file), before);
     EXPECT_EQ(pv->Base()->FileName(), file);
+}
+
+// The upgrade of an older layout cannot be written on a write-protected medium; the
+// rows are read as they are and the user is told once.
+TEST_F(CollectionFaultsTest, AnOlderFileThatMayOnlyBeReadOpensAsItIsAndSaysSoOnce)
+{
+    const struct
+    {
+        const char* place;
+        bool folder;
+    } cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString folder = path(c.place);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/old.pvdb";
+        CollectionFixture::CreateNineteenColumnFile(file);
+        CollectionFixture::InsertOldRows(file);
+        const QByteArray before = digest(file);
+        FaultyMedium medium;
+        if (c.folder)
+            medium.ProtectFolder(folder);
+        else
+            medium.ProtectFile(file);
+        ScriptedDialogs dialogs;
+        reopen(file);
+        EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-Example*"}));
+        EXPECT_EQ(pv->BookmarkFileName(), file);
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains(file)) << dialogs.errors[0].toStdString();
+        EXPECT_TRUE(dialogs.errors[0].contains("read-only"));
+
+        TVirtualNode* example = Child(Child(root(), "Work"), "Example");
+        EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), TBookProperties::bpName, example));
+        EXPECT_FALSE(store()->InsertDataToBase(tree.get(), add(root(), "fresh", true)));
+        EXPECT_EQ(NodeRecord(example)->Name(), "Example");
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(digest(file), before);
+        pv->SetBookmarkFileName(QString()); // the connection goes before the medium does
+    }
 }
 
 TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoesOn)
