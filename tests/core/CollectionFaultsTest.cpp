@@ -250,7 +250,7 @@ TEST_F(CollectionFaultsTest, AnOlderFileThatMayOnlyBeReadOpensAsItIsAndSaysSoOnc
             medium.ProtectFile(file);
         ScriptedDialogs dialogs;
         reopen(file);
-        EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-Example*"}));
+        ASSERT_EQ(Shape(*tree, root()), QStringList({"Work", "-Example*"}));
         EXPECT_EQ(pv->BookmarkFileName(), file);
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains(file)) << dialogs.errors[0].toStdString();

@@ -242,15 +242,19 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
     }
 }
 
-TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFile)
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword)
 {
-    CreateCollection();
-    TIniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", fileName);
+    const QString key = PasswordKeyMaterial("secret");
+    CreateCollection(key, MakePasswordVerifier(key, 1000));
     const std::vector<FailingTarget> targets = failingTargets();
+    ScriptedDialogs opening;
     TfMain w;
-    w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    answerPassword(w, "secret");
+    opening.pickFile(fileName);
+    w.Action("aOpen")->trigger();
     const QStringList loaded({"Work", "In folder", "Top", "Blank"});
     ASSERT_EQ(collection(w), loaded);
+    w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
     for (const FailingTarget& target : targets) {
         SCOPED_TRACE(target.cause);
         const bool existed = QFile::exists(target.file);
@@ -264,6 +268,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFile)
         EXPECT_TRUE(dialogs.errors.last().contains(target.file)) << dialogs.errors.last().toStdString();
         EXPECT_EQ(collection(w), loaded);
         EXPECT_EQ(oPinvault->BookmarkFileName(), fileName);
+        EXPECT_EQ(EncodeData->Password(), key);
         EXPECT_EQ(QFile::exists(target.file), existed);
         EXPECT_EQ(contentOf(target.file), before);
     }
