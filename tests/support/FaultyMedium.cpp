@@ -36,7 +36,7 @@ int refuseWrite(sqlite3_file*, const void*, int, sqlite3_int64)
     return SQLITE_FULL;
 }
 
-int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     if (name) {
         const QString fileName = QString::fromUtf8(name);
@@ -63,7 +63,7 @@ FaultyMedium::FaultyMedium()
     medium = *replaced;
     medium.zName = "faulty-medium";
     medium.pNext = nullptr;
-    medium.xOpen = open;
+    medium.xOpen = openFile;
     sqlite3_vfs_register(&medium, 1);
 }
 

@@ -5,7 +5,8 @@
 // Makes chosen files and folders look to SQLite the way a write-protected or a full
 // medium makes them look, whoever runs the tests: permission bits mean nothing to root.
 // While an object lives it is SQLite's default file layer, handing everything else to
-// the one it replaced; connections opened meanwhile keep its rules until they close.
+// the one it replaced. Connections opened meanwhile stay on it after it goes, without
+// its rules.
 class FaultyMedium
 {
 public:
