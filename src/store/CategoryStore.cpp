@@ -20,10 +20,9 @@
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTransaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -170,16 +169,14 @@ qint64 TCategoryStore::RowParent(const TVirtualNode* parent) const
 void TCategoryStore::ReportWriteError(const std::exception& error)
 {
     QString reason;
-    if (const auto* sql = dynamic_cast<const ESQLiteException*>(&error)) {
-        const int code = sql->ErrorCode() & 0xff;
-        // SQLite cannot write the file itself, or cannot make its journal beside it.
-        if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) {
-            // Every write of a session on such a file fails the same way: one message.
-            if (!fCollection.TakeReadOnlyNotice())
-                return;
-            reason = Localized(QStringLiteral("The file or its folder is read-only; changes are not saved")) +
-                     QStringLiteral(".\n");
-        }
+    const auto* sql = dynamic_cast<const ESQLiteException*>(&error);
+    // A connection opened for reading refuses every write, at times before SQLite says
+    // why (a file of an older layout lacks columns the write names).
+    if ((sql && sql->IsReadOnlyMedium()) || (Base() && Base()->IsReadOnly())) {
+        // Every write of a session on such a file fails the same way: one message.
+        if (!fCollection.TakeReadOnlyNotice())
+            return;
+        reason = ReadOnlyNoticeText() + QStringLiteral(".\n");
     }
     fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
                             QStringLiteral(": \"") + fCollection.BookmarkFileName() + QStringLiteral("\"\n") +
@@ -269,22 +266,44 @@ void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, co
 
 // ---- Saving a whole tree ----
 
-bool TCategoryStore::SaveDialog(TVirtualTree* tree)
+QString TCategoryStore::AskSaveFileName() const
 {
     QString name = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")),
                                              QStringLiteral("Pinvault-Files (*.pvdb)"));
-    if (name.isEmpty())
-        return false;
-    if (QFileInfo(name).suffix().isEmpty())
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".pvdb");
+    return name;
+}
+
+bool TCategoryStore::SaveDialog(TVirtualTree* tree)
+{
+    const QString name = AskSaveFileName();
+    return !name.isEmpty() && SaveCollectionAs(tree, name);
+}
+
+bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileName)
+{
+    const QString previous = fCollection.BookmarkFileName();
+    // Asking for the password of a protected target forgets the collection's own.
+    const QString key = EncodeData->Password();
+    const bool existed = QFileInfo::exists(fileName);
     try {
-        fCollection.SetBookmarkFileName(name);
+        fCollection.SetBookmarkFileName(fileName);
+        TTreeUpdate update(tree);
+        if (ExportTable(tree, RootNode(), key, fileName))
+            return true;
     } catch (const ESQLiteException& e) {
-        fCollection.ReportError(CollectionOpenErrorText(name, e.Message()));
-        return false;
+        fCollection.ReportError(CollectionOpenErrorText(fileName, e.Message()));
     }
-    TTreeUpdate update(tree);
-    return ExportTable(tree, RootNode(), EncodeData->Password(), name);
+    EncodeData->SetPassword(key);
+    try {
+        fCollection.SetBookmarkFileName(previous);
+    } catch (const ESQLiteException& e) {
+        fCollection.ReportError(CollectionOpenErrorText(previous, e.Message()));
+    }
+    if (!existed)
+        QFile::remove(fileName);
+    return false;
 }
 
 // The key the links of a save into an existing file are enciphered with: the file's own.

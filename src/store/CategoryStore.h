@@ -75,12 +75,18 @@ public:
     void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
                           const QString& filename);
 
-    // Saving a whole tree. SaveDialog asks for a file name (".pvdb" added when it has no
-    // extension), makes it the collection's file and saves the collection root's children
-    // into it; false when cancelled or failed. ExportTable saves the children of `node`
-    // into `filename`, creating it (with the password row of `key`) when it does not exist
-    // and merging into it when it does.
+    // Saving a whole tree. AskSaveFileName asks for the name of a file to save into
+    // (".pvdb" added when it has no extension; empty when cancelled). SaveDialog asks and
+    // saves the collection into it; false when cancelled or failed.
+    // SaveCollectionAs makes `fileName` the collection's file and saves the collection
+    // root's children into it. When that fails (reported) the collection keeps its file
+    // and its password as before and a file the attempt created is removed; rows merged
+    // into an existing file before the failure stay there. ExportTable saves the children
+    // of `node` into `filename`, creating it (with the password row of `key`) when it does
+    // not exist and merging into it when it does.
+    QString AskSaveFileName() const;
     bool SaveDialog(TVirtualTree* tree);
+    bool SaveCollectionAs(TVirtualTree* tree, const QString& fileName);
     bool ExportTable(TVirtualTree* tree, TVirtualNode* node, const QString& key, const QString& filename);
 
     // Live writes. Each answers true when the file and the tree agree afterwards (also
@@ -128,6 +134,10 @@ public:
     bool UpdateBookmarksPosition(const TBookmarkList& list);
     bool UpdateFoldersPosition(TVirtualTree* tree);
 
+    // Shows the error of a failed write of the collection file; for a file that may only
+    // be read, once per connection.
+    void ReportWriteError(const std::exception& error);
+
     // Iterations of the verifiers written into new files (open for tests).
     void SetVerifierIterations(int iterations) { fVerifierIterations = iterations; }
 
@@ -138,10 +148,18 @@ public:
         std::variant<qint64, QString> Value;
     };
 
+    // A property's value as the record keeps it: text, Boolean, integer or date-time.
+    using TEditValue = std::variant<QString, bool, qint64, TDateTime>;
+
 private:
     // Writes `fields` into the row of `record` when it has one; false (and the error
     // shown) when that failed.
-    bool WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields);
+    bool WriteRecordRow(const TMBookmarks& record, const std::vector<TFieldValue>& fields);
+    // The one way an edit of a property goes: its column, the further `fields` and the
+    // date it stamps into the row, then the same into the record. False when `property`
+    // takes no value of that kind or the write failed; the record is then unchanged.
+    bool EditProperty(TMBookmarks& record, TBookProperties property, const TEditValue& value,
+                      std::vector<TFieldValue> fields = {});
 
     struct TMoveOrigin
     {
@@ -167,7 +185,6 @@ private:
                                      const TVirtualNode* node, qint64 parent);
     bool UndoMove(TVirtualTree* tree, TVirtualNode* node);
     std::optional<QString> FileKeyForSave(TSQLiteDatabase& base, const QString& filename, const QString& key);
-    void ReportWriteError(const std::exception& error);
     void ReportLoadProblems(const TLoadReport& report, const QString& filename);
 
     TPinvault& fCollection;

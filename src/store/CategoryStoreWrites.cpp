@@ -40,7 +40,7 @@ constexpr int MaxTextLength = 260;
 
 using TFieldValue = TCategoryStore::TFieldValue;
 
-QString updateSQL(std::initializer_list<TFieldValue> fields)
+QString updateSQL(const std::vector<TFieldValue>& fields)
 {
     QStringList assignments;
     int parameter = 0;
@@ -52,7 +52,7 @@ QString updateSQL(std::initializer_list<TFieldValue> fields)
 }
 
 // One UPDATE of the row `id`: one statement, so the columns change together or not at all.
-void updateRow(TSQLiteDatabase& base, qint64 id, std::initializer_list<TFieldValue> fields)
+void updateRow(TSQLiteDatabase& base, qint64 id, const std::vector<TFieldValue>& fields)
 {
     TSQLiteCachedStatement q = base.Cached(updateSQL(fields));
     int parameter = 0;
@@ -199,6 +199,153 @@ bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
 
 // ---- Editing one property ----
 
+namespace {
+
+using TEditValue = TCategoryStore::TEditValue;
+using TStoredValue = decltype(TFieldValue::Value);
+
+// The alternatives of TEditValue, in its order: which Edit...OfBookmark a property takes.
+enum TEditKind : std::size_t
+{
+    ekText,
+    ekBoolean,
+    ekInteger,
+    ekDateTime
+};
+
+TStoredValue textField(const TEditValue& value)
+{
+    return std::get<QString>(value);
+}
+
+TStoredValue linkField(const TEditValue& value)
+{
+    const QString& link = std::get<QString>(value);
+    const QString key = EncodeData->Password();
+    return key.isEmpty() ? link : Encrypt(link, key);
+}
+
+TStoredValue booleanField(const TEditValue& value)
+{
+    return BooleanToField(std::get<bool>(value));
+}
+
+TStoredValue colorField(const TEditValue& value)
+{
+    return ColorToField(quint32(std::get<qint64>(value)));
+}
+
+// A visit count beyond the record's range is kept as the largest (or smallest) it holds.
+qint32 visitCount(const TEditValue& value)
+{
+    return qint32(std::clamp<qint64>(std::get<qint64>(value), std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+TStoredValue hitsField(const TEditValue& value)
+{
+    return visitCount(value);
+}
+
+void setHits(TMBookmarks& record, const TEditValue& value)
+{
+    record.SetHits(visitCount(value));
+}
+
+template <typename T> TStoredValue numberField(const TEditValue& value)
+{
+    return qint64(T(std::get<qint64>(value)));
+}
+
+TStoredValue dateField(const TEditValue& value)
+{
+    return DateTimeToField(std::get<TDateTime>(value));
+}
+
+template <typename T, auto Setter> void setAs(TMBookmarks& record, const TEditValue& value)
+{
+    (record.*Setter)(std::get<T>(value));
+}
+
+template <typename T, auto Setter> void setNumber(TMBookmarks& record, const TEditValue& value)
+{
+    (record.*Setter)(T(std::get<qint64>(value)));
+}
+
+// How an editable property is kept: its column, how the value is stored there and taken
+// by the record, and the date property an edit of it stamps with its time (bpNil: none).
+struct TPropertyColumn
+{
+    TBookProperties Property;
+    TEditKind Kind;
+    TDataColumn Column;
+    TBookProperties Stamp;
+    TStoredValue (*Stored)(const TEditValue&);
+    void (*Set)(TMBookmarks&, const TEditValue&);
+};
+
+using BP = TBookProperties;
+using DC = TDataColumn;
+using R = TMBookmarks;
+
+constexpr TPropertyColumn PropertyColumns[] = {
+    {BP::bpName, ekText, DC::name, BP::bpDateModified, textField, setAs<QString, &R::SetName>},
+    {BP::bpComment, ekText, DC::comment, BP::bpDateModified, textField, setAs<QString, &R::SetComment>},
+    {BP::bpTag, ekText, DC::tag, BP::bpDateModified, textField, setAs<QString, &R::SetTag>},
+    {BP::bpLink, ekText, DC::link, BP::bpDateModified, linkField, setAs<QString, &R::SetLink>},
+    {BP::bpLogin, ekText, DC::login, BP::bpDateModified, textField, setAs<QString, &R::SetLogin>},
+    {BP::bpPassword, ekText, DC::password, BP::bpDateModified, textField, setAs<QString, &R::SetPassword>},
+    {BP::bpBold, ekBoolean, DC::bold, BP::bpDateModified, booleanField, setAs<bool, &R::SetBold>},
+    {BP::bpFavorite, ekBoolean, DC::favorite, BP::bpDateModified, booleanField, setAs<bool, &R::SetFavorite>},
+    {BP::bpPortableBrowser, ekBoolean, DC::portablebrowser, BP::bpDateModified, booleanField,
+     setAs<bool, &R::SetPortableBrowser>},
+    {BP::bpFolderPass, ekBoolean, DC::folderpass, BP::bpDateModified, booleanField,
+     setAs<bool, &R::SetFolderPass>},
+    {BP::bpColor, ekInteger, DC::color, BP::bpDateModified, colorField, setNumber<quint32, &R::SetColor>},
+    {BP::bpImageIndex, ekInteger, DC::imageindex, BP::bpDateModified, numberField<qint16>,
+     setNumber<qint16, &R::SetImageIndex>},
+    {BP::bpHits, ekInteger, DC::hits, BP::bpLastVisit, hitsField, setHits},
+    {BP::bpCheckCode, ekInteger, DC::checkcode, BP::bpDateCheck, numberField<qint16>,
+     setNumber<qint16, &R::SetCheckCode>},
+    {BP::bpLastVisit, ekDateTime, DC::lastvisit, BP::bpNil, dateField, setAs<TDateTime, &R::SetLastVisit>},
+    {BP::bpDateModified, ekDateTime, DC::datemodified, BP::bpNil, dateField,
+     setAs<TDateTime, &R::SetDateModified>},
+    {BP::bpDateAdded, ekDateTime, DC::dateadded, BP::bpNil, dateField, setAs<TDateTime, &R::SetDateAdded>},
+    {BP::bpDateCheck, ekDateTime, DC::datecheck, BP::bpNil, dateField, setAs<TDateTime, &R::SetDateCheck>},
+};
+
+// The entry of `property` when it takes values of `kind`.
+const TPropertyColumn* propertyColumn(TBookProperties property, std::size_t kind)
+{
+    for (const TPropertyColumn& entry : PropertyColumns)
+        if (entry.Property == property)
+            return entry.Kind == kind ? &entry : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+bool TCategoryStore::EditProperty(TMBookmarks& record, TBookProperties property, const TEditValue& value,
+                                  std::vector<TFieldValue> fields)
+{
+    const TPropertyColumn* target = propertyColumn(property, value.index());
+    if (!target)
+        return false;
+    const TPropertyColumn* stamp = propertyColumn(target->Stamp, ekDateTime);
+    const TDateTime now = Now();
+    fields.insert(fields.begin(), TFieldValue{target->Column, target->Stored(value)});
+    if (stamp)
+        fields.push_back(TFieldValue{stamp->Column, stamp->Stored(now)});
+    // Records of browser sections have no rows; an edit changes them in memory only.
+    const bool collection = record.BrowserID() == 0;
+    if (collection && !WriteRecordRow(record, fields))
+        return false;
+    target->Set(record, value);
+    if (stamp && collection)
+        stamp->Set(record, now);
+    return true;
+}
+
 bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TBookProperties property,
                                           TVirtualNode* node)
 {
@@ -206,87 +353,35 @@ bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TB
     if (!record)
         return false;
     const bool collection = record->BrowserID() == 0;
-    TSQLiteDatabase* base = collection ? Base() : nullptr;
-    const bool writeRow = base && record->IDIndex() > 0;
     QString value = text;
-    if (base) {
+    if (collection && Base()) {
         value.remove(QLatin1Char('"'));
         if (property != TBookProperties::bpLink)
             value.truncate(MaxTextLength);
     }
-    const TDateTime now = Now();
-    const qint64 modified = DateTimeToField(now);
-    try {
-        switch (property) {
-        case TBookProperties::bpName:
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::name, value}, {TDataColumn::datemodified, modified}});
-            record->SetName(value);
-            break;
-        case TBookProperties::bpComment:
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::comment, value}, {TDataColumn::datemodified, modified}});
-            record->SetComment(value);
-            break;
-        case TBookProperties::bpTag:
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::tag, value}, {TDataColumn::datemodified, modified}});
-            record->SetTag(value);
-            if (collection && OnTagsChanged)
-                OnTagsChanged();
-            break;
-        case TBookProperties::bpLink:
-            if (value == record->Link()) {
-                if (writeRow)
-                    updateRow(*base, record->IDIndex(), {{TDataColumn::datemodified, modified}});
-                break;
-            }
-            if (writeRow) {
-                const QString key = EncodeData->Password();
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::link, key.isEmpty() ? value : Encrypt(value, key)},
-                           {TDataColumn::checkcode, -1},
-                           {TDataColumn::datecheck, DateTimeToField(-1.0)},
-                           {TDataColumn::datemodified, modified}});
-            }
-            record->SetLink(value);
-            if (collection) {
-                record->SetCheckCode(-1);
-                record->SetDateCheck(-1.0);
-            }
-            break;
-        case TBookProperties::bpLogin: {
-            const QString stored = EncodeLogin(value);
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::login, stored}, {TDataColumn::datemodified, modified}});
-            record->SetLogin(stored);
-            break;
-        }
-        case TBookProperties::bpPassword: {
-            const QString stored = EncodePasswordField(value);
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::password, stored}, {TDataColumn::datemodified, modified}});
-            record->SetPassword(stored);
-            break;
-        }
-        default:
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ReportWriteError(e);
+    if (property == TBookProperties::bpLink && value == record->Link())
+        // The stored link keeps its bytes; only the time of the edit is written.
+        return !collection || EditProperty(*record, TBookProperties::bpDateModified, Now());
+    if (property == TBookProperties::bpLogin)
+        value = EncodeLogin(value);
+    else if (property == TBookProperties::bpPassword)
+        value = EncodePasswordField(value);
+    std::vector<TFieldValue> fields;
+    if (property == TBookProperties::bpLink)
+        // A new link has not been checked yet.
+        fields = {{TDataColumn::checkcode, -1}, {TDataColumn::datecheck, DateTimeToField(-1.0)}};
+    if (!EditProperty(*record, property, value, std::move(fields)))
         return false;
+    if (collection && property == TBookProperties::bpLink) {
+        record->SetCheckCode(-1);
+        record->SetDateCheck(-1.0);
     }
-    if (collection)
-        record->SetDateModified(now);
+    if (collection && property == TBookProperties::bpTag && OnTagsChanged)
+        OnTagsChanged();
     return true;
 }
 
-bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, std::initializer_list<TFieldValue> fields)
+bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, const std::vector<TFieldValue>& fields)
 {
     TSQLiteDatabase* base = Base();
     if (!base || record.IDIndex() <= 0)
@@ -306,35 +401,7 @@ bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookPrope
     TMBookmarks* record = NodeRecord(node);
     if (!record || record->BrowserID() != 0)
         return true;
-    TDataColumn column;
-    void (TMBookmarks::*set)(bool) = nullptr;
-    switch (property) {
-    case TBookProperties::bpBold:
-        column = TDataColumn::bold;
-        set = &TMBookmarks::SetBold;
-        break;
-    case TBookProperties::bpFavorite:
-        column = TDataColumn::favorite;
-        set = &TMBookmarks::SetFavorite;
-        break;
-    case TBookProperties::bpPortableBrowser:
-        column = TDataColumn::portablebrowser;
-        set = &TMBookmarks::SetPortableBrowser;
-        break;
-    case TBookProperties::bpFolderPass:
-        column = TDataColumn::folderpass;
-        set = &TMBookmarks::SetFolderPass;
-        break;
-    default:
-        return false;
-    }
-    const TDateTime now = Now();
-    if (!WriteRecordRow(*record,
-                        {{column, BooleanToField(value)}, {TDataColumn::datemodified, DateTimeToField(now)}}))
-        return false;
-    (record->*set)(value);
-    record->SetDateModified(now);
-    return true;
+    return EditProperty(*record, property, value);
 }
 
 bool TCategoryStore::EditIntegerOfBookmark(qint64 value, TVirtualTree*, TBookProperties property,
@@ -343,58 +410,11 @@ bool TCategoryStore::EditIntegerOfBookmark(qint64 value, TVirtualTree*, TBookPro
     TMBookmarks* record = NodeRecord(node);
     if (!record || record->BrowserID() != 0)
         return true;
-    const TDateTime now = Now();
-    const qint64 nowField = DateTimeToField(now);
-    TSQLiteDatabase* base = Base();
-    const bool writeRow = base && record->IDIndex() > 0;
-    const qint32 value32 = qint32(
-        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    try {
-        switch (property) {
-        case TBookProperties::bpColor: {
-            const quint32 color = quint32(value);
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::color, ColorToField(color)}, {TDataColumn::datemodified, nowField}});
-            record->SetColor(color);
-            record->SetDateModified(now);
-            break;
-        }
-        case TBookProperties::bpImageIndex: {
-            const qint16 index = qint16(value);
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::imageindex, index}, {TDataColumn::datemodified, nowField}});
-            record->SetImageIndex(index);
-            record->SetDateModified(now);
-            break;
-        }
-        case TBookProperties::bpHits:
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::hits, value32}, {TDataColumn::lastvisit, nowField}});
-            record->SetHits(value32);
-            record->SetLastVisit(now);
-            if (value32 > maxvisitcount) {
-                maxvisitcount = value32;
-                partvisitcount = maxvisitcount * 0.01;
-            }
-            break;
-        case TBookProperties::bpCheckCode: {
-            const qint16 code = qint16(value);
-            if (writeRow)
-                updateRow(*base, record->IDIndex(),
-                          {{TDataColumn::checkcode, code}, {TDataColumn::datecheck, nowField}});
-            record->SetCheckCode(code);
-            record->SetDateCheck(now);
-            break;
-        }
-        default:
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ReportWriteError(e);
+    if (!EditProperty(*record, property, value))
         return false;
+    if (property == TBookProperties::bpHits && record->Hits() > maxvisitcount) {
+        maxvisitcount = record->Hits();
+        partvisitcount = maxvisitcount * 0.01;
     }
     return true;
 }
@@ -403,32 +423,7 @@ bool TCategoryStore::EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties
 {
     if (!record || record->BrowserID() != 0)
         return true;
-    TDataColumn column;
-    void (TMBookmarks::*set)(TDateTime) = nullptr;
-    switch (property) {
-    case TBookProperties::bpLastVisit:
-        column = TDataColumn::lastvisit;
-        set = &TMBookmarks::SetLastVisit;
-        break;
-    case TBookProperties::bpDateModified:
-        column = TDataColumn::datemodified;
-        set = &TMBookmarks::SetDateModified;
-        break;
-    case TBookProperties::bpDateAdded:
-        column = TDataColumn::dateadded;
-        set = &TMBookmarks::SetDateAdded;
-        break;
-    case TBookProperties::bpDateCheck:
-        column = TDataColumn::datecheck;
-        set = &TMBookmarks::SetDateCheck;
-        break;
-    default:
-        return false;
-    }
-    if (!WriteRecordRow(*record, {{column, DateTimeToField(value)}}))
-        return false;
-    (record->*set)(value);
-    return true;
+    return EditProperty(*record, property, value);
 }
 
 // ---- Moves and copies ----
@@ -603,6 +598,9 @@ bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
         if (unit)
             unit->Commit();
     } catch (const std::exception& e) {
+        // The refused commit took back the rows; the node goes back to where they say it is.
+        UndoMove(tree, node);
+        restoreFlags();
         ReportWriteError(e);
         return false;
     }

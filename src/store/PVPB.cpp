@@ -86,6 +86,11 @@ QString CollectionOpenErrorText(const QString& fileName, const QString& reason)
            fileName + QStringLiteral("\"\n") + reason;
 }
 
+QString ReadOnlyNoticeText()
+{
+    return Localized(QStringLiteral("The file or its folder is read-only; changes are not saved"));
+}
+
 void TPinvault::ReadIni()
 {
     const TIniFile ini(iniFileName());
@@ -169,6 +174,19 @@ bool TPinvault::WriteIni()
     return ok;
 }
 
+bool TPinvault::OptimizeDatabase()
+{
+    if (!fBase)
+        return true;
+    try {
+        fBase->ExecSQL(QStringLiteral("VACUUM"));
+    } catch (const ESQLiteException& e) {
+        fStore->ReportWriteError(e);
+        return false;
+    }
+    return true;
+}
+
 void TPinvault::SetBookmarkFileName(const QString& name)
 {
     CommitPending();
@@ -179,11 +197,28 @@ void TPinvault::SetBookmarkFileName(const QString& name)
         return;
     try {
         fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionDatabase(name));
-    } catch (...) {
-        fBookmarkFileName.clear();
-        throw;
+    } catch (const ESQLiteException& e) {
+        if (!e.IsReadOnlyMedium() || !OpenAsItIs(name)) {
+            fBookmarkFileName.clear();
+            throw;
+        }
     }
     BeginPending();
+}
+
+// The loader reads every older layout, so a file whose upgrade cannot be written is
+// still the collection; only its changes are lost, and the user learns that now rather
+// than at the first edit.
+bool TPinvault::OpenAsItIs(const QString& name)
+{
+    try {
+        fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionReadOnly(name));
+    } catch (const ESQLiteException&) {
+        return false;
+    }
+    TakeReadOnlyNotice();
+    ReportError(ReadOnlyNoticeText() + QStringLiteral(": \"") + name + '"');
+    return true;
 }
 
 void TPinvault::AdoptConnection(TSQLiteDatabase&& base, const QString& fileName)
@@ -346,9 +381,12 @@ bool TPinvault::SaveBookmarksQuestins(TVirtualTree* tree)
         Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
     case TUserPrompt::Cancel:
         return false;
-    case TUserPrompt::Yes:
-        fStore->SaveDialog(tree);
-        return true;
+    case TUserPrompt::Yes: {
+        // A cancelled file dialog goes on as No does; a save that failed stops what was
+        // to follow, which would discard the collection.
+        const QString name = fStore->AskSaveFileName();
+        return name.isEmpty() || fStore->SaveCollectionAs(tree, name);
+    }
     case TUserPrompt::No:
         return true;
     }

@@ -49,9 +49,10 @@ public:
     TCategoryStore* Store() const { return fStore.get(); }
 
     // Makes `name` the collection file. The open connection is closed; when the file
-    // exists a new one is opened, the file checked and upgraded. Errors of that
-    // (ESQLiteException) reach the caller; the collection is then unsaved (no file name,
-    // no connection) and the tree is left as it is.
+    // exists a new one is opened, the file checked and upgraded. A file of an older
+    // layout that may only be read cannot be upgraded: it is opened for reading as it is,
+    // and that is said once. Other errors (ESQLiteException) reach the caller; the
+    // collection is then unsaved (no file name, no connection) and the tree is left as it is.
     void SetBookmarkFileName(const QString& name);
     // Makes an open connection the collection's, for `fileName`: a file a save has just
     // created, or a file that may only be read.
@@ -81,14 +82,20 @@ public:
     // Empties the collection root and the Trash and forgets the file: an empty, unsaved
     // collection named "Bookmarks".
     void MakeUnsaved(TVirtualTree* tree);
-    // Asks whether to save an unsaved, non-empty collection; false when the user cancels.
+    // Asks whether to save an unsaved, non-empty collection; false when the user cancels
+    // or the save asked for failed (the collection then stays as it is).
     bool SaveBookmarksQuestins(TVirtualTree* tree);
 
     // Writes "Pinvault.ini"; false when the file could not be written.
     bool WriteIni();
 
+    // Rebuilds the open collection file without its unused pages (VACUUM). False when
+    // that failed, reported as a failed write is; true without a file.
+    bool OptimizeDatabase();
+
 private:
     void ReadIni();
+    bool OpenAsItIs(const QString& name);
     void CommitPending();
     void BeginPending();
     void ShowGatheredErrors();
@@ -122,6 +129,8 @@ using TPinvaultUpdate = TUpdateGuard<TPinvault>;
 
 // The message shown when a collection file cannot be opened.
 QString CollectionOpenErrorText(const QString& fileName, const QString& reason);
+// Why nothing is saved into a collection file that may only be read.
+QString ReadOnlyNoticeText();
 
 // The collection object of the running program.
 extern TPinvault* oPinvault;

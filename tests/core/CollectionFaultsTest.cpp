@@ -1,5 +1,7 @@
 // Files that cannot be opened or written, statements that fail, and a program killed in
 // the middle of a bulk write.
+#include "CollectionFileFixture.h"
+#include "FaultyMedium.h"
 #include "TreePersistenceFixture.h"
 
 #include "common/INI.h"
@@ -7,6 +9,7 @@
 #include "store/sqlite/SQLiteTransaction.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -174,6 +177,93 @@ TEST_F(ReadOnlyCollectionTest, ErrorsInsideABracketAreShownOnceItCloses)
         EXPECT_TRUE(dialogs.errors.isEmpty());
     }
     EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+namespace {
+
+int refuseCommit(void*)
+{
+    return 1; // SQLite turns the COMMIT into a ROLLBACK
+}
+
+} // namespace
+
+TEST_F(CollectionFaultsTest, ADeleteWhoseCommitIsRefusedPutsTheNodeAndItsFlagsBack)
+{
+    for (const char* name : {"A", "B"}) { // a first child and a last one
+        SCOPED_TRACE(name);
+        const QString file = path(QString(name) + ".pvdb");
+        fillSmallCollection(file);
+        reopen(file);
+        TVirtualNode* doomed = Child(root(), name);
+        ScriptedDialogs dialogs;
+        sqlite3_commit_hook(pv->Base()->Handle(), refuseCommit, nullptr);
+        EXPECT_FALSE(store()->MoveToTrash(tree.get(), doomed));
+        sqlite3_commit_hook(pv->Base()->Handle(), nullptr, nullptr);
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(Shape(*tree, root()), QStringList({"A", "-a1*", "B", "-b1*"}));
+        EXPECT_TRUE(Shape(*tree, trash()).isEmpty());
+        EXPECT_FALSE(NodeRecord(doomed)->Deleted());
+        EXPECT_FALSE(NodeRecord(doomed->FirstChild())->Deleted());
+        EXPECT_EQ(Count(file, "deleted <> 0"), 0);
+
+        // Tree and file still agree: the next delete goes through and survives a restart.
+        EXPECT_TRUE(store()->MoveToTrash(tree.get(), doomed));
+        reopen(file);
+        EXPECT_EQ(Shape(*tree, trash()).first(), QString(name));
+    }
+}
+
+TEST_F(ReadOnlyCollectionTest, OptimizingIsReportedAsAFailedWriteIs)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(pv->OptimizeDatabase());
+    EXPECT_FALSE(pv->OptimizeDatabase());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(file));
+    EXPECT_TRUE(dialogs.errors[0].contains("read-only")) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(digest(file), before);
+    EXPECT_EQ(pv->Base()->FileName(), file);
+}
+
+// The upgrade of an older layout cannot be written on a write-protected medium; the
+// rows are read as they are and the user is told once.
+TEST_F(CollectionFaultsTest, AnOlderFileThatMayOnlyBeReadOpensAsItIsAndSaysSoOnce)
+{
+    const struct
+    {
+        const char* place;
+        bool folder;
+    } cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString folder = path(c.place);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/old.pvdb";
+        CollectionFixture::CreateNineteenColumnFile(file);
+        CollectionFixture::InsertOldRows(file);
+        const QByteArray before = digest(file);
+        FaultyMedium medium;
+        if (c.folder)
+            medium.ProtectFolder(folder);
+        else
+            medium.ProtectFile(file);
+        ScriptedDialogs dialogs;
+        reopen(file);
+        ASSERT_EQ(Shape(*tree, root()), QStringList({"Work", "-Example*"}));
+        EXPECT_EQ(pv->BookmarkFileName(), file);
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains(file)) << dialogs.errors[0].toStdString();
+        EXPECT_TRUE(dialogs.errors[0].contains("read-only"));
+
+        TVirtualNode* example = Child(Child(root(), "Work"), "Example");
+        EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), TBookProperties::bpName, example));
+        EXPECT_FALSE(store()->InsertDataToBase(tree.get(), add(root(), "fresh", true)));
+        EXPECT_EQ(NodeRecord(example)->Name(), "Example");
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(digest(file), before);
+        pv->SetBookmarkFileName(QString()); // the connection goes before the medium does
+    }
 }
 
 TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoesOn)

@@ -15,8 +15,9 @@ struct TTestVector
 };
 
 // Reads the vectors of `fileName` in tests/data/vectors. Lines starting with '#' and
-// lines of another form (tables) are skipped. The folder is found from this header's
-// own place so that the tests run from any working folder.
+// lines of another form (tables) are skipped. The build names the folder with its full
+// path, so that the tests run from any working folder: __FILE__ is relative when the
+// compiler cache rewrites paths.
 inline QList<TTestVector> ReadTestVectors(const QString& fileName)
 {
     const QString folder = QStringLiteral(PINVAULT_TEST_VECTORS);

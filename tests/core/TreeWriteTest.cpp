@@ -8,6 +8,8 @@
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
 
+#include <QFileInfo>
+
 using namespace TreeFixture;
 
 namespace {
@@ -478,4 +480,28 @@ TEST_F(TreeWriteTest, UpdateBracketsNestIntoOneTransaction)
     pv->SetBookmarkFileName(QString());
     TPinvaultUpdate none(*pv); // without a connection: nothing to begin
     EXPECT_EQ(pv->Base(), nullptr);
+}
+
+TEST_F(TreeWriteTest, OptimizingGivesBackTheSpaceOfDeletedRowsAndKeepsTheCollection)
+{
+    const QString file = path("grown.pvdb");
+    CreateCurrentLayoutFile(file);
+    {
+        TSQLiteDatabase db(file);
+        InsertRow(db, {{"id", 1}, {"name", "Kept"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
+        db.ExecSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO DataTable (name, folder, parent, deleted, comment) "
+                   "SELECT 'gone', 1, 0, 0, hex(randomblob(200)) FROM n");
+        db.ExecSQL("DELETE FROM DataTable WHERE name = 'gone'");
+    }
+    const qint64 grown = QFileInfo(file).size();
+    open(file);
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(pv->OptimizeDatabase());
+    EXPECT_LT(QFileInfo(file).size() * 10, grown);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    ASSERT_TRUE(
+        store()->EditStringOfBookmark("Renamed", tree.get(), TBookProperties::bpName, Child(root(), "Kept")));
+    reopen(file);
+    EXPECT_EQ(Shape(*tree, root()), QStringList({"Renamed"}));
 }

@@ -1,3 +1,4 @@
+#include "FaultyMedium.h"
 #include "PasswordFixture.h"
 #include "ScriptedDialogs.h"
 
@@ -11,6 +12,7 @@
 #include "ui/Password/TformPassword.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +57,42 @@ protected:
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
             return d->result();
         };
+    }
+
+    // Where a save can fail: a folder that cannot be written, a full disk, and a file that
+    // has another password that is not given.
+    struct FailingTarget
+    {
+        const char* cause;
+        QString file;
+        void (FaultyMedium::*fault)(const QString&);
+    };
+
+    std::vector<FailingTarget> failingTargets()
+    {
+        const QString key = PasswordKeyMaterial("other");
+        TSQLiteDatabase protectedFile = CreateCollectionFile(path("other.pvdb"));
+        PasswordFixture::Insert(protectedFile, "Theirs", 1, QString(), 0, 0);
+        protectedFile.Prepare(QStringLiteral("INSERT INTO DataInfo (name,data) VALUES ('Info',?1)"))
+            .BindText(1, MakePasswordVerifier(key, 1000))
+            .Execute();
+        for (const char* folder : {"locked", "full"})
+            EXPECT_TRUE(QDir().mkpath(path(folder)));
+        return {{"folder not writable", path("locked/mine.pvdb"), &FaultyMedium::ProtectFolder},
+                {"disk full", path("full/mine.pvdb"), &FaultyMedium::FillFolder},
+                {"another password not given", path("other.pvdb"), nullptr}};
+    }
+
+    static void breakTarget(FaultyMedium& medium, const FailingTarget& target)
+    {
+        if (target.fault)
+            (medium.*target.fault)(QFileInfo(target.file).path());
+    }
+
+    static QByteArray contentOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     int passwordQuestions = 0;
@@ -167,4 +205,77 @@ TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndT
     EXPECT_TRUE(collection(w).isEmpty());
     EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
     EXPECT_EQ(readFile(fileName), before);
+}
+
+TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCollection)
+{
+    for (const FailingTarget& target : failingTargets()) {
+        for (const char* command : {"aNew", "aOpen", "miExit"}) {
+            SCOPED_TRACE(std::string(target.cause) + ", " + command);
+            const bool existed = QFile::exists(target.file);
+            const QByteArray before = contentOf(target.file);
+            FaultyMedium medium;
+            breakTarget(medium, target);
+            ScriptedDialogs dialogs;
+            {
+                TfMain w;
+                w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
+                bool closed = false;
+                QObject::connect(&w, &TfMain::closed, [&closed] { closed = true; });
+                addFolder(w, "Unsaved");
+                dialogs.answer(TUserPrompt::Yes);
+                dialogs.pickFile(target.file);
+                w.Action(command)->trigger();
+                EXPECT_FALSE(closed);
+                EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
+                EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+                EXPECT_EQ(dialogs.fileDialogs.size(), 1); // Open went no further
+                ASSERT_FALSE(dialogs.errors.isEmpty());
+                EXPECT_TRUE(dialogs.errors.last().contains(target.file))
+                    << dialogs.errors.last().toStdString();
+            }
+            EXPECT_EQ(QFile::exists(target.file), existed);
+            EXPECT_EQ(contentOf(target.file), before);
+            // The window has gone: no file that lacks the collection is remembered for the next start.
+            EXPECT_TRUE(TIniFile(path("Pinvault.ini")).ReadString("BOOKMARK", "FILE", "x").isEmpty());
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword)
+{
+    const QString key = PasswordKeyMaterial("secret");
+    CreateCollection(key, MakePasswordVerifier(key, 1000));
+    const std::vector<FailingTarget> targets = failingTargets();
+    ScriptedDialogs opening;
+    TfMain w;
+    answerPassword(w, "secret");
+    opening.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    const QStringList loaded({"Work", "In folder", "Top", "Blank"});
+    ASSERT_EQ(collection(w), loaded);
+    w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    for (const FailingTarget& target : targets) {
+        SCOPED_TRACE(target.cause);
+        const bool existed = QFile::exists(target.file);
+        const QByteArray before = contentOf(target.file);
+        FaultyMedium medium;
+        breakTarget(medium, target);
+        ScriptedDialogs dialogs;
+        dialogs.pickFile(target.file);
+        w.Action("aSaveAs")->trigger();
+        ASSERT_FALSE(dialogs.errors.isEmpty());
+        EXPECT_TRUE(dialogs.errors.last().contains(target.file)) << dialogs.errors.last().toStdString();
+        EXPECT_EQ(collection(w), loaded);
+        EXPECT_EQ(oPinvault->BookmarkFileName(), fileName);
+        EXPECT_EQ(EncodeData->Password(), key);
+        EXPECT_EQ(QFile::exists(target.file), existed);
+        EXPECT_EQ(contentOf(target.file), before);
+    }
+    // Still the collection of its file: an edit reaches it.
+    addFolder(w, "After");
+    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    TSQLiteStatement q = db.Prepare("SELECT count(*) FROM DataTable WHERE name = 'After'");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.AsInt64(0), 1);
 }

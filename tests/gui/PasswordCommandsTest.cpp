@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "model/VirtualTree.h"
 #include "store/FieldEncoding.h"
+#include "store/PVPB.h"
 #include "store/crypto/EncodeMD5.h"
 #include "ui/Password/TPasswordCommands.h"
 #include "ui/Password/TformPassword.h"
@@ -23,13 +24,14 @@ protected:
         PasswordFixture::SetUp();
         CreateCollection();
         db = OpenCollectionDatabase(fileName);
+        // "Protect folder" writes through the collection's store, on a connection of its own.
+        pv = std::make_unique<TPinvault>(&tree);
+        oPinvault = pv.get();
+        pv->AdoptConnection(OpenCollectionDatabase(fileName), fileName);
         commands = std::make_unique<TPasswordCommands>(&tree, [this] { return db.IsOpen() ? &db : nullptr; });
         tree.OnExpanding = [this](TVirtualNode* node) { return commands->vPVCategoryExpanding(node); };
 
-        auto* rootRecord = new TMBookmarks;
-        rootRecord->SetFolder(true);
-        rootRecord->SetEditable(false);
-        root = tree.AddChild(nullptr, rootRecord);
+        root = pv->RootNode();
         auto* workRecord = new TMBookmarks;
         workRecord->SetName("Work");
         workRecord->SetFolder(true);
@@ -46,6 +48,8 @@ protected:
     {
         tree.OnExpanding = nullptr;
         commands.reset();
+        oPinvault = nullptr;
+        pv.reset();
         db.Close();
         PasswordFixture::TearDown();
     }
@@ -90,6 +94,7 @@ protected:
 
     TSQLiteDatabase db;
     TVirtualTree tree;
+    std::unique_ptr<TPinvault> pv;
     std::unique_ptr<TPasswordCommands> commands;
     TVirtualNode* root = nullptr;
     TVirtualNode* work = nullptr;
@@ -169,20 +174,41 @@ TEST_F(PasswordCommandsTest, WithoutACollectionPasswordTheFlagTogglesWithoutAQue
     EXPECT_FALSE(StoredFolderPass());
 
     // With no file open only the record changes.
-    db.Close();
+    pv->SetBookmarkFileName(QString());
     commands->aFolderPassExecute();
     EXPECT_TRUE(Work()->FolderPass());
     EXPECT_TRUE(prompt.passwordBoxes.isEmpty());
 }
 
-TEST_F(PasswordCommandsTest, AFailedWriteIsShownAndLeavesTheFlag)
+TEST_F(PasswordCommandsTest, AFailedWriteIsShownOnceAndLeavesTheFolderAsTheFileHasIt)
 {
     ScriptedDialogs prompt;
-    db.Close();
-    db.Open(fileName, TSQLiteDatabase::omReadOnly);
-    commands->aFolderPassExecute();
+    EncodeData->SetPassword(md5String("pw"));
+    pv->AdoptConnection(TSQLiteDatabase(fileName, TSQLiteDatabase::omReadOnly), fileName);
+    const TDateTime modified = Work()->DateModified();
+    ASSERT_TRUE(Expand(work));
+
+    commands->aFolderPassExecute(); // protecting
     EXPECT_FALSE(Work()->FolderPass());
+    EXPECT_FALSE(StoredFolderPass());
+    EXPECT_EQ(Work()->DateModified(), modified);
+    ASSERT_EQ(prompt.errors.size(), 1);
+    EXPECT_TRUE(prompt.errors[0].contains(fileName)) << prompt.errors[0].toStdString();
+    EXPECT_TRUE(prompt.errors[0].contains("read-only"));
+
+    // An unlocked protected folder whose protection cannot be taken away stays unlocked,
+    // and the read-only file is not reported again.
+    db.ExecSQL("UPDATE DataTable SET folderpass = -1 WHERE name = 'Work'");
+    Work()->SetFolderPass(true);
+    Work()->SetFolderPassStatus(true);
+    prompt.typePassword("pw");
+    commands->aFolderPassExecute();
+    EXPECT_TRUE(Work()->FolderPass());
+    EXPECT_TRUE(StoredFolderPass());
+    EXPECT_TRUE(Work()->FolderPassStatus());
+    EXPECT_TRUE(Expand(work));
     EXPECT_EQ(prompt.errors.size(), 1);
+    EXPECT_EQ(prompt.passwordBoxes.size(), 1);
 }
 
 TEST_F(PasswordCommandsTest, ProtectFolderIsOfferedForEditableFoldersOfTheCollectionOnly)

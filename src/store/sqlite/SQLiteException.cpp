@@ -7,6 +7,12 @@ ESQLiteException::ESQLiteException(const QString& message, int errorCode)
 {
 }
 
+bool ESQLiteException::IsReadOnlyMedium() const
+{
+    const int code = fErrorCode & 0xff;
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
+}
+
 ESQLiteException ESQLiteException::OpenFailed(const QString& fileName, const QString& sqliteMessage,
                                               int errorCode)
 {

@@ -24,6 +24,9 @@ public:
     const QString& Message() const { return fMessage; }
     // The SQLite result code (SQLITE_ERROR, SQLITE_READONLY, ...).
     int ErrorCode() const { return fErrorCode; }
+    // SQLite could not write the file itself, or could not make its journal beside it:
+    // the file or its folder may only be read.
+    bool IsReadOnlyMedium() const;
 
 private:
     QString fMessage;

@@ -8,20 +8,13 @@
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteException.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace {
 
 const QString kCollectionFilter = QStringLiteral("Pinvault-Files (*.pvdb)");
-
-QString withCollectionExtension(const QString& name)
-{
-    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".pvdb") : name;
-}
 
 } // namespace
 
@@ -98,43 +91,16 @@ void TfMain::ResetAndOpenFile(const QString& filename)
 
 void TfMain::aSaveAsExecute()
 {
-    QString fileName = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")), kCollectionFilter);
-    if (fileName.isEmpty())
-        return;
-    fileName = withCollectionExtension(fileName);
-    try {
-        oPinvault->SetBookmarkFileName(fileName);
-    } catch (const ESQLiteException& e) {
-        Prompt()->ShowError(CollectionOpenErrorText(fileName, e.Message()));
-        oPinvault->SetBookmarkFileName(QString());
-        return;
-    }
-    TVirtualNode* root = oPinvault->RootNode();
-    NodeRecord(root)->SetName(fileName);
-    NodeRecord(root)->SetPath(fileName);
-    vPVCategory->InvalidateNode(root);
-    // The favicons and thumbnails of the old name are not carried over.
-    SetCollectionFolders(fileName);
-    const bool saved = oPinvault->Store()->ExportTable(vPVCategory, root, EncodeData->Password(), fileName);
-    if (!saved && !QFileInfo::exists(fileName)) {
-        oPinvault->SetBookmarkFileName(QString());
-        return;
-    }
-    // Reloading from the new file gives every record its row id there.
-    ResetAndOpenFile(fileName);
+    // Reloading from the saved file gives every record its row id there; a failed save
+    // leaves the collection as it was.
+    if (oPinvault->Store()->SaveDialog(vPVCategory))
+        ResetAndOpenFile(oPinvault->BookmarkFileName());
 }
 
 void TfMain::miOptimizeDatabaseClick()
 {
-    TSQLiteDatabase* base = oPinvault->Base();
-    if (!base)
+    // An unsaved collection has nothing to optimize, and reloading would empty it.
+    if (!oPinvault->Base() || !oPinvault->OptimizeDatabase())
         return;
-    const QString fileName = oPinvault->BookmarkFileName();
-    try {
-        base->ExecSQL(QStringLiteral("VACUUM"));
-    } catch (const ESQLiteException& e) {
-        Prompt()->ShowError(e.Message());
-        return;
-    }
-    ResetAndOpenFile(fileName);
+    ResetAndOpenFile(oPinvault->BookmarkFileName());
 }

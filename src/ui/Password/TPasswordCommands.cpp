@@ -1,14 +1,12 @@
 #include "ui/Password/TPasswordCommands.h"
 
-#include "common/DateTime.h"
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
 #include "settings/Language.h"
-#include "store/DataTableSchema.h"
-#include "store/FieldEncoding.h"
-#include "store/sqlite/SQLiteDatabase.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
 #include "ui/Password/TformPassword.h"
 
 #include <QAction>
@@ -80,6 +78,7 @@ void TPasswordCommands::aFolderPassExecute()
     TMBookmarks* record = NodeRecord(node);
     if (!record)
         return;
+    const bool wasUnlocked = record->FolderPassStatus();
     if (EncodeData->HasPassword()) {
         if (record->FolderPass()) {
             // Taking the protection away needs the password, locked or not.
@@ -93,31 +92,17 @@ void TPasswordCommands::aFolderPassExecute()
             record->SetFolderPassStatus(false);
         }
     }
-    try {
-        StoreFolderPass(record, !record->FolderPass());
-    } catch (const ESQLiteException& e) {
-        Prompt()->ShowError(e.Message());
+    if (!StoreFolderPass(node, !record->FolderPass())) {
+        // The folder stays as the file has it, locked or open as before.
+        record->SetFolderPassStatus(wasUnlocked);
         return;
     }
     fTree->InvalidateNode(node);
 }
 
-void TPasswordCommands::StoreFolderPass(TMBookmarks* record, bool protect)
+bool TPasswordCommands::StoreFolderPass(TVirtualNode* node, bool protect)
 {
-    const TDateTime modified = Now();
-    TSQLiteDatabase* db = fDatabase ? fDatabase() : nullptr;
-    if (record->BrowserID() == 0 && db && db->IsOpen()) {
-        TSQLiteStatement update =
-            db->Prepare(QStringLiteral("UPDATE %1 SET %2 = ?1, %3 = ?2 WHERE %4 = ?3")
-                            .arg(DataTableName(), DataColumnName(TDataColumn::folderpass),
-                                 DataColumnName(TDataColumn::datemodified), DataColumnName(TDataColumn::id)));
-        update.BindInt64(1, BooleanToField(protect))
-            .BindInt64(2, DateTimeToField(modified))
-            .BindInt64(3, record->IDIndex())
-            .Execute();
-    }
-    record->SetFolderPass(protect);
-    record->SetDateModified(modified);
+    return oPinvault->Store()->EditBooleanOfBookmark(protect, fTree, TBookProperties::bpFolderPass, node);
 }
 
 void TPasswordCommands::aFolderPassUpdate(QAction* action, const TMBookmarks* focused) const

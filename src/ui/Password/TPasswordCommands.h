@@ -65,7 +65,9 @@ public:
     bool ShowPasswordDialog(int mode);
 
 private:
-    void StoreFolderPass(TMBookmarks* record, bool protect);
+    // Through the collection's store, as every edit: false (reported) when the file
+    // refused it, and then nothing changed.
+    bool StoreFolderPass(TVirtualNode* node, bool protect);
 
     TVirtualTree* fTree;
     std::function<TSQLiteDatabase*()> fDatabase;
