@@ -4,6 +4,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 TVirtualNode* TVirtualNode::NextSibling() const
 {
@@ -61,68 +63,94 @@ int TVirtualTree::visibleRowFor(const TVirtualNode* parent, int childIndex) cons
     return row;
 }
 
-void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+int TVirtualTree::visibleRowOf(const TVirtualNode* node) const
 {
-    TVirtualNode* parent = target ? target : fRoot;
-    int index = 0;
+    const auto& rows = node->Parent->VisibleChildren;
+    return int(std::find(rows.begin(), rows.end(), node) - rows.begin());
+}
+
+TVirtualTree::TPlace TVirtualTree::placeFor(TVirtualNode* target, TVTNodeAttachMode mode) const
+{
+    TVirtualNode* node = target ? target : fRoot;
     switch (mode) {
     case TVTNodeAttachMode::amInsertBefore:
-        index = parent->fIndex;
-        parent = parent->Parent;
-        break;
     case TVTNodeAttachMode::amInsertAfter:
-        index = parent->fIndex + 1;
-        parent = parent->Parent;
-        break;
+        if (!node->Parent) // before or after the invisible root
+            return {fRoot, mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount()};
+        return {node->Parent, node->fIndex + (mode == TVTNodeAttachMode::amInsertAfter ? 1 : 0)};
     case TVTNodeAttachMode::amAddChildFirst:
-        index = 0;
-        break;
+        return {node, 0};
     case TVTNodeAttachMode::amAddChildLast:
-        index = parent->ChildCount();
         break;
     }
-    if (!parent) { // before or after the invisible root
-        parent = fRoot;
-        index = mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount();
-    }
-    const bool signal = node->Visible && fUpdateCount == 0;
-    const int row = node->Visible ? visibleRowFor(parent, index) : 0;
-    if (signal)
-        Q_EMIT visibleRowsAboutToBeInserted(parent, row);
-    else
-        structuralChangeAhead();
+    return {node, node->ChildCount()};
+}
+
+void TVirtualTree::link(TVirtualNode* node, TVirtualNode* parent, int index)
+{
+    if (node->Visible)
+        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + visibleRowFor(parent, index), node);
     node->Parent = parent;
     parent->Children.insert(parent->Children.begin() + index, node);
     for (int i = index; i < parent->ChildCount(); ++i)
         parent->Children[i]->fIndex = i;
+}
+
+void TVirtualTree::unlink(TVirtualNode* node)
+{
+    TVirtualNode* parent = node->Parent;
     if (node->Visible)
-        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + row, node);
+        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + visibleRowOf(node));
+    const int index = node->fIndex;
+    parent->Children.erase(parent->Children.begin() + index);
+    for (int i = index; i < parent->ChildCount(); ++i)
+        parent->Children[i]->fIndex = i;
+    node->Parent = nullptr;
+}
+
+void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    const TPlace place = placeFor(target, mode);
+    const bool signal = node->Visible && fUpdateCount == 0;
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeInserted(place.Parent, visibleRowFor(place.Parent, place.Index));
+    else
+        structuralChangeAhead();
+    link(node, place.Parent, place.Index);
     if (signal)
         Q_EMIT visibleRowsInserted();
 }
 
 void TVirtualTree::detach(TVirtualNode* node)
 {
-    TVirtualNode* parent = node->Parent;
     const bool signal = node->Visible && fUpdateCount == 0;
-    int row = -1;
-    if (node->Visible) {
-        const auto it = std::find(parent->VisibleChildren.begin(), parent->VisibleChildren.end(), node);
-        row = int(it - parent->VisibleChildren.begin());
-    }
     if (signal)
-        Q_EMIT visibleRowsAboutToBeRemoved(parent, row);
+        Q_EMIT visibleRowsAboutToBeRemoved(node->Parent, visibleRowOf(node));
     else
         structuralChangeAhead();
-    const int index = node->fIndex;
-    parent->Children.erase(parent->Children.begin() + index);
-    for (int i = index; i < parent->ChildCount(); ++i)
-        parent->Children[i]->fIndex = i;
-    if (row >= 0)
-        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + row);
-    node->Parent = nullptr;
+    unlink(node);
     if (signal)
         Q_EMIT visibleRowsRemoved();
+}
+
+void TVirtualTree::relocate(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    TVirtualNode* from = node->Parent;
+    const TPlace to = placeFor(target, mode);
+    // Both rows count the siblings as they are now, before the node leaves its place.
+    const int fromRow = node->Visible ? visibleRowOf(node) : -1;
+    const int toRow = node->Visible ? visibleRowFor(to.Parent, to.Index) : -1;
+    const bool sameRows = to.Parent == from && (toRow == fromRow || toRow == fromRow + 1);
+    const bool signal = node->Visible && fUpdateCount == 0 && !sameRows;
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeMoved(from, fromRow, to.Parent, toRow);
+    else
+        structuralChangeAhead();
+    const bool later = to.Parent == from && to.Index > node->fIndex;
+    unlink(node);
+    link(node, to.Parent, later ? to.Index - 1 : to.Index);
+    if (signal)
+        Q_EMIT visibleRowsMoved();
 }
 
 TVirtualNode* TVirtualTree::AddChild(TVirtualNode* parent, TMBookmarks* record, bool visible)
@@ -220,8 +248,7 @@ bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
         return false;
     if (OnNodeMoving && !OnNodeMoving(node, target, mode))
         return false;
-    detach(node);
-    attach(node, target, mode);
+    relocate(node, target, mode);
     const TVirtualNode* placedIn = node->Parent;
     const int placedAt = node->fIndex;
     if (OnNodeMoved)
