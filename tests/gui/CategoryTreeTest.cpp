@@ -1,12 +1,17 @@
-// The category tree in the main window: moves that keep the view's state.
+// The category tree in the main window: its item models under Qt's model tester and moves
+// that keep the view's state.
 #include "PasswordFixture.h"
+#include "ScriptedDialogs.h"
 
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
+#include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TfMain.h"
 
+#include <QAbstractItemModelTester>
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -21,8 +26,89 @@ protected:
         return CreateFolderForImport(w.vPVCategory, name, parent, false, true, false, 0);
     }
 
+    TVirtualNode* bookmark(TfMain& w, TVirtualNode* parent, const QString& name)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink("http://" + name + ".example/");
+        TVirtualNode* node = w.vPVCategory->AddChild(parent, r, false);
+        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        return node;
+    }
+
     static QModelIndex index(TfMain& w, TVirtualNode* node) { return w.fCategoryModel->indexFromNode(node); }
+
+    // The names below the collection's root in tree order, one "-" per level below it.
+    static QStringList collection(TfMain& w)
+    {
+        QStringList out;
+        TVirtualTree* tree = w.vPVCategory;
+        TVirtualNode* root = oPinvault->RootNode();
+        const int base = tree->GetNodeLevel(root);
+        for (TVirtualNode* n = tree->GetNext(root); n && tree->HasAsParent(n, root); n = tree->GetNext(n))
+            out << QString(tree->GetNodeLevel(n) - base - 1, '-') + NodeRecord(n)->Name();
+        return out;
+    }
 };
+
+// Any broken promise of a model stops the test program with the tester's message. A move
+// the file refuses is undone by the store: a second move, back.
+TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDeletesAndReloads)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    QAbstractItemModelTester treeTester(w.fCategoryModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(w.fBookmarkModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    TVirtualTree* tree = w.vPVCategory;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = root->FirstChild();
+    ASSERT_EQ(NodeRecord(work)->Name(), "Work");
+    w.vPVCategoryView->setCurrentIndex(index(w, work));
+    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+
+    TVirtualNode* stuck = folder(w, root, "Stuck");
+    TVirtualNode* a = folder(w, root, "A");
+    TVirtualNode* a1 = folder(w, a, "A1");
+    folder(w, a1, "A11");
+    bookmark(w, a, "mark");
+    TVirtualNode* b = folder(w, root, "B");
+    tree->SetExpanded(a, true);
+    w.vPVCategoryView->setCurrentIndex(index(w, a));
+    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+
+    ASSERT_TRUE(tree->MoveTo(a, b, TVTNodeAttachMode::amInsertAfter));     // down
+    ASSERT_TRUE(tree->MoveTo(a, work, TVTNodeAttachMode::amInsertBefore)); // up
+    ASSERT_TRUE(tree->MoveTo(a1, b, TVTNodeAttachMode::amAddChildFirst));  // into another folder
+    ASSERT_TRUE(tree->MoveTo(a->FirstChild(), work, TVTNodeAttachMode::amAddChildLast)); // a bookmark
+    ASSERT_NE(tree->CopyTo(b, a, TVTNodeAttachMode::amAddChildLast), nullptr);
+    {
+        TSQLiteDatabase db(fileName);
+        db.ExecSQL("CREATE TRIGGER stuck BEFORE UPDATE ON DataTable WHEN OLD.name = 'Stuck' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused by the file'); END");
+    }
+    EXPECT_FALSE(tree->MoveTo(stuck, work, TVTNodeAttachMode::amAddChildFirst)); // the store moves it back
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(tree, b));
+    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(tree, b));
+    tree->DeleteNode(b);
+    {
+        TTreeUpdate update(tree);
+        folder(w, work, "In bulk");
+        tree->MoveTo(a, root, TVTNodeAttachMode::amAddChildLast);
+    }
+    const QStringList expected{"Work",  "-In folder", "-mark", "-In bulk", "Top",   "Blank",
+                               "Stuck", "A",          "-B",    "--A1",     "---A11"};
+    EXPECT_EQ(collection(w), expected);
+
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    EXPECT_EQ(collection(w), expected);
+}
 
 TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubfolder)
 {
