@@ -1,11 +1,12 @@
-// The category tree in the main window: its item models under Qt's model tester and moves
-// that keep the view's state.
+// The category tree in the main window: its item models under Qt's model tester, moves
+// that keep the view's state, and protected folders that stay shut until the password.
 #include "PasswordFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
+#include "store/crypto/EncodeMD5.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TfMain.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QTest>
 #include <QTreeView>
 
 #include <functional>
@@ -149,5 +151,66 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
         EXPECT_EQ(w.vPVCategoryView->currentIndex(), moved);
         EXPECT_TRUE(w.vPVCategoryView->selectionModel()->isSelected(moved));
         EXPECT_EQ(tree->FocusedNode(), moving);
+    }
+}
+
+// The password of a protected folder is asked while the folder is still shut in the view,
+// whichever way the user opens it.
+TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    w.show();
+    TCategoryTreeView* view = w.vPVCategoryView;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = folder(w, root, "Work");
+    TVirtualNode* inner = folder(w, work, "Inner");
+    w.vPVCategory->SetExpanded(root, true);
+    view->setCurrentIndex(index(w, work)); // chosen before it is protected: no question yet
+    NodeRecord(work)->SetFolderPass(true);
+    EncodeData->SetPassword(md5String("pw"));
+
+    QList<bool> expandedWhileAsked;
+    QList<bool> childShownWhileAsked;
+    dialogs.whilePasswordAsked = [&] {
+        expandedWhileAsked << view->isExpanded(index(w, work));
+        childShownWhileAsked << view->visualRect(index(w, inner)).isValid();
+    };
+    const auto branch = [&] {
+        const QRect item = view->visualRect(index(w, work));
+        return QPoint(item.left() - view->indentation() / 2, item.center().y());
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+    } inputs[] = {
+        {"Right key", [&] { QTest::keyClick(view, Qt::Key_Right); }},
+        {"Plus key", [&] { QTest::keyClick(view, Qt::Key_Plus); }},
+        {"Asterisk key", [&] { QTest::keyClick(view, Qt::Key_Asterisk); }},
+        {"click on the branch", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, branch()); }},
+        {"double click",
+         [&] {
+             const QPoint item = view->visualRect(index(w, work)).center();
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, item);
+         }},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        w.vPVCategory->SetExpanded(work, false);
+        NodeRecord(work)->SetFolderPassStatus(false);
+        expandedWhileAsked.clear();
+        childShownWhileAsked.clear();
+
+        dialogs.typePassword("wrong");
+        input.open();
+        EXPECT_FALSE(view->isExpanded(index(w, work)));
+        EXPECT_FALSE(work->Expanded);
+        dialogs.typePassword("pw");
+        input.open();
+        EXPECT_TRUE(view->isExpanded(index(w, work)));
+        EXPECT_TRUE(view->visualRect(index(w, inner)).isValid());
+        EXPECT_EQ(expandedWhileAsked, QList<bool>({false, false}));
+        EXPECT_EQ(childShownWhileAsked, QList<bool>({false, false}));
     }
 }
