@@ -256,15 +256,25 @@ bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
     return node->Parent == placedIn && node->fIndex == placedAt;
 }
 
-void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
+void TVirtualTree::writeNode(QDataStream& s, const TVirtualNode& node) const
 {
-    const bool hasRecord = node->Data.Obj != nullptr;
+    const bool hasRecord = node.Data.Obj != nullptr;
     s << hasRecord;
     if (hasRecord)
-        SaveNode(s, *node->Data.Obj);
-    s << node->Visible << qint32(node->fCheckType) << qint32(node->fCheckState) << qint32(node->ChildCount());
-    for (const TVirtualNode* child : node->Children)
-        writeSubtree(s, child);
+        SaveNode(s, *node.Data.Obj);
+    s << node.Visible << qint32(node.fCheckType) << qint32(node.fCheckState) << qint32(node.ChildCount());
+}
+
+void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
+{
+    // Each node before its children, first child first: the order readStream expects.
+    std::vector<const TVirtualNode*> pending{node};
+    while (!pending.empty()) {
+        const TVirtualNode* current = pending.back();
+        pending.pop_back();
+        writeNode(s, *current);
+        pending.insert(pending.end(), current->Children.rbegin(), current->Children.rend());
+    }
 }
 
 QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
@@ -277,47 +287,73 @@ QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
     return bytes;
 }
 
-TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode,
-                                        bool& ok)
+TVirtualNode* TVirtualTree::readNode(QDataStream& s, qint32& childCount)
 {
     bool hasRecord = false;
     s >> hasRecord;
     std::unique_ptr<TMBookmarks> record;
     if (hasRecord)
-        record = LoadNode(s); // null when the stream is damaged: the node keeps no record
+        record = LoadNode(s); // null when the stream is damaged
     bool visible = true;
-    qint32 checkType = 0, checkState = 0, childCount = 0;
+    qint32 checkType = 0, checkState = 0;
     s >> visible >> checkType >> checkState >> childCount;
-    if (s.status() != QDataStream::Ok || (hasRecord && !record) || childCount < 0) {
-        ok = false;
+    if (s.status() != QDataStream::Ok || (hasRecord && !record) || childCount < 0)
         return nullptr;
-    }
-    TVirtualNode* node = newNode(nullptr);
+    TVirtualNode* node = newNode(record.release());
     node->Visible = visible;
     node->fCheckType =
         checkType == TVirtualNode::ctCheckBox ? TVirtualNode::ctCheckBox : TVirtualNode::ctNone;
     node->fCheckState = checkState ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal;
-    node->Data.Obj = record.release();
-    attach(node, target, mode);
-    for (qint32 i = 0; i < childCount && ok; ++i)
-        readSubtree(s, node, TVTNodeAttachMode::amAddChildLast, ok);
     return node;
+}
+
+std::vector<TVirtualNode*> TVirtualTree::readStream(const QByteArray& stream)
+{
+    QDataStream s(stream);
+    qint32 topCount = 0;
+    s >> topCount;
+    std::vector<TVirtualNode*> tops;
+    // The nodes still waiting for children, with how many; null stands for the top level.
+    std::vector<std::pair<TVirtualNode*, qint32>> open{{nullptr, topCount}};
+    bool ok = s.status() == QDataStream::Ok && topCount >= 0;
+    while (ok && !open.empty()) {
+        auto& [parent, missing] = open.back();
+        if (missing == 0) {
+            open.pop_back();
+            continue;
+        }
+        --missing;
+        TVirtualNode* owner = parent;
+        qint32 childCount = 0;
+        TVirtualNode* node = readNode(s, childCount);
+        ok = node != nullptr;
+        if (!ok)
+            break;
+        if (owner)
+            link(node, owner, owner->ChildCount());
+        else
+            tops.push_back(node);
+        open.emplace_back(node, childCount);
+    }
+    if (!ok) {
+        // The nodes read so far never reached the tree; no copy event is due for them.
+        for (TVirtualNode* top : tops)
+            freeSubtree(top);
+        tops.clear();
+    }
+    return tops;
 }
 
 QList<TVirtualNode*> TVirtualTree::LoadSubtree(const QByteArray& stream, TVirtualNode* target,
                                                TVTNodeAttachMode mode)
 {
+    // The whole stream is read before anything is attached, so that a copy cut short
+    // never leaves half a subtree in the tree or in the file.
     QList<TVirtualNode*> made;
-    QDataStream s(stream);
-    qint32 count = 0;
-    s >> count;
-    bool ok = s.status() == QDataStream::Ok;
     TVirtualNode* anchor = target ? target : fRoot;
     TVTNodeAttachMode anchorMode = mode;
-    for (qint32 i = 0; i < count && ok; ++i) {
-        TVirtualNode* node = readSubtree(s, anchor, anchorMode, ok);
-        if (!node)
-            break;
+    for (TVirtualNode* node : readStream(stream)) {
+        attach(node, anchor, anchorMode);
         made << node;
         // Later nodes of the stream follow the first in their order.
         anchor = node;

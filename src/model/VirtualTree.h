@@ -96,7 +96,7 @@ public:
     // The node stream of a subtree (records and tree flags), used for copies and the clipboard.
     QByteArray SaveSubtree(const QList<TVirtualNode*>& nodes) const;
     // Rebuilds the nodes of a stream at `target`; returns the new top nodes of the stream
-    // that still exist after OnNodeCopied.
+    // that still exist after OnNodeCopied. A stream that ends early or is damaged adds nothing.
     QList<TVirtualNode*> LoadSubtree(const QByteArray& stream, TVirtualNode* target, TVTNodeAttachMode mode);
 
     void SetVisible(TVirtualNode* node, bool visible);
@@ -183,7 +183,9 @@ private:
     void structuralChangeAhead();
     void forgetState(TVirtualNode* node);
     void writeSubtree(QDataStream& s, const TVirtualNode* node) const;
-    TVirtualNode* readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode, bool& ok);
+    void writeNode(QDataStream& s, const TVirtualNode& node) const;
+    std::vector<TVirtualNode*> readStream(const QByteArray& stream);
+    TVirtualNode* readNode(QDataStream& s, qint32& childCount);
 
     TVirtualNode* fRoot;
     QHash<quint64, TVirtualNode*> fById;
