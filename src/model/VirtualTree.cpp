@@ -180,8 +180,24 @@ void TVirtualTree::forgetState(TVirtualNode* node)
 
 void TVirtualTree::freeSubtree(TVirtualNode* node)
 {
-    for (TVirtualNode* child : node->Children)
-        freeSubtree(child);
+    // Children before their parent, with a stack of its own: a chain of nested folders is
+    // as deep as the file makes it, far deeper than the call stack allows.
+    std::vector<std::pair<TVirtualNode*, size_t>> pending{{node, 0}};
+    while (!pending.empty()) {
+        auto& [current, nextChild] = pending.back();
+        if (nextChild < current->Children.size()) {
+            TVirtualNode* child = current->Children[nextChild++];
+            pending.emplace_back(child, 0);
+            continue;
+        }
+        TVirtualNode* done = current;
+        pending.pop_back();
+        freeNode(done);
+    }
+}
+
+void TVirtualTree::freeNode(TVirtualNode* node)
+{
     if (!fDestroying)
         forgetState(node);
     if (OnFreeNode)

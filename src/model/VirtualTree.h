@@ -178,6 +178,7 @@ private:
     void detach(TVirtualNode* node);
     void relocate(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
     void freeSubtree(TVirtualNode* node);
+    void freeNode(TVirtualNode* node);
     int visibleRowFor(const TVirtualNode* parent, int childIndex) const;
     int visibleRowOf(const TVirtualNode* node) const;
     void structuralChangeAhead();

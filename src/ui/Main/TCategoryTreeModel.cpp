@@ -49,13 +49,15 @@ QModelIndex TCategoryTreeModel::index(int row, int column, const QModelIndex& pa
 
 QModelIndex TCategoryTreeModel::indexFromNode(TVirtualNode* node) const
 {
-    if (!node || node == fTree->RootNode() || !node->Parent || !node->Visible)
+    if (!node || node == fTree->RootNode())
         return {};
+    // Shown only when it and every ancestor up to the root are visible and attached.
+    for (const TVirtualNode* n = node; n != fTree->RootNode(); n = n->Parent)
+        if (!n || !n->Visible)
+            return {};
     const auto& siblings = node->Parent->VisibleChildList();
     const auto it = std::find(siblings.begin(), siblings.end(), node);
     if (it == siblings.end())
-        return {};
-    if (node->Parent != fTree->RootNode() && !indexFromNode(node->Parent).isValid())
         return {};
     return createIndex(int(it - siblings.begin()), 0, node);
 }
