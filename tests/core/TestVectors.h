@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -17,11 +15,11 @@ struct TTestVector
 };
 
 // Reads the vectors of `fileName` in tests/data/vectors. Lines starting with '#' and
-// lines of another form (tables) are skipped. The folder is found from this header's
-// own place so that the tests run from any working folder.
+// lines of another form (tables) are skipped. The folder comes from the build as an
+// absolute path so that the tests run from any working folder.
 inline QList<TTestVector> ReadTestVectors(const QString& fileName)
 {
-    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../data/vectors/";
+    const QString folder = QStringLiteral(PINVAULT_TEST_DATA "/vectors/");
     QFile file(folder + fileName);
     QList<TTestVector> vectors;
     if (!file.open(QIODevice::ReadOnly))
