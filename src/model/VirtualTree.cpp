@@ -4,6 +4,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 TVirtualNode* TVirtualNode::NextSibling() const
 {
@@ -61,68 +63,94 @@ int TVirtualTree::visibleRowFor(const TVirtualNode* parent, int childIndex) cons
     return row;
 }
 
-void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+int TVirtualTree::visibleRowOf(const TVirtualNode* node) const
 {
-    TVirtualNode* parent = target ? target : fRoot;
-    int index = 0;
+    const auto& rows = node->Parent->VisibleChildren;
+    return int(std::find(rows.begin(), rows.end(), node) - rows.begin());
+}
+
+TVirtualTree::TPlace TVirtualTree::placeFor(TVirtualNode* target, TVTNodeAttachMode mode) const
+{
+    TVirtualNode* node = target ? target : fRoot;
     switch (mode) {
     case TVTNodeAttachMode::amInsertBefore:
-        index = parent->fIndex;
-        parent = parent->Parent;
-        break;
     case TVTNodeAttachMode::amInsertAfter:
-        index = parent->fIndex + 1;
-        parent = parent->Parent;
-        break;
+        if (!node->Parent) // before or after the invisible root
+            return {fRoot, mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount()};
+        return {node->Parent, node->fIndex + (mode == TVTNodeAttachMode::amInsertAfter ? 1 : 0)};
     case TVTNodeAttachMode::amAddChildFirst:
-        index = 0;
-        break;
+        return {node, 0};
     case TVTNodeAttachMode::amAddChildLast:
-        index = parent->ChildCount();
         break;
     }
-    if (!parent) { // before or after the invisible root
-        parent = fRoot;
-        index = mode == TVTNodeAttachMode::amInsertBefore ? 0 : fRoot->ChildCount();
-    }
-    const bool signal = node->Visible && fUpdateCount == 0;
-    const int row = node->Visible ? visibleRowFor(parent, index) : 0;
-    if (signal)
-        Q_EMIT visibleRowsAboutToBeInserted(parent, row);
-    else
-        structuralChangeAhead();
+    return {node, node->ChildCount()};
+}
+
+void TVirtualTree::link(TVirtualNode* node, TVirtualNode* parent, int index)
+{
+    if (node->Visible)
+        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + visibleRowFor(parent, index), node);
     node->Parent = parent;
     parent->Children.insert(parent->Children.begin() + index, node);
     for (int i = index; i < parent->ChildCount(); ++i)
         parent->Children[i]->fIndex = i;
+}
+
+void TVirtualTree::unlink(TVirtualNode* node)
+{
+    TVirtualNode* parent = node->Parent;
     if (node->Visible)
-        parent->VisibleChildren.insert(parent->VisibleChildren.begin() + row, node);
+        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + visibleRowOf(node));
+    const int index = node->fIndex;
+    parent->Children.erase(parent->Children.begin() + index);
+    for (int i = index; i < parent->ChildCount(); ++i)
+        parent->Children[i]->fIndex = i;
+    node->Parent = nullptr;
+}
+
+void TVirtualTree::attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    const TPlace place = placeFor(target, mode);
+    const bool signal = node->Visible && fUpdateCount == 0;
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeInserted(place.Parent, visibleRowFor(place.Parent, place.Index));
+    else
+        structuralChangeAhead();
+    link(node, place.Parent, place.Index);
     if (signal)
         Q_EMIT visibleRowsInserted();
 }
 
 void TVirtualTree::detach(TVirtualNode* node)
 {
-    TVirtualNode* parent = node->Parent;
     const bool signal = node->Visible && fUpdateCount == 0;
-    int row = -1;
-    if (node->Visible) {
-        const auto it = std::find(parent->VisibleChildren.begin(), parent->VisibleChildren.end(), node);
-        row = int(it - parent->VisibleChildren.begin());
-    }
     if (signal)
-        Q_EMIT visibleRowsAboutToBeRemoved(parent, row);
+        Q_EMIT visibleRowsAboutToBeRemoved(node->Parent, visibleRowOf(node));
     else
         structuralChangeAhead();
-    const int index = node->fIndex;
-    parent->Children.erase(parent->Children.begin() + index);
-    for (int i = index; i < parent->ChildCount(); ++i)
-        parent->Children[i]->fIndex = i;
-    if (row >= 0)
-        parent->VisibleChildren.erase(parent->VisibleChildren.begin() + row);
-    node->Parent = nullptr;
+    unlink(node);
     if (signal)
         Q_EMIT visibleRowsRemoved();
+}
+
+void TVirtualTree::relocate(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode)
+{
+    TVirtualNode* from = node->Parent;
+    const TPlace to = placeFor(target, mode);
+    // Both rows count the siblings as they are now, before the node leaves its place.
+    const int fromRow = node->Visible ? visibleRowOf(node) : -1;
+    const int toRow = node->Visible ? visibleRowFor(to.Parent, to.Index) : -1;
+    const bool sameRows = to.Parent == from && (toRow == fromRow || toRow == fromRow + 1);
+    const bool signal = node->Visible && fUpdateCount == 0 && !sameRows;
+    if (signal)
+        Q_EMIT visibleRowsAboutToBeMoved(from, fromRow, to.Parent, toRow);
+    else
+        structuralChangeAhead();
+    const bool later = to.Parent == from && to.Index > node->fIndex;
+    unlink(node);
+    link(node, to.Parent, later ? to.Index - 1 : to.Index);
+    if (signal)
+        Q_EMIT visibleRowsMoved();
 }
 
 TVirtualNode* TVirtualTree::AddChild(TVirtualNode* parent, TMBookmarks* record, bool visible)
@@ -152,8 +180,24 @@ void TVirtualTree::forgetState(TVirtualNode* node)
 
 void TVirtualTree::freeSubtree(TVirtualNode* node)
 {
-    for (TVirtualNode* child : node->Children)
-        freeSubtree(child);
+    // Children before their parent, with a stack of its own: a chain of nested folders is
+    // as deep as the file makes it, far deeper than the call stack allows.
+    std::vector<std::pair<TVirtualNode*, size_t>> pending{{node, 0}};
+    while (!pending.empty()) {
+        auto& [current, nextChild] = pending.back();
+        if (nextChild < current->Children.size()) {
+            TVirtualNode* child = current->Children[nextChild++];
+            pending.emplace_back(child, 0);
+            continue;
+        }
+        TVirtualNode* done = current;
+        pending.pop_back();
+        freeNode(done);
+    }
+}
+
+void TVirtualTree::freeNode(TVirtualNode* node)
+{
     if (!fDestroying)
         forgetState(node);
     if (OnFreeNode)
@@ -220,8 +264,7 @@ bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
         return false;
     if (OnNodeMoving && !OnNodeMoving(node, target, mode))
         return false;
-    detach(node);
-    attach(node, target, mode);
+    relocate(node, target, mode);
     const TVirtualNode* placedIn = node->Parent;
     const int placedAt = node->fIndex;
     if (OnNodeMoved)
@@ -229,15 +272,25 @@ bool TVirtualTree::MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttac
     return node->Parent == placedIn && node->fIndex == placedAt;
 }
 
-void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
+void TVirtualTree::writeNode(QDataStream& s, const TVirtualNode& node) const
 {
-    const bool hasRecord = node->Data.Obj != nullptr;
+    const bool hasRecord = node.Data.Obj != nullptr;
     s << hasRecord;
     if (hasRecord)
-        SaveNode(s, *node->Data.Obj);
-    s << node->Visible << qint32(node->fCheckType) << qint32(node->fCheckState) << qint32(node->ChildCount());
-    for (const TVirtualNode* child : node->Children)
-        writeSubtree(s, child);
+        SaveNode(s, *node.Data.Obj);
+    s << node.Visible << qint32(node.fCheckType) << qint32(node.fCheckState) << qint32(node.ChildCount());
+}
+
+void TVirtualTree::writeSubtree(QDataStream& s, const TVirtualNode* node) const
+{
+    // Each node before its children, first child first: the order readStream expects.
+    std::vector<const TVirtualNode*> pending{node};
+    while (!pending.empty()) {
+        const TVirtualNode* current = pending.back();
+        pending.pop_back();
+        writeNode(s, *current);
+        pending.insert(pending.end(), current->Children.rbegin(), current->Children.rend());
+    }
 }
 
 QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
@@ -250,47 +303,73 @@ QByteArray TVirtualTree::SaveSubtree(const QList<TVirtualNode*>& nodes) const
     return bytes;
 }
 
-TVirtualNode* TVirtualTree::readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode,
-                                        bool& ok)
+TVirtualNode* TVirtualTree::readNode(QDataStream& s, qint32& childCount)
 {
     bool hasRecord = false;
     s >> hasRecord;
     std::unique_ptr<TMBookmarks> record;
     if (hasRecord)
-        record = LoadNode(s); // null when the stream is damaged: the node keeps no record
+        record = LoadNode(s); // null when the stream is damaged
     bool visible = true;
-    qint32 checkType = 0, checkState = 0, childCount = 0;
+    qint32 checkType = 0, checkState = 0;
     s >> visible >> checkType >> checkState >> childCount;
-    if (s.status() != QDataStream::Ok || (hasRecord && !record) || childCount < 0) {
-        ok = false;
+    if (s.status() != QDataStream::Ok || (hasRecord && !record) || childCount < 0)
         return nullptr;
-    }
-    TVirtualNode* node = newNode(nullptr);
+    TVirtualNode* node = newNode(record.release());
     node->Visible = visible;
     node->fCheckType =
         checkType == TVirtualNode::ctCheckBox ? TVirtualNode::ctCheckBox : TVirtualNode::ctNone;
     node->fCheckState = checkState ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal;
-    node->Data.Obj = record.release();
-    attach(node, target, mode);
-    for (qint32 i = 0; i < childCount && ok; ++i)
-        readSubtree(s, node, TVTNodeAttachMode::amAddChildLast, ok);
     return node;
+}
+
+std::vector<TVirtualNode*> TVirtualTree::readStream(const QByteArray& stream)
+{
+    QDataStream s(stream);
+    qint32 topCount = 0;
+    s >> topCount;
+    std::vector<TVirtualNode*> tops;
+    // The nodes still waiting for children, with how many; null stands for the top level.
+    std::vector<std::pair<TVirtualNode*, qint32>> open{{nullptr, topCount}};
+    bool ok = s.status() == QDataStream::Ok && topCount >= 0;
+    while (ok && !open.empty()) {
+        auto& [parent, missing] = open.back();
+        if (missing == 0) {
+            open.pop_back();
+            continue;
+        }
+        --missing;
+        TVirtualNode* owner = parent;
+        qint32 childCount = 0;
+        TVirtualNode* node = readNode(s, childCount);
+        ok = node != nullptr;
+        if (!ok)
+            break;
+        if (owner)
+            link(node, owner, owner->ChildCount());
+        else
+            tops.push_back(node);
+        open.emplace_back(node, childCount);
+    }
+    if (!ok) {
+        // The nodes read so far never reached the tree; no copy event is due for them.
+        for (TVirtualNode* top : tops)
+            freeSubtree(top);
+        tops.clear();
+    }
+    return tops;
 }
 
 QList<TVirtualNode*> TVirtualTree::LoadSubtree(const QByteArray& stream, TVirtualNode* target,
                                                TVTNodeAttachMode mode)
 {
+    // The whole stream is read before anything is attached, so that a copy cut short
+    // never leaves half a subtree in the tree or in the file.
     QList<TVirtualNode*> made;
-    QDataStream s(stream);
-    qint32 count = 0;
-    s >> count;
-    bool ok = s.status() == QDataStream::Ok;
     TVirtualNode* anchor = target ? target : fRoot;
     TVTNodeAttachMode anchorMode = mode;
-    for (qint32 i = 0; i < count && ok; ++i) {
-        TVirtualNode* node = readSubtree(s, anchor, anchorMode, ok);
-        if (!node)
-            break;
+    for (TVirtualNode* node : readStream(stream)) {
+        attach(node, anchor, anchorMode);
         made << node;
         // Later nodes of the stream follow the first in their order.
         anchor = node;

@@ -87,7 +87,8 @@ public:
 
     // Moves `node` with its subtree; refuses to move a node into itself or its subtree, and
     // when OnNodeMoving says no. True when the node is at its new place once OnNodeMoved has
-    // run (a handler that cannot record the move may put the node back).
+    // run (a handler that cannot record the move may put the node back). Listeners see a
+    // move of a visible node as one move of its row, so views keep the state of the subtree.
     bool MoveTo(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
     // Copies `node` with its subtree through the node stream; returns the copy or null
     // (also when OnNodeCopied removed the copy again).
@@ -95,7 +96,7 @@ public:
     // The node stream of a subtree (records and tree flags), used for copies and the clipboard.
     QByteArray SaveSubtree(const QList<TVirtualNode*>& nodes) const;
     // Rebuilds the nodes of a stream at `target`; returns the new top nodes of the stream
-    // that still exist after OnNodeCopied.
+    // that still exist after OnNodeCopied. A stream that ends early or is damaged adds nothing.
     QList<TVirtualNode*> LoadSubtree(const QByteArray& stream, TVirtualNode* target, TVTNodeAttachMode mode);
 
     void SetVisible(TVirtualNode* node, bool visible);
@@ -146,6 +147,12 @@ Q_SIGNALS:
     void visibleRowsInserted();
     void visibleRowsAboutToBeRemoved(TVirtualNode* parent, int row);
     void visibleRowsRemoved();
+    // A visible node changes its place. `destinationRow` counts the rows of the destination
+    // before the move, the way QAbstractItemModel::beginMoveRows does; a move that leaves the
+    // visible rows as they are is not announced.
+    void visibleRowsAboutToBeMoved(TVirtualNode* sourceParent, int sourceRow, TVirtualNode* destinationParent,
+                                   int destinationRow);
+    void visibleRowsMoved();
     void aboutToReset();
     void resetDone();
     void nodeChanged(TVirtualNode* node);
@@ -156,15 +163,30 @@ Q_SIGNALS:
     void scrollRequested(TVirtualNode* node);
 
 private:
+    // A parent and the index among its children where a node goes.
+    struct TPlace
+    {
+        TVirtualNode* Parent;
+        int Index;
+    };
+
     TVirtualNode* newNode(TMBookmarks* record);
+    TPlace placeFor(TVirtualNode* target, TVTNodeAttachMode mode) const;
+    void link(TVirtualNode* node, TVirtualNode* parent, int index);
+    void unlink(TVirtualNode* node);
     void attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
     void detach(TVirtualNode* node);
+    void relocate(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);
     void freeSubtree(TVirtualNode* node);
+    void freeNode(TVirtualNode* node);
     int visibleRowFor(const TVirtualNode* parent, int childIndex) const;
+    int visibleRowOf(const TVirtualNode* node) const;
     void structuralChangeAhead();
     void forgetState(TVirtualNode* node);
     void writeSubtree(QDataStream& s, const TVirtualNode* node) const;
-    TVirtualNode* readSubtree(QDataStream& s, TVirtualNode* target, TVTNodeAttachMode mode, bool& ok);
+    void writeNode(QDataStream& s, const TVirtualNode& node) const;
+    std::vector<TVirtualNode*> readStream(const QByteArray& stream);
+    TVirtualNode* readNode(QDataStream& s, qint32& childCount);
 
     TVirtualNode* fRoot;
     QHash<quint64, TVirtualNode*> fById;

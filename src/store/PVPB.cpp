@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringView>
+
+#include <vector>
 
 TPinvault* oPinvault = nullptr;
 
@@ -454,19 +457,43 @@ QString PathNode(const TVirtualTree* tree, const TVirtualNode* node)
 
 namespace {
 
+// Whether `path` goes on at `from` with `name` and a backslash.
+bool continuesWith(const QString& path, qsizetype from, const QString& name)
+{
+    const qsizetype end = from + name.size();
+    return end < path.size() && path[end] == QLatin1Char('\\') &&
+           QStringView(path).mid(from).startsWith(name);
+}
+
 // Tree order visits a parent before its subtree and an earlier sibling's subtree before a
 // later sibling, so descending only into nodes whose path begins the wanted one finds the
-// same first match as walking every node.
-TVirtualNode* findPath(TVirtualNode* parent, const QString& parentPath, const QString& path)
+// same first match as walking every node. The search keeps its own stack and compares in
+// place, never building a path: folders may nest far deeper than the call stack allows,
+// and their paths grow with the nesting.
+TVirtualNode* findPath(TVirtualNode* root, const QString& path)
 {
-    for (TVirtualNode* child : parent->ChildList()) {
+    struct TLevel
+    {
+        TVirtualNode* Parent;
+        size_t NextChild;
+        qsizetype Matched; // length of `path` that names Parent
+    };
+    std::vector<TLevel> levels{{root, 0, 0}};
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        if (level.NextChild >= level.Parent->ChildList().size()) {
+            levels.pop_back();
+            continue;
+        }
+        TVirtualNode* child = level.Parent->ChildList()[level.NextChild++];
         const TMBookmarks* r = NodeRecord(child);
-        const QString childPath = parentPath + (r ? r->Name() : QString()) + '\\';
-        if (childPath == path)
+        const QString name = r ? r->Name() : QString();
+        if (!continuesWith(path, level.Matched, name))
+            continue;
+        const qsizetype matched = level.Matched + name.size() + 1;
+        if (matched == path.size())
             return child;
-        if (path.startsWith(childPath))
-            if (TVirtualNode* found = findPath(child, childPath, path))
-                return found;
+        levels.push_back({child, 0, matched});
     }
     return nullptr;
 }
@@ -478,7 +505,7 @@ TVirtualNode* SetPathNode(TVirtualTree* tree, const QString& path, bool select, 
     TVirtualNode* node = nullptr;
     {
         TTreeUpdate update(tree);
-        node = findPath(tree->RootNode(), QString(), path);
+        node = findPath(tree->RootNode(), path);
     }
     if (node && select)
         tree->SetSelected(node, true);

@@ -397,6 +397,33 @@ TEST_F(TreeWriteTest, CopiesGetRowsOfTheirOwn)
     EXPECT_EQ(Shape(*tree, trash()), QStringList({"A", "-m*"}));
 }
 
+// A node stream that ends early (a copy cut short) adds nothing: no node in the tree, no
+// row in the file, and no copy event that would store half a subtree.
+TEST_F(TreeWriteTest, ACopyStreamCutShortAddsNothing)
+{
+    TVirtualNode* a = stored(root(), "A", true);
+    stored(a, "m", false, "http://m/");
+    TVirtualNode* a1 = stored(a, "A1", true);
+    stored(a1, "n", false, "http://n/");
+    TVirtualNode* target = stored(root(), "T", true);
+    const QByteArray stream = tree->SaveSubtree({a});
+    const int nodes = tree->TotalCount();
+    const int rows = Count(file);
+    QList<int> cuts;
+    for (int cut = 0; cut < stream.size(); cut += 7)
+        cuts << cut;
+    cuts << stream.size() - 1;
+    for (const int cut : cuts) {
+        SCOPED_TRACE(cut);
+        EXPECT_TRUE(tree->LoadSubtree(stream.left(cut), target, TVTNodeAttachMode::amAddChildLast).isEmpty());
+        EXPECT_EQ(tree->TotalCount(), nodes);
+        EXPECT_EQ(Count(file), rows);
+    }
+    EXPECT_EQ(target->ChildCount(), 0);
+    EXPECT_EQ(tree->LoadSubtree(stream, target, TVTNodeAttachMode::amAddChildLast).size(), 1);
+    EXPECT_EQ(Count(file), rows + 4);
+}
+
 TEST_F(TreeWriteTest, ReorderedBookmarksAndFoldersKeepTheirOrder)
 {
     TVirtualNode* f = stored(root(), "F", true);

@@ -124,6 +124,7 @@ TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
     TVirtualTree tree;
     TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
     QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsInserted);
+    QSignalSpy moved(&tree, &TVirtualTree::visibleRowsMoved);
     QSignalSpy aboutToReset(&tree, &TVirtualTree::aboutToReset);
     QSignalSpy reset(&tree, &TVirtualTree::resetDone);
     {
@@ -132,10 +133,12 @@ TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
             TTreeUpdate inner(&tree);
             for (int i = 0; i < 10; ++i)
                 tree.AddChild(a, folder(QString::number(i)));
+            tree.MoveTo(a->FirstChild(), a, TVTNodeAttachMode::amAddChildLast);
         }
         EXPECT_EQ(reset.count(), 0);
     }
     EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(moved.count(), 0);
     EXPECT_EQ(aboutToReset.count(), 1);
     EXPECT_EQ(reset.count(), 1);
 
@@ -205,4 +208,89 @@ TEST(VirtualTree, HiddenNodesAreAddedWithoutVisibleRows)
     ASSERT_EQ(a->VisibleChildList().size(), 1u);
     EXPECT_EQ(a->VisibleChildList()[0], shown);
     EXPECT_EQ(a->ChildCount(), 2);
+}
+
+// The announced rows follow QAbstractItemModel::beginMoveRows: the destination row counts
+// the rows before the move, so a move down within one parent names the row after its
+// target, and a move that leaves the visible rows as they are is not announced at all.
+TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
+{
+    struct Case
+    {
+        const char* what;
+        const char* node;
+        const char* target;
+        TVTNodeAttachMode mode;
+        QString announced; // "source parent:row>destination parent:row", or empty
+        QStringList after;
+    };
+    const QList<Case> cases{
+        {"down within its parent",
+         "a",
+         "c",
+         TVTNodeAttachMode::amInsertAfter,
+         "root:0>root:3",
+         {"b", "-b1", "c", "a"}},
+        {"up within its parent",
+         "c",
+         "a",
+         TVTNodeAttachMode::amInsertBefore,
+         "root:2>root:0",
+         {"c", "a", "b", "-b1"}},
+        {"down past one sibling",
+         "a",
+         "b",
+         TVTNodeAttachMode::amInsertAfter,
+         "root:0>root:2",
+         {"b", "-b1", "a", "c"}},
+        {"into another parent",
+         "a",
+         "b",
+         TVTNodeAttachMode::amAddChildLast,
+         "root:0>b:1",
+         {"b", "-b1", "-a", "c"}},
+        {"out of its parent",
+         "b1",
+         "a",
+         TVTNodeAttachMode::amInsertBefore,
+         "b:0>root:0",
+         {"b1", "a", "b", "c"}},
+        {"past a hidden sibling only",
+         "a",
+         "b",
+         TVTNodeAttachMode::amInsertBefore,
+         "",
+         {"a", "b", "-b1", "c"}},
+        {"a hidden bookmark", "h", "b", TVTNodeAttachMode::amAddChildFirst, "", {"a", "b", "-b1", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVirtualTree tree;
+        QHash<QString, TVirtualNode*> nodes{{"root", tree.RootNode()}};
+        nodes["a"] = tree.AddChild(nullptr, folder("a"));
+        nodes["h"] = tree.AddChild(nullptr, bookmark("h"), false);
+        nodes["b"] = tree.AddChild(nullptr, folder("b"));
+        nodes["b1"] = tree.AddChild(nodes["b"], folder("b1"));
+        nodes["c"] = tree.AddChild(nullptr, folder("c"));
+        QStringList announced;
+        QObject::connect(
+            &tree, &TVirtualTree::visibleRowsAboutToBeMoved,
+            [&](TVirtualNode* from, int fromRow, TVirtualNode* to, int toRow) {
+                announced
+                    << QString("%1:%2>%3:%4").arg(nodes.key(from)).arg(fromRow).arg(nodes.key(to)).arg(toRow);
+            });
+        QSignalSpy moved(&tree, &TVirtualTree::visibleRowsMoved);
+        QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsAboutToBeInserted);
+        QSignalSpy removed(&tree, &TVirtualTree::visibleRowsAboutToBeRemoved);
+
+        ASSERT_TRUE(tree.MoveTo(nodes[c.node], nodes[c.target], c.mode));
+        EXPECT_EQ(announced, c.announced.isEmpty() ? QStringList() : QStringList{c.announced});
+        EXPECT_EQ(moved.count(), announced.size());
+        EXPECT_EQ(inserted.count() + removed.count(), 0);
+        QStringList shown;
+        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+            if (n->Visible)
+                shown << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
+        EXPECT_EQ(shown, c.after);
+    }
 }

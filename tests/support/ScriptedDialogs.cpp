@@ -50,6 +50,8 @@ QString ScriptedDialogs::GetSaveFileName(const QString& title, const QString& fi
 bool ScriptedDialogs::InputPassword(const QString& title, QString& password)
 {
     passwordBoxes << title;
+    if (whilePasswordAsked)
+        whilePasswordAsked();
     if (passwords.isEmpty()) {
         ADD_FAILURE() << "unexpected password box: " << title.toStdString();
         return false;

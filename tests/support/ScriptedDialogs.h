@@ -5,6 +5,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // Answers every question and file dialog from a script and records what was asked.
 // A question the script has no answer for fails the test.
 class ScriptedDialogs final : public TUserPrompt
@@ -32,6 +34,9 @@ public:
     QStringList errors;
     QStringList fileDialogs;
     QStringList passwordBoxes; // titles of the password input boxes shown
+    // Runs while a password box is open, before the script answers it: what the user
+    // sees behind the box.
+    std::function<void()> whilePasswordAsked;
 
 private:
     Answer next(const QString& text);

@@ -16,6 +16,8 @@ TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent)
     connect(tree, &TVirtualTree::visibleRowsAboutToBeRemoved, this,
             &TCategoryTreeModel::onRowsAboutToBeRemoved);
     connect(tree, &TVirtualTree::visibleRowsRemoved, this, &TCategoryTreeModel::endRemoveRows);
+    connect(tree, &TVirtualTree::visibleRowsAboutToBeMoved, this, &TCategoryTreeModel::onRowsAboutToBeMoved);
+    connect(tree, &TVirtualTree::visibleRowsMoved, this, &TCategoryTreeModel::endMoveRows);
     connect(tree, &TVirtualTree::aboutToReset, this, &TCategoryTreeModel::beginResetModel);
     connect(tree, &TVirtualTree::resetDone, this, &TCategoryTreeModel::endResetModel);
     connect(tree, &TVirtualTree::nodeChanged, this, &TCategoryTreeModel::onNodeChanged);
@@ -47,13 +49,15 @@ QModelIndex TCategoryTreeModel::index(int row, int column, const QModelIndex& pa
 
 QModelIndex TCategoryTreeModel::indexFromNode(TVirtualNode* node) const
 {
-    if (!node || node == fTree->RootNode() || !node->Parent || !node->Visible)
+    if (!node || node == fTree->RootNode())
         return {};
+    // Shown only when it and every ancestor up to the root are visible and attached.
+    for (const TVirtualNode* n = node; n != fTree->RootNode(); n = n->Parent)
+        if (!n || !n->Visible)
+            return {};
     const auto& siblings = node->Parent->VisibleChildList();
     const auto it = std::find(siblings.begin(), siblings.end(), node);
     if (it == siblings.end())
-        return {};
-    if (node->Parent != fTree->RootNode() && !indexFromNode(node->Parent).isValid())
         return {};
     return createIndex(int(it - siblings.begin()), 0, node);
 }
@@ -133,14 +137,29 @@ Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex& index) const
     return f;
 }
 
+QModelIndex TCategoryTreeModel::parentIndex(TVirtualNode* parent) const
+{
+    return parent == fTree->RootNode() ? QModelIndex() : indexFromNode(parent);
+}
+
 void TCategoryTreeModel::onRowsAboutToBeInserted(TVirtualNode* parent, int row)
 {
-    beginInsertRows(parent == fTree->RootNode() ? QModelIndex() : indexFromNode(parent), row, row);
+    beginInsertRows(parentIndex(parent), row, row);
 }
 
 void TCategoryTreeModel::onRowsAboutToBeRemoved(TVirtualNode* parent, int row)
 {
-    beginRemoveRows(parent == fTree->RootNode() ? QModelIndex() : indexFromNode(parent), row, row);
+    beginRemoveRows(parentIndex(parent), row, row);
+}
+
+void TCategoryTreeModel::onRowsAboutToBeMoved(TVirtualNode* sourceParent, int sourceRow,
+                                              TVirtualNode* destinationParent, int destinationRow)
+{
+    // The tree announces no move a view would refuse (into the moved subtree, or onto
+    // the row the node already has).
+    [[maybe_unused]] const bool moving = beginMoveRows(parentIndex(sourceParent), sourceRow, sourceRow,
+                                                       parentIndex(destinationParent), destinationRow);
+    Q_ASSERT(moving);
 }
 
 void TCategoryTreeModel::onNodeChanged(TVirtualNode* node)

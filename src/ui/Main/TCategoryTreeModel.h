@@ -33,6 +33,9 @@ private:
     TVirtualNode* nodeOrRoot(const QModelIndex& index) const;
     void onRowsAboutToBeInserted(TVirtualNode* parent, int row);
     void onRowsAboutToBeRemoved(TVirtualNode* parent, int row);
+    void onRowsAboutToBeMoved(TVirtualNode* sourceParent, int sourceRow, TVirtualNode* destinationParent,
+                              int destinationRow);
+    QModelIndex parentIndex(TVirtualNode* parent) const;
     void onNodeChanged(TVirtualNode* node);
 
     TVirtualTree* fTree;

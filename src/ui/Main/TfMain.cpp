@@ -378,7 +378,7 @@ void TfMain::CreateCentre()
 {
     spCenter = new QSplitter(Qt::Horizontal, this);
     spCenter->setObjectName(QStringLiteral("spCenter"));
-    vPVCategoryView = new QTreeView(spCenter);
+    vPVCategoryView = new TCategoryTreeView(spCenter);
     vPVCategoryView->setObjectName(QStringLiteral("vPVCategory"));
     vPVCategoryView->setHeaderHidden(true);
     vPVCategoryView->setUniformRowHeights(true);
@@ -541,6 +541,13 @@ void TfMain::ConnectViews()
     });
     connect(vPVCategory, &TVirtualTree::scrollRequested, this,
             [this](TVirtualNode* node) { vPVCategoryView->scrollTo(fCategoryModel->indexFromNode(node)); });
+    // A folder the user opens passes the component's gate before the view shows a child.
+    connect(vPVCategoryView, &TCategoryTreeView::expandRequested, this, [this](const QModelIndex& index) {
+        TVirtualNode* node = fCategoryModel->nodeFromIndex(index);
+        vPVCategory->SetExpanded(node, true);
+        if (node && node->Expanded) // also when the component was open while the view was not
+            vPVCategoryView->expand(index);
+    });
     connect(vPVCategoryView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         TVirtualNode* node = fCategoryModel->nodeFromIndex(index);
         vPVCategory->SetExpanded(node, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Main/TCategoryTreeView.h"
 #include "ui/Main/TToolbarImages.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 class TBookmarkList;
 class TPasswordCommands;
 class TSQLiteDatabase;
@@ -55,7 +55,7 @@ public:
     // Data components and their views.
     TVirtualTree* vPVCategory;
     TBookmarkList* elBookmarks;
-    QTreeView* vPVCategoryView;
+    TCategoryTreeView* vPVCategoryView;
     QTreeView* elBookmarksView;
     TCategoryTreeModel* fCategoryModel;
     TBookmarkListModel* fBookmarkModel;

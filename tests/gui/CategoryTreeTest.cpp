@@ -1,0 +1,216 @@
+// The category tree in the main window: its item models under Qt's model tester, moves
+// that keep the view's state, and protected folders that stay shut until the password.
+#include "PasswordFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "model/VirtualTree.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
+#include "store/crypto/EncodeMD5.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TfMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+
+class CategoryTreeTest : public PasswordFixture
+{
+protected:
+    // A folder below `parent`, stored when the collection has a file.
+    TVirtualNode* folder(TfMain& w, TVirtualNode* parent, const QString& name)
+    {
+        return CreateFolderForImport(w.vPVCategory, name, parent, false, true, false, 0);
+    }
+
+    TVirtualNode* bookmark(TfMain& w, TVirtualNode* parent, const QString& name)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink("http://" + name + ".example/");
+        TVirtualNode* node = w.vPVCategory->AddChild(parent, r, false);
+        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        return node;
+    }
+
+    static QModelIndex index(TfMain& w, TVirtualNode* node) { return w.fCategoryModel->indexFromNode(node); }
+
+    // The names below the collection's root in tree order, one "-" per level below it.
+    static QStringList collection(TfMain& w)
+    {
+        QStringList out;
+        TVirtualTree* tree = w.vPVCategory;
+        TVirtualNode* root = oPinvault->RootNode();
+        const int base = tree->GetNodeLevel(root);
+        for (TVirtualNode* n = tree->GetNext(root); n && tree->HasAsParent(n, root); n = tree->GetNext(n))
+            out << QString(tree->GetNodeLevel(n) - base - 1, '-') + NodeRecord(n)->Name();
+        return out;
+    }
+};
+
+// Any broken promise of a model stops the test program with the tester's message. A move
+// the file refuses is undone by the store: a second move, back.
+TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDeletesAndReloads)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    QAbstractItemModelTester treeTester(w.fCategoryModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(w.fBookmarkModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    TVirtualTree* tree = w.vPVCategory;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = root->FirstChild();
+    ASSERT_EQ(NodeRecord(work)->Name(), "Work");
+    w.vPVCategoryView->setCurrentIndex(index(w, work));
+    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+
+    TVirtualNode* stuck = folder(w, root, "Stuck");
+    TVirtualNode* a = folder(w, root, "A");
+    TVirtualNode* a1 = folder(w, a, "A1");
+    folder(w, a1, "A11");
+    bookmark(w, a, "mark");
+    TVirtualNode* b = folder(w, root, "B");
+    tree->SetExpanded(a, true);
+    w.vPVCategoryView->setCurrentIndex(index(w, a));
+    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+
+    ASSERT_TRUE(tree->MoveTo(a, b, TVTNodeAttachMode::amInsertAfter));     // down
+    ASSERT_TRUE(tree->MoveTo(a, work, TVTNodeAttachMode::amInsertBefore)); // up
+    ASSERT_TRUE(tree->MoveTo(a1, b, TVTNodeAttachMode::amAddChildFirst));  // into another folder
+    ASSERT_TRUE(tree->MoveTo(a->FirstChild(), work, TVTNodeAttachMode::amAddChildLast)); // a bookmark
+    ASSERT_NE(tree->CopyTo(b, a, TVTNodeAttachMode::amAddChildLast), nullptr);
+    {
+        TSQLiteDatabase db(fileName);
+        db.ExecSQL("CREATE TRIGGER stuck BEFORE UPDATE ON DataTable WHEN OLD.name = 'Stuck' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused by the file'); END");
+    }
+    EXPECT_FALSE(tree->MoveTo(stuck, work, TVTNodeAttachMode::amAddChildFirst)); // the store moves it back
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(tree, b));
+    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(tree, b));
+    tree->DeleteNode(b);
+    {
+        TTreeUpdate update(tree);
+        folder(w, work, "In bulk");
+        tree->MoveTo(a, root, TVTNodeAttachMode::amAddChildLast);
+    }
+    const QStringList expected{"Work",  "-In folder", "-mark", "-In bulk", "Top",   "Blank",
+                               "Stuck", "A",          "-B",    "--A1",     "---A11"};
+    EXPECT_EQ(collection(w), expected);
+
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    EXPECT_EQ(collection(w), expected);
+}
+
+TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubfolder)
+{
+    TfMain w;
+    TVirtualTree* tree = w.vPVCategory;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* first = folder(w, root, "First");
+    TVirtualNode* moving = folder(w, root, "Moving");
+    TVirtualNode* inner = folder(w, moving, "Inner");
+    folder(w, inner, "Deep");
+    TVirtualNode* shut = folder(w, moving, "Shut");
+    TVirtualNode* last = folder(w, root, "Last");
+    tree->SetExpanded(moving, true);
+    tree->SetExpanded(inner, true);
+    w.vPVCategoryView->setCurrentIndex(index(w, moving));
+    const struct
+    {
+        const char* what;
+        std::function<bool()> move;
+    } moves[] = {
+        {"down within its parent",
+         [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amInsertAfter); }},
+        {"up within its parent",
+         [&] { return tree->MoveTo(moving, first, TVTNodeAttachMode::amInsertBefore); }},
+        {"into another folder",
+         [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amAddChildFirst); }},
+        {"out of it again", [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amInsertBefore); }},
+        {"into the Trash", [&] { return oPinvault->Store()->MoveToTrash(tree, moving); }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        ASSERT_TRUE(m.move());
+        const QModelIndex moved = index(w, moving);
+        ASSERT_TRUE(moved.isValid());
+        EXPECT_TRUE(w.vPVCategoryView->isExpanded(moved));
+        EXPECT_TRUE(w.vPVCategoryView->isExpanded(index(w, inner)));
+        EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, shut)));
+        EXPECT_EQ(w.vPVCategoryView->currentIndex(), moved);
+        EXPECT_TRUE(w.vPVCategoryView->selectionModel()->isSelected(moved));
+        EXPECT_EQ(tree->FocusedNode(), moving);
+    }
+}
+
+// The password of a protected folder is asked while the folder is still shut in the view,
+// whichever way the user opens it.
+TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    w.show();
+    TCategoryTreeView* view = w.vPVCategoryView;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = folder(w, root, "Work");
+    TVirtualNode* inner = folder(w, work, "Inner");
+    w.vPVCategory->SetExpanded(root, true);
+    view->setCurrentIndex(index(w, work)); // chosen before it is protected: no question yet
+    NodeRecord(work)->SetFolderPass(true);
+    EncodeData->SetPassword(md5String("pw"));
+
+    QList<bool> expandedWhileAsked;
+    QList<bool> childShownWhileAsked;
+    dialogs.whilePasswordAsked = [&] {
+        expandedWhileAsked << view->isExpanded(index(w, work));
+        childShownWhileAsked << view->visualRect(index(w, inner)).isValid();
+    };
+    const auto branch = [&] {
+        const QRect item = view->visualRect(index(w, work));
+        return QPoint(item.left() - view->indentation() / 2, item.center().y());
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+    } inputs[] = {
+        {"Right key", [&] { QTest::keyClick(view, Qt::Key_Right); }},
+        {"Plus key", [&] { QTest::keyClick(view, Qt::Key_Plus); }},
+        {"Asterisk key", [&] { QTest::keyClick(view, Qt::Key_Asterisk); }},
+        {"click on the branch", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, branch()); }},
+        {"double click",
+         [&] {
+             const QPoint item = view->visualRect(index(w, work)).center();
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, item);
+         }},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        w.vPVCategory->SetExpanded(work, false);
+        NodeRecord(work)->SetFolderPassStatus(false);
+        expandedWhileAsked.clear();
+        childShownWhileAsked.clear();
+
+        dialogs.typePassword("wrong");
+        input.open();
+        EXPECT_FALSE(view->isExpanded(index(w, work)));
+        EXPECT_FALSE(work->Expanded);
+        dialogs.typePassword("pw");
+        input.open();
+        EXPECT_TRUE(view->isExpanded(index(w, work)));
+        EXPECT_TRUE(view->visualRect(index(w, inner)).isValid());
+        EXPECT_EQ(expandedWhileAsked, QList<bool>({false, false}));
+        EXPECT_EQ(childShownWhileAsked, QList<bool>({false, false}));
+    }
+}
