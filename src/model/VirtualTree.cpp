@@ -204,7 +204,9 @@ void TVirtualTree::freeNode(TVirtualNode* node)
         OnFreeNode(node);
     delete node->Data.Obj;
     node->Data.Obj = nullptr;
-    fById.remove(node->Id);
+    // A tree being destroyed drops its whole index at once.
+    if (!fDestroying)
+        fById.remove(node->Id);
     delete node;
 }
 

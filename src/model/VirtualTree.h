@@ -84,6 +84,8 @@ public:
     void DeleteNode(TVirtualNode* node);
     void DeleteChildren(TVirtualNode* node);
     void Clear();
+    // Makes room in the index of nodes for `count` more, before a loader adds them.
+    void Reserve(int count) { fById.reserve(fById.size() + count); }
 
     // Moves `node` with its subtree; refuses to move a node into itself or its subtree, and
     // when OnNodeMoving says no. True when the node is at its new place once OnNodeMoved has

@@ -139,10 +139,11 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
 }
 
 // The position of a row as SQLite orders it: NULL first, then numbers by value (whole
-// and real numbers compared exactly), then text and then blobs by their bytes.
+// and real numbers compared exactly), then text and then blobs by their bytes. Kept small,
+// one per row: the bytes of the rare text or blob positions live in a side list.
 struct TPositionKey
 {
-    enum TClass
+    enum TClass : quint8
     {
         pcNull,
         pcNumber,
@@ -151,11 +152,13 @@ struct TPositionKey
     };
     TClass Class = pcNull;
     bool IsReal = false;
-    qint64 Whole = 0;
-    double Real = 0.0;
-    QByteArray Bytes;
+    union {
+        qint64 Whole = 0;
+        double Real;
+        qint64 BytesIndex;
+    };
 
-    static TPositionKey Read(const TSQLiteStatement& q, int column)
+    static TPositionKey Read(const TSQLiteStatement& q, int column, std::vector<QByteArray>& bytes)
     {
         TPositionKey key;
         switch (column < 0 ? SQLITE_NULL : q.ColumnType(column)) {
@@ -169,12 +172,10 @@ struct TPositionKey
             key.Real = q.AsDouble(column);
             break;
         case SQLITE_TEXT:
-            key.Class = pcText;
-            key.Bytes = q.AsBlob(column);
-            break;
         case SQLITE_BLOB:
-            key.Class = pcBlob;
-            key.Bytes = q.AsBlob(column);
+            key.Class = q.ColumnType(column) == SQLITE_TEXT ? pcText : pcBlob;
+            key.BytesIndex = qint64(bytes.size());
+            bytes.push_back(q.AsBlob(column));
             break;
         default:
             break;
@@ -182,11 +183,14 @@ struct TPositionKey
         return key;
     }
 
-    bool operator<(const TPositionKey& other) const
+    bool Less(const TPositionKey& other, const std::vector<QByteArray>& bytes) const
     {
         if (Class != other.Class)
             return Class < other.Class;
-        if (Class == pcNumber) {
+        switch (Class) {
+        case pcNull:
+            return false;
+        case pcNumber: {
             if (!IsReal && !other.IsReal)
                 return Whole < other.Whole;
             // A long double holds every 64-bit whole number exactly.
@@ -194,14 +198,26 @@ struct TPositionKey
             const long double b = other.IsReal ? other.Real : other.Whole;
             return a < b;
         }
-        if (Class == pcNull)
-            return false;
-        const int common = int(std::min(Bytes.size(), other.Bytes.size()));
-        const int order =
-            common > 0 ? std::memcmp(Bytes.constData(), other.Bytes.constData(), size_t(common)) : 0;
-        return order != 0 ? order < 0 : Bytes.size() < other.Bytes.size();
+        default: {
+            const QByteArray& a = bytes[size_t(BytesIndex)];
+            const QByteArray& b = bytes[size_t(other.BytesIndex)];
+            const size_t common = size_t(std::min(a.size(), b.size()));
+            const int order = common > 0 ? std::memcmp(a.constData(), b.constData(), common) : 0;
+            return order != 0 ? order < 0 : a.size() < b.size();
+        }
+        }
     }
 };
+
+// Room for the rows of a table whose largest id is `maxId`: ids are mostly dense. Room
+// not used is never touched, so a sparse table costs address space, not memory.
+size_t expectedRows(TSQLiteDatabase& base)
+{
+    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT max(") + DataColumnName(TDataColumn::id) +
+                                      QStringLiteral(") FROM ") + DataTableName());
+    const qint64 maxId = q.Step() ? q.AsInt64(0) : 0;
+    return size_t(std::clamp<qint64>(maxId, 0, qint64(1) << 22));
+}
 
 const std::vector<int> NoChildren;
 
@@ -219,6 +235,11 @@ TDataRows TDataRows::Read(TSQLiteDatabase& base)
     const TColumns columns(q);
     // A file from before the position column existed keeps siblings in insertion order.
     std::vector<TPositionKey> positions;
+    std::vector<QByteArray> positionBytes;
+    const size_t expected = expectedRows(base);
+    rows.fRows.reserve(expected);
+    if (columns.position >= 0)
+        positions.reserve(expected);
     for (;;) {
         try {
             if (!q.Step())
@@ -237,14 +258,14 @@ TDataRows TDataRows::Read(TSQLiteDatabase& base)
         if (!parent)
             continue;
         if (columns.position >= 0)
-            positions.push_back(TPositionKey::Read(q, columns.position));
+            positions.push_back(TPositionKey::Read(q, columns.position, positionBytes));
         rows.fChildren[*parent].push_back(int(rows.fRows.size()));
         rows.fRows.push_back(std::move(row));
     }
     if (!positions.empty())
         for (std::vector<int>& siblings : rows.fChildren)
-            std::stable_sort(siblings.begin(), siblings.end(), [&positions](int a, int b) {
-                return positions[size_t(a)] < positions[size_t(b)];
+            std::stable_sort(siblings.begin(), siblings.end(), [&](int a, int b) {
+                return positions[size_t(a)].Less(positions[size_t(b)], positionBytes);
             });
     return rows;
 }

@@ -60,6 +60,9 @@ void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, 
                       bool deleted, TLoadReport& report)
 {
     const TDataRow::TTopLevel wanted = deleted ? TDataRow::tlTrash : TDataRow::tlRoot;
+    // The collection part takes nearly every row; the Trash then finds the room left.
+    if (!deleted)
+        tree->Reserve(table.RowCount());
     std::vector<std::pair<TVirtualNode*, qint64>> pending;
     for (const int index : table.Children(0)) {
         TDataRow& row = table.Row(index);

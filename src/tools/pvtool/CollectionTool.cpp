@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -83,6 +84,10 @@ void usage(QTextStream& stream)
            << "  --program-dir D    take the field keys from the settings of the program in D\n";
 }
 
+// A collection kept for the exit. It stays reachable to the end (so leak checkers do not
+// count it); volatile, so that the compiler cannot drop a store nothing reads.
+const TCollectionView* volatile KeptUntilExit = nullptr;
+
 QString oneLine(const QString& text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
@@ -118,7 +123,8 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
                          ? QString()
                          : QDir(call.ProgramDir).filePath(QStringLiteral("settings.ini"));
     try {
-        TCollectionView view(fileName);
+        auto loaded = std::make_unique<TCollectionView>(fileName);
+        TCollectionView& view = *loaded;
         QString key;
         if (view.IsProtected() && command->NeedsLinks) {
             std::optional<QString> given;
@@ -152,6 +158,8 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         if (!view.Report().UnreadableLinks.isEmpty())
             err << "pvtool: \"" << fileName << "\": " << view.Report().UnreadableLinks.size()
                 << " links could not be deciphered\n";
+        if (options.KeepCollectionAtExit)
+            KeptUntilExit = loaded.release();
         return teOk;
     } catch (const ESQLiteException& e) {
         err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(e.Message()) << '\n';

@@ -25,6 +25,10 @@ struct TCollectionToolOptions
     // is given. Nothing when there is no terminal to ask on; without either, protected
     // files are reported as such.
     std::function<std::optional<QString>(const QString& fileName)> PromptPassword;
+    // The process ends right after the command: the loaded collection is left to the
+    // exit instead of being freed record by record, which costs a large collection a
+    // sixth of the run.
+    bool KeepCollectionAtExit = false;
 };
 
 enum TCollectionToolExit

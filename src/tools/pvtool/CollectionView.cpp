@@ -166,7 +166,8 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
             const TMBookmarks* r = NodeRecord(n);
             const QString& path = paths[n->Parent];
             const bool folder = r->Folder();
-            line = path;
+            line.truncate(0); // keeps its buffer: one allocation for every line
+            line += path;
             line += folder ? QLatin1String("\tfolder") : QLatin1String("\tbookmark");
             text(r->Name());
             text(r->Link());

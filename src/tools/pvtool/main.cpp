@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     TCollectionToolOptions options;
     options.PromptPassword = promptPassword;
+    options.KeepCollectionAtExit = true;
     const int code = RunCollectionTool(app.arguments().mid(1), out, err, options);
     out.flush();
     err.flush();
