@@ -210,13 +210,19 @@ struct TPositionKey
 };
 
 // Room for the rows of a table whose largest id is `maxId`: ids are mostly dense. Room
-// not used is never touched, so a sparse table costs address space, not memory.
+// not used is never touched, so a sparse table costs address space, not memory; beyond
+// the cap the lists simply grow. A table whose last page cannot be read gets no room made
+// here and is read as far as it can be.
 size_t expectedRows(TSQLiteDatabase& base)
 {
-    TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT max(") + DataColumnName(TDataColumn::id) +
-                                      QStringLiteral(") FROM ") + DataTableName());
-    const qint64 maxId = q.Step() ? q.AsInt64(0) : 0;
-    return size_t(std::clamp<qint64>(maxId, 0, qint64(1) << 22));
+    try {
+        TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT max(") + DataColumnName(TDataColumn::id) +
+                                          QStringLiteral(") FROM ") + DataTableName());
+        const qint64 maxId = q.Step() ? q.AsInt64(0) : 0;
+        return size_t(std::clamp<qint64>(maxId, 0, qint64(1) << 20));
+    } catch (const ESQLiteException&) {
+        return 0;
+    }
 }
 
 const std::vector<int> NoChildren;
