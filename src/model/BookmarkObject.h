@@ -118,6 +118,10 @@ public:
     void SetSorting(qint16 v) { fSorting = v; }
     qint16 SortColumn() const { return fSortColumn; }
     void SetSortColumn(qint16 v) { fSortColumn = v; }
+    // The whole-number position its row has in the file, -1 when not known (no row yet, or
+    // a position of another kind); lets a reordering write only what changed.
+    qint64 StoredPosition() const { return fStoredPosition; }
+    void SetStoredPosition(qint64 v) { fStoredPosition = v; }
     const QImage* FaviconImage() const { return fFaviconImage.get(); }
     const QString& Login() const { return fLogin; }
     void SetLogin(const QString& v) { fLogin = v; }
@@ -158,6 +162,7 @@ private:
     qint32 fIDIndex = 0;
     qint16 fSorting = 0;
     qint16 fSortColumn = 0;
+    qint64 fStoredPosition = -1;
     std::unique_ptr<QImage> fFaviconImage;
     QString fLogin;
     QString fPassword;

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -86,8 +87,30 @@ TVirtualTree::TPlace TVirtualTree::placeFor(TVirtualNode* target, TVTNodeAttachM
     return {node, node->ChildCount()};
 }
 
+namespace {
+
+bool isBookmark(const TVirtualNode* node)
+{
+    const TMBookmarks* record = node->Record();
+    return record && !record->Folder();
+}
+
+} // namespace
+
+void TVirtualTree::countLinks(TVirtualNode* node, TVirtualNode* parent, int sign)
+{
+    const int own = isBookmark(node) ? 1 : 0;
+    parent->fDirectLinks += sign * own;
+    const int delta = sign * (own + node->fSubtreeLinks);
+    if (delta == 0)
+        return;
+    for (TVirtualNode* p = parent; p; p = p->Parent)
+        p->fSubtreeLinks += delta;
+}
+
 void TVirtualTree::link(TVirtualNode* node, TVirtualNode* parent, int index)
 {
+    countLinks(node, parent, +1);
     if (node->Visible)
         parent->VisibleChildren.insert(parent->VisibleChildren.begin() + visibleRowFor(parent, index), node);
     node->Parent = parent;
@@ -99,6 +122,7 @@ void TVirtualTree::link(TVirtualNode* node, TVirtualNode* parent, int index)
 void TVirtualTree::unlink(TVirtualNode* node)
 {
     TVirtualNode* parent = node->Parent;
+    countLinks(node, parent, -1);
     if (node->Visible)
         parent->VisibleChildren.erase(parent->VisibleChildren.begin() + visibleRowOf(node));
     const int index = node->fIndex;
@@ -401,6 +425,39 @@ TVirtualNode* TVirtualTree::CopyTo(TVirtualNode* node, TVirtualNode* target, TVT
     return made.isEmpty() ? nullptr : made.first();
 }
 
+void TVirtualTree::SetChildOrder(TVirtualNode* parent, const std::vector<TVirtualNode*>& first)
+{
+    if (!parent)
+        return;
+    // Visible rows that may change their order need a reset; hidden children need nothing.
+    const bool movesRows = std::any_of(first.begin(), first.end(), [parent](const TVirtualNode* node) {
+        return node && node->Visible && node->Parent == parent;
+    });
+    TTreeUpdate update(this);
+    if (movesRows)
+        structuralChangeAhead();
+    std::vector<TVirtualNode*> order;
+    order.reserve(parent->Children.size());
+    QSet<const TVirtualNode*> taken;
+    taken.reserve(qsizetype(first.size()));
+    for (TVirtualNode* node : first)
+        if (node && node->Parent == parent && !taken.contains(node)) {
+            taken.insert(node);
+            order.push_back(node);
+        }
+    for (TVirtualNode* node : parent->Children)
+        if (!taken.contains(node))
+            order.push_back(node);
+    parent->Children = std::move(order);
+    parent->VisibleChildren.clear();
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        TVirtualNode* child = parent->Children[size_t(i)];
+        child->fIndex = i;
+        if (child->Visible)
+            parent->VisibleChildren.push_back(child);
+    }
+}
+
 void TVirtualTree::SetVisible(TVirtualNode* node, bool visible)
 {
     if (!node || node->Visible == visible)
@@ -524,6 +581,28 @@ void TVirtualTree::ClearSelection()
 QList<TVirtualNode*> TVirtualTree::GetSelectedNodes() const
 {
     return fSelected;
+}
+
+QList<TVirtualNode*> TVirtualTree::GetSortedSelection() const
+{
+    // Tree order is the order of the paths of child indexes from the root.
+    auto path = [](const TVirtualNode* node) {
+        std::vector<int> indexes;
+        for (; node && node->Parent; node = node->Parent)
+            indexes.push_back(node->fIndex);
+        std::reverse(indexes.begin(), indexes.end());
+        return indexes;
+    };
+    std::vector<std::pair<std::vector<int>, TVirtualNode*>> keyed;
+    keyed.reserve(size_t(fSelected.size()));
+    for (TVirtualNode* node : fSelected)
+        keyed.emplace_back(path(node), node);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TVirtualNode*> sorted;
+    sorted.reserve(qsizetype(keyed.size()));
+    for (const auto& entry : keyed)
+        sorted << entry.second;
+    return sorted;
 }
 
 void TVirtualTree::BeginUpdate()

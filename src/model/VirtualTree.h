@@ -43,9 +43,15 @@ struct TVirtualNode
     const std::vector<TVirtualNode*>& ChildList() const { return Children; }
     const std::vector<TVirtualNode*>& VisibleChildList() const { return VisibleChildren; }
     TMBookmarks* Record() const { return Data.Obj; }
+    // Bookmarks (nodes whose record is not a folder) directly below this node, and in its
+    // whole subtree; kept up to date by the tree on every insert, delete and move.
+    int DirectLinks() const { return fDirectLinks; }
+    int SubtreeLinks() const { return fSubtreeLinks; }
 
 private:
     friend class TVirtualTree;
+    int fDirectLinks = 0;
+    int fSubtreeLinks = 0;
     std::vector<TVirtualNode*> Children;
     std::vector<TVirtualNode*> VisibleChildren; // kept so a view never walks hidden children
     int fIndex = 0;
@@ -101,6 +107,11 @@ public:
     // that still exist after OnNodeCopied. A stream that ends early or is damaged adds nothing.
     QList<TVirtualNode*> LoadSubtree(const QByteArray& stream, TVirtualNode* target, TVTNodeAttachMode mode);
 
+    // Puts `first` (children of `parent`) at the front of its children in that order, the
+    // other children behind them in their order. Meant for hidden children (the bookmarks
+    // of a folder): the visible rows keep their order, so views see no change.
+    void SetChildOrder(TVirtualNode* parent, const std::vector<TVirtualNode*>& first);
+
     void SetVisible(TVirtualNode* node, bool visible);
     void SetExpanded(TVirtualNode* node, bool expanded);
     void SetCheckType(TVirtualNode* node, TVirtualNode::CheckType type);
@@ -124,6 +135,8 @@ public:
     void SetSelected(TVirtualNode* node, bool selected);
     void ClearSelection();
     QList<TVirtualNode*> GetSelectedNodes() const;
+    // The selected nodes in tree order.
+    QList<TVirtualNode*> GetSortedSelection() const;
     int SelectedCount() const { return int(fSelected.size()); }
 
     // Nestable bracket for bulk work: listeners get one reset at the end instead of one
@@ -174,6 +187,9 @@ private:
 
     TVirtualNode* newNode(TMBookmarks* record);
     TPlace placeFor(TVirtualNode* target, TVTNodeAttachMode mode) const;
+    // Adds (sign +1) or takes away (-1) the bookmarks of `node`'s subtree along `parent`'s
+    // chain of ancestors.
+    static void countLinks(TVirtualNode* node, TVirtualNode* parent, int sign);
     void link(TVirtualNode* node, TVirtualNode* parent, int index);
     void unlink(TVirtualNode* node);
     void attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);

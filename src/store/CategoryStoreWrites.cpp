@@ -161,6 +161,7 @@ void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 par
             continue; // never written, nor anything below it
         const qint64 id = InsertRow(base, *record, parent, record->Deleted(), key);
         record->SetIDIndex(qint32(id));
+        record->SetStoredPosition(-1); // a new row has no position
         PushChildrenReversed(stack, child, id);
     }
 }
@@ -185,6 +186,7 @@ bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
         const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key);
         record->SetIDIndex(qint32(id));
+        record->SetStoredPosition(-1); // a new row has no position
         InsertToTable(tree, node, id, key);
         unit.Commit();
     } catch (const std::exception& e) {
@@ -669,18 +671,37 @@ void TCategoryStore::DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, T
 bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
 {
     TSQLiteDatabase* base = Base();
-    if (!base || !fTree || !InCollection(fTree->FocusedNode()))
+    TVirtualNode* folder = fTree ? fTree->FocusedNode() : nullptr;
+    if (!base || !InCollection(folder))
         return true;
+    // The new order is built once; only the rows whose position changed are written, and
+    // the records learn their positions once the file has them.
+    std::vector<TVirtualNode*> order;
+    order.reserve(size_t(list.Count()));
+    std::vector<std::pair<TMBookmarks*, qint64>> written;
     try {
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
-        for (int i = 0; i < list.Count(); ++i)
-            if (const TMBookmarks* r = list.Item(i); r && r->BrowserID() == 0 && r->IDIndex() > 0)
-                updateRow(*base, r->IDIndex(), {{TDataColumn::position, i}});
+        for (int i = 0; i < list.Count(); ++i) {
+            const TMBookmarks* item = list.Item(i);
+            TVirtualNode* node = item ? item->Node() : nullptr;
+            TMBookmarks* master = NodeRecord(node);
+            if (!master)
+                continue;
+            order.push_back(node);
+            if (master->BrowserID() == 0 && master->IDIndex() > 0 && master->StoredPosition() != i) {
+                updateRow(*base, master->IDIndex(), {{TDataColumn::position, i}});
+                written.emplace_back(master, i);
+            }
+        }
         unit.Commit();
     } catch (const std::exception& e) {
         ReportWriteError(e);
         return false;
     }
+    for (const auto& [record, position] : written)
+        record->SetStoredPosition(position);
+    // The hidden bookmark nodes follow the list; folders of the same parent end up behind them.
+    fTree->SetChildOrder(folder, order);
     return true;
 }
 
@@ -690,18 +711,23 @@ bool TCategoryStore::UpdateFoldersPosition(TVirtualTree* tree)
     TVirtualNode* root = RootNode();
     if (!base || !root || !InCollection(tree->FocusedNode()))
         return true;
+    std::vector<std::pair<TMBookmarks*, qint64>> written;
     try {
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
         for (TVirtualNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
             // Browser sections and special folders have no rows of the collection.
-            const TMBookmarks* r = NodeRecord(n);
-            if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0)
+            TMBookmarks* r = NodeRecord(n);
+            if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0 && r->StoredPosition() != n->Index()) {
                 updateRow(*base, r->IDIndex(), {{TDataColumn::position, n->Index()}});
+                written.emplace_back(r, n->Index());
+            }
         }
         unit.Commit();
     } catch (const std::exception& e) {
         ReportWriteError(e);
         return false;
     }
+    for (const auto& [record, position] : written)
+        record->SetStoredPosition(position);
     return true;
 }

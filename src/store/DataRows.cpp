@@ -105,6 +105,8 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
 
     auto record = std::make_unique<TMBookmarks>();
     record->SetIDIndex(qint32(row.Id));
+    if (c.position >= 0 && q.ColumnType(c.position) == SQLITE_INTEGER)
+        record->SetStoredPosition(q.AsInt64(c.position));
     record->SetName(text(q, c.name));
     record->SetDateAdded(dateTime(q, c.dateadded, 0.0));
     record->SetDateModified(dateTime(q, c.datemodified, 0.0));

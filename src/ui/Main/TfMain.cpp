@@ -530,7 +530,7 @@ void TfMain::ConnectViews()
                 vPVCategory->SetSelected(node, true);
                 vPVCategory->SetFocusedNode(node);
                 fSyncingSelection = false;
-                FillBookmarkList(node);
+                LoadCategoryBookmarks(node);
             });
     connect(vPVCategory, &TVirtualTree::focusChanged, this, [this](TVirtualNode* node) {
         if (fSyncingSelection)
@@ -638,18 +638,7 @@ void TfMain::SelectStoredCategory()
     vPVCategory->ClearSelection();
     vPVCategory->SetSelected(node, true);
     vPVCategory->SetFocusedNode(node);
-    FillBookmarkList(node);
-}
-
-void TfMain::FillBookmarkList(TVirtualNode* node)
-{
-    TListUpdate update(elBookmarks);
-    elBookmarks->Clear();
-    if (!node || (fPassword && !fPassword->FolderUnlocked(node, isVisible())))
-        return;
-    for (TVirtualNode* child : node->ChildList())
-        if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
-            elBookmarks->Add(*record, child);
+    LoadCategoryBookmarks(node);
 }
 
 void TfMain::FormActivate() {}
@@ -664,6 +653,26 @@ void TfMain::UpdateActions()
         fPassword->aFolderPassUpdate(Action(QStringLiteral("aFolderPass")),
                                      NodeRecord(vPVCategory->FocusedNode()));
     }
+}
+
+bool TfMain::ReservedNode(const TVirtualNode* node) const
+{
+    return oPinvault && (oPinvault->IsEmptyNodes(node) || oPinvault->IsSpecialNodes(node));
+}
+
+bool TfMain::InCollection(const TVirtualNode* node) const
+{
+    const TVirtualNode* root = oPinvault ? oPinvault->RootNode() : nullptr;
+    return root && node && (node == root || vPVCategory->HasAsParent(node, root));
+}
+
+int TfMain::SelCountNodes() const
+{
+    if (LastUsedTree == vPVCategoryView)
+        return vPVCategory->SelectedCount();
+    if (LastUsedTree == elBookmarksView)
+        return int(elBookmarks->SelectedIndexes().size());
+    return 0;
 }
 
 TSQLiteDatabase* TfMain::CollectionDatabase() const

@@ -133,12 +133,44 @@ public:
     QStringList TranslateWindow();
     // OPTIONS/MINIMIZE: the program starts in the tray.
     bool StartInTray() const { return fStartInTray; }
-    // Lists the bookmarks of the focused folder.
-    void FillBookmarkList(TVirtualNode* node);
 
     // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
     int ToolbarSize() const;
     bool FToTray = false;
+
+    // Shared by the tree, the list and the edit panel.
+    // The view, category tree or bookmark list, that last delivered a selection; the edit
+    // panel and the attribute and clipboard commands act on its focused record.
+    QWidget* LastUsedTree = nullptr;
+    // Cleared whenever a folder or an item is clicked; the search uses it.
+    bool SearchSelectedText = false;
+    // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
+    // Trash, Clipboard, Monitoring).
+    bool ReservedNode(const TVirtualNode* node) const;
+    // Whether `node` lies in the collection root's subtree (the root included).
+    bool InCollection(const TVirtualNode* node) const;
+    // The selection count of LastUsedTree.
+    int SelCountNodes() const;
+
+    // Category tree (TfMainTree.cpp).
+    // The selection driver: lists the focused folder or view of `sender` and refreshes
+    // the edit panel.
+    void vPVCategoryClick(QWidget* sender);
+    void LoadCategoryBookmarks(TVirtualNode* node);
+
+    // Bookmark list (TfMainList.cpp).
+    // Sorts the list by `column` in the direction the column has now.
+    void SortBookmarks(int column);
+    // The list's Delete: the selected items go into the Trash or away for good.
+    void elBookmarksDeleteSelected();
+
+    // Edit panel (TfMainEdit.cpp).
+    // Shows the focused record of `sender` (the tree or the list view) in the edit panel.
+    void vChange(QWidget* sender);
+    // When the edit panel is visible: refresh it from LastUsedTree and focus the name.
+    void UpdateDataFromEditWindow();
+    // "Edit...": shows or hides the edit panel.
+    void aEditExecute();
 
 Q_SIGNALS:
     // The window closed for good (not into the tray).

@@ -46,7 +46,7 @@ void TfMain::WireFileCommands()
 
 void TfMain::AfterCollectionChange()
 {
-    FillBookmarkList(vPVCategory->FocusedNode());
+    LoadCategoryBookmarks(vPVCategory->FocusedNode());
     UpdateActions();
 }
 
