@@ -1,5 +1,7 @@
 #include "model/BookmarkList.h"
 
+#include "model/VirtualTree.h"
+
 #include <algorithm>
 
 TBookmarkList::TBookmarkList(int columnCount, QObject* parent)
@@ -33,6 +35,7 @@ int TBookmarkList::Add(const TMBookmarks& source, TVirtualNode* node)
     auto item = std::make_unique<TListItem>();
     item->Data = std::make_unique<TMBookmarks>();
     item->Data->Assign(source, node);
+    item->NodeId = node ? node->Id : 0;
     const int index = Count();
     if (fUpdateCount == 0)
         Q_EMIT itemsAboutToBeInserted(index, index);
@@ -89,10 +92,18 @@ void TBookmarkList::Move(int from, int to)
 
 int TBookmarkList::IndexOfNode(const TVirtualNode* node) const
 {
+    if (!node)
+        return -1;
     for (int i = 0; i < Count(); ++i)
-        if (fItems[size_t(i)]->Data->Node() == node)
+        if (fItems[size_t(i)]->NodeId == node->Id)
             return i;
     return -1;
+}
+
+TVirtualNode* TBookmarkList::Node(int index) const
+{
+    const TListItem* item = ListItem(index);
+    return item && fTree && item->NodeId != 0 ? fTree->NodeById(item->NodeId) : nullptr;
 }
 
 void TBookmarkList::InvalidateItem(int index)

@@ -13,12 +13,17 @@
 struct TListItem
 {
     std::unique_ptr<TMBookmarks> Data;
+    // The tree node the copy mirrors, by its stable id: a node may be freed while the item
+    // lives, and an id is looked up, never dereferenced.
+    quint64 NodeId = 0;
     bool Selected = false;
 };
 
 // The bookmark list as a data component: the copies of the records of the selected
 // folder, with selection, focus and a sort direction per column. Views show it through
 // a table model; all calls belong to the main thread.
+class TVirtualTree;
+
 class TBookmarkList : public QObject
 {
     Q_OBJECT
@@ -44,6 +49,10 @@ public:
     void Move(int from, int to);
     // Index of the item that mirrors `node`, or -1.
     int IndexOfNode(const TVirtualNode* node) const;
+    // The tree whose nodes the items mirror.
+    void SetTree(const TVirtualTree* tree) { fTree = tree; }
+    // The live tree node of an item, or null when the item has none or its node is gone.
+    TVirtualNode* Node(int index) const;
     // Tells listeners that the item's copy changed.
     void InvalidateItem(int index);
 
@@ -78,6 +87,7 @@ private:
     void resetAhead();
 
     std::vector<std::unique_ptr<TListItem>> fItems;
+    const TVirtualTree* fTree = nullptr;
     QVector<SortDirection> fSortDirections;
     int fFocused = -1;
     int fUpdateCount = 0;

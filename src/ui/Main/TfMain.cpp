@@ -519,6 +519,13 @@ void TfMain::CreateTray()
 
 void TfMain::ConnectViews()
 {
+    // Action states follow what the user points at, not only the opening of a menu, so
+    // that shortcuts (Delete, Insert) work exactly when their command may run.
+    connect(qApp, &QApplication::focusChanged, this, &TfMain::ScheduleUpdateActions);
+    connect(vPVCategory, &TVirtualTree::selectionChanged, this, &TfMain::ScheduleUpdateActions);
+    connect(vPVCategory, &TVirtualTree::focusChanged, this, &TfMain::ScheduleUpdateActions);
+    connect(elBookmarks, &TBookmarkList::selectionChanged, this, &TfMain::ScheduleUpdateActions);
+    connect(elBookmarks, &TBookmarkList::focusChanged, this, &TfMain::ScheduleUpdateActions);
     // The tree component holds focus and selection; the view mirrors them both ways.
     connect(vPVCategoryView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -573,6 +580,7 @@ void TfMain::FormCreate()
 {
     vPVCategory = new TVirtualTree(this);
     elBookmarks = new TBookmarkList(TBookmarkListModel::ColumnCount, this);
+    elBookmarks->SetTree(vPVCategory);
     fCategoryModel = new TCategoryTreeModel(vPVCategory, this);
     fCategoryModel->setFolderIcons(QIcon(QStringLiteral(":/icons/folder.svg")),
                                    QIcon(QStringLiteral(":/icons/folder-open.svg")));
@@ -605,6 +613,9 @@ void TfMain::FormCreate()
         UpdateActions();
     });
     WireFileCommands();
+    WireTreeCommands();
+    WireListCommands();
+    WireEditCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -643,8 +654,30 @@ void TfMain::SelectStoredCategory()
 
 void TfMain::FormActivate() {}
 
+void TfMain::SetBuilt(const QString& name)
+{
+    if (QAction* action = Action(name)) {
+        fNotBuilt.remove(action);
+        action->setEnabled(true);
+    }
+}
+
+void TfMain::ScheduleUpdateActions()
+{
+    if (fActionsUpdatePending)
+        return;
+    fActionsUpdatePending = true;
+    QTimer::singleShot(0, this, [this]() {
+        fActionsUpdatePending = false;
+        UpdateActions();
+    });
+}
+
 void TfMain::UpdateActions()
 {
+    UpdateTreeActions();
+    UpdateListActions();
+    UpdateEditActions();
     for (const QAction* action : fNotBuilt)
         const_cast<QAction*>(action)->setEnabled(false);
     aSkinUpdate();

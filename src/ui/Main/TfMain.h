@@ -152,19 +152,31 @@ public:
     // The selection count of LastUsedTree.
     int SelCountNodes() const;
 
+    // Enables an action whose command is built (actions start disabled until then).
+    void SetBuilt(const QString& name);
+    // Brings the enabled state of the actions up to date once control returns to the
+    // event loop (after a click, a key, a change of focus or selection).
+    void ScheduleUpdateActions();
+
     // Category tree (TfMainTree.cpp).
+    void WireTreeCommands();
+    void UpdateTreeActions();
     // The selection driver: lists the focused folder or view of `sender` and refreshes
     // the edit panel.
     void vPVCategoryClick(QWidget* sender);
     void LoadCategoryBookmarks(TVirtualNode* node);
 
     // Bookmark list (TfMainList.cpp).
+    void WireListCommands();
+    void UpdateListActions();
     // Sorts the list by `column` in the direction the column has now.
     void SortBookmarks(int column);
     // The list's Delete: the selected items go into the Trash or away for good.
     void elBookmarksDeleteSelected();
 
     // Edit panel (TfMainEdit.cpp).
+    void WireEditCommands();
+    void UpdateEditActions();
     // Shows the focused record of `sender` (the tree or the list view) in the edit panel.
     void vChange(QWidget* sender);
     // When the edit panel is visible: refresh it from LastUsedTree and focus the name.
@@ -213,6 +225,7 @@ private:
     int fCategoryWidth = 200;
     bool fClosing = false;
     bool fSyncingSelection = false;
+    bool fActionsUpdatePending = false;
 };
 
 // The main window of the running program.

@@ -9,3 +9,7 @@ void TfMain::vChange(QWidget* sender)
 void TfMain::UpdateDataFromEditWindow() {}
 
 void TfMain::aEditExecute() {}
+
+void TfMain::WireEditCommands() {}
+
+void TfMain::UpdateEditActions() {}

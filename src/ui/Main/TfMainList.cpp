@@ -9,3 +9,7 @@ void TfMain::SortBookmarks(int column)
 }
 
 void TfMain::elBookmarksDeleteSelected() {}
+
+void TfMain::WireListCommands() {}
+
+void TfMain::UpdateListActions() {}

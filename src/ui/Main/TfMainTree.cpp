@@ -25,3 +25,7 @@ void TfMain::LoadCategoryBookmarks(TVirtualNode* node)
         if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
             elBookmarks->Add(*record, child);
 }
+
+void TfMain::WireTreeCommands() {}
+
+void TfMain::UpdateTreeActions() {}
