@@ -253,6 +253,10 @@ void TVirtualTree::DeleteChildren(TVirtualNode* node)
         return;
     TTreeUpdate update(this);
     structuralChangeAhead();
+    for (TVirtualNode* p = node->Parent; p; p = p->Parent)
+        p->fSubtreeLinks -= node->fSubtreeLinks;
+    node->fSubtreeLinks = 0;
+    node->fDirectLinks = 0;
     // Detaching from the back keeps the erase cheap for folders with many bookmarks.
     while (!node->Children.empty()) {
         TVirtualNode* child = node->Children.back();

@@ -449,6 +449,35 @@ TEST_F(TreeWriteTest, ReorderedBookmarksAndFoldersKeepTheirOrder)
     EXPECT_EQ(Shape(*tree, root()), QStringList({"G", "F", "-late*", "-three*", "-one*", "-two*"}));
 }
 
+// A sort or a drag that swaps two bookmarks writes two rows, not the whole folder, and
+// the hidden nodes take the list's order in one step.
+TEST_F(TreeWriteTest, ReorderingWritesOnlyThePositionsThatChanged)
+{
+    TVirtualNode* f = stored(root(), "F", true);
+    QList<TVirtualNode*> marks;
+    for (const char* name : {"one", "two", "three", "four"})
+        marks << stored(f, name, false, QStringLiteral("http://%1/").arg(name));
+    tree->SetFocusedNode(f);
+    auto reorder = [&](const QList<int>& order) {
+        TBookmarkList list(3);
+        for (int i : order)
+            list.Add(*NodeRecord(marks[i]), marks[i]);
+        TSQLiteStatement changes = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
+        changes.Step();
+        const qint64 before = changes.AsInt64(0);
+        EXPECT_TRUE(store()->UpdateBookmarksPosition(list));
+        TSQLiteStatement after = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
+        after.Step();
+        return after.AsInt64(0) - before;
+    };
+    EXPECT_EQ(reorder({0, 1, 2, 3}), 4); // new rows have no position yet
+    EXPECT_EQ(reorder({0, 2, 1, 3}), 2);
+    EXPECT_EQ(reorder({0, 2, 1, 3}), 0);
+    EXPECT_EQ(Shape(*tree, f), QStringList({"one*", "three*", "two*", "four*"}));
+    reopen(file);
+    EXPECT_EQ(Shape(*tree, root()), QStringList({"F", "-one*", "-three*", "-two*", "-four*"}));
+}
+
 TEST_F(TreeWriteTest, PositionsAreOnlyWrittenWhileTheFocusIsInTheCollection)
 {
     TVirtualNode* f = stored(root(), "F", true);

@@ -294,3 +294,80 @@ TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
         EXPECT_EQ(shown, c.after);
     }
 }
+
+// The counts a caption shows are kept by the tree, so every structural change must keep
+// them true along the whole chain of ancestors: each step is checked against a recount.
+TEST(VirtualTree, BookmarkCountsFollowInsertsMovesCopiesAndDeletes)
+{
+    TVirtualTree tree;
+    auto recount = [](const TVirtualNode* node, bool direct) {
+        int n = 0;
+        std::vector<const TVirtualNode*> stack{node};
+        while (!stack.empty()) {
+            const TVirtualNode* p = stack.back();
+            stack.pop_back();
+            for (const TVirtualNode* c : p->ChildList()) {
+                if (!NodeRecord(c)->Folder())
+                    ++n;
+                if (!direct)
+                    stack.push_back(c);
+            }
+        }
+        return n;
+    };
+    auto consistent = [&]() {
+        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+            if (n->DirectLinks() != recount(n, true) || n->SubtreeLinks() != recount(n, false))
+                return false;
+        return tree.RootNode()->SubtreeLinks() == recount(tree.RootNode(), false);
+    };
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    for (int i = 0; i < 3; ++i)
+        tree.AddChild(a1, bookmark("x"), false);
+    TVirtualNode* top = tree.AddChild(a, bookmark("y"), false);
+    EXPECT_EQ(a->DirectLinks(), 1);
+    EXPECT_EQ(a->SubtreeLinks(), 4);
+    ASSERT_TRUE(consistent());
+
+    ASSERT_TRUE(tree.MoveTo(a1, b, TVTNodeAttachMode::amAddChildFirst));
+    EXPECT_EQ(a->SubtreeLinks(), 1);
+    EXPECT_EQ(b->SubtreeLinks(), 3);
+    ASSERT_TRUE(consistent());
+    ASSERT_NE(tree.CopyTo(a1, a, TVTNodeAttachMode::amAddChildLast), nullptr);
+    EXPECT_EQ(a->SubtreeLinks(), 4);
+    ASSERT_TRUE(consistent());
+    tree.DeleteNode(top);
+    tree.DeleteChildren(b);
+    EXPECT_EQ(b->SubtreeLinks(), 0);
+    EXPECT_EQ(tree.RootNode()->SubtreeLinks(), 3);
+    EXPECT_TRUE(consistent());
+}
+
+TEST(VirtualTree, ChildOrderPutsTheGivenNodesFirstAndKeepsTheRest)
+{
+    TVirtualTree tree;
+    TVirtualNode* f = tree.AddChild(nullptr, folder("f"));
+    TVirtualNode* sub = tree.AddChild(f, folder("sub"));
+    TVirtualNode* one = tree.AddChild(f, bookmark("one"), false);
+    TVirtualNode* two = tree.AddChild(f, bookmark("two"), false);
+    TVirtualNode* three = tree.AddChild(f, bookmark("three"), false);
+    QSignalSpy resets(&tree, &TVirtualTree::aboutToReset);
+    tree.SetChildOrder(f, {three, one, two});
+    EXPECT_EQ(names(tree), QStringList({"f", "-three", "-one", "-two", "-sub"}));
+    EXPECT_EQ(sub->Index(), 3);
+    EXPECT_EQ(f->VisibleChildList().size(), 1u);
+    EXPECT_EQ(resets.count(), 0); // hidden children only: views see nothing change
+}
+
+TEST(VirtualTree, SortedSelectionIsInTreeOrder)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    for (TVirtualNode* n : {b, a1, a})
+        tree.SetSelected(n, true);
+    EXPECT_EQ(tree.GetSortedSelection(), QList<TVirtualNode*>({a, a1, b}));
+}

@@ -1,0 +1,86 @@
+#include "common/Globals.h"
+#include "model/TreeHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TMBookmarks* record(const QString& name, bool folder, const QString& link = {}, int hits = 0)
+{
+    auto* r = new TMBookmarks;
+    r->SetName(name);
+    r->SetFolder(folder);
+    r->SetLink(link);
+    r->SetHits(hits);
+    return r;
+}
+
+} // namespace
+
+TEST(TreeHelpers, AncestryAndTopMostSelection)
+{
+    TVirtualTree tree;
+    TVirtualNode* a = AddNodeToVT(&tree, nullptr, record("a", true));
+    TVirtualNode* a1 = AddNodeToVT(&tree, a, record("a1", true));
+    TVirtualNode* a11 = AddNodeToVT(&tree, a1, record("a11", true));
+    TVirtualNode* bm = AddNodeToVT(&tree, a1, record("bm", false, "http://x/"));
+    TVirtualNode* b = AddNodeToVT(&tree, nullptr, record("b", true));
+    EXPECT_FALSE(bm->Visible);
+    EXPECT_TRUE(ParentOfNode(a, a11));
+    EXPECT_TRUE(ParentOfNode(a11, a11));
+    EXPECT_FALSE(ParentOfNode(b, a11));
+    EXPECT_EQ(GetParentOfNode(&tree, a11), a);
+    EXPECT_TRUE(IsNodeParent(&tree, a11, a));
+    EXPECT_FALSE(IsNodeParent(&tree, a11, a11));
+    EXPECT_TRUE(HasFolderAsChild(a1));
+    EXPECT_FALSE(HasFolderAsChild(a11));
+    // A folder and what lies inside it are one top-most node; order is kept.
+    EXPECT_EQ(TopMostNodes(&tree, {a, a11, bm, b, a1}), QList<TVirtualNode*>({a, b}));
+    EXPECT_EQ(TopMostNodes(&tree, {a11, bm, a11}), QList<TVirtualNode*>({a11, bm}));
+}
+
+TEST(TreeHelpers, CountsDuplicatesAndPopularity)
+{
+    TVirtualTree tree;
+    TVirtualNode* root = AddNodeToVT(&tree, nullptr, record("root", true));
+    TVirtualNode* f = AddNodeToVT(&tree, root, record("Work", true));
+    AddNodeToVT(&tree, f, record("One", false, "http://One.example/", 7));
+    AddNodeToVT(&tree, f, record("two", false, "http://two.example/", 40));
+    AddNodeToVT(&tree, root, record("top", false, "http://top.example/", 3));
+    EXPECT_EQ(UrlNumber(root, true), 1);
+    EXPECT_EQ(UrlNumber(root, false), 3);
+    EXPECT_EQ(UrlNumber(nullptr, false), 0);
+    int counted = 0;
+    OnTotalLinksCounted = [&counted]() { ++counted; };
+    TotalLinks(root);
+    OnTotalLinksCounted = nullptr;
+    EXPECT_EQ(TotalLinksInCategory, 3);
+    EXPECT_EQ(counted, 1);
+
+    const struct
+    {
+        QString text;
+        bool byName;
+        bool found;
+        QString match;
+    } cases[] = {{"http://one.example/", false, true, "One"}, {"ONE", true, true, "One"},
+                 {"work", false, false, {}},                  {"", true, false, {}},
+                 {"http://top.example/", false, false, {}}};
+    for (const auto& c : cases) {
+        node_duplicate = nullptr;
+        EXPECT_EQ(DuplicateNode(c.text, f, c.byName), c.found) << c.text.toStdString();
+        if (c.found)
+            EXPECT_EQ(NodeRecord(node_duplicate)->Name(), c.match);
+    }
+
+    maxvisitcount = 10;
+    partvisitcount = 0.1;
+    UpdatePopularity(&tree, root);
+    EXPECT_EQ(maxvisitcount, 40);
+    EXPECT_DOUBLE_EQ(partvisitcount, 0.4);
+    maxvisitcount = 100;
+    UpdatePopularity(&tree, root); // never lowered here
+    EXPECT_EQ(maxvisitcount, 100);
+    maxvisitcount = 0;
+    partvisitcount = 0;
+}
