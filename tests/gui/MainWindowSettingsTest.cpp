@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeView>
@@ -35,7 +37,11 @@ protected:
 TEST_F(MainWindowSettingsTest, FirstStartHasEveryDefault)
 {
     TfMain w;
-    EXPECT_EQ(w.geometry(), QRect(100, 100, 650, 550));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() * 2 / 3, screen.height() * 2 / 3);
+    EXPECT_EQ(w.geometry(),
+              QRect(screen.left() + (screen.width() - size.width()) / 2,
+                    screen.top() + (screen.height() - size.height()) / 2, size.width(), size.height()));
     EXPECT_EQ(w.CategoryWidth(), 200);
     w.show();
     EXPECT_EQ(w.spCenter->sizes().value(0), 200);

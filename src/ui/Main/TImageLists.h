@@ -3,9 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The main window's picture lists, by the indexes the records and the special folders
-// use. An index outside a list gives a null picture, which draws nothing: indexes come
-// from the collection file and may be anything.
+// The small pictures of the trees and lists, drawn once and shared by every view: a
+// list paints thousands of cells and must not draw a picture per cell.
 class TImageLists
 {
 public:
@@ -17,10 +16,7 @@ public:
         iml_DrawNode, // 0 folder, 1 comment, 2 tag, 3 open folder, 4 favourite star
         iml_check     // link-check results: 0 dead, 1 working, 2 failed, 3 redirected
     };
-
-    // The 16 by 16 picture at `index` of `list`, or a null picture.
-    static QPixmap Picture(List list, int index);
-    static QIcon Icon(List list, int index);
-    // The watermark drawn behind the bookmark list.
-    static QPixmap Watermark();
+    static QPixmap Picture(List list, int index); // 16x16, null pixmap when index is outside the list
+    static QIcon Icon(List list, int index);      // same, as an icon (null icon outside)
+    static QPixmap Watermark(); // a subtle watermark picture for the bookmark list background
 };

@@ -85,6 +85,14 @@ Qt::ToolBarArea dockArea(const QString& name)
     return Qt::TopToolBarArea;
 }
 
+// A fixed first size is a postage stamp on a large screen and too big on a small one.
+QRect firstStartPlacement(const QRect& available, const QSize& minimum)
+{
+    const QSize size = QSize(available.width() * 2 / 3, available.height() * 2 / 3).expandedTo(minimum);
+    return QRect(available.left() + (available.width() - size.width()) / 2,
+                 available.top() + (available.height() - size.height()) / 2, size.width(), size.height());
+}
+
 } // namespace
 
 void TfMain::CheckGroup(std::span<const char* const> names, const QList<bool>& checked)
@@ -97,7 +105,10 @@ void TfMain::CheckGroup(std::span<const char* const> names, const QList<bool>& c
 void TfMain::LoadOptions()
 {
     TProgramSettings s;
-    s.Load(TIniFile(ProgramOptions));
+    const TIniFile ini(ProgramOptions);
+    s.Load(ini);
+    const bool sizeStored = ini.ValueExists(QStringLiteral("PROGRAM"), QStringLiteral("WIDTH")) &&
+                            ini.ValueExists(QStringLiteral("PROGRAM"), QStringLiteral("HEIGHT"));
 
     const QList<QScreen*> screens = QGuiApplication::screens();
     QScreen* screen =
@@ -114,6 +125,9 @@ void TfMain::LoadOptions()
             onScreen = onScreen || sc->availableGeometry().intersects(placement);
         if (!onScreen && QGuiApplication::primaryScreen())
             placement.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+        if (!sizeStored && QGuiApplication::primaryScreen())
+            placement = firstStartPlacement(QGuiApplication::primaryScreen()->availableGeometry(),
+                                            minimumSize().expandedTo(minimumSizeHint()));
         setGeometry(placement);
     }
     fStartInTray = s.Minimize;

@@ -1,0 +1,60 @@
+// The shared picture lists: every documented picture is there at list size, every other
+// number is empty, and the special folders can be told apart.
+#include "ui/Main/TImageLists.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TListCase
+{
+    TImageLists::List list;
+    const char* name;
+    QList<int> documented;
+    QList<int> outside;
+};
+
+const QList<int> kSpecialFolders{2, 7, 22, 33, 38, 39, 40, 45};
+
+const TListCase kLists[] = {
+    {TImageLists::ilIcons, "ilIcons", kSpecialFolders, {-1, 0, 1, 3, 46, 1000}},
+    {TImageLists::iml_browsers, "iml_browsers", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
+    {TImageLists::iml_DrawNode, "iml_DrawNode", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
+    {TImageLists::iml_check, "iml_check", {0, 1, 2, 3}, {-1, 4, 1000}},
+};
+
+} // namespace
+
+TEST(ImageLists, DocumentedPicturesAreThereAtSixteenPixelsAndOtherNumbersAreEmpty)
+{
+    for (const TListCase& c : kLists) {
+        for (int index : c.documented) {
+            const QPixmap picture = TImageLists::Picture(c.list, index);
+            EXPECT_FALSE(picture.isNull()) << c.name << ' ' << index;
+            EXPECT_EQ(picture.size(), QSize(16, 16)) << c.name << ' ' << index;
+            EXPECT_FALSE(TImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
+            // A picture that drew nothing would pass as an empty square.
+            const QImage image = picture.toImage();
+            bool painted = false;
+            for (int y = 0; y < image.height() && !painted; ++y)
+                for (int x = 0; x < image.width() && !painted; ++x)
+                    painted = qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_TRUE(painted) << c.name << ' ' << index;
+        }
+        for (int index : c.outside) {
+            EXPECT_TRUE(TImageLists::Picture(c.list, index).isNull()) << c.name << ' ' << index;
+            EXPECT_TRUE(TImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
+        }
+    }
+    EXPECT_FALSE(TImageLists::Watermark().isNull());
+}
+
+TEST(ImageLists, SpecialFoldersAreAllDifferent)
+{
+    for (int a = 0; a < kSpecialFolders.size(); ++a)
+        for (int b = a + 1; b < kSpecialFolders.size(); ++b)
+            EXPECT_NE(TImageLists::Picture(TImageLists::ilIcons, kSpecialFolders[a]).toImage(),
+                      TImageLists::Picture(TImageLists::ilIcons, kSpecialFolders[b]).toImage())
+                << kSpecialFolders[a] << " and " << kSpecialFolders[b];
+}
