@@ -56,7 +56,7 @@ TEST(BookmarkListTest, MoveItemsPutsTheSetInFrontOfTheInsertPlaceInListOrder)
         const char* expected;
         int first;
     } cases[] = {
-        {{4, 1}, 0, "becadf", 0}, // to the front, in list order whatever the given order
+        {{4, 1}, 0, "beacdf", 0}, // to the front, in list order whatever the given order
         {{0, 1}, 6, "cdefab", 4}, // to the end
         {{0, 1}, 4, "cdabef", 2}, // down: the place counts the items staying before it
         {{4}, 2, "abecdf", 2},    // up
