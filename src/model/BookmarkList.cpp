@@ -67,6 +67,84 @@ void TBookmarkList::Delete(int index)
         Q_EMIT selectionChanged();
 }
 
+void TBookmarkList::DeleteItems(const QList<int>& indexes)
+{
+    std::vector<bool> doomed(fItems.size(), false);
+    bool any = false;
+    for (int index : indexes)
+        if (index >= 0 && index < Count()) {
+            doomed[size_t(index)] = true;
+            any = true;
+        }
+    if (!any)
+        return;
+    TListUpdate update(this);
+    resetAhead();
+    bool selectionLost = false;
+    int focused = -1;
+    size_t kept = 0;
+    for (size_t i = 0; i < fItems.size(); ++i) {
+        if (doomed[i]) {
+            selectionLost = selectionLost || fItems[i]->Selected;
+            continue;
+        }
+        if (int(i) == fFocused)
+            focused = int(kept);
+        fItems[kept++] = std::move(fItems[i]);
+    }
+    fItems.resize(kept);
+    fFocused = focused;
+    if (selectionLost)
+        Q_EMIT selectionChanged();
+}
+
+int TBookmarkList::MoveItems(const QList<int>& indexes, int insertBefore)
+{
+    std::vector<bool> moving(fItems.size(), false);
+    for (int index : indexes)
+        if (index >= 0 && index < Count())
+            moving[size_t(index)] = true;
+    insertBefore = std::clamp(insertBefore, 0, Count());
+    std::vector<int> order;
+    order.reserve(fItems.size());
+    std::vector<int> moved;
+    for (int i = 0; i < Count(); ++i)
+        (moving[size_t(i)] ? moved : order).push_back(i);
+    if (moved.empty())
+        return -1;
+    // The place counts the items that stay in front of it.
+    const auto before = std::count(moving.begin(), moving.begin() + insertBefore, false);
+    order.insert(order.begin() + before, moved.begin(), moved.end());
+    Reorder(order);
+    return int(before);
+}
+
+void TBookmarkList::Reorder(const std::vector<int>& order)
+{
+    if (order.size() != fItems.size())
+        return;
+    // Checked whole before anything moves: an order that is not a permutation would
+    // lose items.
+    std::vector<bool> seen(fItems.size(), false);
+    for (int from : order) {
+        if (from < 0 || from >= Count() || seen[size_t(from)])
+            return;
+        seen[size_t(from)] = true;
+    }
+    TListUpdate update(this);
+    resetAhead();
+    std::vector<std::unique_ptr<TListItem>> items;
+    items.reserve(fItems.size());
+    int focused = -1;
+    for (int from : order) {
+        if (from == fFocused)
+            focused = int(items.size());
+        items.push_back(std::move(fItems[size_t(from)]));
+    }
+    fItems = std::move(items);
+    fFocused = focused;
+}
+
 void TBookmarkList::Clear()
 {
     if (fItems.empty())

@@ -44,9 +44,18 @@ public:
     // Adds a copy of `source` mirroring `node`; returns its index.
     int Add(const TMBookmarks& source, TVirtualNode* node);
     void Delete(int index);
+    // Deletes the items at `indexes` (any order, repeats allowed) in one pass, so that
+    // emptying a big selection costs no more than one sweep of the list.
+    void DeleteItems(const QList<int>& indexes);
     void Clear();
     // Moves the item at `from` so that it ends up at `to`.
     void Move(int from, int to);
+    // Moves the items at `indexes` together, in list order, in front of the item that was
+    // at `insertBefore` (Count() for the end); answers the index of the first moved item.
+    int MoveItems(const QList<int>& indexes, int insertBefore);
+    // Puts the items in the order `order` names them by their present indexes (a
+    // permutation of 0..Count()-1); focus and selection stay with their items.
+    void Reorder(const std::vector<int>& order);
     // Index of the item that mirrors `node`, or -1.
     int IndexOfNode(const TVirtualNode* node) const;
     // The tree whose nodes the items mirror.

@@ -5,9 +5,8 @@
 #include "model/BookmarkList.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QLocale>
-#include <QPixmap>
+#include <QMimeData>
 
 TBookmarkListModel::TBookmarkListModel(TBookmarkList* list, QObject* parent)
     : QAbstractTableModel(parent), fList(list), fCaptions(ColumnCaptions())
@@ -75,19 +74,54 @@ QVariant TBookmarkListModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
-    if (role == Qt::DecorationRole && index.column() == colName && r->FaviconImage() &&
-        !r->FaviconImage()->isNull())
-        return QIcon(QPixmap::fromImage(*r->FaviconImage()));
-    if (role == Qt::FontRole && r->Bold()) {
+    // Colour and bold belong to the name alone.
+    if (role == Qt::FontRole && index.column() == colName && r->Bold()) {
         QFont font;
         font.setBold(true);
         return font;
     }
-    if (role == Qt::ForegroundRole) {
+    if (role == Qt::ForegroundRole && index.column() == colName) {
         const QColor color = ColorFromValue(r->Color());
         return color.isValid() ? QVariant(color) : QVariant();
     }
     return {};
+}
+
+const TMBookmarks* TBookmarkListModel::record(int row) const
+{
+    return fList->Item(row);
+}
+
+Qt::ItemFlags TBookmarkListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QString TBookmarkListModel::ListItemsMimeType()
+{
+    return QStringLiteral("application/x-pinvault-list-items");
+}
+
+QStringList TBookmarkListModel::mimeTypes() const
+{
+    return {ListItemsMimeType()};
+}
+
+QMimeData* TBookmarkListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(ListItemsMimeType(), QByteArray());
+    return data;
+}
+
+Qt::DropActions TBookmarkListModel::supportedDragActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
 }
 
 QVariant TBookmarkListModel::headerData(int section, Qt::Orientation orientation, int role) const

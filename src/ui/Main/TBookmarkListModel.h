@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TBookmarkList;
+class TMBookmarks;
 
 // Feeds the report view of the bookmark list from the list component.
 class TBookmarkListModel : public QAbstractTableModel
@@ -32,8 +33,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
 
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    // Marks a drag of list items; whoever takes the drop reads the list's selection.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
+    // The record copy shown in `row`, or null.
+    const TMBookmarks* record(int row) const;
+
     // The English captions of the columns, in index order.
     static QStringList ColumnCaptions();
+    // The marker type of a drag of list items.
+    static QString ListItemsMimeType();
 
 private:
     TBookmarkList* fList;

@@ -12,7 +12,10 @@
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/PVPB.h"
+#include "ui/Main/TBookmarkListDelegate.h"
 #include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TBookmarkListView.h"
+#include "ui/Main/TBookmarkThumbnailView.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TStatusActivityPanel.h"
@@ -37,6 +40,7 @@
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -385,22 +389,43 @@ void TfMain::CreateCentre()
     vPVCategoryView->setModel(fCategoryModel);
     vPVCategoryView->setItemDelegate(new TCategoryTreeDelegate(fCategoryModel, vPVCategoryView));
     vPVCategoryView->setContextMenuPolicy(Qt::CustomContextMenu);
-    elBookmarksView = new QTreeView(spCenter);
+    elBookmarksStack = new QStackedWidget(spCenter);
+    elBookmarksStack->setObjectName(QStringLiteral("elBookmarksStack"));
+    elBookmarksView = new TBookmarkListView(elBookmarksStack);
     elBookmarksView->setObjectName(QStringLiteral("elBookmarks"));
     elBookmarksView->setRootIsDecorated(false);
     elBookmarksView->setUniformRowHeights(true);
     elBookmarksView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     elBookmarksView->setSelectionBehavior(QAbstractItemView::SelectRows);
     elBookmarksView->setModel(fBookmarkModel);
+    elBookmarksView->setItemDelegate(new TBookmarkListDelegate(fBookmarkModel, elBookmarksView));
     elBookmarksView->setContextMenuPolicy(Qt::CustomContextMenu);
+    elBookmarksView->setDragEnabled(true);
+    elBookmarksView->setAcceptDrops(true);
+    elBookmarksView->setDragDropMode(QAbstractItemView::DragDrop);
+    elBookmarksView->setDropIndicatorShown(false); // the view draws its own insert mark
     elBookmarksView->header()->setSectionsMovable(true);
+    elBookmarksView->header()->setSectionsClickable(true);
+    elBookmarksView->header()->setSortIndicatorShown(true);
+    elBookmarksView->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    elBookmarksThumbnails = new TBookmarkThumbnailView(fBookmarkModel, elBookmarksStack);
+    elBookmarksThumbnails->setObjectName(QStringLiteral("elBookmarksThumbnails"));
+    elBookmarksThumbnails->setSelectionBehavior(QAbstractItemView::SelectRows);
+    elBookmarksThumbnails->setContextMenuPolicy(Qt::CustomContextMenu);
+    // One selection for both views: switching the view keeps what is selected.
+    QItemSelectionModel* ownSelection = elBookmarksThumbnails->selectionModel();
+    elBookmarksThumbnails->setSelectionModel(elBookmarksView->selectionModel());
+    delete ownSelection;
+    elBookmarksStack->addWidget(elBookmarksView);
+    elBookmarksStack->addWidget(elBookmarksThumbnails);
     spCenter->addWidget(vPVCategoryView);
-    spCenter->addWidget(elBookmarksView);
+    spCenter->addWidget(elBookmarksStack);
     spCenter->setStretchFactor(1, 1);
     connect(spCenter, &QSplitter::splitterMoved, this,
             [this]() { fCategoryWidth = spCenter->sizes().value(0); });
     setCentralWidget(spCenter);
-    for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)})
+    for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView),
+                          static_cast<QWidget*>(elBookmarksThumbnails)})
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& pos) { pmCategory->popup(view->mapToGlobal(pos)); });
 }

@@ -20,6 +20,8 @@ class QDialog;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
+class QMimeData;
+class QStackedWidget;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -27,6 +29,9 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TBookmarkList;
+class TBookmarkListDelegate;
+class TBookmarkThumbnailView;
+class TMBookmarks;
 class TPasswordCommands;
 class TSQLiteDatabase;
 class TBookmarkListModel;
@@ -173,6 +178,45 @@ public:
     void SortBookmarks(int column);
     // The list's Delete: the selected items go into the Trash or away for good.
     void elBookmarksDeleteSelected();
+    // Re-copies the tree record of `node` into every list item that mirrors it.
+    void UpdateNodesOfSelectedCategory(TVirtualNode* node);
+    // Copies `record` (the master of `node`) into every list item that mirrors `node`.
+    void UpdateNodeData(const TMBookmarks& record, TVirtualNode* node);
+    // Header click: the per-folder direction memory decides, then the list is sorted and
+    // its order stored.
+    void elBookmarksColumnClick(int column);
+    // Stores the list's order as the listed folder's order.
+    void UpdateBookmarksPosition();
+    // Whether the thumbnail view is chosen.
+    bool ShowThumbnails() const;
+    void ShowHideColumns(bool thumbnails);
+    // The handler of the four zoom actions.
+    void FontSize(QAction* sender);
+    void ChangeFont(int size);
+    // Repaints the list after a change of a display style.
+    void RepaintVT();
+    // Opens the selected bookmarks of `sender`; empty until browsers can be started.
+    std::function<void(QWidget*)> OpenBookmarkSender;
+    // Tag drags onto the list: answers whether the drag is taken; with `targetRow` -1 it
+    // only asks, otherwise it drops on that row. Empty until the tag views exist.
+    std::function<bool(const QMimeData*, int targetRow, bool ctrl)> TagDrop;
+    // The report view and the thumbnail view of the list share the one model.
+    QStackedWidget* elBookmarksStack = nullptr;
+    TBookmarkThumbnailView* elBookmarksThumbnails = nullptr;
+    // A drop of the list's own selection in front of the item at `insertBefore`.
+    void elBookmarksDragDrop(int insertBefore);
+
+private:
+    // The view's current item changed: the edit panel follows it.
+    void elBookmarksItemClick();
+    // Whether the listed items are a folder's own, whose order may change.
+    bool ListMayReorder() const;
+    // Shows the component's selection and focus in the views.
+    void ShowListSelection();
+    TBookmarkListDelegate* ListDelegate() const;
+    bool fListSyncing = false;
+
+public:
 
     // Edit panel (TfMainEdit.cpp).
     void WireEditCommands();

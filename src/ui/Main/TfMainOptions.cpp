@@ -152,11 +152,13 @@ void TfMain::LoadOptions()
         ->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
+    RepaintVT();
 
     s.ApplyToGlobals();
     for (const auto& zoom : kZoomActions)
         Action(QString::fromLatin1(zoom.action))->setChecked(zoom.size == FONT_SIZE);
     ApplyFontSize();
+    ShowHideColumns(ShowThumbnails());
 
     applyColumns(elBookmarksView->header(), s.BookmarkColumns);
     applyColumns(elvDomains->header(), s.DomainColumns);
@@ -175,11 +177,7 @@ void TfMain::ApplyCategoryWidth()
 
 void TfMain::ApplyFontSize()
 {
-    for (QWidget* view : {static_cast<QWidget*>(vPVCategoryView), static_cast<QWidget*>(elBookmarksView)}) {
-        QFont font = view->font();
-        font.setPointSize(FONT_SIZE);
-        view->setFont(font);
-    }
+    ChangeFont(FONT_SIZE);
 }
 
 bool TfMain::SaveOptions()

@@ -1,0 +1,52 @@
+#include "ui/Main/TBookmarkThumbnailDelegate.h"
+
+#include "model/BookmarkObject.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TThumbnailCache.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kMargin = 5;
+}
+
+TBookmarkThumbnailDelegate::TBookmarkThumbnailDelegate(const TBookmarkListModel* model, TThumbnailCache* cache,
+                                                       QObject* parent)
+    : QStyledItemDelegate(parent), fModel(model), fCache(cache)
+{
+}
+
+QSize TBookmarkThumbnailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {TThumbnailCache::Width + 2 * kMargin,
+            TThumbnailCache::Height + option.fontMetrics.height() + 3 * kMargin};
+}
+
+void TBookmarkThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    const TMBookmarks* r = fModel->record(index.row());
+    if (!r)
+        return;
+    const QRect cell = option.rect;
+    const QRect picture(cell.left() + (cell.width() - TThumbnailCache::Width) / 2, cell.top() + kMargin,
+                        TThumbnailCache::Width, TThumbnailCache::Height);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawRect(picture.adjusted(-1, -1, 0, 0));
+    const QImage image = fCache->Picture(TThumbnailCache::FileOf(r->Link()));
+    if (!image.isNull())
+        painter->drawImage(picture.topLeft(), image);
+    if (selected) {
+        QColor tint = option.palette.color(QPalette::Highlight);
+        tint.setAlpha(90);
+        painter->fillRect(picture, tint);
+    }
+    const QRect caption(cell.left() + 2, picture.bottom() + kMargin, cell.width() - 4, option.fontMetrics.height());
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(r->Name(), Qt::ElideRight, caption.width()));
+    painter->restore();
+}

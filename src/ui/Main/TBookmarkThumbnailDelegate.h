@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TBookmarkListModel;
+class TThumbnailCache;
+
+// Paints one cell of the thumbnail view: the page picture (empty while it is missing or
+// still being decoded), tinted when selected, and the name below it.
+class TBookmarkThumbnailDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    TBookmarkThumbnailDelegate(const TBookmarkListModel* model, TThumbnailCache* cache, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const TBookmarkListModel* fModel;
+    TThumbnailCache* fCache;
+};
