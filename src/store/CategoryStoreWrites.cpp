@@ -682,8 +682,7 @@ bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
     try {
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
         for (int i = 0; i < list.Count(); ++i) {
-            const TMBookmarks* item = list.Item(i);
-            TVirtualNode* node = item ? item->Node() : nullptr;
+            TVirtualNode* node = list.Node(i); // by id: an item whose node is gone is skipped
             TMBookmarks* master = NodeRecord(node);
             if (!master)
                 continue;

@@ -432,6 +432,7 @@ TEST_F(TreeWriteTest, ReorderedBookmarksAndFoldersKeepTheirOrder)
     TVirtualNode* three = stored(f, "three", false, "http://3/");
     tree->SetFocusedNode(f);
     TBookmarkList list(3);
+    list.SetTree(tree.get());
     for (TVirtualNode* n : {three, one, two})
         list.Add(*NodeRecord(n), n);
     ASSERT_TRUE(store()->UpdateBookmarksPosition(list));
@@ -460,6 +461,7 @@ TEST_F(TreeWriteTest, ReorderingWritesOnlyThePositionsThatChanged)
     tree->SetFocusedNode(f);
     auto reorder = [&](const QList<int>& order) {
         TBookmarkList list(3);
+        list.SetTree(tree.get());
         for (int i : order)
             list.Add(*NodeRecord(marks[i]), marks[i]);
         TSQLiteStatement changes = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
@@ -484,6 +486,7 @@ TEST_F(TreeWriteTest, PositionsAreOnlyWrittenWhileTheFocusIsInTheCollection)
     TVirtualNode* one = stored(f, "one", false, "http://1/");
     tree->SetFocusedNode(pv->FavoriteNode());
     TBookmarkList list(3);
+    list.SetTree(tree.get());
     list.Add(*NodeRecord(one), one);
     ASSERT_TRUE(store()->UpdateBookmarksPosition(list));
     EXPECT_TRUE(cell(one, "position").isNull());

@@ -1058,6 +1058,8 @@ void TfMain::FormClose()
 
 void TfMain::FormDestroy()
 {
+    // Focus moves while the widgets go; the window is no longer one to be told about it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
     fPassword.reset();
     FreeWebPageInfo();
