@@ -18,6 +18,7 @@
 #include "ui/Main/TBookmarkThumbnailView.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TEditPanel.h"
 #include "ui/Main/TStatusActivityPanel.h"
 #include "ui/Password/TPasswordCommands.h"
 #include "ui/PleaseWait/TfPleaseWait.h"
@@ -455,18 +456,8 @@ void TfMain::CreateDocks()
 
     pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    // The edit panel's captions; its fields come with the editing of bookmarks.
-    auto* editPanel = new QWidget(pnEdit);
-    auto* editLayout = new QVBoxLayout(editPanel);
-    for (const auto& [name, caption] :
-         {std::pair{"lbName", "Name:"}, std::pair{"lbLink", "Link:"}, std::pair{"lbComment", "Comment:"},
-          std::pair{"lbTag", "Tag:"}, std::pair{"lbBrowser", "Browser:"}, std::pair{"lbLogin", "Login:"},
-          std::pair{"lbPass", "Password:"}}) {
-        auto* label = new QLabel(QString::fromLatin1(caption), editPanel);
-        label->setObjectName(QString::fromLatin1(name));
-        editLayout->addWidget(label);
-    }
-    pnEdit->setWidget(editPanel);
+    EditPanel = new TEditPanel([this](const QString& name) { return Action(name); }, pnEdit);
+    pnEdit->setWidget(EditPanel);
     addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
     pnEdit->hide();
     pnAdditional = new QDockWidget(QStringLiteral("Result"), this);

@@ -227,6 +227,47 @@ public:
     void UpdateDataFromEditWindow();
     // "Edit...": shows or hides the edit panel.
     void aEditExecute();
+    // The content of the edit panel dock (declared by this use: the window's header
+    // needs none of the panel's).
+    class TEditPanel* EditPanel = nullptr;
+    // Asks for a colour, preset to `current`; nothing when cancelled. Tests answer it.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
+    // Opens the thumbnail editor on the bookmark the edit panel shows (the editor comes
+    // with the thumbnail commands; until then the panel's "..." does nothing).
+    std::function<void(TVirtualNode*)> OnEditThumbnail;
+    // Saves the edit and moves the focus on to the next enabled field.
+    void PrepareControl(QLineEdit* edit);
+    // Writes the text property `property` (a TBookProperties value) into the node the
+    // panel shows, when that node still exists.
+    void SaveEditChange(const QString& text, int property);
+    // Shows the thumbnail of `link`; a file there that is no picture is deleted.
+    void LoadScreenshotFromFile(const QString& link, bool folder);
+    void aColorExecute();
+    void SetColorToNodes(QWidget* view, const QColor& color);
+    void aBoldExecute();
+    void SetBoldToNodes(QWidget* view);
+    void aFavoriteExecute();
+    void SetFavorite(QWidget* view);
+    // Copies the field of the focused record that the "Copy to clipboard" item `tag` names.
+    void pmiCopyColumnTextClick(int tag);
+    void aPassToClipboardButtonExecute();
+    // Puts `text` on the clipboard; an empty text leaves the clipboard as it is. A secret
+    // is marked so that clipboard managers do not keep it.
+    static void PutStringIntoClipBoard(const QString& text, bool secret = false);
+
+private:
+    // The focused node of the tree or the list view `view`, or null.
+    TVirtualNode* FocusedNodeOf(const QWidget* view) const;
+    // The node the edit panel shows, or null when it shows none or the node is gone.
+    TVirtualNode* EditedNode() const;
+    // Repaints `node` in the tree and copies its record into the list items that mirror it.
+    void UpdateNodeInViews(TVirtualNode* node);
+    // Stores the negation of the Boolean attribute `property` (bpBold or bpFavorite) of
+    // the focused node of `view`.
+    void ToggleAttribute(QWidget* view, int property);
+    void ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&));
+    // The edit panel keeps the node it shows by id: what Enter saves into.
+    quint64 fEditNodeId = 0;
 
 Q_SIGNALS:
     // The window closed for good (not into the tray).

@@ -1,15 +1,331 @@
-// The edit panel's commands of the main window.
+// The edit panel's commands of the main window: showing the focused record, saving its
+// fields, the attribute commands and copying single fields to the clipboard.
 #include "ui/Main/TfMain.h"
+
+#include "common/ColorValue.h"
+#include "common/Globals.h"
+#include "common/functii.h"
+#include "model/BookmarkList.h"
+#include "model/VirtualTree.h"
+#include "store/CategoryStore.h"
+#include "store/FieldKeys.h"
+#include "store/PVPB.h"
+#include "store/crypto/EEncodeError.h"
+#include "ui/Main/TEditPanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+
+namespace {
+
+// The "Copy to clipboard" items by their tags.
+const char* const kCopyActions[] = {"aNameToClipboard", "aLinkToClipboard",  "aCommentToClipboard",
+                                    "aTagToClipboard",  "aLoginToClipboard", "aPassToClipboard"};
+enum CopyTag
+{
+    ctName,
+    ctLink,
+    ctComment,
+    ctTag,
+    ctLogin,
+    ctPassword
+};
+
+// The deciphered login or password, or nothing when it no longer deciphers (the field
+// keys were changed since it was stored).
+std::optional<QString> Deciphered(const QString& stored, QString (*decipher)(const QString&))
+{
+    try {
+        return decipher(stored);
+    } catch (const EEncodeError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TfMain::WireEditCommands()
+{
+    ChooseColor = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, this);
+        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
+    };
+    connect(EditPanel, &TEditPanel::saveRequested, this, &TfMain::PrepareControl);
+    connect(EditPanel, &TEditPanel::thumbnailEditorRequested, this, [this]() {
+        if (TVirtualNode* node = EditedNode(); node && OnEditThumbnail)
+            OnEditThumbnail(node);
+    });
+    connect(Action(QStringLiteral("aEdit")), &QAction::triggered, this, &TfMain::aEditExecute);
+    connect(Action(QStringLiteral("aColor")), &QAction::triggered, this, &TfMain::aColorExecute);
+    connect(Action(QStringLiteral("aBold")), &QAction::triggered, this, &TfMain::aBoldExecute);
+    connect(Action(QStringLiteral("aFavorite")), &QAction::triggered, this, &TfMain::aFavoriteExecute);
+    Action(QStringLiteral("aBold"))->setCheckable(true);
+    Action(QStringLiteral("aFavorite"))->setCheckable(true);
+    for (const char* name : {"aEdit", "aColor", "aBold", "aFavorite"})
+        SetBuilt(QString::fromLatin1(name));
+    for (int tag = ctName; tag <= ctPassword; ++tag) {
+        const QString name = QString::fromLatin1(kCopyActions[tag]);
+        Action(name)->setData(tag);
+        connect(Action(name), &QAction::triggered, this, [this, tag]() { pmiCopyColumnTextClick(tag); });
+        SetBuilt(name);
+    }
+    connect(EditPanel->aPassToClipboardButton, &QAction::triggered, this,
+            &TfMain::aPassToClipboardButtonExecute);
+}
+
+TVirtualNode* TfMain::FocusedNodeOf(const QWidget* view) const
+{
+    if (!view)
+        return nullptr;
+    if (view == vPVCategoryView)
+        return vPVCategory->FocusedNode();
+    if (view == elBookmarksView)
+        return elBookmarks->Node(elBookmarks->FocusedIndex());
+    return nullptr;
+}
+
+TVirtualNode* TfMain::EditedNode() const
+{
+    return fEditNodeId ? vPVCategory->NodeById(fEditNodeId) : nullptr;
+}
 
 void TfMain::vChange(QWidget* sender)
 {
-    Q_UNUSED(sender);
+    if (pnEdit->isHidden())
+        return;
+    TEditPanel* panel = EditPanel;
+    panel->btEditScreenshot->setEnabled(false);
+    panel->ClearEditData();
+    panel->SetPicture(QPixmap());
+    fEditNodeId = 0;
+    // With the list, the live node behind the focused item: its copy may be older.
+    TVirtualNode* node = FocusedNodeOf(sender);
+    const TMBookmarks* record = NodeRecord(node);
+    if (!record || !record->Editable())
+        return;
+    fEditNodeId = node->Id;
+    const bool own = record->BrowserID() == 0;
+    panel->ShowField(panel->edName, true, record->Name());
+    panel->ShowField(panel->edLink, !record->Folder(), record->Link());
+    panel->ShowField(panel->edComment, own, record->Comment());
+    panel->ShowField(panel->edTag, own, record->Tag());
+    if (sender == elBookmarksView && own && !record->Folder()) {
+        ShowSecret(panel->edLogin, record->Login(), DecodeLogin);
+        ShowSecret(panel->edPass, record->Password(), DecodePasswordField);
+    }
+    if (!record->Folder())
+        LoadScreenshotFromFile(record->Link(), false);
 }
 
-void TfMain::UpdateDataFromEditWindow() {}
+void TfMain::ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&))
+{
+    // A field that no longer deciphers stays shut, so that no save can overwrite the
+    // stored value with an empty one.
+    const std::optional<QString> plain = Deciphered(stored, decipher);
+    EditPanel->ShowField(edit, plain.has_value(), plain.value_or(QString()));
+}
 
-void TfMain::aEditExecute() {}
+void TfMain::LoadScreenshotFromFile(const QString& link, bool folder)
+{
+    // ClearName turns every path separator into '_', so the name stays in the folder.
+    const QString file = ThumbnailFolder + ClearName(link, QLatin1Char('_')) + QStringLiteral(".jpg");
+    if (QFileInfo(file).isFile()) {
+        const QImage picture = QImageReader(file).read();
+        if (picture.isNull())
+            QFile::remove(file); // the next screenshot run replaces it
+        else
+            EditPanel->SetPicture(QPixmap::fromImage(picture));
+    }
+    EditPanel->btEditScreenshot->setEnabled(!folder);
+}
 
-void TfMain::WireEditCommands() {}
+void TfMain::PrepareControl(QLineEdit* edit)
+{
+    static const QHash<QString, TBookProperties> properties{
+        {QStringLiteral("edName"), TBookProperties::bpName},
+        {QStringLiteral("edLink"), TBookProperties::bpLink},
+        {QStringLiteral("edComment"), TBookProperties::bpComment},
+        {QStringLiteral("edTag"), TBookProperties::bpTag},
+        {QStringLiteral("edLogin"), TBookProperties::bpLogin},
+        {QStringLiteral("edPass"), TBookProperties::bpPassword}};
+    if (!edit->isEnabled())
+        return;
+    SaveEditChange(edit->text(), int(properties.value(edit->objectName())));
+    TEditPanel* panel = EditPanel;
+    QLineEdit* next = nullptr;
+    if (edit == panel->edName)
+        next = panel->edLink->isEnabled() ? panel->edLink : panel->edComment;
+    else if (edit == panel->edLink)
+        next = panel->edComment;
+    else if (edit == panel->edComment)
+        next = panel->edTag;
+    if (next && next->isEnabled())
+        next->setFocus();
+}
 
-void TfMain::UpdateEditActions() {}
+void TfMain::SaveEditChange(const QString& text, int property)
+{
+    TVirtualNode* node = EditedNode();
+    if (NodeRecord(node) &&
+        oPinvault->Store()->EditStringOfBookmark(text, vPVCategory, TBookProperties(property), node))
+        UpdateNodeInViews(node);
+}
+
+void TfMain::UpdateNodeInViews(TVirtualNode* node)
+{
+    vPVCategory->InvalidateNode(node);
+    const int index = elBookmarks->IndexOfNode(node);
+    if (index < 0)
+        return;
+    elBookmarks->Item(index)->Assign(*NodeRecord(node), node);
+    elBookmarks->InvalidateItem(index);
+}
+
+void TfMain::UpdateDataFromEditWindow()
+{
+    if (pnEdit->isHidden())
+        return;
+    vChange(LastUsedTree);
+    EditPanel->FocusName();
+}
+
+void TfMain::aEditExecute()
+{
+    pnEdit->setVisible(pnEdit->isHidden());
+    UpdateDataFromEditWindow();
+}
+
+void TfMain::aColorExecute()
+{
+    const TMBookmarks* record = NodeRecord(FocusedNodeOf(LastUsedTree));
+    if (!record)
+        return;
+    // A system colour (the default caption colour) has no value to preset.
+    const QColor current = ColorFromValue(record->Color());
+    if (const std::optional<QColor> chosen = ChooseColor(current.isValid() ? current : QColor(Qt::black)))
+        SetColorToNodes(LastUsedTree, *chosen);
+}
+
+void TfMain::SetColorToNodes(QWidget* view, const QColor& color)
+{
+    TVirtualNode* node = FocusedNodeOf(view);
+    if (!NodeRecord(node) || !oPinvault->Store()->EditIntegerOfBookmark(ColorToValue(color), vPVCategory,
+                                                                        TBookProperties::bpColor, node))
+        return;
+    UpdateNodeInViews(node);
+    vChange(view);
+}
+
+void TfMain::aBoldExecute()
+{
+    SetBoldToNodes(LastUsedTree);
+}
+
+void TfMain::SetBoldToNodes(QWidget* view)
+{
+    ToggleAttribute(view, int(TBookProperties::bpBold));
+}
+
+void TfMain::aFavoriteExecute()
+{
+    SetFavorite(LastUsedTree);
+}
+
+void TfMain::SetFavorite(QWidget* view)
+{
+    ToggleAttribute(view, int(TBookProperties::bpFavorite));
+}
+
+void TfMain::ToggleAttribute(QWidget* view, int property)
+{
+    TVirtualNode* node = FocusedNodeOf(view);
+    if (const TMBookmarks* record = NodeRecord(node)) {
+        const bool bold = TBookProperties(property) == TBookProperties::bpBold;
+        const bool value = bold ? record->Bold() : record->Favorite();
+        if (oPinvault->Store()->EditBooleanOfBookmark(!value, vPVCategory, TBookProperties(property), node))
+            UpdateNodeInViews(node);
+    }
+    // The action toggled its own check mark; the record decides it.
+    UpdateEditActions();
+}
+
+void TfMain::pmiCopyColumnTextClick(int tag)
+{
+    const TMBookmarks* record = NodeRecord(FocusedNodeOf(LastUsedTree));
+    if (!record)
+        return;
+    const bool list = LastUsedTree == elBookmarksView;
+    switch (tag) {
+    case ctName:
+        PutStringIntoClipBoard(record->Name());
+        break;
+    case ctLink:
+        PutStringIntoClipBoard(record->Link());
+        break;
+    case ctComment:
+        PutStringIntoClipBoard(record->Comment());
+        break;
+    case ctTag:
+        PutStringIntoClipBoard(record->Tag());
+        break;
+    case ctLogin:
+        if (list)
+            PutStringIntoClipBoard(Deciphered(record->Login(), DecodeLogin).value_or(QString()), true);
+        break;
+    case ctPassword:
+        if (list)
+            aPassToClipboardButtonExecute();
+        break;
+    }
+}
+
+void TfMain::aPassToClipboardButtonExecute()
+{
+    const TMBookmarks* record = NodeRecord(elBookmarks->Node(elBookmarks->FocusedIndex()));
+    if (record)
+        PutStringIntoClipBoard(Deciphered(record->Password(), DecodePasswordField).value_or(QString()), true);
+}
+
+void TfMain::PutStringIntoClipBoard(const QString& text, bool secret)
+{
+    if (text.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setText(text);
+    // The convention of password managers: clipboard managers leave such entries out of
+    // their history.
+    if (secret)
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TfMain::UpdateEditActions()
+{
+    const TMBookmarks* record = NodeRecord(FocusedNodeOf(LastUsedTree));
+    const bool list = LastUsedTree == elBookmarksView;
+    const bool single = SelCountNodes() == 1;
+    const bool editable = record && record->Editable();
+    Action(QStringLiteral("aColor"))->setEnabled(editable && record->BrowserID() == 0);
+    Action(QStringLiteral("aBold"))->setEnabled(editable && record->BrowserID() <= 0);
+    Action(QStringLiteral("aBold"))->setChecked(single && record && record->Bold());
+    Action(QStringLiteral("aFavorite"))
+        ->setEnabled(list && editable && !record->Folder() && record->BrowserID() <= 0);
+    Action(QStringLiteral("aFavorite"))->setChecked(single && record && record->Favorite());
+    // The password button follows the password itself: a login alone gives it nothing to copy.
+    const bool login = list && record && !record->Login().trimmed().isEmpty();
+    const bool password = list && record && !record->Password().trimmed().isEmpty();
+    const bool enabled[] = {record != nullptr, list && record, record != nullptr,
+                            list && record,    login,          password};
+    for (int tag = ctName; tag <= ctPassword; ++tag)
+        Action(QString::fromLatin1(kCopyActions[tag]))->setEnabled(enabled[tag]);
+    EditPanel->aPassToClipboardButton->setEnabled(password);
+}
