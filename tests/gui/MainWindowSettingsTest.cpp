@@ -145,11 +145,11 @@ TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
 {
     TfMain w;
     QStringList missing = w.TranslateWindow();
-    // Controls of features still to come: browser path menus, the edit panel, tag panels.
+    // Controls of features still to come: browser path menus and tag panels.
     missing.removeIf([](const QString& name) {
         return name.startsWith("pmiIE") || name.startsWith("pmiFf") || name.startsWith("pmiOpera") ||
                name.startsWith("pmiChrom") || name.startsWith("Bookmarks") || name.startsWith("Browsers") ||
-               name == "aPassToClipboardButton" || name.startsWith("btAdd") || name.startsWith("btDelete");
+               name.startsWith("btAdd") || name.startsWith("btDelete");
     });
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }

@@ -183,11 +183,7 @@ void TfMain::SaveEditChange(const QString& text, int property)
 void TfMain::UpdateNodeInViews(TVirtualNode* node)
 {
     vPVCategory->InvalidateNode(node);
-    const int index = elBookmarks->IndexOfNode(node);
-    if (index < 0)
-        return;
-    elBookmarks->Item(index)->Assign(*NodeRecord(node), node);
-    elBookmarks->InvalidateItem(index);
+    UpdateNodesOfSelectedCategory(node);
 }
 
 void TfMain::UpdateDataFromEditWindow()
