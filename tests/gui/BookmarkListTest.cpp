@@ -15,7 +15,7 @@
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TBookmarkThumbnailView.h"
 #include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TTagIconCache.h"
+#include "ui/Main/TTagIcons.h"
 #include "ui/Main/TThumbnailCache.h"
 #include "ui/Main/TfMain.h"
 
@@ -208,13 +208,10 @@ TEST_F(BookmarkListTest, IconsAndTextDrawsTheIconsOfTheWordsThatHaveThemAndTheRe
     ASSERT_TRUE(picture.save(ProgramDirectory + "outside.ico", "PNG"));
     QDir(TagFolder).mkpath("a");
     ASSERT_TRUE(picture.save(TagFolder + "a/b.ico", "PNG"));
-    TTagIconCache icons;
-    EXPECT_TRUE(icons.HasIcon("work"));
+    TTagIcons icons;
     EXPECT_FALSE(icons.Icon("work").isNull());
-    for (const char* path : {"../outside", "a/b", "..", "missing"}) {
-        EXPECT_FALSE(icons.HasIcon(path)) << path;
+    for (const char* path : {"../outside", "a/b", "..", "missing"})
         EXPECT_TRUE(icons.Icon(path).isNull()) << path;
-    }
 }
 
 TEST_F(BookmarkListTest, ATagIconThatIsNoPictureIsDeletedWhenItsCellIsPainted)

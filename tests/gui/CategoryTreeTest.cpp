@@ -1,6 +1,6 @@
 // The category tree in the main window: its item models under Qt's model tester, moves
 // that keep the view's state, and protected folders that stay shut until the password.
-#include "PasswordFixture.h"
+#include "CategoryTreeFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "model/VirtualTree.h"
@@ -19,39 +19,7 @@
 
 #include <functional>
 
-class CategoryTreeTest : public PasswordFixture
-{
-protected:
-    // A folder below `parent`, stored when the collection has a file.
-    TVirtualNode* folder(TfMain& w, TVirtualNode* parent, const QString& name)
-    {
-        return CreateFolderForImport(w.vPVCategory, name, parent, false, true, false, 0);
-    }
-
-    TVirtualNode* bookmark(TfMain& w, TVirtualNode* parent, const QString& name)
-    {
-        auto* r = new TMBookmarks;
-        r->SetName(name);
-        r->SetLink("http://" + name + ".example/");
-        TVirtualNode* node = w.vPVCategory->AddChild(parent, r, false);
-        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
-        return node;
-    }
-
-    static QModelIndex index(TfMain& w, TVirtualNode* node) { return w.fCategoryModel->indexFromNode(node); }
-
-    // The names below the collection's root in tree order, one "-" per level below it.
-    static QStringList collection(TfMain& w)
-    {
-        QStringList out;
-        TVirtualTree* tree = w.vPVCategory;
-        TVirtualNode* root = oPinvault->RootNode();
-        const int base = tree->GetNodeLevel(root);
-        for (TVirtualNode* n = tree->GetNext(root); n && tree->HasAsParent(n, root); n = tree->GetNext(n))
-            out << QString(tree->GetNodeLevel(n) - base - 1, '-') + NodeRecord(n)->Name();
-        return out;
-    }
-};
+using CategoryTreeTest = CategoryTreeFixture;
 
 // Any broken promise of a model stops the test program with the tester's message. A move
 // the file refuses is undone by the store: a second move, back.

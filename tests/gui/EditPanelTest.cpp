@@ -242,7 +242,7 @@ TEST_F(EditPanelTest, ATypedDoubleQuoteNeverEntersAField)
     }
 }
 
-// The list's focus moved (the keyboard or another folder) without the panel being told:
+// The focus moved (a command put it on another folder) without the panel being told:
 // Enter still saves into the bookmark the panel shows.
 TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
 {
@@ -251,8 +251,8 @@ TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
     TVirtualNode* top = named(w, "Top");
     clickInList(w, top);
     TVirtualNode* work = named(w, "Work");
-    w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(work));
-    w.elBookmarks->SetFocusedIndex(0);
+    w.vPVCategory->SetFocusedNode(work);
+    w.LastUsedTree = w.vPVCategoryView;
     typeAndEnter(w.EditPanel->edName, "Shown");
     EXPECT_EQ(NodeRecord(top)->Name(), "Shown");
     EXPECT_EQ(NodeRecord(work)->Name(), "Work");

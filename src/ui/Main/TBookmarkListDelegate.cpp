@@ -71,7 +71,7 @@ TBookmarkListDelegate::TPopularityBar TBookmarkListDelegate::PopularityBar(int w
 
 void TBookmarkListDelegate::Reload()
 {
-    fTagIcons.Reload();
+    fTagIcons.Refresh();
     fFavicons.clear();
 }
 
@@ -142,9 +142,9 @@ void TBookmarkListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             x += kIconStep;
         } else if (TagDisplay == tdIconsAndText) {
             const TTagLayout layout =
-                TagIconsLayout(r->Tag(), [this](const QString& word) { return fTagIcons.HasIcon(word); });
+                TagIconsLayout(r->Tag(), [this](const QString& word) { return !fTagIcons.Icon(word).isNull(); });
             for (const QString& word : layout.Icons) {
-                const QPixmap icon = fTagIcons.Icon(word);
+                const QPixmap icon = fTagIcons.Icon(word).pixmap(16, 16);
                 if (icon.isNull())
                     continue; // a file that was no picture: gone now, and skipped
                 draw(icon, x);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Main/TTagIconCache.h"
+#include "ui/Main/TTagIcons.h"
 
 #include <QColor>
 #include <QHash>
@@ -66,6 +66,6 @@ private:
     QPixmap favicon(const class TMBookmarks& record) const;
 
     const TBookmarkListModel* fModel;
-    mutable TTagIconCache fTagIcons;
+    mutable TTagIcons fTagIcons;
     mutable QHash<QString, QPixmap> fFavicons;
 };

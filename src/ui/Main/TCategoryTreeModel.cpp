@@ -1,9 +1,12 @@
 #include "ui/Main/TCategoryTreeModel.h"
 
 #include "common/ColorValue.h"
-#include "model/VirtualTree.h"
+#include "model/TreeHelpers.h"
+#include "store/PVPB.h"
+#include "ui/Main/TImageLists.h"
 
 #include <QFont>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -18,9 +21,18 @@ TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent)
     connect(tree, &TVirtualTree::visibleRowsRemoved, this, &TCategoryTreeModel::endRemoveRows);
     connect(tree, &TVirtualTree::visibleRowsAboutToBeMoved, this, &TCategoryTreeModel::onRowsAboutToBeMoved);
     connect(tree, &TVirtualTree::visibleRowsMoved, this, &TCategoryTreeModel::endMoveRows);
-    connect(tree, &TVirtualTree::aboutToReset, this, &TCategoryTreeModel::beginResetModel);
-    connect(tree, &TVirtualTree::resetDone, this, &TCategoryTreeModel::endResetModel);
+    connect(tree, &TVirtualTree::aboutToReset, this, [this]() {
+        fResetting = true;
+        beginResetModel();
+    });
+    connect(tree, &TVirtualTree::resetDone, this, [this]() {
+        fResetting = false;
+        endResetModel();
+    });
     connect(tree, &TVirtualTree::nodeChanged, this, &TCategoryTreeModel::onNodeChanged);
+    connect(tree, &TVirtualTree::focusChanged, this, &TCategoryTreeModel::onFocusChanged);
+    // The folder picture turns into the open one.
+    connect(tree, &TVirtualTree::expandedChanged, this, &TCategoryTreeModel::onNodeChanged);
 }
 
 void TCategoryTreeModel::setFolderIcons(const QIcon& closed, const QIcon& open)
@@ -82,6 +94,46 @@ int TCategoryTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+QString TCategoryTreeModel::Caption(const TVirtualNode* node) const
+{
+    const TMBookmarks* record = NodeRecord(node);
+    if (!record)
+        return {};
+    const auto counts = [&record](const QString& numbers) {
+        return record->Name() + QStringLiteral(" ( ") + numbers + QStringLiteral(" )");
+    };
+    if (oPinvault && node == oPinvault->RootNode())
+        return counts(QString::number(TotalLinksInCategory));
+    if (node == fTree->FocusedNode() && !(oPinvault && oPinvault->IsEmptyNodes(node)))
+        return counts(QString::number(UrlNumber(node, true)) + QStringLiteral(" / ") +
+                      QString::number(UrlNumber(node, false)));
+    return record->Name();
+}
+
+QVariant TCategoryTreeModel::Decoration(const TVirtualNode* node, const TMBookmarks& record) const
+{
+    if (oPinvault) {
+        if (node == oPinvault->Separator())
+            return {};
+        const std::pair<const TVirtualNode*, int> special[] = {
+            {oPinvault->SearchResultNode(), 2},  {oPinvault->FavoriteNode(), 7},
+            {oPinvault->DeadLinksNode(), 22},    {oPinvault->ReportsNode(), 38},
+            {oPinvault->MostVisitedNode(), 39},  {oPinvault->TrashNode(), 45},
+            {oPinvault->ClipboardCapture(), 33}, {oPinvault->Monitoring(), 40}};
+        for (const auto& [folder, image] : special)
+            if (node == folder)
+                return TImageLists::Icon(TImageLists::ilIcons, image);
+    }
+    // The browser sections and their installed and portable nodes carry their picture's
+    // index; the folders imported below them have none and look like any folder.
+    if (record.BrowserID() >= 1 && record.BrowserID() <= 4 && record.ImageIndex() >= 0)
+        return TImageLists::Icon(TImageLists::iml_browsers, record.ImageIndex());
+    if (record.Editable() && !record.Tag().trimmed().isEmpty())
+        if (const QIcon tagIcon = fTagIcons.FirstWordIcon(record.Tag()); !tagIcon.isNull())
+            return tagIcon;
+    return node->Expanded && !fFolderOpenIcon.isNull() ? fFolderOpenIcon : fFolderIcon;
+}
+
 QVariant TCategoryTreeModel::data(const QModelIndex& index, int role) const
 {
     const TVirtualNode* node = nodeFromIndex(index);
@@ -92,10 +144,10 @@ QVariant TCategoryTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return record->Name();
+    case CaptionRole:
+        return Caption(node);
     case Qt::DecorationRole:
-        if (record->Name().isEmpty())
-            return {}; // the separator line
-        return node->Expanded && !fFolderOpenIcon.isNull() ? fFolderOpenIcon : fFolderIcon;
+        return Decoration(node, *record);
     case Qt::FontRole:
         if (record->Bold()) {
             QFont font;
@@ -129,12 +181,71 @@ bool TCategoryTreeModel::setData(const QModelIndex& index, const QVariant& value
 Qt::ItemFlags TCategoryTreeModel::flags(const QModelIndex& index) const
 {
     const TVirtualNode* node = nodeFromIndex(index);
+    const TMBookmarks* record = NodeRecord(node);
     if (!node)
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    if (record && record->Editable())
+        f |= Qt::ItemIsDragEnabled;
     if (node->fCheckType == TVirtualNode::ctCheckBox)
         f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+Qt::DropActions TCategoryTreeModel::supportedDragActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+Qt::DropActions TCategoryTreeModel::supportedDropActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+QStringList TCategoryTreeModel::mimeTypes() const
+{
+    // Besides the window's own drags, what browsers and other programs offer for links.
+    return {TreeNodesMimeType(),
+            ListItemsMimeType(),
+            QStringLiteral("text/uri-list"),
+            QStringLiteral("text/x-moz-url"),
+            QStringLiteral("text/html"),
+            QStringLiteral("text/plain")};
+}
+
+QMimeData* TCategoryTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(TreeNodesMimeType(), QByteArray());
+    return data;
+}
+
+TCategoryTreeModel::TDropPlace TCategoryTreeModel::DropPlace(int row, const QModelIndex& parent) const
+{
+    if (row < 0)
+        return {nodeFromIndex(parent), TVTNodeAttachMode::amAddChildFirst};
+    const auto& rows = nodeOrRoot(parent)->VisibleChildList();
+    if (rows.empty())
+        return {nodeFromIndex(parent), TVTNodeAttachMode::amAddChildFirst};
+    if (size_t(row) < rows.size())
+        return {rows[size_t(row)], TVTNodeAttachMode::amInsertBefore};
+    return {rows.back(), TVTNodeAttachMode::amInsertAfter};
+}
+
+bool TCategoryTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                         const QModelIndex& parent) const
+{
+    const TDropPlace place = DropPlace(row, parent);
+    return place.Target && OnDragOver && OnDragOver(data, action, place.Target, place.Mode);
+}
+
+bool TCategoryTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                      const QModelIndex& parent)
+{
+    const TDropPlace place = DropPlace(row, parent);
+    return place.Target && OnDragDrop && OnDragDrop(data, action, place.Target, place.Mode);
 }
 
 QModelIndex TCategoryTreeModel::parentIndex(TVirtualNode* parent) const
@@ -164,7 +275,25 @@ void TCategoryTreeModel::onRowsAboutToBeMoved(TVirtualNode* sourceParent, int so
 
 void TCategoryTreeModel::onNodeChanged(TVirtualNode* node)
 {
+    if (fResetting)
+        return; // the reset shows it anew
     const QModelIndex index = indexFromNode(node);
     if (index.isValid())
         Q_EMIT dataChanged(index, index);
+}
+
+void TCategoryTreeModel::onFocusChanged(TVirtualNode* node)
+{
+    // The caption that showed counts loses them, the new focus gains them.
+    if (TVirtualNode* previous = fTree->NodeById(fShownFocusId))
+        onNodeChanged(previous);
+    fShownFocusId = node ? node->Id : 0;
+    onNodeChanged(node);
+}
+
+void TCategoryTreeModel::RefreshCounts()
+{
+    onNodeChanged(fTree->FocusedNode());
+    if (oPinvault)
+        onNodeChanged(oPinvault->RootNode());
 }

@@ -1,18 +1,39 @@
 #pragma once
 
+#include "model/VirtualTree.h"
+#include "ui/Main/TTagIcons.h"
+
 #include <QAbstractItemModel>
 #include <QIcon>
 
-class TVirtualTree;
-struct TVirtualNode;
+#include <functional>
+
+class QMimeData;
 
 // Shows the visible nodes of the category tree. It answers every question from the
-// tree's visible-children lists, so a folder with thousands of hidden bookmarks costs
-// nothing here, and follows the tree's change signals.
+// tree's visible-children lists and its kept bookmark counts, so a folder with thousands
+// of hidden bookmarks costs nothing here, and follows the tree's change signals.
+//
+// Drags and drops are translated here between the view's rows and the tree's places (a
+// target node and an attach mode); whether a drop may happen and what it does is the
+// owner's decision (OnDragOver, OnDragDrop).
 class TCategoryTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
+    // The marker of a drag of the tree's own selection; the drop reads the selection.
+    static QString TreeNodesMimeType() { return QStringLiteral("application/x-pinvault-tree-nodes"); }
+    // The marker of a drag of the bookmark list's selection.
+    static QString ListItemsMimeType() { return QStringLiteral("application/x-pinvault-list-items"); }
+
+    enum Role
+    {
+        // The text a row shows: the name, with the bookmark counts for the collection root
+        // and the focused folder. The display role keeps the bare name (what keyboard
+        // search and the other windows compare).
+        CaptionRole = Qt::UserRole + 1
+    };
+
     explicit TCategoryTreeModel(TVirtualTree* tree, QObject* parent = nullptr);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -23,22 +44,65 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
     TVirtualNode* nodeFromIndex(const QModelIndex& index) const;
     // The index of a visible node, or an invalid index when it or an ancestor is hidden.
     QModelIndex indexFromNode(TVirtualNode* node) const;
 
     void setFolderIcons(const QIcon& closed, const QIcon& open);
+    // The caption of `node` (CaptionRole).
+    QString Caption(const TVirtualNode* node) const;
+    // The counts of hidden bookmarks change without a row signal: the captions that show
+    // counts (the focused folder and the collection root) are asked again.
+    void RefreshCounts();
+    // True between the tree's announcement of a reset and its end: the rows the views
+    // know may be gone, so nothing may ask for them until modelReset.
+    bool IsResetting() const { return fResetting; }
+    // The tag pictures shown instead of the folder picture.
+    TTagIcons& TagIcons() { return fTagIcons; }
+
+    // Where a drop between or on rows goes: a target node and how to attach to it.
+    struct TDropPlace
+    {
+        TVirtualNode* Target = nullptr;
+        TVTNodeAttachMode Mode = TVTNodeAttachMode::amAddChildFirst;
+    };
+    // The place of a drop at `row` of `parent` (row -1: on `parent` itself), as the view
+    // reports it; no target for a drop on the empty viewport.
+    TDropPlace DropPlace(int row, const QModelIndex& parent) const;
+
+    // Whether `data` may be dropped with `action` at a place, and the drop itself
+    // (true when something was dropped).
+    std::function<bool(const QMimeData* data, Qt::DropAction action, TVirtualNode* target,
+                       TVTNodeAttachMode mode)>
+        OnDragOver;
+    std::function<bool(const QMimeData* data, Qt::DropAction action, TVirtualNode* target,
+                       TVTNodeAttachMode mode)>
+        OnDragDrop;
 
 private:
     TVirtualNode* nodeOrRoot(const QModelIndex& index) const;
+    QVariant Decoration(const TVirtualNode* node, const TMBookmarks& record) const;
     void onRowsAboutToBeInserted(TVirtualNode* parent, int row);
     void onRowsAboutToBeRemoved(TVirtualNode* parent, int row);
     void onRowsAboutToBeMoved(TVirtualNode* sourceParent, int sourceRow, TVirtualNode* destinationParent,
                               int destinationRow);
     QModelIndex parentIndex(TVirtualNode* parent) const;
     void onNodeChanged(TVirtualNode* node);
+    void onFocusChanged(TVirtualNode* node);
 
     TVirtualTree* fTree;
     QIcon fFolderIcon;
     QIcon fFolderOpenIcon;
+    mutable TTagIcons fTagIcons;
+    bool fResetting = false;
+    quint64 fShownFocusId = 0; // the node whose caption shows counts, by id: it may be freed
 };

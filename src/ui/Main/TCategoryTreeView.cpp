@@ -41,8 +41,13 @@ bool TCategoryTreeView::branchClicked(QMouseEvent* event)
 
 void TCategoryTreeView::mousePressEvent(QMouseEvent* event)
 {
-    if (!branchClicked(event))
-        QTreeView::mousePressEvent(event);
+    if (branchClicked(event))
+        return;
+    const QPersistentModelIndex before = currentIndex();
+    QTreeView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && at.isValid() && at == before && currentIndex() == before)
+        Q_EMIT currentRightClicked(at);
 }
 
 void TCategoryTreeView::mouseReleaseEvent(QMouseEvent* event)
@@ -77,6 +82,14 @@ void TCategoryTreeView::keyPressEvent(QKeyEvent* event)
     }
     if ((event->key() == Qt::Key_Plus || event->key() == openKey) && mayOpen(current)) {
         Q_EMIT expandRequested(current);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT deleteRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT editRequested();
         return;
     }
     QTreeView::keyPressEvent(event);

@@ -7,6 +7,9 @@
 // view expands when the owner tells it to. A folder that must stay shut (a protected one
 // behind its password question) never shows its children, not even for the length of the
 // question.
+//
+// The keys and clicks the window gives a meaning of its own (Delete, F2, a right click on
+// the row that is already current) become signals.
 class TCategoryTreeView : public QTreeView
 {
     Q_OBJECT
@@ -16,6 +19,15 @@ public:
 Q_SIGNALS:
     // The user asked to open `index`; the owner expands it (setExpanded) when it may open.
     void expandRequested(const QModelIndex& index);
+    // The Delete key.
+    void deleteRequested();
+    // The F2 key.
+    void editRequested();
+    // A right click on the current row, before its context menu: it changes nothing in
+    // the selection, yet the menu must act on what the row shows now. (A left click on it
+    // stays a plain click: as the first half of a double click it must not ask a locked
+    // folder's password twice.)
+    void currentRightClicked(const QModelIndex& index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

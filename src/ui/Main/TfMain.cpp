@@ -542,25 +542,49 @@ void TfMain::ConnectViews()
     connect(vPVCategory, &TVirtualTree::focusChanged, this, &TfMain::ScheduleUpdateActions);
     connect(elBookmarks, &TBookmarkList::selectionChanged, this, &TfMain::ScheduleUpdateActions);
     connect(elBookmarks, &TBookmarkList::focusChanged, this, &TfMain::ScheduleUpdateActions);
-    // The tree component holds focus and selection; the view mirrors them both ways.
-    connect(vPVCategoryView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (fSyncingSelection)
-                    return;
-                fSyncingSelection = true;
-                TVirtualNode* node = fCategoryModel->nodeFromIndex(current);
-                vPVCategory->ClearSelection();
-                vPVCategory->SetSelected(node, true);
-                vPVCategory->SetFocusedNode(node);
-                fSyncingSelection = false;
-                LoadCategoryBookmarks(node);
-            });
-    connect(vPVCategory, &TVirtualTree::focusChanged, this, [this](TVirtualNode* node) {
+    // The tree component holds focus and selection; the view mirrors them both ways. A
+    // new current row, by click or by key, runs the selection driver.
+    QItemSelectionModel* treeSelection = vPVCategoryView->selectionModel();
+    const auto showTreeSelection = [this, treeSelection]() {
+        QItemSelection selection;
+        for (TVirtualNode* node : vPVCategory->GetSelectedNodes())
+            if (const QModelIndex index = fCategoryModel->indexFromNode(node); index.isValid())
+                selection.select(index, index);
+        fSyncingSelection = true;
+        treeSelection->select(selection, QItemSelectionModel::ClearAndSelect);
+        fSyncingSelection = false;
+    };
+    const auto showTreeFocus = [this, treeSelection]() {
+        fSyncingSelection = true;
+        treeSelection->setCurrentIndex(fCategoryModel->indexFromNode(vPVCategory->FocusedNode()),
+                                       QItemSelectionModel::NoUpdate);
+        fSyncingSelection = false;
+    };
+    connect(treeSelection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (fSyncingSelection)
             return;
         fSyncingSelection = true;
-        vPVCategoryView->setCurrentIndex(fCategoryModel->indexFromNode(node));
+        vPVCategory->SetFocusedNode(fCategoryModel->nodeFromIndex(current));
         fSyncingSelection = false;
+        vPVCategoryClick(vPVCategoryView);
+    });
+    connect(treeSelection, &QItemSelectionModel::selectionChanged, this, [this, treeSelection]() {
+        if (fSyncingSelection)
+            return;
+        fSyncingSelection = true;
+        vPVCategory->ClearSelection();
+        for (const QModelIndex& index : treeSelection->selectedIndexes())
+            vPVCategory->SetSelected(fCategoryModel->nodeFromIndex(index), true);
+        fSyncingSelection = false;
+    });
+    // Within a reset the view still holds rows of freed nodes; modelReset shows the state.
+    connect(vPVCategory, &TVirtualTree::selectionChanged, this, [this, showTreeSelection]() {
+        if (!fSyncingSelection && !fCategoryModel->IsResetting())
+            showTreeSelection();
+    });
+    connect(vPVCategory, &TVirtualTree::focusChanged, this, [this, showTreeFocus]() {
+        if (!fSyncingSelection && !fCategoryModel->IsResetting())
+            showTreeFocus();
     });
     connect(vPVCategory, &TVirtualTree::scrollRequested, this,
             [this](TVirtualNode* node) { vPVCategoryView->scrollTo(fCategoryModel->indexFromNode(node)); });
@@ -583,12 +607,13 @@ void TfMain::ConnectViews()
     connect(vPVCategory, &TVirtualTree::expandedChanged, this, [this](TVirtualNode* node, bool expanded) {
         vPVCategoryView->setExpanded(fCategoryModel->indexFromNode(node), expanded);
     });
-    // A reset forgets the view's expansion; the component remembers it.
-    connect(fCategoryModel, &QAbstractItemModel::modelReset, this, [this]() {
+    // A reset forgets the view's expansion, focus and selection; the component remembers them.
+    connect(fCategoryModel, &QAbstractItemModel::modelReset, this, [this, showTreeFocus, showTreeSelection]() {
         for (TVirtualNode* n = vPVCategory->GetFirst(); n; n = vPVCategory->GetNext(n))
             if (n->Expanded && n->Visible)
                 vPVCategoryView->setExpanded(fCategoryModel->indexFromNode(n), true);
-        vPVCategoryView->setCurrentIndex(fCategoryModel->indexFromNode(vPVCategory->FocusedNode()));
+        showTreeFocus();
+        showTreeSelection();
     });
 }
 
@@ -598,8 +623,6 @@ void TfMain::FormCreate()
     elBookmarks = new TBookmarkList(TBookmarkListModel::ColumnCount, this);
     elBookmarks->SetTree(vPVCategory);
     fCategoryModel = new TCategoryTreeModel(vPVCategory, this);
-    fCategoryModel->setFolderIcons(QIcon(QStringLiteral(":/icons/folder.svg")),
-                                   QIcon(QStringLiteral(":/icons/folder-open.svg")));
     fBookmarkModel = new TBookmarkListModel(elBookmarks, this);
     CreateActions();
     CreateMenus();
@@ -665,7 +688,9 @@ void TfMain::SelectStoredCategory()
     vPVCategory->ClearSelection();
     vPVCategory->SetSelected(node, true);
     vPVCategory->SetFocusedNode(node);
-    LoadCategoryBookmarks(node);
+    // The keys work on the folder at once: arrows, F2, Delete.
+    vPVCategoryView->setFocus();
+    vPVCategoryClick(vPVCategoryView);
 }
 
 void TfMain::FormActivate() {}
@@ -1050,7 +1075,7 @@ void TfMain::FormClose()
 void TfMain::FormDestroy()
 {
     // Focus moves while the widgets go; the window is no longer one to be told about it.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
     fPassword.reset();
     FreeWebPageInfo();

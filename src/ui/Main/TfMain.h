@@ -39,6 +39,8 @@ class TCategoryTreeModel;
 class TStatusActivityPanel;
 class TVirtualTree;
 struct TVirtualNode;
+enum class TVTNodeAttachMode;
+class QMimeData;
 
 // The main window: the category tree and the bookmark list with their menus, toolbar,
 // search bar, docks, status bar and tray icon, and the program's start and end.
@@ -170,6 +172,35 @@ public:
     // the edit panel.
     void vPVCategoryClick(QWidget* sender);
     void LoadCategoryBookmarks(TVirtualNode* node);
+    // Selects, focuses and shows the list item of `node` and makes it the edited record.
+    void SelectAddedNode(TVirtualNode* node);
+    // The tree's Delete: the selected nodes go into the Trash or away for good.
+    void vPVCategoryDeleteSelected();
+    // "Delete": the Delete of the focused control, tree or list.
+    void aDeleteExecute();
+    // "Add new": a bookmark (tag 1) or a folder (tag 2) in the focused folder.
+    void AddBookmarkOrFolder(int tag);
+    void pmiExpandAllClick();
+    void pmiCollapseAllClick();
+    // Whether `node` may be dropped onto `target`.
+    bool AcceptNodeOnDrag(bool editable, const TVirtualNode* node, const TVirtualNode* target) const;
+    // Whether `data` may be dropped at `target` with `mode`, and the drop itself.
+    bool vPVCategoryDragOver(const QMimeData* data, Qt::DropAction action, TVirtualNode* target,
+                             TVTNodeAttachMode mode);
+    bool vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, TVirtualNode* target,
+                             TVTNodeAttachMode mode);
+    // Fills the list with a computed view (Favorites, Dead links, Most visited, Search
+    // result) when the driver reaches one; until the searches exist the list stays empty.
+    std::function<void(TVirtualNode* view)> FillComputedView;
+    // Takes data dragged in from another program at a place of the collection; true when
+    // something was added. Without it such drops are refused.
+    std::function<bool(const QMimeData* data, TVirtualNode* target, TVTNodeAttachMode mode,
+                       Qt::DropAction action)>
+        InsertDropData;
+    // Whether `node` is the installed or portable node of a browser, which "Refresh"
+    // reads again (RefreshBrowserNode).
+    std::function<bool(const TVirtualNode* node)> IsBrowserListNode;
+    std::function<void(TVirtualNode* node)> RefreshBrowserNode;
 
     // Bookmark list (TfMainList.cpp).
     void WireListCommands();

@@ -1,0 +1,604 @@
+// The category tree's commands as a user meets them: captions and pictures, deleting,
+// dragging and dropping, adding, and the keyboard.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "model/BookmarkList.h"
+#include "store/crypto/EncodeMD5.h"
+#include "ui/Main/TBookmarkListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+
+#include <memory>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class CategoryTreeCommandsTest : public CategoryTreeFixture
+{
+protected:
+    // What a row of the collection file says: its parent's name and two flags.
+    struct StoredRow
+    {
+        QString parent;
+        bool deleted;
+        bool favorite;
+        bool operator==(const StoredRow&) const = default;
+    };
+
+    QMap<QString, StoredRow> storedRows() const
+    {
+        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+        TSQLiteStatement rows =
+            db.Prepare(QStringLiteral("SELECT a.name, b.name, a.deleted, a.favorite FROM DataTable a LEFT "
+                                      "JOIN DataTable b ON a.parent = b.id"));
+        QMap<QString, StoredRow> out;
+        while (rows.Step())
+            out.insert(rows.AsText(0), {rows.AsText(1), rows.AsInt64(2) != 0, rows.AsInt64(3) != 0});
+        return out;
+    }
+
+    // Opens the fixture's collection file in the window.
+    void open(TfMain& w, ScriptedDialogs& dialogs)
+    {
+        dialogs.pickFile(fileName);
+        w.Action("aOpen")->trigger();
+    }
+
+    // Makes `nodes` the tree's selection, the first one current, with the tree focused.
+    static void select(TfMain& w, std::initializer_list<TVirtualNode*> nodes)
+    {
+        w.vPVCategoryView->setFocus();
+        w.vPVCategoryView->setCurrentIndex(index(w, *nodes.begin()));
+        for (TVirtualNode* node : nodes)
+            w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+        QCoreApplication::processEvents(); // the action states follow, as after a click
+    }
+
+    static QStringList listNames(TfMain& w)
+    {
+        QStringList names;
+        for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row)
+            names << w.fBookmarkModel->index(row, TBookmarkListModel::colName).data().toString();
+        return names;
+    }
+
+    static QImage picture(TfMain& w, TVirtualNode* node)
+    {
+        return index(w, node).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    }
+
+    static QString caption(TfMain& w, TVirtualNode* node)
+    {
+        return index(w, node).data(TCategoryTreeModel::CaptionRole).toString();
+    }
+
+    enum Where
+    {
+        Above,
+        On,
+        Below
+    };
+
+    // Drags `data` over `target`'s row (above, on or below it) and drops it there when
+    // `drop`, as the view receives a drag; Ctrl makes it a copy. True when the view
+    // accepted the last step.
+    static bool dragTo(TfMain& w, const QMimeData& data, TVirtualNode* target, Where where, bool drop,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* viewport = w.vPVCategoryView->viewport();
+        const QRect row = w.vPVCategoryView->visualRect(index(w, target));
+        EXPECT_TRUE(row.isValid());
+        const int y = where == Above ? row.top() + 1 : where == Below ? row.bottom() - 1 : row.center().y();
+        const QPoint at(row.center().x(), y);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        // What the platform makes of the keys during a drag: Ctrl copies, else it moves.
+        const Qt::DropAction action = modifiers & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+        const auto send = [&](QDropEvent&& event) {
+            event.setDropAction(action);
+            event.ignore();
+            QApplication::sendEvent(viewport, &event);
+            return event.isAccepted();
+        };
+        // Moves and drops go to the widget that took the drag when it entered.
+        send(QDragEnterEvent(at, actions, &data, Qt::LeftButton, modifiers));
+        bool accepted = send(QDragMoveEvent(at, actions, &data, Qt::LeftButton, modifiers));
+        if (drop && accepted)
+            accepted = send(QDropEvent(at, actions, &data, Qt::LeftButton, modifiers));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+        return accepted;
+    }
+
+    static std::unique_ptr<QMimeData> treeDrag(TfMain& w)
+    {
+        QModelIndexList rows = w.vPVCategoryView->selectionModel()->selectedIndexes();
+        return std::unique_ptr<QMimeData>(w.fCategoryModel->mimeData(rows));
+    }
+
+    static std::unique_ptr<QMimeData> listDrag()
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(TCategoryTreeModel::ListItemsMimeType(), QByteArray());
+        return data;
+    }
+
+    // A shown window large enough for every row, with the collection root open.
+    static void showAll(TfMain& w)
+    {
+        w.resize(900, 900);
+        w.show();
+        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    }
+
+    static void writeIcon(const QString& file, Qt::GlobalColor color)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(file, "ICO")) << file.toStdString();
+    }
+};
+
+TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAndViewsNone)
+{
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = folder(w, root, "Work");
+    TVirtualNode* inner = folder(w, work, "Inner");
+    for (const char* name : {"w1", "w2", "w3"})
+        bookmark(w, work, name);
+    for (int i = 0; i < 14; ++i)
+        bookmark(w, inner, QStringLiteral("i%1").arg(i));
+    bookmark(w, root, "top");
+    w.vPVCategory->SetExpanded(root, true);
+    w.vPVCategory->SetExpanded(work, true);
+    TotalLinks(root); // as every command that adds or removes nodes does
+
+    const struct
+    {
+        TVirtualNode* focused;
+        TVirtualNode* shown;
+        QString caption;
+    } cases[] = {
+        {work, work, "Work ( 3 / 17 )"},
+        {work, inner, "Inner"},
+        {work, root, "Bookmarks ( 18 )"},
+        {inner, inner, "Inner ( 14 / 14 )"},
+        {inner, work, "Work"},
+        {oPinvault->TrashNode(), oPinvault->TrashNode(), "Trash"},
+        {oPinvault->FavoriteNode(), oPinvault->FavoriteNode(), "Favorites"},
+        {oPinvault->Monitoring(), oPinvault->Monitoring(), "Monitoring ( 0 / 0 )"},
+        {oPinvault->TrashNode(), root, "Bookmarks ( 18 )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        w.vPVCategoryView->setCurrentIndex(index(w, c.focused));
+        EXPECT_EQ(caption(w, c.shown), c.caption);
+        EXPECT_EQ(index(w, c.shown).data().toString(), NodeRecord(c.shown)->Name()) << "the bare name";
+    }
+}
+
+TEST_F(CategoryTreeCommandsTest, EachSpecialFolderHasItsOwnPictureAndTheSeparatorIsAOnePixelLine)
+{
+    TfMain w;
+    showAll(w);
+    TVirtualNode* plain = folder(w, oPinvault->RootNode(), "Plain");
+    const QImage folderPicture = picture(w, plain);
+    ASSERT_FALSE(folderPicture.isNull());
+    QList<QImage> seen{folderPicture};
+    for (TVirtualNode* special :
+         {oPinvault->FavoriteNode(), oPinvault->Monitoring(), oPinvault->ClipboardCapture(),
+          oPinvault->ReportsNode(), oPinvault->MostVisitedNode(), oPinvault->DeadLinksNode(),
+          oPinvault->SearchResultNode(), oPinvault->TrashNode()}) {
+        SCOPED_TRACE(NodeRecord(special)->Name().toStdString());
+        const QImage image = picture(w, special);
+        EXPECT_FALSE(image.isNull());
+        EXPECT_FALSE(seen.contains(image)) << "told apart from the folder and the others";
+        seen << image;
+    }
+    EXPECT_TRUE(picture(w, oPinvault->Separator()).isNull());
+    EXPECT_EQ(w.vPVCategoryView->visualRect(index(w, oPinvault->Separator())).height(), 1);
+    EXPECT_EQ(w.vPVCategoryView->visualRect(index(w, plain)).height(), GetFontSize());
+}
+
+TEST_F(CategoryTreeCommandsTest, ATagIconReplacesTheFolderPictureAndAFileThatIsNoPictureIsDeleted)
+{
+    writeIcon(TagFolder + "work.ico", Qt::red);
+    writeFile(TagFolder + "broken.ico", "not a picture");
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    const QImage folderPicture = picture(w, folder(w, root, "Plain"));
+    const struct
+    {
+        const char* tag;
+        bool tagPicture;
+    } cases[] = {
+        {" work, other", true}, {"other work", false}, {"broken", false}, {"  ", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        TVirtualNode* node = folder(w, root, QString::fromLatin1(c.tag) + "!");
+        NodeRecord(node)->SetTag(QString::fromLatin1(c.tag));
+        const QImage image = picture(w, node);
+        if (c.tagPicture)
+            EXPECT_EQ(image.pixelColor(8, 8), QColor(Qt::red));
+        else
+            EXPECT_EQ(image, folderPicture);
+    }
+    EXPECT_FALSE(QFile::exists(TagFolder + "broken.ico"));
+    EXPECT_TRUE(QFile::exists(TagFolder + "work.ico"));
+}
+
+// A tag word is a file name inside the tag folder or nothing: the files outside, pictures
+// or not, are neither shown nor deleted.
+TEST_F(CategoryTreeCommandsTest, ATagWordThatIsAPathNeverReachesAFileOutsideTheTagFolder)
+{
+    const QString outside = ProgramDirectory + "x.ico";
+    writeFile(outside, "not a picture");
+    writeIcon(ProgramDirectory + "good.ico", Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(TagFolder + "a"));
+    writeFile(TagFolder + "a/b.ico", "not a picture");
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    const QImage folderPicture = picture(w, folder(w, root, "Plain"));
+    for (const char* tag : {"../x", "../good", "..", ".", "a/b", "..\\x", "a\\b"}) {
+        SCOPED_TRACE(tag);
+        TVirtualNode* node = folder(w, root, tag);
+        NodeRecord(node)->SetTag(QString::fromLatin1(tag));
+        EXPECT_EQ(picture(w, node), folderPicture);
+    }
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(TagFolder + "a/b.ico"));
+}
+
+TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQuestion)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs);
+    TVirtualNode* work = find(w, "Work");
+    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    select(w, {work});
+
+    QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(work->Parent, oPinvault->TrashNode());
+    EXPECT_EQ(oPinvault->TrashNode()->FirstChild(), work);
+    EXPECT_EQ(storedRows().value("Work"), (StoredRow{"", true, false}));
+    EXPECT_EQ(storedRows().value("In folder"), (StoredRow{"Work", true, false}));
+    EXPECT_EQ(TotalLinksInCategory, 2);
+}
+
+TEST_F(CategoryTreeCommandsTest, DeletingFromTheTrashAsksAndTakesTheRowsAwayOnlyOnYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        CreateCollection();
+        ScriptedDialogs dialogs;
+        TfMain w;
+        showAll(w);
+        open(w, dialogs);
+        w.vPVCategory->SetExpanded(oPinvault->TrashNode(), true);
+        select(w, {find(w, "Old")});
+        dialogs.answer(yes ? TUserPrompt::Yes : TUserPrompt::No);
+
+        QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+
+        EXPECT_EQ(dialogs.questions, QStringList{"Delete selected bookmarks?"});
+        EXPECT_EQ(find(w, "Old") != nullptr, !yes);
+        EXPECT_EQ(storedRows().contains("Old"), !yes);
+        EXPECT_EQ(storedRows().contains("Trashed in folder"), !yes);
+        EXPECT_TRUE(storedRows().contains("Trashed"));
+        QFile::remove(fileName);
+    }
+}
+
+// One trashed node in the selection takes only itself away for good; the collection root
+// is not editable and stays, deselected; a folder selected with its own subfolder is one
+// deletion.
+TEST_F(CategoryTreeCommandsTest, AMixedSelectionIsDecidedNodeByNode)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* work = find(w, "Work");
+    TVirtualNode* sub = folder(w, work, "Sub");
+    w.vPVCategory->SetExpanded(root, true);
+    w.vPVCategory->SetExpanded(work, true);
+    w.vPVCategory->SetExpanded(oPinvault->TrashNode(), true);
+    select(w, {work, sub, find(w, "Old"), root});
+    dialogs.answer(TUserPrompt::Yes);
+
+    w.Action("aDelete")->trigger();
+
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(subtree(w, oPinvault->TrashNode()), QStringList({"Work", "-In folder", "-Sub", "Trashed"}));
+    const QMap<QString, StoredRow> rows = storedRows();
+    EXPECT_EQ(rows.value("Sub"), (StoredRow{"Work", true, false}));
+    EXPECT_FALSE(rows.contains("Old"));
+    EXPECT_EQ(oPinvault->RootNode(), root);
+    EXPECT_FALSE(root->Selected);
+}
+
+TEST_F(CategoryTreeCommandsTest, NothingEditableIsDeletedAndTheUserIsTold)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    const QStringList before = subtree(w, w.vPVCategory->RootNode());
+    select(w, {oPinvault->RootNode(), oPinvault->FavoriteNode(), oPinvault->TrashNode()});
+
+    QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+
+    EXPECT_EQ(dialogs.messages, QStringList{"This folder cannot be deleted"});
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(subtree(w, w.vPVCategory->RootNode()), before);
+}
+
+TEST_F(CategoryTreeCommandsTest, DeleteIsOfferedForFoldersButNotForTheRootOrTheSpecialFolders)
+{
+    TfMain w;
+    TVirtualNode* work = folder(w, oPinvault->RootNode(), "Work");
+    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    const struct
+    {
+        TVirtualNode* node;
+        bool enabled;
+    } cases[] = {{work, true},
+                 {oPinvault->RootNode(), false},
+                 {oPinvault->FavoriteNode(), false},
+                 {oPinvault->TrashNode(), false},
+                 {oPinvault->ClipboardCapture(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NodeRecord(c.node)->Name().toStdString());
+        w.vPVCategory->SetExpanded(c.node->Parent, true);
+        select(w, {c.node});
+        EXPECT_EQ(w.Action("aDelete")->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheSpecialFoldersAreRefused)
+{
+    TfMain w;
+    showAll(w);
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* a = folder(w, root, "A");
+    TVirtualNode* a1 = folder(w, a, "A1");
+    TVirtualNode* a11 = folder(w, a1, "A11");
+    TVirtualNode* b = folder(w, root, "B");
+    for (TVirtualNode* open : {a, a1, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+        w.vPVCategory->SetExpanded(open, true);
+    select(w, {a});
+    const std::unique_ptr<QMimeData> drag = treeDrag(w);
+    ASSERT_NE(drag, nullptr);
+
+    const struct
+    {
+        const char* what;
+        TVirtualNode* target;
+        Where where;
+        bool accepted;
+    } cases[] = {
+        {"onto another folder", b, On, true},
+        {"above another folder", b, Above, true},
+        {"onto its child", a1, On, false},
+        {"onto its grandchild", a11, On, false},
+        {"above its child", a1, Above, false},
+        {"onto itself", a, On, false},
+        {"onto its parent", root, On, false},
+        {"next to the collection root", root, Above, false},
+        {"onto Favorites", oPinvault->FavoriteNode(), On, false},
+        {"onto Monitoring", oPinvault->Monitoring(), On, false},
+        {"onto Clipboard", oPinvault->ClipboardCapture(), On, false},
+        {"onto Reports", oPinvault->ReportsNode(), On, false},
+        {"onto Most visited", oPinvault->MostVisitedNode(), On, false},
+        {"onto Dead links", oPinvault->DeadLinksNode(), On, false},
+        {"onto Search result", oPinvault->SearchResultNode(), On, false},
+        {"onto Trash", oPinvault->TrashNode(), On, false},
+        {"onto the separator", oPinvault->Separator(), On, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dragTo(w, *drag, c.target, c.where, false), c.accepted);
+    }
+
+    // Two folders, one of which would land in its own subtree: neither is taken.
+    select(w, {b, a});
+    EXPECT_FALSE(dragTo(w, *drag, a11, On, false));
+    EXPECT_FALSE(dragTo(w, *drag, a11, On, true));
+    EXPECT_EQ(collection(w), QStringList({"A", "-A1", "--A11", "B"}));
+}
+
+TEST_F(CategoryTreeCommandsTest, ALockedProtectedFolderTakesNoDrop)
+{
+    TfMain w;
+    showAll(w);
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* safe = folder(w, root, "Safe");
+    folder(w, root, "Moving");
+    NodeRecord(safe)->SetFolderPass(true);
+    EncodeData->SetPassword(md5String("pw"));
+    select(w, {find(w, "Moving")});
+    const std::unique_ptr<QMimeData> drag = treeDrag(w);
+
+    EXPECT_FALSE(dragTo(w, *drag, safe, On, false));
+    NodeRecord(safe)->SetFolderPassStatus(true);
+    EXPECT_TRUE(dragTo(w, *drag, safe, On, false));
+}
+
+TEST_F(CategoryTreeCommandsTest, ADropMovesWithinTheCollectionAndCopiesWithCtrlAndBothAreStored)
+{
+    const struct
+    {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        Where where;
+        QStringList folders;
+        QStringList inDest;
+    } cases[] = {
+        {"move into", Qt::NoModifier, On, {"Dest", "-Work"}, {"Work", "-In folder"}},
+        {"move below", Qt::NoModifier, Below, {"Dest", "Work"}, {}},
+        {"copy into", Qt::ControlModifier, On, {"Work", "Dest", "-Work"}, {"Work", "-In folder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateCollection();
+        ScriptedDialogs dialogs;
+        TfMain w;
+        showAll(w);
+        open(w, dialogs);
+        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+        TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+        select(w, {find(w, "Work")});
+
+        EXPECT_TRUE(dragTo(w, *treeDrag(w), dest, c.where, true, c.modifiers));
+
+        EXPECT_EQ(subtree(w, oPinvault->RootNode(), true), c.folders);
+        EXPECT_EQ(subtree(w, dest), c.inDest);
+        EXPECT_EQ(dest->Expanded, c.where == On);
+        open(w, dialogs);
+        EXPECT_EQ(subtree(w, oPinvault->RootNode(), true), c.folders) << "as stored";
+        EXPECT_EQ(subtree(w, find(w, "Dest")), c.inDest) << "as stored";
+        QFile::remove(fileName);
+    }
+}
+
+TEST_F(CategoryTreeCommandsTest, ListBookmarksDroppedOnAFolderMoveAndOnFavoritesBecomeFavorites)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs);
+    TVirtualNode* root = oPinvault->RootNode();
+    w.vPVCategory->SetExpanded(root, true);
+    select(w, {root});
+    ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
+    w.elBookmarks->SetSelected(0, true);
+
+    EXPECT_TRUE(dragTo(w, *listDrag(), oPinvault->FavoriteNode(), On, true));
+    EXPECT_TRUE(storedRows().value("Top").favorite);
+    EXPECT_TRUE(w.elBookmarks->Item(0)->Favorite()) << "the list's copy follows";
+    EXPECT_EQ(find(w, "Top")->Parent, root);
+
+    w.elBookmarks->SetSelected(0, true);
+    EXPECT_TRUE(dragTo(w, *listDrag(), find(w, "Work"), On, true));
+    EXPECT_EQ(listNames(w), QStringList({"Blank"}));
+    EXPECT_EQ(storedRows().value("Top").parent, "Work");
+}
+
+TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFocusAndStoresBoth)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    TVirtualNode* work = find(w, "Work");
+    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    select(w, {work});
+    ASSERT_TRUE(w.Action("pmiAddNewBookmark")->isEnabled());
+
+    w.Action("pmiAddNewBookmark")->trigger();
+    EXPECT_EQ(listNames(w), QStringList({"In folder", "New Bookmark"}));
+    EXPECT_EQ(w.elBookmarks->SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(w.elBookmarks->FocusedIndex(), 1);
+    EXPECT_EQ(w.LastUsedTree, w.elBookmarksView);
+    EXPECT_EQ(caption(w, work), "Work ( 2 / 2 )");
+
+    w.Action("pmiAddNewFolder")->trigger();
+    TVirtualNode* added = w.vPVCategory->FocusedNode();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(NodeRecord(added)->Name(), "New Folder");
+    EXPECT_EQ(added->Parent, work);
+    EXPECT_EQ(w.vPVCategoryView->currentIndex(), index(w, added));
+    EXPECT_TRUE(listNames(w).isEmpty());
+    EXPECT_EQ(storedRows().value("New Bookmark").parent, "Work");
+    EXPECT_EQ(storedRows().value("New Folder").parent, "Work");
+
+    // The special folders take nothing new.
+    select(w, {oPinvault->FavoriteNode()});
+    EXPECT_FALSE(w.Action("pmiAddNewFolder")->isEnabled());
+}
+
+TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2TogglesTheEditPanel)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs);
+    TCategoryTreeView* view = w.vPVCategoryView;
+    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    select(w, {oPinvault->RootNode()});
+    ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
+
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(w.vPVCategory->FocusedNode(), find(w, "Work"));
+    EXPECT_EQ(listNames(w), QStringList({"In folder"}));
+    EXPECT_EQ(w.LastUsedTree, view);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(listNames(w), QStringList({"Top", "Blank"}));
+
+    // A right click on the current folder lists it again before its menu opens.
+    w.elBookmarks->Clear();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->currentIndex()).center());
+    EXPECT_EQ(listNames(w), QStringList({"Top", "Blank"}));
+
+    const bool hidden = w.pnEdit->isHidden();
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(w.pnEdit->isHidden(), !hidden);
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(w.pnEdit->isHidden(), hidden);
+}
+
+TEST_F(CategoryTreeCommandsTest, AtStartTheKeyboardIsInTheTreeOnTheStoredFolder)
+{
+    TfMain w;
+    w.show();
+    EXPECT_EQ(w.focusWidget(), w.vPVCategoryView);
+    EXPECT_EQ(w.vPVCategoryView->currentIndex(), index(w, oPinvault->RootNode()));
+    EXPECT_EQ(w.LastUsedTree, w.vPVCategoryView);
+}
+
+// Expand all opens every folder but a locked protected one, without asking for it.
+TEST_F(CategoryTreeCommandsTest, ExpandAllLeavesALockedFolderShutAndCollapseAllClosesEverything)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    TVirtualNode* outer = folder(w, root, "Outer");
+    TVirtualNode* inner = folder(w, outer, "Inner");
+    folder(w, inner, "Deep");
+    TVirtualNode* safe = folder(w, root, "Safe");
+    folder(w, safe, "Hidden");
+    NodeRecord(safe)->SetFolderPass(true);
+    EncodeData->SetPassword(md5String("pw"));
+
+    w.Action("pmiExpandAll")->trigger();
+    for (TVirtualNode* n : {root, outer, inner, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+        EXPECT_TRUE(w.vPVCategoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
+    EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, safe)));
+    EXPECT_TRUE(dialogs.passwordBoxes.isEmpty());
+
+    w.Action("pmiCollapseAll")->trigger();
+    for (TVirtualNode* n : {root, outer, inner, oPinvault->Monitoring()})
+        EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, n)));
+}
