@@ -106,6 +106,8 @@ void TVirtualTree::countLinks(TVirtualNode* node, TVirtualNode* parent, int sign
         return;
     for (TVirtualNode* p = parent; p; p = p->Parent)
         p->fSubtreeLinks += delta;
+    if (fUpdateCount == 0)
+        Q_EMIT linkCountsChanged();
 }
 
 void TVirtualTree::link(TVirtualNode* node, TVirtualNode* parent, int index)

@@ -171,6 +171,9 @@ Q_SIGNALS:
     void aboutToReset();
     void resetDone();
     void nodeChanged(TVirtualNode* node);
+    // Bookmarks came or went outside an update bracket (hidden nodes change no row, so
+    // captions that show counts learn of it here; a bracket ends in a reset anyway).
+    void linkCountsChanged();
     void focusChanged(TVirtualNode* node);
     void selectionChanged();
     void expandedChanged(TVirtualNode* node, bool expanded);
@@ -189,7 +192,7 @@ private:
     TPlace placeFor(TVirtualNode* target, TVTNodeAttachMode mode) const;
     // Adds (sign +1) or takes away (-1) the bookmarks of `node`'s subtree along `parent`'s
     // chain of ancestors.
-    static void countLinks(TVirtualNode* node, TVirtualNode* parent, int sign);
+    void countLinks(TVirtualNode* node, TVirtualNode* parent, int sign);
     void link(TVirtualNode* node, TVirtualNode* parent, int index);
     void unlink(TVirtualNode* node);
     void attach(TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode);

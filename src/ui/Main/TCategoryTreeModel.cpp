@@ -6,6 +6,7 @@
 #include "ui/Main/TImageLists.h"
 
 #include <QFont>
+#include <QTimer>
 #include <QMimeData>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent)
         endResetModel();
     });
     connect(tree, &TVirtualTree::nodeChanged, this, &TCategoryTreeModel::onNodeChanged);
+    // Many bookmarks may come or go in one command: the captions are refreshed once after it.
+    connect(tree, &TVirtualTree::linkCountsChanged, this, [this]() {
+        if (fCountsPending)
+            return;
+        fCountsPending = true;
+        QTimer::singleShot(0, this, [this]() {
+            fCountsPending = false;
+            RefreshCounts();
+        });
+    });
     connect(tree, &TVirtualTree::focusChanged, this, &TCategoryTreeModel::onFocusChanged);
     // The folder picture turns into the open one.
     connect(tree, &TVirtualTree::expandedChanged, this, &TCategoryTreeModel::onNodeChanged);
@@ -103,7 +114,7 @@ QString TCategoryTreeModel::Caption(const TVirtualNode* node) const
         return record->Name() + QStringLiteral(" ( ") + numbers + QStringLiteral(" )");
     };
     if (oPinvault && node == oPinvault->RootNode())
-        return counts(QString::number(TotalLinksInCategory));
+        return counts(QString::number(UrlNumber(node, false))); // what TotalLinks counts, kept current
     if (node == fTree->FocusedNode() && !(oPinvault && oPinvault->IsEmptyNodes(node)))
         return counts(QString::number(UrlNumber(node, true)) + QStringLiteral(" / ") +
                       QString::number(UrlNumber(node, false)));

@@ -104,5 +104,6 @@ private:
     QIcon fFolderOpenIcon;
     mutable TTagIcons fTagIcons;
     bool fResetting = false;
+    bool fCountsPending = false;
     quint64 fShownFocusId = 0; // the node whose caption shows counts, by id: it may be freed
 };

@@ -158,6 +158,9 @@ public:
     bool InCollection(const TVirtualNode* node) const;
     // The selection count of LastUsedTree.
     int SelCountNodes() const;
+    // Removes `nodes` (no one inside another) from the tree and their rows from the file,
+    // for good; false, with nothing removed, when the file refused.
+    bool DeleteNodesForGood(const QList<TVirtualNode*>& nodes);
 
     // Enables an action whose command is built (actions start disabled until then).
     void SetBuilt(const QString& name);
@@ -211,6 +214,7 @@ public:
     void elBookmarksDeleteSelected();
     // Re-copies the tree record of `node` into every list item that mirrors it.
     void UpdateNodesOfSelectedCategory(TVirtualNode* node);
+    void UpdateNodesOfSelectedCategory(const QList<TVirtualNode*>& nodes);
     // Copies `record` (the master of `node`) into every list item that mirrors `node`.
     void UpdateNodeData(const TMBookmarks& record, TVirtualNode* node);
     // Header click: the per-folder direction memory decides, then the list is sorted and

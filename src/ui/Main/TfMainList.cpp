@@ -70,6 +70,24 @@ void TfMain::UpdateNodesOfSelectedCategory(TVirtualNode* node)
         UpdateNodeData(*master, node);
 }
 
+void TfMain::UpdateNodesOfSelectedCategory(const QList<TVirtualNode*>& nodes)
+{
+    // One pass over the list, however many nodes changed.
+    const QSet<quint64> changed = [&nodes]() {
+        QSet<quint64> ids;
+        for (const TVirtualNode* node : nodes)
+            if (node)
+                ids.insert(node->Id);
+        return ids;
+    }();
+    for (int i = 0; i < elBookmarks->Count(); ++i)
+        if (changed.contains(elBookmarks->ListItem(i)->NodeId)) {
+            TVirtualNode* node = elBookmarks->Node(i);
+            elBookmarks->Item(i)->Assign(*NodeRecord(node), node);
+            elBookmarks->InvalidateItem(i);
+        }
+}
+
 void TfMain::UpdateNodeData(const TMBookmarks& record, TVirtualNode* node)
 {
     if (!node)
@@ -214,25 +232,15 @@ void TfMain::elBookmarksDeleteSelected()
         TTreeUpdate treeUpdate(vPVCategory);
         TListUpdate listUpdate(elBookmarks);
         QList<TVirtualNode*> doomed;
-        QList<std::pair<TMBookmarks*, bool>> marks;
         for (TVirtualNode* node : top) {
-            if (forGood(node)) {
-                marks.append({NodeRecord(node), NodeRecord(node)->Deleted()});
-                NodeRecord(node)->SetDeleted(true);
+            if (forGood(node))
                 doomed << node;
-            } else if (oPinvault->Store()->MoveToTrash(vPVCategory, node)) {
+            else if (oPinvault->Store()->MoveToTrash(vPVCategory, node))
                 removed << itemsOf[node];
-            }
         }
-        if (oPinvault->Store()->DeleteNowNodes(vPVCategory, doomed)) {
-            for (TVirtualNode* node : doomed) {
+        if (DeleteNodesForGood(doomed))
+            for (TVirtualNode* node : doomed)
                 removed << itemsOf[node];
-                vPVCategory->DeleteNode(node);
-            }
-        } else {
-            for (const auto& [record, deleted] : marks)
-                record->SetDeleted(deleted);
-        }
         elBookmarks->DeleteItems(removed);
     }
     if (!folderRecord || folderRecord->BrowserID() == 0)

@@ -93,36 +93,6 @@ QList<TVirtualNode*> MoveOrCopyNodes(TVirtualTree* tree, const QList<TVirtualNod
     return moved;
 }
 
-// The list's copies of `nodes` take their records anew.
-void RefreshListCopies(TBookmarkList* list, const QList<TVirtualNode*>& nodes)
-{
-    const QSet<const TVirtualNode*> changed(nodes.begin(), nodes.end());
-    for (int i = 0; i < list->Count(); ++i) {
-        TVirtualNode* node = list->Node(i);
-        if (changed.contains(node)) {
-            list->Item(i)->Assign(*NodeRecord(node), node);
-            list->InvalidateItem(i);
-        }
-    }
-}
-
-// Removes `nodes` (top-most ones) with their rows: each is marked deleted with its
-// subtree first, as only deleted rows are taken out of the file.
-void DeleteNodesForGood(TVirtualTree* tree, const QList<TVirtualNode*>& nodes)
-{
-    TCategoryStore* store = oPinvault->Store();
-    for (TVirtualNode* node : nodes) {
-        if (TMBookmarks* record = NodeRecord(node); !record->Deleted()) {
-            record->SetDeleted(true);
-            store->UpdateChildsToDelete(tree, node, true);
-        }
-    }
-    if (!store->DeleteNowNodes(tree, nodes))
-        return;
-    for (TVirtualNode* node : nodes)
-        tree->DeleteNode(node);
-}
-
 } // namespace
 
 void TfMain::vPVCategoryClick(QWidget* sender)
@@ -217,7 +187,7 @@ void TfMain::vPVCategoryDeleteSelected()
         TTreeUpdate update(vPVCategory);
         for (TVirtualNode* node : intoTrash)
             oPinvault->Store()->MoveToTrash(vPVCategory, node);
-        DeleteNodesForGood(vPVCategory, forGood);
+        DeleteNodesForGood(forGood);
     }
     if (own)
         UpdatePopularity(vPVCategory, oPinvault->RootNode());
@@ -225,6 +195,30 @@ void TfMain::vPVCategoryDeleteSelected()
     if (vPVCategory->SelectedCount() == 0)
         elBookmarks->Clear();
     fCategoryModel->RefreshCounts();
+}
+
+bool TfMain::DeleteNodesForGood(const QList<TVirtualNode*>& nodes)
+{
+    // Only rows marked deleted are taken out of the file, so each node is marked with its
+    // subtree first; the marks go back when the file refuses.
+    TCategoryStore* store = oPinvault->Store();
+    QList<std::pair<TMBookmarks*, bool>> marks;
+    for (TVirtualNode* node : nodes) {
+        TMBookmarks* record = NodeRecord(node);
+        marks.append({record, record->Deleted()});
+        if (!record->Deleted()) {
+            record->SetDeleted(true);
+            store->UpdateChildsToDelete(vPVCategory, node, true);
+        }
+    }
+    if (!store->DeleteNowNodes(vPVCategory, nodes)) {
+        for (const auto& [record, deleted] : marks)
+            record->SetDeleted(deleted);
+        return false;
+    }
+    for (TVirtualNode* node : nodes)
+        vPVCategory->DeleteNode(node);
+    return true;
 }
 
 void TfMain::aDeleteExecute()
@@ -355,7 +349,7 @@ bool TfMain::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, T
                 for (TVirtualNode* node : nodes)
                     oPinvault->Store()->EditBooleanOfBookmark(true, vPVCategory, TBookProperties::bpFavorite,
                                                               node);
-                RefreshListCopies(elBookmarks, nodes);
+                UpdateNodesOfSelectedCategory(nodes);
             } else {
                 const QList<TVirtualNode*> moved = MoveOrCopyNodes(vPVCategory, nodes, copy, target, mode);
                 const QSet<const TVirtualNode*> gone(moved.begin(), moved.end());
