@@ -1,0 +1,139 @@
+// A person's first minutes with a collection, through real clicks and keys on a shown
+// window: folders with counts, the list with icons and dates, sorting, dragging and
+// editing; afterwards the command-line tool reads every change from the file. CTest runs
+// it once more on a virtual X display, where the events go through a real window system.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "model/BookmarkList.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TBookmarkListView.h"
+#include "ui/Main/TEditPanel.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+#include <memory>
+
+class Walkthrough : public CategoryTreeFixture
+{
+protected:
+    // A bookmark added today, stored.
+    static TVirtualNode* dated(TfMain& w, TVirtualNode* parent, const QString& name)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink("http://" + name + ".example/");
+        r->SetDateAdded(Now());
+        TVirtualNode* node = AddNodeToVT(w.vPVCategory, parent, r);
+        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        return node;
+    }
+
+    static void click(QAbstractItemView* view, const QModelIndex& index)
+    {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    // The list's names in list order.
+    static QStringList listed(TfMain& w)
+    {
+        QStringList names;
+        for (int i = 0; i < w.elBookmarks->Count(); ++i)
+            names << w.elBookmarks->Item(i)->Name();
+        return names;
+    }
+
+    // The lines `pvtool tree` prints for the folder path `path`: kind and name.
+    QStringList toolTree(const QString& path)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(PVTOOL_PATH), {QStringLiteral("tree"), fileName});
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n'))
+            if (const QStringList f = line.split('\t'); f.size() > 2 && f[0] == path)
+                rows << f[1] + ' ' + f[2];
+        return rows;
+    }
+};
+
+TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    {
+        TfMain w;
+        w.resize(1000, 700);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        dialogs.pickFile(fileName);
+        w.Action("aOpen")->trigger();
+        TVirtualNode* work = find(w, "Work");
+        ASSERT_NE(work, nullptr);
+        TVirtualNode* sub = folder(w, work, "Sub");
+        for (const char* name : {"beta", "alpha", "gamma"})
+            dated(w, work, name);
+        bookmark(w, sub, "deep");
+        TVirtualNode* later = folder(w, oPinvault->RootNode(), "Later");
+
+        // The folder the person clicks shows its own and its whole count; the list shows
+        // its bookmarks with their date added and a picture in the name column.
+        click(w.vPVCategoryView, index(w, work));
+        EXPECT_EQ(w.vPVCategory->FocusedNode(), work);
+        EXPECT_EQ(index(w, work).data(TCategoryTreeModel::CaptionRole).toString(), "Work ( 4 / 5 )");
+        EXPECT_EQ(listed(w), QStringList({"In folder", "beta", "alpha", "gamma"}));
+        const QModelIndex added = w.fBookmarkModel->index(1, TBookmarkListModel::colAdded);
+        EXPECT_FALSE(added.data().toString().isEmpty());
+        const QRect cell = w.elBookmarksView->visualRect(w.fBookmarkModel->index(1, 0));
+        const QImage shot = w.elBookmarksView->viewport()->grab().toImage().copy(cell);
+        QSet<QRgb> colours;
+        for (int x = 0; x < qMin(shot.width(), 44); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << "no picture before the name";
+
+        // A click on "Name" sorts descending first.
+        QHeaderView* header = w.elBookmarksView->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        EXPECT_EQ(listed(w), QStringList({"In folder", "gamma", "beta", "alpha"}));
+
+        // "alpha" is dragged to the top of the list; the folder "Sub" onto "Later". A drag
+        // takes what the press on it selected; the drop is what the views hand over.
+        click(w.elBookmarksView, w.fBookmarkModel->index(3, 0));
+        Q_EMIT static_cast<TBookmarkListView*>(w.elBookmarksView)->itemsDropped(0);
+        EXPECT_EQ(listed(w), QStringList({"alpha", "In folder", "gamma", "beta"}));
+        w.vPVCategoryView->expand(index(w, work));
+        click(w.vPVCategoryView, index(w, sub));
+        ASSERT_EQ(w.vPVCategory->FocusedNode(), sub);
+        std::unique_ptr<QMimeData> dragged(w.fCategoryModel->mimeData({index(w, sub)}));
+        ASSERT_TRUE(w.fCategoryModel->canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
+        ASSERT_TRUE(w.fCategoryModel->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
+
+        // "gamma" is renamed in the edit panel: a click, "Edit...", typing and Enter.
+        click(w.vPVCategoryView, index(w, work));
+        click(w.elBookmarksView, w.fBookmarkModel->index(2, 0));
+        w.Action("aEdit")->trigger();
+        ASSERT_TRUE(w.pnEdit->isVisible());
+        QLineEdit* name = w.EditPanel->edName;
+        ASSERT_EQ(name->text(), "gamma");
+        name->selectAll();
+        QTest::keyClicks(name, "Gamma rays");
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(w.elBookmarks->Item(2)->Name(), "Gamma rays");
+        w.hide();
+    }
+    EXPECT_EQ(toolTree("Bookmarks\\Work\\"),
+              QStringList({"bookmark alpha", "bookmark In folder", "bookmark Gamma rays", "bookmark beta"}));
+    EXPECT_EQ(toolTree("Bookmarks\\Later\\"), QStringList({"folder Sub"}));
+    EXPECT_EQ(toolTree("Bookmarks\\Later\\Sub\\"), QStringList({"bookmark deep"}));
+}
