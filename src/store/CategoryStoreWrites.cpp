@@ -502,13 +502,14 @@ void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* nod
     const TMBookmarks* parent = NodeRecord(node->Parent);
     if (!parent)
         return;
+    // The stream carried the original's row ids; the copy has no rows, and gets them only
+    // where the collection stores it.
+    record->SetIDIndex(0);
+    forEachDescendant(tree, node, [](TVirtualNode* n) {
+        if (TMBookmarks* r = NodeRecord(n))
+            r->SetIDIndex(0);
+    });
     if (parent->BrowserID() == 0) {
-        // The stream carried the original's row ids; the copy has no rows yet.
-        record->SetIDIndex(0);
-        forEachDescendant(tree, node, [](TVirtualNode* n) {
-            if (TMBookmarks* r = NodeRecord(n))
-                r->SetIDIndex(0);
-        });
         if (!InsertDataToBase(tree, node)) {
             tree->DeleteNode(node);
             return;

@@ -392,6 +392,17 @@ TEST_F(TreeWriteTest, CopiesGetRowsOfTheirOwn)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(cell(back, "deleted").toLongLong(), 0);
     EXPECT_FALSE(NodeRecord(back)->Deleted());
+    // A copy outside the collection (a browser's section) has no rows, so no row id.
+    auto* section = new TMBookmarks;
+    section->SetName("Browser");
+    section->SetFolder(true);
+    section->SetBrowserID(2);
+    TVirtualNode* browser = tree->AddChild(nullptr, section);
+    TVirtualNode* outside = tree->CopyTo(b, browser, TVTNodeAttachMode::amAddChildLast);
+    ASSERT_NE(outside, nullptr);
+    for (TVirtualNode* n = outside; n; n = tree->GetNext(n))
+        EXPECT_EQ(NodeRecord(n)->IDIndex(), 0) << NodeRecord(n)->Name().toStdString();
+    tree->DeleteNode(browser);
     reopen(file);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"B", "-A", "--changed*", "A", "-m*"}));
     EXPECT_EQ(Shape(*tree, trash()), QStringList({"A", "-m*"}));
