@@ -11,6 +11,7 @@
 #include "store/FieldEncoding.h"
 #include "store/sqlite/SQLiteDatabase.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -162,6 +163,15 @@ inline void Generate(const QString& fileName, const TShape& shape = {})
         insert(shape.Folders + b, false, folder + 1, trashed, position);
     }
     base.Commit();
+}
+
+// A fresh copy of `file` named `name` in `folder`, for a benchmark that changes it.
+inline QString FreshCopy(const QString& file, const QString& folder, const QString& name)
+{
+    const QString copy = folder + QLatin1Char('/') + name;
+    QFile::remove(copy);
+    QFile::copy(file, copy);
+    return copy;
 }
 
 } // namespace CollectionGenerator

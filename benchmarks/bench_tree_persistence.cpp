@@ -39,13 +39,7 @@ struct TFixture
     }
 
     // A copy of the generated file that a benchmark may change.
-    QString Copy(const QString& name) const
-    {
-        const QString copy = dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(file, copy);
-        return copy;
-    }
+    QString Copy(const QString& name) const { return CollectionGenerator::FreshCopy(file, dir.path(), name); }
 };
 
 TFixture& Fixture()

@@ -61,13 +61,7 @@ struct TFixture
         base.Commit();
     }
 
-    QString Copy(const QString& name) const
-    {
-        const QString copy = dir.filePath(name);
-        QFile::remove(copy);
-        QFile::copy(file, copy);
-        return copy;
-    }
+    QString Copy(const QString& name) const { return CollectionGenerator::FreshCopy(file, dir.path(), name); }
 };
 
 TFixture& Fixture()
