@@ -155,6 +155,9 @@ private:
     // Writes `fields` into the row of `record` when it has one; false (and the error
     // shown) when that failed.
     bool WriteRecordRow(const TMBookmarks& record, const std::vector<TFieldValue>& fields);
+    // Writes the positions of the rows of the records in one transaction and lets the
+    // records know them; false (and the error shown) when that failed.
+    bool WritePositions(const std::vector<std::pair<TMBookmarks*, qint64>>& positions);
     // The one way an edit of a property goes: its column, the further `fields` and the
     // date it stamps into the row, then the same into the record. False when `property`
     // takes no value of that kind or the write failed; the record is then unchanged.

@@ -669,37 +669,46 @@ void TCategoryStore::DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, T
 
 // ---- Sibling order ----
 
-bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
+bool TCategoryStore::WritePositions(const std::vector<std::pair<TMBookmarks*, qint64>>& positions)
 {
-    TSQLiteDatabase* base = Base();
-    TVirtualNode* folder = fTree ? fTree->FocusedNode() : nullptr;
-    if (!base || !InCollection(folder))
+    if (positions.empty())
         return true;
-    // The new order is built once; only the rows whose position changed are written, and
-    // the records learn their positions once the file has them.
-    std::vector<TVirtualNode*> order;
-    order.reserve(size_t(list.Count()));
-    std::vector<std::pair<TMBookmarks*, qint64>> written;
+    TSQLiteDatabase* base = Base();
     try {
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
-        for (int i = 0; i < list.Count(); ++i) {
-            TVirtualNode* node = list.Node(i); // by id: an item whose node is gone is skipped
-            TMBookmarks* master = NodeRecord(node);
-            if (!master)
-                continue;
-            order.push_back(node);
-            if (master->BrowserID() == 0 && master->IDIndex() > 0 && master->StoredPosition() != i) {
-                updateRow(*base, master->IDIndex(), {{TDataColumn::position, i}});
-                written.emplace_back(master, i);
-            }
-        }
+        for (const auto& [record, position] : positions)
+            updateRow(*base, record->IDIndex(), {{TDataColumn::position, position}});
         unit.Commit();
     } catch (const std::exception& e) {
         ReportWriteError(e);
         return false;
     }
-    for (const auto& [record, position] : written)
+    // The records learn their positions once the file has them.
+    for (const auto& [record, position] : positions)
         record->SetStoredPosition(position);
+    return true;
+}
+
+bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
+{
+    TVirtualNode* folder = fTree ? fTree->FocusedNode() : nullptr;
+    if (!Base() || !InCollection(folder))
+        return true;
+    // The new order is built once; only the rows whose position changed are written.
+    std::vector<TVirtualNode*> order;
+    order.reserve(size_t(list.Count()));
+    std::vector<std::pair<TMBookmarks*, qint64>> changed;
+    for (int i = 0; i < list.Count(); ++i) {
+        TVirtualNode* node = list.Node(i); // by id: an item whose node is gone is skipped
+        TMBookmarks* master = NodeRecord(node);
+        if (!master)
+            continue;
+        order.push_back(node);
+        if (master->BrowserID() == 0 && master->IDIndex() > 0 && master->StoredPosition() != i)
+            changed.emplace_back(master, i);
+    }
+    if (!WritePositions(changed))
+        return false;
     // The hidden bookmark nodes follow the list; folders of the same parent end up behind them.
     fTree->SetChildOrder(folder, order);
     return true;
@@ -707,27 +716,15 @@ bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
 
 bool TCategoryStore::UpdateFoldersPosition(TVirtualTree* tree)
 {
-    TSQLiteDatabase* base = Base();
     TVirtualNode* root = RootNode();
-    if (!base || !root || !InCollection(tree->FocusedNode()))
+    if (!Base() || !root || !InCollection(tree->FocusedNode()))
         return true;
-    std::vector<std::pair<TMBookmarks*, qint64>> written;
-    try {
-        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
-        for (TVirtualNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
-            // Browser sections and special folders have no rows of the collection.
-            TMBookmarks* r = NodeRecord(n);
-            if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0 && r->StoredPosition() != n->Index()) {
-                updateRow(*base, r->IDIndex(), {{TDataColumn::position, n->Index()}});
-                written.emplace_back(r, n->Index());
-            }
-        }
-        unit.Commit();
-    } catch (const std::exception& e) {
-        ReportWriteError(e);
-        return false;
+    std::vector<std::pair<TMBookmarks*, qint64>> changed;
+    for (TVirtualNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
+        // Browser sections and special folders have no rows of the collection.
+        TMBookmarks* r = NodeRecord(n);
+        if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0 && r->StoredPosition() != n->Index())
+            changed.emplace_back(r, n->Index());
     }
-    for (const auto& [record, position] : written)
-        record->SetStoredPosition(position);
-    return true;
+    return WritePositions(changed);
 }
