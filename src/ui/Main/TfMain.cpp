@@ -740,6 +740,12 @@ bool TfMain::InCollection(const TVirtualNode* node) const
     return root && node && (node == root || vPVCategory->HasAsParent(node, root));
 }
 
+bool TfMain::ListFocused() const
+{
+    const QWidget* focused = focusWidget();
+    return focused && (focused == elBookmarksView || focused == elBookmarksThumbnails);
+}
+
 int TfMain::SelCountNodes() const
 {
     if (LastUsedTree == vPVCategoryView)

@@ -158,6 +158,8 @@ public:
     bool InCollection(const TVirtualNode* node) const;
     // The selection count of LastUsedTree.
     int SelCountNodes() const;
+    // Whether the keyboard is in the bookmark list, in either of its views.
+    bool ListFocused() const;
     // Removes `nodes` (no one inside another) from the tree and their rows from the file,
     // for good; false, with nothing removed, when the file refused.
     bool DeleteNodesForGood(const QList<TVirtualNode*>& nodes);

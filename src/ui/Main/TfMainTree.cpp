@@ -225,7 +225,7 @@ void TfMain::aDeleteExecute()
 {
     if (focusWidget() == vPVCategoryView)
         vPVCategoryDeleteSelected();
-    else if (focusWidget() == elBookmarksView)
+    else if (ListFocused())
         elBookmarksDeleteSelected();
 }
 
@@ -413,7 +413,7 @@ void TfMain::UpdateTreeActions()
     if (!oPinvault)
         return;
     const bool treeFocused = focusWidget() == vPVCategoryView;
-    const bool listFocused = focusWidget() == elBookmarksView;
+    const bool listFocused = ListFocused();
     TVirtualNode* focused = vPVCategory->FocusedNode();
 
     bool openWith = false;
