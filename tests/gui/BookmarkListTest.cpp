@@ -277,6 +277,19 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
 
     open(w, dialogs);
     EXPECT_EQ(childNames(oPinvault->RootNode()->LastChild()), QStringList{"b"});
+
+    // The "Delete" action does the same from the thumbnail view.
+    w.Action("actThumbnail")->trigger();
+    TVirtualNode* reopened = oPinvault->RootNode()->LastChild();
+    list(w, reopened);
+    select(w, {0});
+    w.activateWindow();
+    w.elBookmarksThumbnails->setFocus();
+    w.ScheduleUpdateActions();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.Action("aDelete")->isEnabled());
+    w.Action("aDelete")->trigger();
+    EXPECT_TRUE(childNames(reopened).isEmpty());
 }
 
 TEST_F(BookmarkListTest, DeleteInTheTrashAsksAndDeletesForGood)
