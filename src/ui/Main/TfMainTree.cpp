@@ -126,6 +126,8 @@ void TfMain::LoadCategoryBookmarks(TVirtualNode* node)
     elBookmarks->Clear();
     if (!node || (fPassword && !fPassword->FolderUnlocked(node, isVisible())))
         return;
+    // Each copy looks up its favicon: one listing of the folder answers them all.
+    const TFaviconFolderSnapshot favicons;
     for (TVirtualNode* child : node->ChildList())
         if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
             elBookmarks->Add(*record, child);
