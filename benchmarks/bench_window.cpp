@@ -8,16 +8,24 @@
 #include "model/BookmarkList.h"
 #include "model/VirtualTree.h"
 #include "store/PVPB.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TBookmarkThumbnailView.h"
+#include "ui/Main/TThumbnailCache.h"
 #include "ui/Main/TfMain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +160,74 @@ static void BM_Delete10000ListedIntoTrash(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Delete10000ListedIntoTrash)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+// Resident memory of this process now, in MB.
+double RssMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+// The thumbnail view of the folder of 10,000, each bookmark with its picture file, scrolled
+// from top to bottom a page at a time, each page shown once its pictures are decoded.
+// Memory stays bounded: only the pictures lately shown are kept.
+static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
+{
+    auto window = OpenWindow(QStringLiteral("thumbnails.pvdb"));
+    Click(*window, BigFolder());
+    for (int i = 0; i < window->elBookmarks->Count(); ++i) {
+        QImage page(320, 240, QImage::Format_RGB32);
+        page.fill(QColor::fromHsv(i % 360, 120, 200));
+        page.save(TThumbnailCache::FileOf(window->elBookmarks->Item(i)->Link()), "JPG", 80);
+    }
+    window->resize(1200, 800);
+    window->Action(QStringLiteral("actThumbnail"))->trigger();
+    TBookmarkThumbnailView* view = window->elBookmarksThumbnails;
+    TThumbnailCache* cache = view->Cache();
+    QCoreApplication::processEvents();
+    const double before = RssMB();
+    double highest = before;
+    int pages = 0;
+    // The files of the cells a page shows.
+    auto shownFiles = [&]() {
+        QStringList files;
+        const QRect area = view->viewport()->rect();
+        for (int row = 0; row < window->elBookmarks->Count(); ++row)
+            if (view->visualRect(window->fBookmarkModel->index(row, 0)).intersects(area))
+                files << TThumbnailCache::FileOf(window->elBookmarks->Item(row)->Link());
+        return files;
+    };
+    for (auto _ : state) {
+        QScrollBar* bar = view->verticalScrollBar();
+        for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
+            bar->setValue(y);
+            view->viewport()->repaint();
+            const QStringList files = shownFiles();
+            // The page is done when every picture it shows is decoded.
+            for (bool pending = true; pending;) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                pending = false;
+                for (const QString& file : files) {
+                    TThumbnailCache::TState shown = TThumbnailCache::tsPending;
+                    cache->Picture(file, &shown);
+                    pending = pending || shown == TThumbnailCache::tsPending;
+                }
+            }
+            highest = std::max(highest, RssMB());
+            ++pages;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_growth_MB"] = highest - before;
+}
+BENCHMARK(BM_ThumbnailViewScrollsThrough10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
