@@ -1,6 +1,7 @@
 // The list component's bulk edits: deleting a selection in one sweep, moving a set of
 // items to an insert place and reordering, with focus and selection kept on their items.
 #include "model/BookmarkList.h"
+#include "model/VirtualTree.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -86,4 +87,24 @@ TEST(BookmarkListTest, ReorderRefusesWhatIsNotAPermutation)
     EXPECT_EQ(names(list), "abc");
     list.Reorder({2, 0, 1});
     EXPECT_EQ(names(list), "cab");
+}
+
+// An item refers to its node by id: once the node is freed, the item has no node, even
+// when a new node takes the freed node's memory.
+TEST(BookmarkListTest, AnItemWhoseNodeIsGoneHasNoNode)
+{
+    TVirtualTree tree;
+    TBookmarkList list(9);
+    list.SetTree(&tree);
+    auto* record = new TMBookmarks;
+    record->SetName("page");
+    TVirtualNode* node = tree.AddChild(nullptr, record, false);
+    list.Add(*record, node);
+    EXPECT_EQ(list.Node(0), node);
+    EXPECT_EQ(list.IndexOfNode(node), 0);
+    tree.DeleteNode(node);
+    EXPECT_EQ(list.Node(0), nullptr);
+    TVirtualNode* next = tree.AddChild(nullptr, new TMBookmarks, false);
+    EXPECT_EQ(list.Node(0), nullptr);
+    EXPECT_EQ(list.IndexOfNode(next), -1);
 }
