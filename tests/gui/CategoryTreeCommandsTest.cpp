@@ -132,7 +132,7 @@ protected:
     static std::unique_ptr<QMimeData> listDrag()
     {
         auto data = std::make_unique<QMimeData>();
-        data->setData(TCategoryTreeModel::ListItemsMimeType(), QByteArray());
+        data->setData(TBookmarkListModel::ListItemsMimeType(), QByteArray());
         return data;
     }
 

@@ -3,6 +3,7 @@
 #include "common/ColorValue.h"
 #include "model/TreeHelpers.h"
 #include "store/PVPB.h"
+#include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TImageLists.h"
 
 #include <QFont>
@@ -217,7 +218,7 @@ QStringList TCategoryTreeModel::mimeTypes() const
 {
     // Besides the window's own drags, what browsers and other programs offer for links.
     return {TreeNodesMimeType(),
-            ListItemsMimeType(),
+            TBookmarkListModel::ListItemsMimeType(),
             QStringLiteral("text/uri-list"),
             QStringLiteral("text/x-moz-url"),
             QStringLiteral("text/html"),

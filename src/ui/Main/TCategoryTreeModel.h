@@ -23,8 +23,6 @@ class TCategoryTreeModel : public QAbstractItemModel
 public:
     // The marker of a drag of the tree's own selection; the drop reads the selection.
     static QString TreeNodesMimeType() { return QStringLiteral("application/x-pinvault-tree-nodes"); }
-    // The marker of a drag of the bookmark list's selection.
-    static QString ListItemsMimeType() { return QStringLiteral("application/x-pinvault-list-items"); }
 
     enum Role
     {

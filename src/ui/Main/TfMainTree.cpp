@@ -303,7 +303,7 @@ bool TfMain::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, TVirtual
         return false;
     if (fPassword && !fPassword->FolderUnlocked(parent, false))
         return false;
-    if (data->hasFormat(TCategoryTreeModel::ListItemsMimeType())) {
+    if (data->hasFormat(TBookmarkListModel::ListItemsMimeType())) {
         const QList<TVirtualNode*> nodes = SelectedListNodes(*elBookmarks);
         if (nodes.isEmpty())
             return false;
@@ -345,7 +345,7 @@ bool TfMain::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, T
             MoveOrCopyNodes(vPVCategory, SelectedTreeNodes(*vPVCategory), copy, target, mode);
             // The drop ends the drag: the stored folder order follows the tree.
             oPinvault->Store()->UpdateFoldersPosition(vPVCategory);
-        } else if (data->hasFormat(TCategoryTreeModel::ListItemsMimeType())) {
+        } else if (data->hasFormat(TBookmarkListModel::ListItemsMimeType())) {
             const QList<TVirtualNode*> nodes = SelectedListNodes(*elBookmarks);
             if (target == oPinvault->FavoriteNode()) {
                 for (TVirtualNode* node : nodes)
