@@ -1,3 +1,4 @@
+#include "browsers/BrowserObject.h"
 #include "common/Globals.h"
 #include "ui/Main/TfMain.h"
 #include "ui/TMessagePrompt.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     // Closing to the tray must not end the program with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     InitProgramFolders(QApplication::applicationDirPath(), QApplication::applicationFilePath());
+
+    TBrowsersID browsers;
+    oBrowserID = &browsers;
 
     int result = 0;
     {

@@ -1,0 +1,282 @@
+#include "browsers/BrowserObject.h"
+
+#include "browsers/Chrome.h"
+#include "browsers/Firefox.h"
+#include "browsers/InternetExplorer.h"
+#include "browsers/Opera.h"
+#include "common/Globals.h"
+#include "common/INI.h"
+#include "model/TreeHelpers.h"
+#include "model/VirtualTree.h"
+#include "platform/ExecutableVersion.h"
+#include "settings/Language.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+TBrowsersID* oBrowserID = nullptr;
+
+namespace {
+
+const QString kSystemBrowser = QStringLiteral("SYSTEM_BROWSER");
+const QString kParameter = QStringLiteral("PARAMETER");
+const QString kPath = QStringLiteral("PATH");
+const QString kRelativeExe = QStringLiteral("RelativePathExe");
+const QString kRelativeBookmark = QStringLiteral("RelativePathBookmark");
+const QString kBookmarksPaths = QStringLiteral("Bookmarks_Paths");
+const QString kBrowsersPaths = QStringLiteral("Browsers_Paths");
+
+// A path that is just the program's drive names no store and no program.
+bool isDriveItself(const QString& path)
+{
+    return !DriveName.isEmpty() && (path == DriveName || path == DriveName + '/');
+}
+
+QString loadPortablePath(const QString& stored)
+{
+    // An empty value stays empty: prefixed, it would name the relative base itself.
+    if (!UseRelativePath || stored.isEmpty() || stored == QStringLiteral("../") || stored == QStringLiteral("..\\"))
+        return UseRelativePath ? QString() : stored;
+    const QString path = QDir::cleanPath(RelativeBase() + stored);
+    if (!QFileInfo::exists(path) || isDriveItself(path))
+        return QString();
+    return path;
+}
+
+QString storedPortablePath(const QString& path)
+{
+    if (!UseRelativePath || path.isEmpty())
+        return path;
+    return QDir(RelativeBase()).relativeFilePath(path);
+}
+
+// The values of keys 0, 1, ... of `section`, as many as the section has keys.
+QStringList readIndexedList(const TIniFile& ini, const QString& section)
+{
+    QStringList list;
+    const qsizetype count = ini.ReadSection(section).size();
+    for (qsizetype i = 0; i < count; ++i)
+        list << ini.ReadString(section, QString::number(i), QString());
+    return list;
+}
+
+void writeIndexedList(TIniFile& ini, const QString& section, const QStringList& list)
+{
+    ini.EraseSection(section);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        ini.WriteString(section, QString::number(i), list[i]);
+}
+
+} // namespace
+
+void TBrowserPathVersionParameter::SetPath(const QString& path)
+{
+    fPath = path;
+    fVersion = path.isEmpty() ? QString() : TExecutableVersion::BrowserVersion(path);
+}
+
+TBrowsersID::TBrowsersID()
+    : fBrowserList{QStringLiteral("Pinvault"), QStringLiteral("Internet Explorer"), QStringLiteral("Firefox"),
+                   QStringLiteral("Opera"), QStringLiteral("Chrome")}
+{
+    fBrowsersCount = quint8(fBrowserList.size());
+    fPinvault = 0;
+    fIExplorer = quint8(GetBrowserIndexByName(fBrowserList[1]));
+    fFirefox = quint8(GetBrowserIndexByName(fBrowserList[2]));
+    fOpera = quint8(GetBrowserIndexByName(fBrowserList[3]));
+    fChrome = quint8(GetBrowserIndexByName(fBrowserList[4]));
+}
+
+QString TBrowsersID::GetBrowserNameByIndex(int index) const
+{
+    return index >= 0 && index < fBrowserList.size() ? fBrowserList[index] : QString();
+}
+
+int TBrowsersID::GetBrowserIndexByName(const QString& name) const
+{
+    QString key = name.trimmed().toLower();
+    const qsizetype exe = key.indexOf(QStringLiteral(".exe"));
+    if (exe >= 0)
+        key.remove(exe, 4);
+    if (key == QStringLiteral("iexplore"))
+        key = QStringLiteral("internet explorer");
+    for (qsizetype i = 0; i < fBrowserList.size(); ++i)
+        if (fBrowserList[i].toLower() == key)
+            return int(i);
+    return -1;
+}
+
+TBrowserParent* TBrowsersID::GetObject(int iID) const
+{
+    switch (iID) {
+    case 1:
+        return oIExplorer;
+    case 2:
+        return oFirefox;
+    case 3:
+        return oOpera;
+    case 4:
+        return oChrome;
+    default:
+        return nullptr;
+    }
+}
+
+QString TBrowsersID::GetBrowserData(int iID, bool pPortable, TBrowserData dData) const
+{
+    const TBrowserParent* browser = GetObject(iID);
+    if (!browser)
+        return QString();
+    switch (dData) {
+    case bdName:
+        return browser->Browser().Name();
+    case bdBrowserPath:
+        return GetBrowserPath(pPortable, *browser);
+    case bdBookmarkPath:
+        return GetBookmarks(pPortable, *browser);
+    case bdParameter:
+        return GetParameter(pPortable, *browser);
+    case bdVersion:
+        return GetVersion(pPortable, *browser);
+    }
+    return QString();
+}
+
+QString RelativeBase()
+{
+    QString anchor = FullPathToRelativePathParent;
+    while (anchor.size() > 1 && anchor.endsWith('/'))
+        anchor.chop(1);
+    const QString base = QFileInfo(anchor).path();
+    return base.endsWith('/') ? base : base + '/';
+}
+
+void LoadBrowserOptions(TBrowserParent* oBrowser)
+{
+    const TIniFile ini(oBrowser->OptionsFile());
+    TBrowserNameTypeIndex& browser = oBrowser->Browser();
+    TBookmarkInstallPortable& stores = oBrowser->Bookmarks();
+    browser.Installed().SetPath(ini.ReadString(kSystemBrowser, kPath, QString()));
+    stores.Installed().SetPath(ini.ReadString(kSystemBrowser, QStringLiteral("BOOKMARK"), QString()));
+    browser.Installed().SetParameter(ini.ReadString(kParameter, QStringLiteral("INSTALLED"), QString()));
+    browser.Portable().SetParameter(ini.ReadString(kParameter, QStringLiteral("PORTABLE"), QString()));
+    browser.Portable().SetPath(loadPortablePath(ini.ReadString(kPath, kRelativeExe, QString())));
+    stores.Portable().SetPath(loadPortablePath(ini.ReadString(kPath, kRelativeBookmark, QString())));
+    oBrowser->SetBackupEnable(ini.ReadBool(QStringLiteral("BACKUP"), QStringLiteral("ENABLE"), true));
+    stores.Portable().BookmarksList() = readIndexedList(ini, kBookmarksPaths);
+    browser.Portable().BrowsersList() = readIndexedList(ini, kBrowsersPaths);
+    oBrowser->SetUseInstalled(ini.ReadBool(QStringLiteral("INSTALLED"), QStringLiteral("USE"), true));
+    oBrowser->SetUsePortable(ini.ReadBool(QStringLiteral("PORTABLE"), QStringLiteral("USE"), true));
+}
+
+bool SaveBrowsersOptions(const TBrowserParent* oBrowser)
+{
+    TIniFile ini(oBrowser->OptionsFile());
+    const TBrowserNameTypeIndex& browser = oBrowser->Browser();
+    const TBookmarkInstallPortable& stores = oBrowser->Bookmarks();
+    bool ok = ini.WriteString(kSystemBrowser, kPath, browser.Installed().Path());
+    ok = ok && ini.WriteString(kSystemBrowser, QStringLiteral("BOOKMARK"), stores.Installed().Path());
+    ok = ok && ini.WriteString(kPath, kRelativeBookmark, storedPortablePath(stores.Portable().Path()));
+    ok = ok && ini.WriteString(kPath, kRelativeExe, storedPortablePath(browser.Portable().Path()));
+    ok = ok && ini.WriteString(kParameter, QStringLiteral("INSTALLED"), browser.Installed().Parameter());
+    ok = ok && ini.WriteString(kParameter, QStringLiteral("PORTABLE"), browser.Portable().Parameter());
+    ok = ok && ini.WriteBool(QStringLiteral("BACKUP"), QStringLiteral("ENABLE"), oBrowser->BackupEnable());
+    if (ok) {
+        writeIndexedList(ini, kBookmarksPaths, stores.Portable().BookmarksList());
+        writeIndexedList(ini, kBrowsersPaths, browser.Portable().BrowsersList());
+    }
+    ok = ok && ini.WriteBool(QStringLiteral("INSTALLED"), QStringLiteral("USE"), oBrowser->UseInstalled());
+    return ok && ini.WriteBool(QStringLiteral("PORTABLE"), QStringLiteral("USE"), oBrowser->UsePortable());
+}
+
+TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image, bool editable,
+                                const QString& path)
+{
+    auto* record = new TMBookmarks;
+    record->SetFolder(true);
+    record->SetName(name);
+    record->SetImageIndex(qint16(image));
+    record->SetBrowserID(qint16(image));
+    record->SetEditable(editable);
+    record->SetPath(path);
+    record->SetDeleted(false);
+    try {
+        return AddNodeToVT(vt, node, record);
+    } catch (...) {
+        delete record;
+        return node;
+    }
+}
+
+void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser)
+{
+    const int id = browser->ID();
+    browser->fBrowserNode = CreateBrowserNode(tree, browser->Browser().Name(), nullptr, id, false, QString());
+    const auto child = [&](const QString& caption, bool portable) {
+        TVirtualNode* node = CreateBrowserNode(tree, Localized(caption), browser->fBrowserNode, id, false,
+                                               browser->Bookmarks().Side(portable).Path());
+        tree->SetCheckType(node, TVirtualNode::ctCheckBox);
+        const bool use = portable ? browser->UsePortable() : browser->UseInstalled();
+        tree->SetCheckState(node, use ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal);
+        return node;
+    };
+    browser->fInstallNode = child(QStringLiteral("Installed"), false);
+    browser->fPortableNode = child(QStringLiteral("Portable"), true);
+}
+
+void TBrowserParent::Start(TVirtualTree* tree, quint8 id, const QString& fileMask)
+{
+    fTree = tree;
+    fID = id;
+    fBrowser.SetName(oBrowserID->GetBrowserNameByIndex(id));
+    fOptionsFile = ProgramDirectory + fBrowser.Name() + QStringLiteral(".ini");
+    fBookmarks.SetFileMask(fileMask);
+    LoadBrowserOptions(this);
+    if (!QFileInfo(fBrowser.Installed().Path()).isFile())
+        fBrowser.Installed().SetPath(GetInstallBrowserPath());
+    if (!StoreExists(fBookmarks.Installed().Path()))
+        fBookmarks.Installed().SetPath(GetInstallBookmarkPath());
+    AdjustPaths();
+    // The section shows the store paths as they are after the system's places filled them in.
+    CreateBrowserSection(tree, this);
+    ImportAllBookmarks();
+}
+
+void TBrowserParent::ImportAllBookmarks()
+{
+    ImportInstalledBookmarks();
+    ImportPortableBookmarks();
+}
+
+bool TBrowserParent::StoreExists(const QString& path) const
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void TBrowserParent::ReadBookmarkStore(const QString&, TVirtualNode*) {}
+
+void TBrowserParent::ImportBookmarks(bool portable)
+{
+    TVirtualNode* node = portable ? fPortableNode : fInstallNode;
+    if (!fTree || !node)
+        return;
+    const QString path = fBookmarks.Side(portable).Path();
+    fTree->DeleteChildren(node);
+    NodeRecord(node)->SetPath(path);
+    if (!StoreExists(path) || node->fCheckState != TVirtualNode::csCheckedNormal)
+        return;
+    try {
+        TTreeUpdate update(fTree);
+        ReadBookmarkStore(path, node);
+    } catch (...) {
+        fTree->DeleteChildren(node);
+    }
+}
+
+std::optional<QStringList> BrowserArguments(const QString& link, const QString& parameter)
+{
+    if (link.startsWith('-'))
+        return std::nullopt;
+    return QStringList{link} + QProcess::splitCommand(parameter);
+}

@@ -1,0 +1,34 @@
+#include "browsers/Chrome.h"
+
+#include "common/Globals.h"
+#include "platform/BrowserPlaces.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TChromeBrowser* oChrome = nullptr;
+
+const QString TChromeBrowser::PCDir = QStringLiteral("Chrome PC");
+const QString TChromeBrowser::PortableDir = QStringLiteral("Chrome Portable");
+
+TChromeBrowser::TChromeBrowser(TVirtualTree* tree)
+{
+    QDir().mkpath(BackupFolder + PCDir);
+    QDir().mkpath(BackupFolder + PortableDir);
+    Start(tree, oBrowserID->Chrome(), QStringLiteral("Bookmarks"));
+}
+
+TChromeBrowser::~TChromeBrowser()
+{
+    SaveBrowsersOptions(this);
+}
+
+QString TChromeBrowser::GetInstallBrowserPath() const
+{
+    return TBrowserPlaces::ChromeExecutable();
+}
+
+QString TChromeBrowser::GetInstallBookmarkPath() const
+{
+    return TBrowserPlaces::ChromeBookmarks();
+}

@@ -1,0 +1,128 @@
+#include "browsers/DefaultBrowser.h"
+
+#include "common/Globals.h"
+#include "common/INI.h"
+#include "platform/DefaultBrowserLookup.h"
+#include "platform/DesktopEntry.h"
+#include "platform/UserFolders.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+TDefaultBrowser* oDefaultBrowser = nullptr;
+
+namespace {
+
+const QString kSection = QStringLiteral("BROWSER");
+// Stands for the link in a desktop entry's Exec line while it is split into arguments.
+const QString kLinkPlaceholder = QStringLiteral("\x01PINVAULT-LINK\x01");
+
+// The desktop names its default browser in mimeapps.list; the lookup tools may be absent.
+QString desktopNameFromMimeApps()
+{
+    QStringList files{TUserFolders::ConfigHome() + QStringLiteral("/mimeapps.list"),
+                      TUserFolders::DataHome() + QStringLiteral("/applications/mimeapps.list")};
+    for (const QString& dir : TUserFolders::DataDirs())
+        files << dir + QStringLiteral("/applications/mimeapps.list");
+    for (const QString& file : files) {
+        const TDesktopEntry entry(file, QStringLiteral("Default Applications"));
+        const QString name = entry.Value(QStringLiteral("x-scheme-handler/http")).section(';', 0, 0).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
+// The Exec line's arguments with the link's field code kept as a placeholder, so that a
+// launcher gets the link where its line wants it.
+QStringList argumentsWithLink(const QString& desktopFile, const QStringList& fallback)
+{
+    QString exec = TDesktopEntry(desktopFile).Value(QStringLiteral("Exec"));
+    static const QRegularExpression fieldCode(QStringLiteral("(?<!%)%[uUfF]"));
+    if (!exec.contains(fieldCode))
+        return fallback + QStringList{kLinkPlaceholder};
+    exec.replace(fieldCode, kLinkPlaceholder);
+    const auto args = TDesktopEntry::SplitExec(exec);
+    return args ? args->mid(1) : fallback + QStringList{kLinkPlaceholder};
+}
+
+} // namespace
+
+int TDefaultBrowser::BrowserIdOfExecutable(const QString& executable)
+{
+    static const QHash<QString, int> aliases{
+        {QStringLiteral("iexplore"), 1},         {QStringLiteral("firefox"), 2},
+        {QStringLiteral("firefox-esr"), 2},      {QStringLiteral("firefox-bin"), 2},
+        {QStringLiteral("opera"), 3},            {QStringLiteral("opera-stable"), 3},
+        {QStringLiteral("chrome"), 4},           {QStringLiteral("chromium"), 4},
+        {QStringLiteral("chromium-browser"), 4}, {QStringLiteral("google-chrome"), 4},
+        {QStringLiteral("google-chrome-stable"), 4}};
+    return aliases.value(QFileInfo(executable).completeBaseName().toLower(), 0);
+}
+
+TDefaultBrowser::TDefaultBrowser()
+{
+    fUsePortable = false;
+    fOptionsFile = ProgramDirectory + QStringLiteral("DefaultBrowser.ini");
+    GetSystemDefaultBrowser();
+    const TIniFile ini(fOptionsFile);
+    SetDefault(ini.ReadBool(kSection, QStringLiteral("USEDEFAULT"), true));
+    fUsePortable = ini.ReadBool(kSection, QStringLiteral("PORTABLE"), false);
+    // The desktop's browser keeps the name found now: the saved one may be of another day.
+    if (!fDefault) {
+        fBrowser.SetName(ini.ReadString(kSection, QStringLiteral("NAME"), QString()));
+        const int id = oBrowserID->GetBrowserIndexByName(fBrowser.Name());
+        fID = quint8(id < 0 ? 0 : id);
+        fBrowser.Installed().SetPath(ini.ReadString(kSection, QStringLiteral("PATH"), QString()));
+    }
+}
+
+TDefaultBrowser::~TDefaultBrowser()
+{
+    TIniFile ini(fOptionsFile);
+    ini.WriteBool(kSection, QStringLiteral("USEDEFAULT"), fDefault);
+    ini.WriteBool(kSection, QStringLiteral("PORTABLE"), fUsePortable);
+    if (fBrowser.Name().trimmed().isEmpty())
+        fBrowser.SetName(oBrowserID->GetBrowserNameByIndex(fID));
+    ini.WriteString(kSection, QStringLiteral("NAME"), fBrowser.Name());
+    ini.WriteString(kSection, QStringLiteral("PATH"), fBrowser.Installed().Path());
+}
+
+void TDefaultBrowser::SetDefault(bool value)
+{
+    fDefault = value;
+    if (!value)
+        return;
+    fBrowser.SetName(fDefaultBrowser.Name());
+    fID = fDefaultID;
+    fBrowser.Installed().SetPath(fDefaultBrowser.Installed().Path());
+}
+
+void TDefaultBrowser::GetSystemDefaultBrowser()
+{
+    QString name = TDefaultBrowserLookup::DefaultBrowserDesktopName();
+    if (name.isEmpty())
+        name = desktopNameFromMimeApps();
+    const auto command = name.isEmpty() ? std::nullopt : TDefaultBrowserLookup::Resolve(name);
+    if (!command)
+        return;
+    const int id = BrowserIdOfExecutable(command->program);
+    fDefaultID = quint8(id);
+    fDefaultBrowser.SetName(id > 0 ? oBrowserID->GetBrowserNameByIndex(id)
+                                   : QFileInfo(command->program).completeBaseName());
+    fDefaultBrowser.Installed().SetPath(command->program);
+    fDefaultArguments = argumentsWithLink(command->desktopFile, command->arguments);
+}
+
+std::optional<QStringList> TDefaultBrowser::LaunchArguments(const QString& link) const
+{
+    if (link.startsWith('-'))
+        return std::nullopt;
+    // Only the desktop's own browser comes with a launcher line.
+    if (!fDefault || fDefaultArguments.isEmpty())
+        return QStringList{link};
+    QStringList args = fDefaultArguments;
+    args.replaceInStrings(kLinkPlaceholder, link);
+    return args;
+}

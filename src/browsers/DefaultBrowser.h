@@ -1,0 +1,38 @@
+#pragma once
+
+#include "browsers/BrowserObject.h"
+
+// The browser that opens links without a browser of their own: the desktop's default
+// browser, or the one the user chose in "DefaultBrowser.ini".
+class TDefaultBrowser : public TBrowserParent
+{
+public:
+    TDefaultBrowser();
+    ~TDefaultBrowser() override;
+
+    bool UseDefault() const { return fDefault; }
+    void SetDefault(bool value);
+    // The desktop's default browser as found at start.
+    const TBrowserNameTypeIndex& DefaultBrowser() const { return fDefaultBrowser; }
+    // The id of the desktop's default browser; 0 when it is none of the four.
+    quint8 DefaultID() const { return fDefaultID; }
+
+    // The argument list for `link` when the desktop's default browser is started directly:
+    // a launcher line (such as "flatpak run ... %u") keeps its arguments, the link in
+    // place of its field code. Nothing for a link that starts with '-'.
+    std::optional<QStringList> LaunchArguments(const QString& link) const;
+
+    // The four browsers under the executable names this system gives them.
+    static int BrowserIdOfExecutable(const QString& executable);
+
+private:
+    void GetSystemDefaultBrowser();
+
+    bool fDefault = true;
+    TBrowserNameTypeIndex fDefaultBrowser;
+    quint8 fDefaultID = 0;
+    // The desktop entry's arguments, kLinkPlaceholder where the link goes.
+    QStringList fDefaultArguments;
+};
+
+extern TDefaultBrowser* oDefaultBrowser;

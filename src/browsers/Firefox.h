@@ -1,0 +1,20 @@
+#pragma once
+
+#include "browsers/BrowserObject.h"
+
+// Firefox in the browser registry: its places on this system and its tree section.
+class TFirefoxBrowser : public TBrowserParent
+{
+public:
+    explicit TFirefoxBrowser(TVirtualTree* tree);
+    ~TFirefoxBrowser() override;
+
+    // Backup sub-folders for a copy of a store the browser keeps locked.
+    static const QString PCDir;
+    static const QString PortableDir;
+
+    QString GetInstallBrowserPath() const override;
+    QString GetInstallBookmarkPath() const override;
+};
+
+extern TFirefoxBrowser* oFirefox;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "browsers/BrowserObject.h"
+
+// Internet Explorer in the browser registry: its places on this system and its tree section.
+class TIEBrowser : public TBrowserParent
+{
+public:
+    explicit TIEBrowser(TVirtualTree* tree);
+    ~TIEBrowser() override;
+
+    QString GetInstallBrowserPath() const override;
+    QString GetInstallBookmarkPath() const override;
+
+protected:
+    // Favourites are a folder of .url files.
+    bool StoreExists(const QString& path) const override;
+    void AdjustPaths() override;
+};
+
+extern TIEBrowser* oIExplorer;

@@ -1,0 +1,34 @@
+#include "browsers/Opera.h"
+
+#include "common/Globals.h"
+#include "platform/BrowserPlaces.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TOperaBrowser* oOpera = nullptr;
+
+const QString TOperaBrowser::PCDir = QStringLiteral("Opera PC");
+const QString TOperaBrowser::PortableDir = QStringLiteral("Opera Portable");
+
+TOperaBrowser::TOperaBrowser(TVirtualTree* tree)
+{
+    QDir().mkpath(BackupFolder + PCDir);
+    QDir().mkpath(BackupFolder + PortableDir);
+    Start(tree, oBrowserID->Opera(), QStringLiteral("Bookmarks"));
+}
+
+TOperaBrowser::~TOperaBrowser()
+{
+    SaveBrowsersOptions(this);
+}
+
+QString TOperaBrowser::GetInstallBrowserPath() const
+{
+    return TBrowserPlaces::OperaExecutable();
+}
+
+QString TOperaBrowser::GetInstallBookmarkPath() const
+{
+    return TBrowserPlaces::OperaBookmarks();
+}

@@ -1,0 +1,204 @@
+#include "FakeBrowsers.h"
+#include "TempProgramDirectory.h"
+
+#include "browsers/BrowserObject.h"
+#include "browsers/Chrome.h"
+#include "browsers/DefaultBrowser.h"
+#include "browsers/Firefox.h"
+#include "browsers/InternetExplorer.h"
+#include "browsers/Opera.h"
+#include "common/Globals.h"
+#include "common/INI.h"
+#include "model/BookmarkObject.h"
+#include "model/VirtualTree.h"
+
+#include <QDir>
+
+class BrowserRegistryTest : public TempProgramDirectory
+{
+protected:
+    void SetUp() override
+    {
+        TempProgramDirectory::SetUp();
+        machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
+        home = QDir::homePath();
+    }
+    void TearDown() override
+    {
+        delete oFirefox;
+        oFirefox = nullptr;
+        delete oDefaultBrowser;
+        oDefaultBrowser = nullptr;
+        machine.reset();
+        TempProgramDirectory::TearDown();
+    }
+
+    std::unique_ptr<FakeBrowsers> machine;
+    QString home;
+    TVirtualTree tree;
+};
+
+TEST_F(BrowserRegistryTest, IdsOfNames)
+{
+    const struct
+    {
+        const char* name;
+        int id;
+    } cases[] = {{"IEXPLORE.EXE", 1}, {"iexplore", 1}, {"  Firefox ", 2}, {"opera.exe", 3}, {"chrome", 4},
+                 {"Pinvault", 0},     {"launcher", -1}, {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(oBrowserID->GetBrowserIndexByName(c.name), c.id) << c.name;
+    EXPECT_EQ(oBrowserID->Count(), 5);
+    EXPECT_EQ(oBrowserID->Opera(), 3);
+    EXPECT_EQ(oBrowserID->Chrome(), 4);
+    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(5), "");
+    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(-1), "");
+    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(2), "Firefox");
+    EXPECT_EQ(oBrowserID->GetBrowserData(0, false, bdName), "");
+}
+
+TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
+{
+    const QString exe = machine->AddBrowser("firefox-esr");
+    const QString profile = machine->AddFirefoxProfile(home);
+    oFirefox = new TFirefoxBrowser(&tree);
+
+    EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), exe);
+    EXPECT_EQ(oBrowserID->GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
+    EXPECT_TRUE(QDir(BackupFolder + "Firefox PC").exists());
+    EXPECT_TRUE(QDir(BackupFolder + "Firefox Portable").exists());
+
+    TVirtualNode* section = oFirefox->BrowserNode();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->Parent, tree.RootNode());
+    EXPECT_EQ(NodeRecord(section)->Name(), "Firefox");
+    EXPECT_EQ(NodeRecord(section)->BrowserID(), 2);
+    EXPECT_FALSE(NodeRecord(section)->Editable());
+    ASSERT_EQ(section->ChildCount(), 2);
+    EXPECT_EQ(oFirefox->InstallNode(), section->FirstChild());
+    EXPECT_EQ(NodeRecord(oFirefox->InstallNode())->Path(), profile + "/places.sqlite");
+    EXPECT_EQ(oFirefox->InstallNode()->fCheckType, TVirtualNode::ctCheckBox);
+    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TVirtualNode::csCheckedNormal);
+}
+
+TEST_F(BrowserRegistryTest, SettingsFileRoundTripWithRelativePaths)
+{
+    // The program runs from <usb>/Apps/Pinvault/; portable things live beside it.
+    const QString usb = dir.path() + "/usb";
+    DriveName = usb;
+    UseRelativePath = true;
+    FullPathToRelativePathParent = usb + "/Apps/Pinvault/";
+    const QString store = usb + "/Apps/FirefoxPortable/places.sqlite";
+    const QString portableExe = usb + "/Apps/FirefoxPortable/firefox";
+    FakeBrowsers::Write(store, "x");
+    FakeBrowsers::Write(portableExe, "x");
+    FakeBrowsers::Write(path("Firefox.ini"), "[PATH]\nRelativePathExe=FirefoxPortable/firefox\n"
+                                             "RelativePathBookmark=FirefoxPortable/places.sqlite\n"
+                                             "[PARAMETER]\nPORTABLE=-P \"my profile\"\n"
+                                             "[Bookmarks_Paths]\n0=/a/places.sqlite\n2=/c/places.sqlite\n"
+                                             "[PORTABLE]\nUSE=0\n");
+    oFirefox = new TFirefoxBrowser(&tree);
+    EXPECT_EQ(oFirefox->Browser().Portable().Path(), portableExe);
+    EXPECT_EQ(oFirefox->Bookmarks().Portable().Path(), store);
+    EXPECT_EQ(oFirefox->Browser().Portable().Parameter(), "-P \"my profile\"");
+    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({"/a/places.sqlite", ""}));
+    EXPECT_FALSE(oFirefox->UsePortable());
+    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TVirtualNode::csUncheckedNormal);
+
+    oFirefox->Bookmarks().Portable().SetPath(usb + "/Other/places.sqlite");
+    delete oFirefox;
+    oFirefox = nullptr;
+    const TIniFile ini(path("Firefox.ini"));
+    EXPECT_EQ(ini.ReadString("PATH", "RelativePathBookmark", ""), "../Other/places.sqlite");
+    EXPECT_EQ(ini.ReadString("PATH", "RelativePathExe", ""), "FirefoxPortable/firefox");
+    EXPECT_EQ(ini.ReadString("Bookmarks_Paths", "1", "none"), "");
+    EXPECT_EQ(ini.ReadString("PORTABLE", "USE", ""), "0");
+    DriveName.clear();
+}
+
+TEST_F(BrowserRegistryTest, RelativePathsThatNameNothingLoadEmpty)
+{
+    const QString usb = dir.path() + "/usb";
+    QDir().mkpath(usb + "/Apps/Pinvault");
+    DriveName = usb;
+    FullPathToRelativePathParent = usb + "/Apps/Pinvault/";
+    const struct
+    {
+        bool relative;
+        const char* stored;
+        QString loaded;
+    } cases[] = {{true, "", ""},       {true, "../", ""},          {true, "..", ""},
+                 {true, "gone", ""},   {false, "gone", "gone"},     {false, "", ""}};
+    for (const auto& c : cases) {
+        UseRelativePath = c.relative;
+        FakeBrowsers::Write(path("Opera.ini"), QByteArray("[PATH]\nRelativePathBookmark=") + c.stored + "\n");
+        TOperaBrowser opera(&tree);
+        EXPECT_EQ(opera.Bookmarks().Portable().Path(), c.loaded) << c.stored << c.relative;
+    }
+    DriveName.clear();
+}
+
+TEST_F(BrowserRegistryTest, DesktopDefaultBrowserIsMatchedThroughItsExecutable)
+{
+    const QString exe = machine->AddBrowser("chromium-browser");
+    machine->SetDefaultBrowser(home, "chromium.desktop", "chromium-browser --incognito %U");
+    oDefaultBrowser = new TDefaultBrowser;
+    EXPECT_TRUE(oDefaultBrowser->UseDefault());
+    EXPECT_EQ(oDefaultBrowser->DefaultID(), 4);
+    EXPECT_EQ(oDefaultBrowser->ID(), 4);
+    EXPECT_EQ(oDefaultBrowser->Browser().Name(), "Chrome");
+    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), exe);
+}
+
+TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
+{
+    machine->AddBrowser("flatpak");
+    machine->SetDefaultBrowser(home, "org.mozilla.firefox.desktop",
+                               "flatpak run --branch=stable org.mozilla.firefox --url %u --new-tab");
+    oDefaultBrowser = new TDefaultBrowser;
+    EXPECT_EQ(oDefaultBrowser->DefaultID(), 0);
+    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), machine->Bin() + "/flatpak");
+    EXPECT_EQ(oDefaultBrowser->LaunchArguments("https://a.example/?q=1 2"),
+              QStringList({"run", "--branch=stable", "org.mozilla.firefox", "--url", "https://a.example/?q=1 2",
+                           "--new-tab"}));
+    EXPECT_FALSE(oDefaultBrowser->LaunchArguments("--remote-debugging-port=1").has_value());
+}
+
+TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
+{
+    machine->AddBrowser("firefox");
+    machine->SetDefaultBrowser(home, "firefox.desktop", "firefox %u");
+    FakeBrowsers::Write(path("DefaultBrowser.ini"),
+                        "[BROWSER]\nUSEDEFAULT=0\nPORTABLE=1\nNAME=Opera\nPATH=/opt/opera/opera\n");
+    oDefaultBrowser = new TDefaultBrowser;
+    EXPECT_FALSE(oDefaultBrowser->UseDefault());
+    EXPECT_EQ(oDefaultBrowser->ID(), 3);
+    EXPECT_TRUE(oDefaultBrowser->UsePortable());
+    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), "/opt/opera/opera");
+    EXPECT_EQ(oDefaultBrowser->DefaultID(), 2);
+
+    oDefaultBrowser->SetDefault(true);
+    EXPECT_EQ(oDefaultBrowser->ID(), 2);
+    delete oDefaultBrowser;
+    oDefaultBrowser = nullptr;
+    const TIniFile ini(path("DefaultBrowser.ini"));
+    EXPECT_TRUE(ini.ReadBool("BROWSER", "USEDEFAULT", false));
+    EXPECT_EQ(ini.ReadString("BROWSER", "NAME", ""), "Firefox");
+    EXPECT_EQ(ini.ReadString("BROWSER", "PATH", ""), machine->Bin() + "/firefox");
+}
+
+TEST_F(BrowserRegistryTest, NoDesktopDefaultMeansNoDefaultBrowser)
+{
+    oDefaultBrowser = new TDefaultBrowser;
+    EXPECT_TRUE(oDefaultBrowser->UseDefault());
+    EXPECT_EQ(oDefaultBrowser->ID(), 0);
+    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), "");
+}
+
+TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell)
+{
+    EXPECT_EQ(BrowserArguments("https://x.example/a b;$(rm)", ""), QStringList({"https://x.example/a b;$(rm)"}));
+    EXPECT_EQ(BrowserArguments("https://x.example/", "-P \"my profile\" --new-tab"),
+              QStringList({"https://x.example/", "-P", "my profile", "--new-tab"}));
+    EXPECT_FALSE(BrowserArguments("-new-instance", "").has_value());
+}
