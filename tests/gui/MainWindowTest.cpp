@@ -50,8 +50,12 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
 {
     TfMain w;
     EXPECT_EQ(w.windowTitle(), QString("Pinvault ") + PINVAULT_VERSION);
-    EXPECT_EQ(visibleTree(w), QStringList({"Bookmarks", "Favorites", "Monitoring", "-Clipboard", "Reports",
-                                           "-Most visited", "-Dead links", "Search result", "Trash", ""}));
+    // The browser sections follow the collection's top level.
+    EXPECT_EQ(visibleTree(w),
+              QStringList({"Bookmarks", "Favorites", "Monitoring", "-Clipboard", "Reports", "-Most visited",
+                           "-Dead links", "Search result", "Trash", "", "Internet Explorer", "-Installed",
+                           "-Portable", "Firefox", "-Installed", "-Portable", "Opera", "-Installed", "-Portable",
+                           "Chrome", "-Installed", "-Portable"}));
     EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
     EXPECT_EQ(w.vPVCategoryView->currentIndex().data().toString(), "Bookmarks");
     for (const char* folder : {"BACKUP", "Favicon", "Thumbnails", "Tag", "Skin"})

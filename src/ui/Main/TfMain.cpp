@@ -637,6 +637,7 @@ void TfMain::FormCreate()
     oLanguage = new TOLanguage;
     oPinvault = new TPinvault(vPVCategory);
     LoadOptions();
+    CreateBrowserObjects();
     // Before the collection loads, so that its password question shows the real dialog.
     fPassword = std::make_unique<TPasswordCommands>(
         vPVCategory, [this]() { return CollectionDatabase(); }, this);
@@ -655,6 +656,7 @@ void TfMain::FormCreate()
     WireTreeCommands();
     WireListCommands();
     WireEditCommands();
+    WireBrowserCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -719,6 +721,7 @@ void TfMain::UpdateActions()
     UpdateTreeActions();
     UpdateListActions();
     UpdateEditActions();
+    UpdateBrowserActions();
     for (const QAction* action : fNotBuilt)
         const_cast<QAction*>(action)->setEnabled(false);
     aSkinUpdate();
@@ -1084,6 +1087,7 @@ void TfMain::FormDestroy()
     disconnect(qApp, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
     fPassword.reset();
+    FreeBrowserObjects();
     FreeWebPageInfo();
     FreeProxy();
     delete oPinvault;

@@ -255,6 +255,36 @@ private:
 
 public:
 
+    // Browsers (TfMainBrowsers.cpp).
+    // The default browser and the four browsers with their tree sections, in this order;
+    // one that fails to start is left out.
+    void CreateBrowserObjects();
+    void WireBrowserCommands();
+    void UpdateBrowserActions();
+    // Opens the link of `node`'s record with browser `BrowserIndex` (0 or less: the default
+    // browser) and counts the visit.
+    void RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPortable);
+    // Opens the link of `node`'s record with its own browser, else the default browser.
+    void RunSelectedLinks(TVirtualNode* node);
+    void OpenWithBrowserExecute(const QAction* action);
+    void SetBrowserExecute(const QAction* action);
+    void aRunFavoriteExecute();
+    // Fills `menu` with the popup menu of a browser section's installed or portable node;
+    // false, with `menu` empty, for any other node.
+    bool BrowserNodeMenu(TVirtualNode* node, QMenu* menu);
+
+private:
+    void FreeBrowserObjects();
+    void CreateBrowserActions(const class TBrowserParent* browser);
+    QAction* CreateBrowserAction(const TBrowserParent* browser, bool portable, QMenu* menu, const QString& kind);
+    void vPVCategoryChecked(TVirtualNode* node);
+    void FillInstalledMenu(QMenu* menu, TBrowserParent* browser);
+    void FillPortableMenu(QMenu* menu, TBrowserParent* browser);
+    void ShowBrowserStore(TBrowserParent* browser, bool portable);
+    QList<QAction*> fOpenWithActions;
+    QList<QAction*> fSetBrowserActions;
+
+public:
     // Edit panel (TfMainEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();

@@ -1,0 +1,249 @@
+#include "CategoryTreeFixture.h"
+#include "FakeBrowsers.h"
+#include "ScriptedDialogs.h"
+
+#include "browsers/DefaultBrowser.h"
+#include "browsers/Firefox.h"
+#include "common/INI.h"
+#include "model/BookmarkList.h"
+#include "platform/Shell.h"
+#include "store/sqlite/SQLiteStatement.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+// Links open in fake browsers: scripts on a PATH of the test's own that write down their
+// argument lists; the desktop's default browser is named by the temporary HOME.
+class OpenLinksTest : public CategoryTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        CategoryTreeFixture::SetUp();
+        CreateCollection();
+        machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
+        firefox = machine->AddBrowser("firefox");
+        machine->SetDefaultBrowser(QDir::homePath(), "firefox.desktop", "firefox %u");
+        operaPortable = machine->AddBrowser("opera-portable");
+        writeFile("Firefox.ini", "[PARAMETER]\nINSTALLED=--new-tab -P \"my p\"\n");
+        writeFile("Opera.ini", "[PATH]\nRelativePathExe=" + operaPortable.toUtf8() + "\n[PARAMETER]\nPORTABLE=--private\n");
+    }
+    void TearDown() override
+    {
+        machine.reset();
+        CategoryTreeFixture::TearDown();
+    }
+
+    void open(TfMain& w)
+    {
+        dialogs.pickFile(fileName);
+        w.Action("aOpen")->trigger();
+        w.show();
+    }
+
+    // What a click on a bookmark in the list does, after a click on its folder.
+    static void clickInList(TfMain& w, TVirtualNode* node)
+    {
+        w.vPVCategoryView->setCurrentIndex(index(w, node->Parent));
+        w.vPVCategoryClick(w.vPVCategoryView);
+        const int row = w.elBookmarks->IndexOfNode(node);
+        ASSERT_GE(row, 0);
+        w.elBookmarks->ClearSelection();
+        w.elBookmarks->SetSelected(row, true);
+        w.elBookmarks->SetFocusedIndex(row);
+        w.elBookmarksView->setFocus();
+        w.LastUsedTree = w.elBookmarksView;
+        Q_EMIT w.pmCategory->aboutToShow();
+    }
+
+    // The starts of `browser` once `count` have been written down.
+    QStringList startsOf(const QString& browser, int count) const
+    {
+        QTest::qWaitFor([&]() { return machine->Starts(browser).size() >= count; }, 20000);
+        return machine->Starts(browser);
+    }
+
+    QString stored(const QString& name, const QString& column) const
+    {
+        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+        TSQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
+        row.BindText(1, name);
+        return row.Step() ? row.AsText(0) : QString();
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<FakeBrowsers> machine;
+    QString firefox, operaPortable;
+};
+
+TEST_F(OpenLinksTest, EnterOpensTheLinkInTheDefaultBrowserAsOneArgumentAndCountsTheVisit)
+{
+    TfMain w;
+    open(w);
+    ASSERT_NE(oDefaultBrowser, nullptr);
+    EXPECT_EQ(oDefaultBrowser->ID(), 2);
+    TVirtualNode* node = find(w, "In folder");
+    clickInList(w, node);
+    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+
+    EXPECT_EQ(startsOf("firefox", 1), QStringList({"http://a.example/|--new-tab|-P|my p"}));
+    EXPECT_EQ(NodeRecord(node)->Hits(), 1);
+    EXPECT_EQ(stored("In folder", "hits"), "1");
+    EXPECT_NE(stored("In folder", "lastvisit").toDouble(), 0.0);
+    EXPECT_EQ(stored("Top", "hits").toInt(), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
+{
+    TfMain w;
+    open(w);
+    TVirtualNode* top = find(w, "Top");
+    clickInList(w, top);
+    QAction* operaPortableAction = w.Action("aSetBrowser3P");
+    ASSERT_NE(operaPortableAction, nullptr);
+    EXPECT_EQ(operaPortableAction->text(), "Opera PORTABLE");
+    ASSERT_TRUE(operaPortableAction->isEnabled());
+    operaPortableAction->trigger();
+    EXPECT_EQ(stored("Top", "imageindex"), "3");
+    EXPECT_NE(stored("Top", "portablebrowser").toInt(), 0);
+    EXPECT_TRUE(operaPortableAction->isChecked());
+    EXPECT_FALSE(w.Action("aSetBrowser3")->isChecked());
+    EXPECT_EQ(w.elBookmarks->Item(w.elBookmarks->IndexOfNode(top))->ImageIndex(), 3);
+
+    w.OpenBookmarkSender(w.elBookmarksView);
+    EXPECT_EQ(startsOf("opera-portable", 1), QStringList({"https://b.example/path?q=1&r=%C3%A4|--private"}));
+
+    w.Action("aSetDefault")->trigger();
+    EXPECT_EQ(stored("Top", "imageindex"), "-1");
+    EXPECT_EQ(stored("Top", "portablebrowser").toInt(), 0);
+    EXPECT_TRUE(w.Action("aSetDefault")->isChecked());
+}
+
+TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
+{
+    TfMain w;
+    open(w);
+    w.vPVCategoryView->setCurrentIndex(index(w, find(w, "Work")));
+    w.vPVCategoryClick(w.vPVCategoryView);
+    w.LastUsedTree = w.vPVCategoryView;
+    Q_EMIT w.pmCategory->aboutToShow();
+    EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
+    EXPECT_FALSE(w.Action("aSetDefault")->isEnabled());
+
+    auto* record = new TMBookmarks;
+    record->SetName("From Firefox");
+    record->SetLink("http://f.example/");
+    record->SetBrowserID(2);
+    TVirtualNode* read = AddNodeToVT(w.vPVCategory, oFirefox->InstallNode(), record);
+    clickInList(w, read);
+    EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
+    EXPECT_TRUE(w.Action("aSetBrowser2")->isVisible());
+}
+
+TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
+{
+    TfMain w;
+    open(w);
+    TVirtualNode* work = find(w, "Work");
+    bookmark(w, folder(w, work, "Inner"), "deeper");
+    w.vPVCategoryView->setCurrentIndex(index(w, work));
+    w.vPVCategoryClick(w.vPVCategoryView);
+    w.LastUsedTree = w.vPVCategoryView;
+    Q_EMIT w.pmCategory->aboutToShow();
+    EXPECT_FALSE(w.Action("aOpenWith3")->isEnabled()); // Opera has no installed executable here
+    ASSERT_TRUE(w.Action("aOpenWith2")->isEnabled());
+    w.Action("aOpenWith2")->trigger();
+    // Then the "Top" bookmark through the list: its start is written after the first.
+    clickInList(w, find(w, "Top"));
+    w.Action("aOpenWith2")->trigger();
+    EXPECT_EQ(startsOf("firefox", 2), QStringList({"http://a.example/|--new-tab|-P|my p",
+                                                  "https://b.example/path?q=1&r=%C3%A4|--new-tab|-P|my p"}));
+}
+
+TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsAnOption)
+{
+    QStringList started;
+    TShell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
+        started << program + ' ' + args.join(' ');
+        return true;
+    });
+    TfMain w;
+    open(w);
+    TVirtualNode* option = bookmark(w, find(w, "Work"), "option");
+    NodeRecord(option)->SetLink("--remote-debugging-port=9222");
+    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.vPVCategory, TBookProperties::bpLink, option);
+    clickInList(w, option);
+    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("--remote-debugging-port=9222"));
+
+    QFile::remove(firefox);
+    clickInList(w, find(w, "In folder"));
+    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1], "Browser not found!");
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(stored("In folder", "hits").toInt(), 0);
+    EXPECT_EQ(NodeRecord(option)->Hits(), 0);
+}
+
+TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
+{
+    QStringList started;
+    TShell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
+        started << program + ' ' + args.join(' ');
+        return true;
+    });
+    TfMain w;
+    open(w);
+    for (const char* name : {"In folder", "Top"})
+        oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpFavorite, find(w, name));
+    oPinvault->Store()->EditIntegerOfBookmark(3, w.vPVCategory, TBookProperties::bpImageIndex, find(w, "Top"));
+    oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpPortableBrowser, find(w, "Top"));
+    w.Action("aRunFavorite")->trigger();
+    // A favourite without a browser of its own takes the default browser's program alone.
+    EXPECT_EQ(started, QStringList({firefox + " http://a.example/",
+                                    operaPortable + " https://b.example/path?q=1&r=%C3%A4 --private"}));
+}
+
+TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSettings)
+{
+    {
+        TfMain w;
+        open(w);
+        TVirtualNode* installed = oFirefox->InstallNode();
+        ASSERT_NE(installed, nullptr);
+        EXPECT_EQ(NodeRecord(installed->Parent)->Name(), "Firefox");
+        EXPECT_EQ(installed->Parent->Parent, w.vPVCategory->RootNode());
+        w.fCategoryModel->setData(index(w, installed), Qt::Unchecked, Qt::CheckStateRole);
+        EXPECT_FALSE(oFirefox->UseInstalled());
+
+        w.vPVCategoryView->setCurrentIndex(index(w, oFirefox->PortableNode()));
+        w.vPVCategoryClick(w.vPVCategoryView);
+        w.vPVCategoryView->setFocus();
+        w.LastUsedTree = w.vPVCategoryView;
+        Q_EMIT w.pmCategory->aboutToShow();
+        EXPECT_TRUE(w.Action("aRefresh")->isVisible());
+        EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
+
+        oFirefox->Browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone", firefox};
+        QMenu menu;
+        ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->PortableNode(), &menu));
+        QMenu* browsers = menu.actions()[1]->menu();
+        ASSERT_NE(browsers, nullptr);
+        QStringList listed;
+        for (QAction* a : browsers->actions())
+            listed << a->text();
+        EXPECT_EQ(listed, QStringList({firefox, operaPortable}));
+        browsers->actions()[0]->trigger();
+        EXPECT_EQ(oFirefox->Browser().Portable().Path(), firefox);
+    }
+    const TIniFile ini(path("Firefox.ini"));
+    EXPECT_EQ(ini.ReadString("INSTALLED", "USE", ""), "0");
+    EXPECT_EQ(ini.ReadString("PORTABLE", "USE", ""), "1");
+    EXPECT_EQ(ini.ReadString("SYSTEM_BROWSER", "PATH", ""), firefox);
+}
