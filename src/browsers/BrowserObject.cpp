@@ -8,6 +8,7 @@
 #include "common/INI.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
+#include "platform/BrowserPlaces.h"
 #include "platform/ExecutableVersion.h"
 #include "settings/Language.h"
 
@@ -141,6 +142,40 @@ QString TBrowsersID::GetBrowserData(int iID, bool pPortable, TBrowserData dData)
         return GetVersion(pPortable, *browser);
     }
     return QString();
+}
+
+QString SystemBrowserPath(int id)
+{
+    switch (id) {
+    case 1:
+        return TBrowserPlaces::InternetExplorerExecutable();
+    case 2:
+        return TBrowserPlaces::FirefoxExecutable();
+    case 3:
+        return TBrowserPlaces::OperaExecutable();
+    case 4:
+        return TBrowserPlaces::ChromeExecutable();
+    default:
+        return QString();
+    }
+}
+
+QString SystemBookmarkPath(int id)
+{
+    switch (id) {
+    case 1:
+        return TBrowserPlaces::InternetExplorerFavorites();
+    case 2: {
+        const QString profile = TBrowserPlaces::FirefoxProfileFolder();
+        return profile.isEmpty() ? QString() : profile + QStringLiteral("/places.sqlite");
+    }
+    case 3:
+        return TBrowserPlaces::OperaBookmarks();
+    case 4:
+        return TBrowserPlaces::ChromeBookmarks();
+    default:
+        return QString();
+    }
 }
 
 QString RelativeBase()

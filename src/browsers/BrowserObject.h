@@ -8,6 +8,11 @@ class TVirtualTree;
 struct TVirtualNode;
 class TBrowserParent;
 
+// Where this system keeps the installed executable and bookmark store of browser `id`;
+// empty when it has none.
+QString SystemBrowserPath(int id);
+QString SystemBookmarkPath(int id);
+
 // One datum of a browser that TBrowsersID::GetBrowserData reads.
 enum TBrowserData
 {
@@ -127,8 +132,8 @@ public:
     TVirtualNode* PortableNode() const { return fPortableNode; }
 
     // Where this system keeps the installed executable and bookmark store.
-    virtual QString GetInstallBrowserPath() const { return QString(); }
-    virtual QString GetInstallBookmarkPath() const { return QString(); }
+    QString GetInstallBrowserPath() const { return SystemBrowserPath(fID); }
+    QString GetInstallBookmarkPath() const { return SystemBookmarkPath(fID); }
     // Each re-reads one store into its node of the section.
     void ImportAllBookmarks();
     void ImportInstalledBookmarks() { ImportBookmarks(false); }

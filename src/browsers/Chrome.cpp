@@ -1,10 +1,8 @@
 #include "browsers/Chrome.h"
 
 #include "common/Globals.h"
-#include "platform/BrowserPlaces.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 TChromeBrowser* oChrome = nullptr;
 
@@ -21,14 +19,4 @@ TChromeBrowser::TChromeBrowser(TVirtualTree* tree)
 TChromeBrowser::~TChromeBrowser()
 {
     SaveBrowsersOptions(this);
-}
-
-QString TChromeBrowser::GetInstallBrowserPath() const
-{
-    return TBrowserPlaces::ChromeExecutable();
-}
-
-QString TChromeBrowser::GetInstallBookmarkPath() const
-{
-    return TBrowserPlaces::ChromeBookmarks();
 }

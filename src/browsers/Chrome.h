@@ -12,9 +12,6 @@ public:
     // Backup sub-folders for a copy of a store the browser keeps locked.
     static const QString PCDir;
     static const QString PortableDir;
-
-    QString GetInstallBrowserPath() const override;
-    QString GetInstallBookmarkPath() const override;
 };
 
 extern TChromeBrowser* oChrome;

@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "platform/DefaultBrowserLookup.h"
 #include "platform/DesktopEntry.h"
 #include "platform/UserFolders.h"
 
@@ -99,12 +98,17 @@ void TDefaultBrowser::SetDefault(bool value)
     fBrowser.Installed().SetPath(fDefaultBrowser.Installed().Path());
 }
 
-void TDefaultBrowser::GetSystemDefaultBrowser()
+std::optional<TDefaultBrowserLookup::Command> TDefaultBrowser::DesktopDefault()
 {
     QString name = TDefaultBrowserLookup::DefaultBrowserDesktopName();
     if (name.isEmpty())
         name = desktopNameFromMimeApps();
-    const auto command = name.isEmpty() ? std::nullopt : TDefaultBrowserLookup::Resolve(name);
+    return name.isEmpty() ? std::nullopt : TDefaultBrowserLookup::Resolve(name);
+}
+
+void TDefaultBrowser::GetSystemDefaultBrowser()
+{
+    const auto command = DesktopDefault();
     if (!command)
         return;
     const int id = BrowserIdOfExecutable(command->program);

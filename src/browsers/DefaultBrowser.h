@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browsers/BrowserObject.h"
+#include "platform/DefaultBrowserLookup.h"
 
 // The browser that opens links without a browser of their own: the desktop's default
 // browser, or the one the user chose in "DefaultBrowser.ini".
@@ -24,6 +25,8 @@ public:
 
     // The four browsers under the executable names this system gives them.
     static int BrowserIdOfExecutable(const QString& executable);
+    // The desktop's default web browser, from its tools or else from mimeapps.list.
+    static std::optional<TDefaultBrowserLookup::Command> DesktopDefault();
 
 private:
     void GetSystemDefaultBrowser();

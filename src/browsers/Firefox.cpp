@@ -1,10 +1,8 @@
 #include "browsers/Firefox.h"
 
 #include "common/Globals.h"
-#include "platform/BrowserPlaces.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 TFirefoxBrowser* oFirefox = nullptr;
 
@@ -21,15 +19,4 @@ TFirefoxBrowser::TFirefoxBrowser(TVirtualTree* tree)
 TFirefoxBrowser::~TFirefoxBrowser()
 {
     SaveBrowsersOptions(this);
-}
-
-QString TFirefoxBrowser::GetInstallBrowserPath() const
-{
-    return TBrowserPlaces::FirefoxExecutable();
-}
-
-QString TFirefoxBrowser::GetInstallBookmarkPath() const
-{
-    const QString profile = TBrowserPlaces::FirefoxProfileFolder();
-    return profile.isEmpty() ? QString() : profile + '/' + fBookmarks.FileMask();
 }

@@ -1,9 +1,6 @@
 #include "browsers/InternetExplorer.h"
 
-#include "common/Globals.h"
-#include "platform/BrowserPlaces.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 TIEBrowser* oIExplorer = nullptr;
@@ -16,16 +13,6 @@ TIEBrowser::TIEBrowser(TVirtualTree* tree)
 TIEBrowser::~TIEBrowser()
 {
     SaveBrowsersOptions(this);
-}
-
-QString TIEBrowser::GetInstallBrowserPath() const
-{
-    return TBrowserPlaces::InternetExplorerExecutable();
-}
-
-QString TIEBrowser::GetInstallBookmarkPath() const
-{
-    return TBrowserPlaces::InternetExplorerFavorites();
 }
 
 bool TIEBrowser::StoreExists(const QString& path) const

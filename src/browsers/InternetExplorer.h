@@ -9,9 +9,6 @@ public:
     explicit TIEBrowser(TVirtualTree* tree);
     ~TIEBrowser() override;
 
-    QString GetInstallBrowserPath() const override;
-    QString GetInstallBookmarkPath() const override;
-
 protected:
     // Favourites are a folder of .url files.
     bool StoreExists(const QString& path) const override;

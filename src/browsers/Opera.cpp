@@ -1,10 +1,8 @@
 #include "browsers/Opera.h"
 
 #include "common/Globals.h"
-#include "platform/BrowserPlaces.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 TOperaBrowser* oOpera = nullptr;
 
@@ -21,14 +19,4 @@ TOperaBrowser::TOperaBrowser(TVirtualTree* tree)
 TOperaBrowser::~TOperaBrowser()
 {
     SaveBrowsersOptions(this);
-}
-
-QString TOperaBrowser::GetInstallBrowserPath() const
-{
-    return TBrowserPlaces::OperaExecutable();
-}
-
-QString TOperaBrowser::GetInstallBookmarkPath() const
-{
-    return TBrowserPlaces::OperaBookmarks();
 }

@@ -11,8 +11,10 @@
 #include "common/INI.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
+#include "tools/pvtool/CollectionTool.h"
 
 #include <QDir>
+#include <QTextStream>
 
 class BrowserRegistryTest : public TempProgramDirectory
 {
@@ -201,4 +203,22 @@ TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell
     EXPECT_EQ(BrowserArguments("https://x.example/", "-P \"my profile\" --new-tab"),
               QStringList({"https://x.example/", "-P", "my profile", "--new-tab"}));
     EXPECT_FALSE(BrowserArguments("-new-instance", "").has_value());
+}
+
+TEST_F(BrowserRegistryTest, ToolListsTheBrowsersFoundHere)
+{
+    const QString firefox = machine->AddBrowser("firefox-esr");
+    FakeBrowsers::Write(machine->Bin() + "/application.ini", "[App]\nVersion=128.3.1\n");
+    const QString profile = machine->AddFirefoxProfile(home);
+    const QString chromeStore = home + "/.config/google-chrome/Default/Bookmarks";
+    FakeBrowsers::Write(chromeStore, "{}");
+    machine->SetDefaultBrowser(home, "firefox-esr.desktop", "firefox-esr %u");
+
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    EXPECT_EQ(RunCollectionTool({"browsers"}, outStream, errStream, {}), teOk);
+    outStream.flush();
+    EXPECT_EQ(out, "2\tFirefox\t" + firefox + "\t128.3.1\t" + profile + "/places.sqlite\tdefault\n"
+                   "4\tChrome\t\t\t" + chromeStore + "\t-\n");
+    EXPECT_EQ(RunCollectionTool({"browsers", "extra"}, outStream, errStream, {}), teUsage);
 }

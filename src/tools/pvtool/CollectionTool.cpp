@@ -104,6 +104,12 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         usage(out);
         return teOk;
     }
+    if (arguments.value(0) == QLatin1String("browsers")) {
+        if (arguments.size() == 1)
+            return BrowsersCommand(out);
+        usage(err);
+        return teUsage;
+    }
     const TToolCall call = parseCall(arguments);
     if (!call.Error.isEmpty()) {
         err << "pvtool: " << call.Error << '\n';

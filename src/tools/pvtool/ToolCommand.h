@@ -18,4 +18,6 @@ struct TToolCommand
 };
 
 TToolCommand InfoCommand();
+// "pvtool browsers": needs no collection file.
+int BrowsersCommand(QTextStream& out);
 TToolCommand TreeCommand();

@@ -1,0 +1,26 @@
+#include "browsers/BrowserObject.h"
+#include "browsers/DefaultBrowser.h"
+#include "platform/ExecutableVersion.h"
+#include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ToolCommand.h"
+
+#include <QTextStream>
+
+// The browsers this machine has where the program looks for them at its start: one line
+// each, tab-separated, for scripts as much as for people.
+int BrowsersCommand(QTextStream& out)
+{
+    const TBrowsersID ids;
+    const auto desktop = TDefaultBrowser::DesktopDefault();
+    const int defaultId = desktop ? TDefaultBrowser::BrowserIdOfExecutable(desktop->program) : 0;
+    for (int id = 1; id < ids.Count(); ++id) {
+        const QString executable = SystemBrowserPath(id);
+        const QString store = SystemBookmarkPath(id);
+        if (executable.isEmpty() && store.isEmpty())
+            continue;
+        const QString version = executable.isEmpty() ? QString() : TExecutableVersion::BrowserVersion(executable);
+        out << id << '\t' << ids.GetBrowserNameByIndex(id) << '\t' << executable << '\t' << version << '\t'
+            << store << '\t' << (id == defaultId ? "default" : "-") << '\n';
+    }
+    return teOk;
+}
