@@ -140,6 +140,8 @@ public:
     void ImportPortableBookmarks() { ImportBookmarks(true); }
     void UpdateBookmarks(const TVirtualNode* node) { ImportBookmarks(node && node == fPortableNode); }
     void UpdateBookmarks(bool bPortable) { ImportBookmarks(bPortable); }
+    // Whether the store at `path` is there: a folder for Internet Explorer, else a file.
+    virtual bool StoreExists(const QString& path) const;
 
 protected:
     TBrowserParent() = default;
@@ -149,8 +151,6 @@ protected:
     // Adds the folders and bookmarks of the store at `path` below `parent`. Each browser's
     // reader plugs in here; until one does, a section lists nothing.
     virtual void ReadBookmarkStore(const QString& path, TVirtualNode* parent);
-    // Whether the store at `path` is there: a folder for Internet Explorer, else a file.
-    virtual bool StoreExists(const QString& path) const;
     // Corrects the paths once the settings and the system's places gave them.
     virtual void AdjustPaths() {}
 

@@ -9,9 +9,10 @@ public:
     explicit TIEBrowser(TVirtualTree* tree);
     ~TIEBrowser() override;
 
-protected:
     // Favourites are a folder of .url files.
     bool StoreExists(const QString& path) const override;
+
+protected:
     void AdjustPaths() override;
 };
 

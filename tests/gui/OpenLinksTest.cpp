@@ -102,7 +102,10 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     TfMain w;
     open(w);
     TVirtualNode* top = find(w, "Top");
+    TVirtualNode* blank = find(w, "Blank");
+    clickInList(w, blank);
     clickInList(w, top);
+    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(blank), true);
     QAction* operaPortableAction = w.Action("aSetBrowser3P");
     ASSERT_NE(operaPortableAction, nullptr);
     EXPECT_EQ(operaPortableAction->text(), "Opera PORTABLE");
@@ -110,9 +113,18 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     operaPortableAction->trigger();
     EXPECT_EQ(stored("Top", "imageindex"), "3");
     EXPECT_NE(stored("Top", "portablebrowser").toInt(), 0);
+    EXPECT_FALSE(operaPortableAction->isChecked()); // checked marks one bookmark only
+    // Each selected item shows its own bookmark, bound.
+    for (TVirtualNode* n : {top, blank}) {
+        const TMBookmarks* item = w.elBookmarks->Item(w.elBookmarks->IndexOfNode(n));
+        EXPECT_EQ(item->Name(), NodeRecord(n)->Name());
+        EXPECT_EQ(item->ImageIndex(), 3);
+        EXPECT_EQ(stored(item->Name(), "imageindex"), "3");
+    }
+    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(blank), false);
+    Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_TRUE(operaPortableAction->isChecked());
     EXPECT_FALSE(w.Action("aSetBrowser3")->isChecked());
-    EXPECT_EQ(w.elBookmarks->Item(w.elBookmarks->IndexOfNode(top))->ImageIndex(), 3);
 
     w.OpenBookmarkSender(w.elBookmarksView);
     EXPECT_EQ(startsOf("opera-portable", 1), QStringList({"https://b.example/path?q=1&r=%C3%A4|--private"}));

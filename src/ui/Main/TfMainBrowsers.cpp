@@ -353,9 +353,7 @@ void TfMain::FillPortableMenu(QMenu* menu, TBrowserParent* browser)
     // Both lists show the last candidate first.
     QMenu* stores = menu->addMenu(Localized(QStringLiteral("Bookmarks")));
     for (const QString& path : browser->Bookmarks().Portable().BookmarksList()) {
-        const bool folder = browser->Bookmarks().FileMask().startsWith('*');
-        const QFileInfo info(folder && path.endsWith('/') ? path.chopped(1) : path);
-        if (path.isEmpty() || !(folder ? info.isDir() : info.isFile()))
+        if (!browser->StoreExists(path))
             continue;
         auto* item = new QAction(path, stores);
         item->setCheckable(true);
