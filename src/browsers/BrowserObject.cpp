@@ -37,7 +37,8 @@ bool isDriveItself(const QString& path)
 QString loadPortablePath(const QString& stored)
 {
     // An empty value stays empty: prefixed, it would name the relative base itself.
-    if (!UseRelativePath || stored.isEmpty() || stored == QStringLiteral("../") || stored == QStringLiteral("..\\"))
+    if (!UseRelativePath || stored.isEmpty() || stored == QStringLiteral("../") ||
+        stored == QStringLiteral("..\\"))
         return UseRelativePath ? QString() : stored;
     const QString path = QDir::cleanPath(RelativeBase() + stored);
     if (!QFileInfo::exists(path) || isDriveItself(path))
@@ -225,8 +226,8 @@ bool SaveBrowsersOptions(const TBrowserParent* oBrowser)
     return ok && ini.WriteBool(QStringLiteral("PORTABLE"), QStringLiteral("USE"), oBrowser->UsePortable());
 }
 
-TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image, bool editable,
-                                const QString& path)
+TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image,
+                                bool editable, const QString& path)
 {
     auto* record = new TMBookmarks;
     record->SetFolder(true);

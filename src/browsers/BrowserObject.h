@@ -78,7 +78,10 @@ public:
     TBrowserPathVersionParameter& Portable() { return fPortable; }
     const TBrowserPathVersionParameter& Portable() const { return fPortable; }
     TBrowserPathVersionParameter& Side(bool portable) { return portable ? fPortable : fInstalled; }
-    const TBrowserPathVersionParameter& Side(bool portable) const { return portable ? fPortable : fInstalled; }
+    const TBrowserPathVersionParameter& Side(bool portable) const
+    {
+        return portable ? fPortable : fInstalled;
+    }
 
 private:
     QString fName;
@@ -189,17 +192,38 @@ public:
     // The browser object of ids 1 to 4 (null when it could not be created), else null.
     TBrowserParent* GetObject(int iID) const;
     QString GetBrowserData(int iID, bool pPortable, TBrowserData dData) const;
-    QString GetBrowserPathByIndex(int index, bool portable) const { return GetBrowserData(index, portable, bdBrowserPath); }
-    QString GetParameterByIndex(int index, bool portable) const { return GetBrowserData(index, portable, bdParameter); }
-    QString GetBrowserVersion(int index, bool portable) const { return GetBrowserData(index, portable, bdVersion); }
+    QString GetBrowserPathByIndex(int index, bool portable) const
+    {
+        return GetBrowserData(index, portable, bdBrowserPath);
+    }
+    QString GetParameterByIndex(int index, bool portable) const
+    {
+        return GetBrowserData(index, portable, bdParameter);
+    }
+    QString GetBrowserVersion(int index, bool portable) const
+    {
+        return GetBrowserData(index, portable, bdVersion);
+    }
     QString GetBookmarksPathByName(const QString& name, bool portable) const
     {
         return GetBrowserData(GetBrowserIndexByName(name), portable, bdBookmarkPath);
     }
-    static QString GetBrowserPath(bool portable, const TBrowserParent& browser) { return browser.Browser().Side(portable).Path(); }
-    static QString GetParameter(bool portable, const TBrowserParent& browser) { return browser.Browser().Side(portable).Parameter(); }
-    static QString GetVersion(bool portable, const TBrowserParent& browser) { return browser.Browser().Side(portable).Version(); }
-    static QString GetBookmarks(bool portable, const TBrowserParent& browser) { return browser.Bookmarks().Side(portable).Path(); }
+    static QString GetBrowserPath(bool portable, const TBrowserParent& browser)
+    {
+        return browser.Browser().Side(portable).Path();
+    }
+    static QString GetParameter(bool portable, const TBrowserParent& browser)
+    {
+        return browser.Browser().Side(portable).Parameter();
+    }
+    static QString GetVersion(bool portable, const TBrowserParent& browser)
+    {
+        return browser.Browser().Side(portable).Version();
+    }
+    static QString GetBookmarks(bool portable, const TBrowserParent& browser)
+    {
+        return browser.Bookmarks().Side(portable).Path();
+    }
 
 private:
     QStringList fBrowserList;
@@ -220,8 +244,8 @@ void LoadBrowserOptions(TBrowserParent* oBrowser);
 bool SaveBrowsersOptions(const TBrowserParent* oBrowser);
 // A folder record of a browser section under `node` (at the top level without one);
 // `node` itself when the record could not be added.
-TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image, bool editable,
-                                const QString& path);
+TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image,
+                                bool editable, const QString& path);
 // The section node with its installed and portable children, checked by UseInstalled
 // and UsePortable.
 void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser);

@@ -26,7 +26,8 @@ QString desktopNameFromMimeApps()
         files << dir + QStringLiteral("/applications/mimeapps.list");
     for (const QString& file : files) {
         const TDesktopEntry entry(file, QStringLiteral("Default Applications"));
-        const QString name = entry.Value(QStringLiteral("x-scheme-handler/http")).section(';', 0, 0).trimmed();
+        const QString name =
+            entry.Value(QStringLiteral("x-scheme-handler/http")).section(';', 0, 0).trimmed();
         if (!name.isEmpty())
             return name;
     }
@@ -50,13 +51,17 @@ QStringList argumentsWithLink(const QString& desktopFile, const QStringList& fal
 
 int TDefaultBrowser::BrowserIdOfExecutable(const QString& executable)
 {
-    static const QHash<QString, int> aliases{
-        {QStringLiteral("iexplore"), 1},         {QStringLiteral("firefox"), 2},
-        {QStringLiteral("firefox-esr"), 2},      {QStringLiteral("firefox-bin"), 2},
-        {QStringLiteral("opera"), 3},            {QStringLiteral("opera-stable"), 3},
-        {QStringLiteral("chrome"), 4},           {QStringLiteral("chromium"), 4},
-        {QStringLiteral("chromium-browser"), 4}, {QStringLiteral("google-chrome"), 4},
-        {QStringLiteral("google-chrome-stable"), 4}};
+    static const QHash<QString, int> aliases{{QStringLiteral("iexplore"), 1},
+                                             {QStringLiteral("firefox"), 2},
+                                             {QStringLiteral("firefox-esr"), 2},
+                                             {QStringLiteral("firefox-bin"), 2},
+                                             {QStringLiteral("opera"), 3},
+                                             {QStringLiteral("opera-stable"), 3},
+                                             {QStringLiteral("chrome"), 4},
+                                             {QStringLiteral("chromium"), 4},
+                                             {QStringLiteral("chromium-browser"), 4},
+                                             {QStringLiteral("google-chrome"), 4},
+                                             {QStringLiteral("google-chrome-stable"), 4}};
     return aliases.value(QFileInfo(executable).completeBaseName().toLower(), 0);
 }
 

@@ -1,6 +1,5 @@
 #include "browsers/InternetExplorer.h"
 
-
 #include <QFileInfo>
 
 TIEBrowser* oIExplorer = nullptr;

@@ -46,8 +46,8 @@ TEST_F(BrowserRegistryTest, IdsOfNames)
     {
         const char* name;
         int id;
-    } cases[] = {{"IEXPLORE.EXE", 1}, {"iexplore", 1}, {"  Firefox ", 2}, {"opera.exe", 3}, {"chrome", 4},
-                 {"Pinvault", 0},     {"launcher", -1}, {"", -1}};
+    } cases[] = {{"IEXPLORE.EXE", 1}, {"iexplore", 1}, {"  Firefox ", 2}, {"opera.exe", 3},
+                 {"chrome", 4},       {"Pinvault", 0}, {"launcher", -1},  {"", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(oBrowserID->GetBrowserIndexByName(c.name), c.id) << c.name;
     EXPECT_EQ(oBrowserID->Count(), 5);
@@ -129,8 +129,8 @@ TEST_F(BrowserRegistryTest, RelativePathsThatNameNothingLoadEmpty)
         bool relative;
         const char* stored;
         QString loaded;
-    } cases[] = {{true, "", ""},       {true, "../", ""},          {true, "..", ""},
-                 {true, "gone", ""},   {false, "gone", "gone"},     {false, "", ""}};
+    } cases[] = {{true, "", ""},     {true, "../", ""},       {true, "..", ""},
+                 {true, "gone", ""}, {false, "gone", "gone"}, {false, "", ""}};
     for (const auto& c : cases) {
         UseRelativePath = c.relative;
         FakeBrowsers::Write(path("Opera.ini"), QByteArray("[PATH]\nRelativePathBookmark=") + c.stored + "\n");
@@ -161,8 +161,8 @@ TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
     EXPECT_EQ(oDefaultBrowser->DefaultID(), 0);
     EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), machine->Bin() + "/flatpak");
     EXPECT_EQ(oDefaultBrowser->LaunchArguments("https://a.example/?q=1 2"),
-              QStringList({"run", "--branch=stable", "org.mozilla.firefox", "--url", "https://a.example/?q=1 2",
-                           "--new-tab"}));
+              QStringList({"run", "--branch=stable", "org.mozilla.firefox", "--url",
+                           "https://a.example/?q=1 2", "--new-tab"}));
     EXPECT_FALSE(oDefaultBrowser->LaunchArguments("--remote-debugging-port=1").has_value());
 }
 
@@ -199,7 +199,8 @@ TEST_F(BrowserRegistryTest, NoDesktopDefaultMeansNoDefaultBrowser)
 
 TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell)
 {
-    EXPECT_EQ(BrowserArguments("https://x.example/a b;$(rm)", ""), QStringList({"https://x.example/a b;$(rm)"}));
+    EXPECT_EQ(BrowserArguments("https://x.example/a b;$(rm)", ""),
+              QStringList({"https://x.example/a b;$(rm)"}));
     EXPECT_EQ(BrowserArguments("https://x.example/", "-P \"my profile\" --new-tab"),
               QStringList({"https://x.example/", "-P", "my profile", "--new-tab"}));
     EXPECT_FALSE(BrowserArguments("-new-instance", "").has_value());
@@ -218,7 +219,9 @@ TEST_F(BrowserRegistryTest, ToolListsTheBrowsersFoundHere)
     QTextStream outStream(&out), errStream(&err);
     EXPECT_EQ(RunCollectionTool({"browsers"}, outStream, errStream, {}), teOk);
     outStream.flush();
-    EXPECT_EQ(out, "2\tFirefox\t" + firefox + "\t128.3.1\t" + profile + "/places.sqlite\tdefault\n"
-                   "4\tChrome\t\t\t" + chromeStore + "\t-\n");
+    EXPECT_EQ(out, "2\tFirefox\t" + firefox + "\t128.3.1\t" + profile +
+                       "/places.sqlite\tdefault\n"
+                       "4\tChrome\t\t\t" +
+                       chromeStore + "\t-\n");
     EXPECT_EQ(RunCollectionTool({"browsers", "extra"}, outStream, errStream, {}), teUsage);
 }

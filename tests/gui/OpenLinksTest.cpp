@@ -29,7 +29,8 @@ protected:
         machine->SetDefaultBrowser(QDir::homePath(), "firefox.desktop", "firefox %u");
         operaPortable = machine->AddBrowser("opera-portable");
         writeFile("Firefox.ini", "[PARAMETER]\nINSTALLED=--new-tab -P \"my p\"\n");
-        writeFile("Opera.ini", "[PATH]\nRelativePathExe=" + operaPortable.toUtf8() + "\n[PARAMETER]\nPORTABLE=--private\n");
+        writeFile("Opera.ini", "[PATH]\nRelativePathExe=" + operaPortable.toUtf8() +
+                                   "\n[PARAMETER]\nPORTABLE=--private\n");
     }
     void TearDown() override
     {
@@ -59,10 +60,12 @@ protected:
         Q_EMIT w.pmCategory->aboutToShow();
     }
 
-    // The starts of `browser` once `count` have been written down.
+    // The starts of `browser` once `count` have been written down (the browser runs on its
+    // own; the wait is generous and only ends early).
     QStringList startsOf(const QString& browser, int count) const
     {
-        QTest::qWaitFor([&]() { return machine->Starts(browser).size() >= count; }, 20000);
+        if (!QTest::qWaitFor([&]() { return machine->Starts(browser).size() >= count; }, 30000))
+            ADD_FAILURE() << "fewer than " << count << " starts of " << browser.toStdString();
         return machine->Starts(browser);
     }
 
@@ -173,7 +176,7 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
     clickInList(w, find(w, "Top"));
     w.Action("aOpenWith2")->trigger();
     EXPECT_EQ(startsOf("firefox", 2), QStringList({"http://a.example/|--new-tab|-P|my p",
-                                                  "https://b.example/path?q=1&r=%C3%A4|--new-tab|-P|my p"}));
+                                                   "https://b.example/path?q=1&r=%C3%A4|--new-tab|-P|my p"}));
 }
 
 TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsAnOption)
@@ -187,7 +190,8 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
     open(w);
     TVirtualNode* option = bookmark(w, find(w, "Work"), "option");
     NodeRecord(option)->SetLink("--remote-debugging-port=9222");
-    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.vPVCategory, TBookProperties::bpLink, option);
+    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.vPVCategory,
+                                             TBookProperties::bpLink, option);
     clickInList(w, option);
     QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -213,9 +217,12 @@ TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
     TfMain w;
     open(w);
     for (const char* name : {"In folder", "Top"})
-        oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpFavorite, find(w, name));
-    oPinvault->Store()->EditIntegerOfBookmark(3, w.vPVCategory, TBookProperties::bpImageIndex, find(w, "Top"));
-    oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpPortableBrowser, find(w, "Top"));
+        oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpFavorite,
+                                                  find(w, name));
+    oPinvault->Store()->EditIntegerOfBookmark(3, w.vPVCategory, TBookProperties::bpImageIndex,
+                                              find(w, "Top"));
+    oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpPortableBrowser,
+                                              find(w, "Top"));
     w.Action("aRunFavorite")->trigger();
     // A favourite without a browser of its own takes the default browser's program alone.
     EXPECT_EQ(started, QStringList({firefox + " http://a.example/",

@@ -31,7 +31,10 @@ public:
 
     QString Bin() const { return fRoot + QStringLiteral("/bin"); }
     // The file where the browser `name` records its starts.
-    QString Record(const QString& name) const { return fRoot + QStringLiteral("/") + name + QStringLiteral(".args"); }
+    QString Record(const QString& name) const
+    {
+        return fRoot + QStringLiteral("/") + name + QStringLiteral(".args");
+    }
 
     // A browser script `name` in Bin(); its full path.
     QString AddBrowser(const QString& name) const

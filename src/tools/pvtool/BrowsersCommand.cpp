@@ -18,7 +18,8 @@ int BrowsersCommand(QTextStream& out)
         const QString store = SystemBookmarkPath(id);
         if (executable.isEmpty() && store.isEmpty())
             continue;
-        const QString version = executable.isEmpty() ? QString() : TExecutableVersion::BrowserVersion(executable);
+        const QString version =
+            executable.isEmpty() ? QString() : TExecutableVersion::BrowserVersion(executable);
         out << id << '\t' << ids.GetBrowserNameByIndex(id) << '\t' << executable << '\t' << version << '\t'
             << store << '\t' << (id == defaultId ? "default" : "-") << '\n';
     }

@@ -143,9 +143,8 @@ void TfMain::WireBrowserCommands()
     storeMenu->setObjectName(QStringLiteral("pmBrowserStore"));
     fMenus.insert(storeMenu->objectName(), storeMenu);
     pmCategory->insertMenu(pmCategory->actions().value(1), storeMenu);
-    connect(storeMenu, &QMenu::aboutToShow, this, [this, storeMenu]() {
-        BrowserNodeMenu(vPVCategory->FocusedNode(), storeMenu);
-    });
+    connect(storeMenu, &QMenu::aboutToShow, this,
+            [this, storeMenu]() { BrowserNodeMenu(vPVCategory->FocusedNode(), storeMenu); });
 
     for (const char* name : {"aSetDefault", "aRunFavorite", "aRefresh"})
         SetBuilt(QString::fromLatin1(name));
@@ -176,7 +175,8 @@ QAction* TfMain::CreateBrowserAction(const TBrowserParent* browser, bool portabl
 {
     auto* action = new QAction(actionCaption(browser, portable), this);
     // Named for Action(): kind, id and "P" for the portable side, such as "aOpenWith2P".
-    action->setObjectName(kind + QString::number(browser->ID()) + (portable ? QStringLiteral("P") : QString()));
+    action->setObjectName(kind + QString::number(browser->ID()) +
+                          (portable ? QStringLiteral("P") : QString()));
     setChoice(action, browser->ID(), portable);
     menu->addAction(action);
     fActions.insert(action->objectName(), action);
@@ -198,15 +198,17 @@ void TfMain::UpdateBrowserActions()
     for (QAction* action : fSetBrowserActions) {
         const TBrowserChoice c = choiceOf(action);
         action->setEnabled(bindable);
-        action->setChecked(bindable && one && record->ImageIndex() == c.id && record->PortableBrowser() == c.portable);
+        action->setChecked(bindable && one && record->ImageIndex() == c.id &&
+                           record->PortableBrowser() == c.portable);
     }
     QAction* setDefault = Action(QStringLiteral("aSetDefault"));
     const bool list = LastUsedTree != vPVCategoryView;
     setDefault->setEnabled(list && bindable);
     setDefault->setChecked(list && bindable && one && record->ImageIndex() <= 0);
-    Action(QStringLiteral("aRunFavorite"))->setEnabled(true);
-    Menu(QStringLiteral("pmBrowserStore"))->menuAction()->setVisible(LastUsedTree == vPVCategoryView &&
-                                                                      browserOfStoreNode(vPVCategory->FocusedNode()));
+    // Updates may come before the browser commands are wired.
+    if (QMenu* storeMenu = Menu(QStringLiteral("pmBrowserStore")))
+        storeMenu->menuAction()->setVisible(LastUsedTree == vPVCategoryView &&
+                                            browserOfStoreNode(vPVCategory->FocusedNode()));
 }
 
 void TfMain::RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPortable)
@@ -221,15 +223,16 @@ void TfMain::RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPo
         arguments = oDefaultBrowser ? oDefaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
     } else {
         executable = oBrowserID->GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
-        arguments = BrowserArguments(record->Link(), oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
+        arguments =
+            BrowserArguments(record->Link(), oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
     }
     if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
         ShowMessage(Localized(QStringLiteral("Browser not found")) + QStringLiteral("!"));
         return;
     }
     if (!arguments) {
-        ShowMessage(Localized(QStringLiteral("A link that starts with \"-\" is not opened:")) + QStringLiteral("\n") +
-                    record->Link());
+        ShowMessage(Localized(QStringLiteral("A link that starts with \"-\" is not opened:")) +
+                    QStringLiteral("\n") + record->Link());
         return;
     }
     TShell::StartProgram(executable, *arguments);
@@ -276,7 +279,8 @@ void TfMain::SetBrowserExecute(const QAction* action)
         if (!node || !NodeRecord(node))
             continue;
         oPinvault->Store()->EditIntegerOfBookmark(value, vPVCategory, TBookProperties::bpImageIndex, node);
-        oPinvault->Store()->EditBooleanOfBookmark(c.portable, vPVCategory, TBookProperties::bpPortableBrowser, node);
+        oPinvault->Store()->EditBooleanOfBookmark(c.portable, vPVCategory, TBookProperties::bpPortableBrowser,
+                                                  node);
         // Each item from its own node: the focused item is not the only one selected.
         UpdateNodesOfSelectedCategory(node);
     }
@@ -331,21 +335,25 @@ void TfMain::FillInstalledMenu(QMenu* menu, TBrowserParent* browser)
         browser->SetUseInstalled(true);
         ShowBrowserStore(browser, false);
     });
-    connect(menu->addAction(Localized(QStringLiteral("Change..."))), &QAction::triggered, this, [this, browser]() {
-        const QString file = Prompt()->GetOpenFileName(Localized(QStringLiteral("Bookmarks")), QString());
-        if (file.isEmpty())
-            return;
-        browser->Bookmarks().Installed().SetPath(file);
-        browser->UpdateBookmarks(false);
-        vPVCategoryClick(vPVCategoryView);
-    });
+    connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
+            this, [this, browser]() {
+                const QString file =
+                    Prompt()->GetOpenFileName(Localized(QStringLiteral("Bookmarks")), QString());
+                if (file.isEmpty())
+                    return;
+                browser->Bookmarks().Installed().SetPath(file);
+                browser->UpdateBookmarks(false);
+                vPVCategoryClick(vPVCategoryView);
+            });
     menu->addSeparator();
     menu->addMenu(Localized(QStringLiteral("Browsers")))->addAction(browser->Browser().Installed().Path());
-    connect(menu->addAction(Localized(QStringLiteral("Change..."))), &QAction::triggered, this, [browser]() {
-        const QString file = Prompt()->GetOpenFileName(Localized(QStringLiteral("Browsers")), QString());
-        if (QFileInfo(file).isFile() && QFileInfo(file).isExecutable())
-            browser->Browser().Installed().SetPath(file);
-    });
+    connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
+            this, [browser]() {
+                const QString file =
+                    Prompt()->GetOpenFileName(Localized(QStringLiteral("Browsers")), QString());
+                if (QFileInfo(file).isFile() && QFileInfo(file).isExecutable())
+                    browser->Browser().Installed().SetPath(file);
+            });
 }
 
 void TfMain::FillPortableMenu(QMenu* menu, TBrowserParent* browser)
