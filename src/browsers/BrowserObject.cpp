@@ -1,6 +1,7 @@
 #include "browsers/BrowserObject.h"
 
 #include "browsers/Chrome.h"
+#include "browsers/DefaultBrowser.h"
 #include "browsers/Firefox.h"
 #include "browsers/InternetExplorer.h"
 #include "browsers/Opera.h"
@@ -277,6 +278,15 @@ void TBrowserParent::Start(TVirtualTree* tree, quint8 id, const QString& fileMas
     // The section shows the store paths as they are after the system's places filled them in.
     CreateBrowserSection(tree, this);
     ImportAllBookmarks();
+}
+
+QString TBrowserParent::GetInstallBrowserPath() const
+{
+    const QString path = SystemBrowserPath(fID);
+    // A browser installed outside PATH is still known to the desktop when it is its default.
+    if (path.isEmpty() && oDefaultBrowser && fID != 0 && oDefaultBrowser->DefaultID() == fID)
+        return oDefaultBrowser->DefaultBrowser().Installed().Path();
+    return path;
 }
 
 void TBrowserParent::ImportAllBookmarks()

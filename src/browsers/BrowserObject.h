@@ -135,7 +135,8 @@ public:
     TVirtualNode* PortableNode() const { return fPortableNode; }
 
     // Where this system keeps the installed executable and bookmark store.
-    QString GetInstallBrowserPath() const { return SystemBrowserPath(fID); }
+    // The system's place, else the desktop's default browser when it is this one.
+    QString GetInstallBrowserPath() const;
     QString GetInstallBookmarkPath() const { return SystemBookmarkPath(fID); }
     // Each re-reads one store into its node of the section.
     void ImportAllBookmarks();

@@ -152,6 +152,18 @@ TEST_F(BrowserRegistryTest, DesktopDefaultBrowserIsMatchedThroughItsExecutable)
     EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), exe);
 }
 
+TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
+{
+    const QString opt = dir.path() + "/opt/firefox";
+    QDir().mkpath(opt);
+    FakeBrowsers::Write(opt + "/firefox", "#!/bin/true\n");
+    QFile::setPermissions(opt + "/firefox", QFile::ReadOwner | QFile::ExeOwner);
+    machine->SetDefaultBrowser(home, "firefox.desktop", (opt + "/firefox %u").toUtf8());
+    oDefaultBrowser = new TDefaultBrowser;
+    oFirefox = new TFirefoxBrowser(&tree);
+    EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), opt + "/firefox");
+}
+
 TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
 {
     machine->AddBrowser("flatpak");
