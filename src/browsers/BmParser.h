@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// Reads Netscape bookmark files, the HTML lists every browser imports and exports: a
+// folder is a heading followed by a nested list, a bookmark is a link, a description
+// follows in a definition item.
+
+enum class TBookMarkType : int
+{
+    btUnknown = 0,
+    btFolder,
+    btUrl,
+    btSeparator
+};
+
+// Where the next text of the file goes.
+enum class TTextMode : int
+{
+    tmNone = 0,
+    tmName,
+    tmDescription
+};
+
+// One parsed entry; the dates are the attribute texts as they stand in the file.
+struct THTBookmark
+{
+    QString Name;
+    QString URL;
+    QString Description;
+    QString AddDate;
+    QString LastModified;
+    QString LastVisited;
+    TBookMarkType BookMarkType = TBookMarkType::btUnknown;
+    bool Folded = false;
+};
+
+// The parsed entries as a tree kept in one array: files nest lists far deeper than any
+// call stack would allow, so nothing here or in its readers recurses.
+class THTBookmarkTree
+{
+public:
+    struct TItem
+    {
+        THTBookmark Data;
+        int Parent = -1;
+        std::vector<int> Children;
+    };
+
+    void Clear();
+    // Adds an entry as the last child of `parent` (-1: the top level); returns its index.
+    int Add(int parent, THTBookmark data);
+    const TItem& Item(int index) const { return fItems[size_t(index)]; }
+    TItem& Item(int index) { return fItems[size_t(index)]; }
+    const std::vector<int>& TopLevel() const { return fTopLevel; }
+    int Count() const { return int(fItems.size()); }
+
+private:
+    std::vector<TItem> fItems;
+    std::vector<int> fTopLevel;
+};
+
+// The state machine that turns the tags of a bookmark file into the entry tree.
+class TBookMarkParser
+{
+public:
+    // How a parse ended.
+    enum class TOutcome
+    {
+        Complete,   // the outermost list was closed
+        Unfinished, // the file ended before its outermost list did
+        NoList,     // the file holds no bookmark list
+        Unreadable  // the file could not be opened or read
+    };
+
+    // Fills BookMarkTree from the file; on Unreadable, Error says why.
+    TOutcome ParseBookMarkFile(const QString& FileName);
+    // The same for the bytes of a file.
+    TOutcome ParseBookMarkBytes(const QByteArray& bytes);
+
+    bool Active() const { return fActive; }
+    const THTBookmarkTree& BookMarkTree() const { return fBookMarkTree; }
+    const QString& Error() const { return fError; }
+
+private:
+    bool fActive = false;
+    THTBookmarkTree fBookMarkTree;
+    QString fError;
+};
+
+// The text of a file: a byte-order mark decides, then a charset the file declares in its
+// first kilobytes, then the program's guess for undeclared text files.
+QString DecodeBookmarkFile(const QByteArray& bytes);
