@@ -211,7 +211,8 @@ void appendFolderEnd(QByteArray& out, int level)
 
 } // namespace
 
-THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID)
+THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID,
+                           const THtmlProgress& progress)
 {
     THtmlImportResult result;
     TBookMarkParser parser;
@@ -241,7 +242,10 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
     };
     pushChildren(items.TopLevel(), parent, false);
     std::vector<TVirtualNode*> newSubtrees;
+    int done = 0;
     while (!stack.empty()) {
+        if (progress && ++done % 4096 == 0)
+            progress(done, items.Count());
         const TStep step = stack.back();
         stack.pop_back();
         const THTBookmarkTree::TItem& entry = items.Item(step.Item);
@@ -284,18 +288,22 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
     return result;
 }
 
-THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename)
+THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, const THtmlProgress& progress)
 {
     TVirtualNode* root = oPinvault->RootNode();
     THtmlImportResult result;
     {
         TPinvaultUpdate transaction(oPinvault);
+        const int before = root->ChildCount();
         TVirtualNode* target = CreateFolderForImport(tree, QFileInfo(filename).completeBaseName(), root, true,
                                                      true, false, 0);
-        if (target)
-            result = LoadHTML(tree, target, filename, 0);
-        else
+        if (!target) {
             result.Failed = 1;
+            return result;
+        }
+        result = LoadHTML(tree, target, filename, 0, progress);
+        if (root->ChildCount() > before)
+            ++result.Folders;
     }
     TotalLinks(root);
     return result;

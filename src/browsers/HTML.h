@@ -29,11 +29,14 @@ struct THtmlImportResult
 // with a child of the same name (any letter case), links a folder already has are
 // skipped. With `iID` 0 the new nodes are stored in the collection file when `VT` is the
 // collection's tree; top-level folders get `iID` as their browser id.
-THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID);
+// `progress` hears now and then how many of the file's entries are done.
+using THtmlProgress = std::function<void(int done, int total)>;
+THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID,
+                           const THtmlProgress& progress = {});
 
 // The import command: into a folder named after the file below the collection root (an
 // existing one of that name is reused), in one transaction of the collection.
-THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename);
+THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, const THtmlProgress& progress = {});
 
 // What to tell the user after an import that did not read the whole file; empty when
 // it did.

@@ -285,7 +285,7 @@ TEST_F(HtmlBookmarksTest, ImportingTwiceAddsOnlyWhatIsNewAndIsStored)
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>F</H3><DL><DT><A HREF=\"http://a/\">a</A></DL>"
                                            "<DT><A HREF=\"http://top/\">top</A></DL>");
     const THtmlImportResult first = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
-    EXPECT_EQ(first.Folders, 1);
+    EXPECT_EQ(first.Folders, 2);
     EXPECT_EQ(first.Bookmarks, 2);
     EXPECT_EQ(ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html"))).Duplicates, 2);
 

@@ -17,16 +17,6 @@
 
 namespace {
 
-// What the options of one call ask for.
-struct TToolCall
-{
-    QStringList Positional;
-    QString PasswordFile;
-    QString ProgramDir;
-    bool Logins = false;
-    QString Error; // a wrong use, said in one line
-};
-
 TToolCall parseCall(const QStringList& arguments)
 {
     TToolCall call;
@@ -42,6 +32,10 @@ TToolCall parseCall(const QStringList& arguments)
             value(call.PasswordFile);
         else if (a == QLatin1String("--program-dir"))
             value(call.ProgramDir);
+        else if (a == QLatin1String("--into"))
+            value(call.Into);
+        else if (a == QLatin1String("--html"))
+            value(call.Html);
         else if (a == QLatin1String("--logins"))
             call.Logins = true;
         else if (a.startsWith(QLatin1String("--password")))
@@ -70,7 +64,8 @@ std::optional<QString> readPasswordFile(const QString& fileName)
 
 const std::vector<TToolCommand>& commands()
 {
-    static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand()};
+    static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand(), ImportCommand(),
+                                                    ExportCommand()};
     return table;
 }
 
@@ -78,7 +73,8 @@ void usage(QTextStream& stream)
 {
     stream << "usage: pvtool COMMAND FILE [--password-file F] [--logins] [--program-dir D]\n";
     for (const TToolCommand& command : commands())
-        stream << "  " << command.Name.leftJustified(6) << "FILE  " << command.Summary << '\n';
+        stream << "  " << command.Name.leftJustified(7) << command.Arguments.leftJustified(26) << command.Summary
+               << '\n';
     stream << "  --password-file F  read the password of a protected file from the first line of F\n"
            << "  --logins           tree: add each bookmark's login and password\n"
            << "  --program-dir D    take the field keys from the settings of the program in D\n";
@@ -123,6 +119,8 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         usage(err);
         return teUsage;
     }
+    if (command->RunOnFiles)
+        return command->RunOnFiles(call, out, err);
     const QString& fileName = call.Positional[1];
     // The field keys are settings of a program folder; without one, their defaults.
     ProgramOptions = call.ProgramDir.isEmpty()
@@ -160,13 +158,13 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
             err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(view.Report().Error) << '\n';
             return teUnreadable;
         }
-        command->Run(view, out, err, call.Logins);
+        const int code = command->Run(view, out, err, call);
         if (!view.Report().UnreadableLinks.isEmpty())
             err << "pvtool: \"" << fileName << "\": " << view.Report().UnreadableLinks.size()
                 << " links could not be deciphered\n";
         if (options.KeepCollectionAtExit)
             KeptUntilExit = loaded.release();
-        return teOk;
+        return code;
     } catch (const ESQLiteException& e) {
         err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(e.Message()) << '\n';
         return teUnreadable;

@@ -8,16 +8,20 @@
 
 class QTextStream;
 
-// The command-line companion of the program (pvtool): looks into collection files
-// without changing them. Commands are kept in a table; each takes the file to look at.
+// The command-line companion of the program (pvtool): looks into collection files, and
+// moves bookmarks in and out of them through the HTML files browsers exchange. Commands
+// are kept in a table; each takes one file.
 //   pvtool info FILE   counts, largest visit count, schema column count
 //   pvtool tree FILE   the collection as the program shows it, one line per entry
+//   pvtool import SOURCE --into FILE.pvdb   the window's import of a bookmark file, into a
+//                      collection file made when it does not exist, in one transaction
+//   pvtool export FILE.pvdb --html OUT.html   the window's export of the collection
 // Options, anywhere on the line:
 //   --password-file F  the password of a protected file is the first line of F
 //   --logins           tree: add each bookmark's deciphered login and password
 //   --program-dir D    take the field keys from the settings of the program in D
 // A password is never taken from the command line itself.
-// Exit codes: 0 done, 1 the file cannot be read, 2 wrong use, 3 the file is protected and
+// Exit codes: 0 done, 1 a file cannot be read or written, 2 wrong use, 3 the file is protected and
 // no password was given.
 struct TCollectionToolOptions
 {

@@ -1,4 +1,5 @@
 // pvtool info FILE: counts of the collection and of its file.
+#include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
 #include "tools/pvtool/ToolCommand.h"
 
@@ -6,7 +7,7 @@
 
 namespace {
 
-void runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, bool)
+int runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, const TToolCall&)
 {
     const TCollectionView::TInfo info = view.Info();
     out << "folders: " << info.Folders << '\n'
@@ -17,13 +18,14 @@ void runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, bool)
         << "rows: " << info.Rows << '\n'
         << "hidden rows: " << info.Hidden << '\n'
         << "password: " << (info.Protected ? "yes" : "no") << '\n';
+    return teOk;
 }
 
 } // namespace
 
 TToolCommand InfoCommand()
 {
-    return {QStringLiteral("info"),
+    return {QStringLiteral("info"), QStringLiteral("FILE"),
             QStringLiteral("folders, bookmarks and Trash entries, largest visit count, schema columns"),
             false, runInfo};
 }

@@ -1,23 +1,41 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTextStream;
 class TCollectionView;
 
-// One command of pvtool: its name, its line in the usage text and what it does with a
-// loaded collection. Each command lives in a file of its own and is listed in the table
-// of CollectionTool.cpp.
+// What the arguments of one call ask for.
+struct TToolCall
+{
+    QStringList Positional; // the command and its file
+    QString PasswordFile;
+    QString ProgramDir;
+    QString Into; // import: the collection file to import into
+    QString Html; // export: the HTML file to write
+    bool Logins = false;
+    QString Error; // a wrong use, said in one line
+};
+
+// One command of pvtool: its name, its line in the usage text and what it does. Each
+// command lives in a file of its own and is listed in the table of CollectionTool.cpp.
+// A command that looks into a collection gets it loaded (Run); one that creates or
+// changes files opens what it needs itself (RunOnFiles). Both answer the exit code.
 struct TToolCommand
 {
     QString Name;
+    QString Arguments; // as the usage text shows them
     QString Summary;
     // The command shows links, which need the password of a protected file.
     bool NeedsLinks;
-    void (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, bool logins);
+    int (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call);
+    int (*RunOnFiles)(const TToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
 };
 
 TToolCommand InfoCommand();
 // "pvtool browsers": needs no collection file.
 int BrowsersCommand(QTextStream& out);
 TToolCommand TreeCommand();
+TToolCommand ImportCommand();
+TToolCommand ExportCommand();

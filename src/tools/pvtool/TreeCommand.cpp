@@ -1,4 +1,5 @@
 // pvtool tree FILE: the collection as the program lists it, one tab-separated line each.
+#include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
 #include "tools/pvtool/ToolCommand.h"
 
@@ -6,11 +7,12 @@
 
 namespace {
 
-void runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, bool logins)
+int runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call)
 {
-    const int unreadable = view.WriteTree(out, logins);
+    const int unreadable = view.WriteTree(out, call.Logins);
     if (unreadable > 0)
         err << "pvtool: " << unreadable << " logins or passwords could not be deciphered\n";
+    return teOk;
 }
 
 } // namespace
@@ -18,7 +20,7 @@ void runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, bo
 TToolCommand TreeCommand()
 {
     return {
-        QStringLiteral("tree"),
+        QStringLiteral("tree"), QStringLiteral("FILE"),
         QStringLiteral("every folder and bookmark as the program lists them, one tab-separated line each"),
         true, runTree};
 }

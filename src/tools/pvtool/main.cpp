@@ -1,4 +1,4 @@
-// pvtool: looks into Pinvault collection files without changing them.
+// pvtool: looks into Pinvault collection files and moves bookmarks in and out of them.
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QCoreApplication>

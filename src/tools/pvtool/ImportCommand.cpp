@@ -1,0 +1,165 @@
+// pvtool import SOURCE --into FILE.pvdb: the window's import of a bookmark file.
+#include "browsers/HTML.h"
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "model/VirtualTree.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
+#include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ToolCommand.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// The collection's questions and messages on the command line: nobody answers, so every
+// question is answered No; errors and notices become lines of the error stream.
+class TToolPrompt final : public TUserPrompt
+{
+public:
+    explicit TToolPrompt(QTextStream& err) : fErr(err), fPrevious(SetPrompt(this)) {}
+    ~TToolPrompt() override { SetPrompt(fPrevious); }
+    TToolPrompt(const TToolPrompt&) = delete;
+    TToolPrompt& operator=(const TToolPrompt&) = delete;
+
+    bool Question(const QString&) override { return false; }
+    Answer QuestionYesNoCancel(const QString&) override { return Cancel; }
+    void ShowMessage(const QString& text) override { say(text); }
+    void ShowError(const QString& text) override
+    {
+        ++Errors;
+        say(text);
+    }
+    QString GetOpenFileName(const QString&, const QString&) override { return QString(); }
+    QString GetSaveFileName(const QString&, const QString&) override { return QString(); }
+
+    int Errors = 0;
+
+private:
+    void say(const QString& text)
+    {
+        fErr << "pvtool: " << QString(text).replace(u'\n', u' ') << '\n';
+        fErr.flush();
+    }
+
+    QTextStream& fErr;
+    TUserPrompt* fPrevious;
+};
+
+// The collection object writes "Pinvault.ini" and may write backups below the program
+// folder; the tool points that at a folder of its own that goes away afterwards, so that
+// it leaves nothing behind and changes no program's settings.
+class TScratchProgramFolder
+{
+public:
+    TScratchProgramFolder() : fPrevious(ProgramDirectory), fPreviousOptions(ProgramOptions)
+    {
+        InitProgramFolders(fDir.path());
+    }
+    ~TScratchProgramFolder()
+    {
+        if (!fPrevious.isEmpty())
+            InitProgramFolders(fPrevious);
+        ProgramOptions = fPreviousOptions;
+    }
+    TScratchProgramFolder(const TScratchProgramFolder&) = delete;
+    TScratchProgramFolder& operator=(const TScratchProgramFolder&) = delete;
+    bool IsValid() const { return fDir.isValid(); }
+
+private:
+    QTemporaryDir fDir;
+    QString fPrevious;
+    QString fPreviousOptions;
+};
+
+// Makes `tree`'s collection the program's one while it lives.
+class TToolCollection
+{
+public:
+    explicit TToolCollection(TVirtualTree* tree) : Collection(tree), fPrevious(oPinvault)
+    {
+        oPinvault = &Collection;
+    }
+    ~TToolCollection() { oPinvault = fPrevious; }
+    TToolCollection(const TToolCollection&) = delete;
+    TToolCollection& operator=(const TToolCollection&) = delete;
+
+    TPinvault Collection;
+
+private:
+    TPinvault* fPrevious;
+};
+
+// Opens the collection file, or makes it; false (said on `err`) when that failed.
+bool openTarget(TPinvault& collection, TVirtualTree& tree, const QString& fileName, bool create)
+{
+    if (create)
+        return collection.Store()->SaveCollectionAs(&tree, fileName);
+    collection.OpenPVBookmarks(&tree, fileName);
+    return collection.Base() != nullptr;
+}
+
+int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
+{
+    const QString& source = call.Positional[1];
+    const QString& target = call.Into;
+    if (target.isEmpty()) {
+        err << "pvtool: import needs the collection file: --into FILE.pvdb\n";
+        return teUsage;
+    }
+    if (!QFileInfo(source).isFile() || !QFileInfo(source).isReadable()) {
+        err << "pvtool: cannot read \"" << source << "\"\n";
+        return teUnreadable;
+    }
+    TScratchProgramFolder programFolder;
+    if (!programFolder.IsValid()) {
+        err << "pvtool: cannot make a temporary folder\n";
+        return teUnreadable;
+    }
+    TToolPrompt prompt(err);
+    const bool create = !QFileInfo::exists(target);
+    TVirtualTree tree;
+    THtmlImportResult result;
+    {
+        TToolCollection open(&tree);
+        if (!openTarget(open.Collection, tree, target, create)) {
+            err << "pvtool: cannot open \"" << target << "\"\n";
+            return teUnreadable;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const auto progress = [&](int done, int total) {
+            if (clock.elapsed() > 1000)
+                err << "pvtool: " << done << " of " << total << " entries\n" << Qt::flush;
+        };
+        result = ImportHTMLFile(&tree, source, progress);
+    }
+    const QString problem = HtmlImportProblem(result, source);
+    if (!problem.isEmpty())
+        err << "pvtool: " << QString(problem).replace(u'\n', u' ') << '\n';
+    const bool failed = result.Outcome == TBookMarkParser::TOutcome::Unreadable ||
+                        result.Outcome == TBookMarkParser::TOutcome::NoList || result.Failed > 0 ||
+                        prompt.Errors > 0;
+    if (failed) {
+        if (create)
+            QFile::remove(target);
+        return teUnreadable;
+    }
+    out << "imported \"" << source << "\" into \"" << QFileInfo(source).completeBaseName() << "\": "
+        << result.Folders << " folders and " << result.Bookmarks << " bookmarks added, " << result.Duplicates
+        << " duplicates skipped\n";
+    return teOk;
+}
+
+} // namespace
+
+TToolCommand ImportCommand()
+{
+    return {QStringLiteral("import"), QStringLiteral("SOURCE --into FILE.pvdb"),
+            QStringLiteral("import a browser's HTML bookmark file into a folder named after it"), false, nullptr,
+            runImport};
+}

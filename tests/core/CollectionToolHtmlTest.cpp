@@ -1,0 +1,142 @@
+// pvtool import and export: bookmark files in and out of collection files.
+#include "TempProgramDirectory.h"
+
+#include "common/Globals.h"
+#include "tools/pvtool/CollectionTool.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+struct TRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+TRun run(const QStringList& arguments)
+{
+    TRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.code = RunCollectionTool(arguments, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+const QByteArray kBrowserFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                                "<DT><H3>Work</H3>\n<DL><p>\n"
+                                "<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\">A &amp; B</A>\n"
+                                "<DD>about a\n"
+                                "<DT><H3>Sub</H3>\n<DL><p>\n<DT><A HREF=\"http://s.example/\">S</A>\n</DL><p>\n"
+                                "</DL><p>\n"
+                                "<DT><A HREF=\"http://top.example/\">Top</A>\n"
+                                "</DL><p>\n";
+
+class CollectionToolHtmlTest : public TempProgramDirectory
+{
+protected:
+    void SetUp() override
+    {
+        TempProgramDirectory::SetUp();
+        writeFile(QStringLiteral("Mine.html"), kBrowserFile);
+        source = path(QStringLiteral("Mine.html"));
+        collection = path(QStringLiteral("c.pvdb"));
+    }
+    QString source;
+    QString collection;
+};
+
+} // namespace
+
+TEST_F(CollectionToolHtmlTest, ImportMakesTheCollectionAndSaysWhatItAdded)
+{
+    const QString programFolder = ProgramDirectory;
+    const TRun first = run({"import", source, "--into", collection});
+    ASSERT_EQ(first.code, teOk) << first.err.toStdString();
+    SCOPED_TRACE(first.out.toStdString());
+    EXPECT_EQ(first.out, "imported \"" + source +
+                             "\" into \"Mine\": 3 folders and 3 bookmarks added, 0 duplicates skipped\n");
+    EXPECT_EQ(ProgramDirectory, programFolder);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Pinvault.ini"))));
+
+    const TRun again = run({"import", source, "--into", collection});
+    EXPECT_EQ(again.code, teOk);
+    EXPECT_TRUE(again.out.endsWith(": 0 folders and 0 bookmarks added, 3 duplicates skipped\n"));
+
+    const TRun tree = run({"tree", collection});
+    ASSERT_EQ(tree.code, teOk);
+    const QStringList lines = tree.out.split('\n', Qt::SkipEmptyParts);
+    QStringList entries;
+    for (const QString& line : lines)
+        entries << line.section('\t', 0, 3);
+    EXPECT_EQ(entries, QStringList({"Bookmarks\\\tfolder\tMine\t", "Bookmarks\\Mine\\\tfolder\tWork\t",
+                                    "Bookmarks\\Mine\\Work\\\tbookmark\tA & B\thttp://a.example/",
+                                    "Bookmarks\\Mine\\Work\\\tfolder\tSub\t",
+                                    "Bookmarks\\Mine\\Work\\Sub\\\tbookmark\tS\thttp://s.example/",
+                                    "Bookmarks\\Mine\\\tbookmark\tTop\thttp://top.example/"}));
+}
+
+TEST_F(CollectionToolHtmlTest, ExportWritesWhatImportReadsBack)
+{
+    ASSERT_EQ(run({"import", source, "--into", collection}).code, teOk);
+    const QString html = path(QStringLiteral("out.html"));
+    const TRun exported = run({"export", collection, "--html", html});
+    ASSERT_EQ(exported.code, teOk) << exported.err.toStdString();
+    EXPECT_EQ(exported.out, "exported 3 folders and 3 bookmarks to \"" + html + "\"\n");
+    const QByteArray bytes = readFile(QStringLiteral("out.html"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
+    EXPECT_TRUE(bytes.contains("        <DT><H3>Mine</H3>\r\n"));
+    EXPECT_TRUE(bytes.contains("<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\" LAST_VISIT=\"-2209161600\" "
+                               "LAST_MODIFIED=\"-2209161600\">A &amp; B</A>\r\n"));
+
+    const QString second = path(QStringLiteral("second.pvdb"));
+    ASSERT_EQ(run({"import", html, "--into", second}).code, teOk);
+    const QString before = run({"tree", collection}).out;
+    QString after = run({"tree", second}).out;
+    // The second file holds the first one's collection root inside the folder "out".
+    after.replace(QStringLiteral("Bookmarks\\out\\Bookmarks\\"), QStringLiteral("Bookmarks\\"));
+    EXPECT_TRUE(after.contains(before.section('\n', 1)));
+}
+
+TEST_F(CollectionToolHtmlTest, FailuresSayWhyAndLeaveNoFileBehind)
+{
+    writeFile(QStringLiteral("notes.txt"), "no bookmarks in here");
+    writeFile(QStringLiteral("broken.pvdb"), "not a database at all");
+    const QByteArray brokenBefore = readFile(QStringLiteral("broken.pvdb"));
+    struct TCase
+    {
+        QStringList Arguments;
+        int Code;
+    };
+    const TCase cases[] = {
+        {{"import", path("missing.html"), "--into", collection}, teUnreadable},
+        {{"import", path("notes.txt"), "--into", collection}, teUnreadable},
+        {{"import", source}, teUsage},
+        {{"import", source, "--into"}, teUsage},
+        {{"import", source, "--into", path("broken.pvdb")}, teUnreadable},
+        {{"import", source, "--into", path("no/such/folder/c.pvdb")}, teUnreadable},
+        {{"export", path("missing.pvdb"), "--html", path("x.html")}, teUnreadable},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const TRun r = run(c.Arguments);
+        EXPECT_EQ(r.code, c.Code);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(collection));
+    EXPECT_EQ(readFile(QStringLiteral("broken.pvdb")), brokenBefore);
+
+    ASSERT_EQ(run({"import", source, "--into", collection}).code, teOk);
+    EXPECT_EQ(run({"export", collection}).code, teUsage);
+    writeFile(QStringLiteral("old.html"), "kept");
+    EXPECT_EQ(run({"export", collection, "--html", path("no/such/folder/x.html")}).code, teUnreadable);
+    EXPECT_EQ(run({"export", collection, "--html", path("old.html") + "/x"}).code, teUnreadable);
+    EXPECT_EQ(readFile(QStringLiteral("old.html")), "kept");
+}
