@@ -48,47 +48,68 @@ struct TToken
 const QHash<QString, char32_t>& namedEntities()
 {
     static const QHash<QString, char32_t> table = {
-        {QStringLiteral("amp"), U'&'},      {QStringLiteral("lt"), U'<'},       {QStringLiteral("gt"), U'>'},
-        {QStringLiteral("quot"), U'"'},     {QStringLiteral("apos"), U'\''},    {QStringLiteral("nbsp"), 0xA0},
-        {QStringLiteral("iexcl"), 0xA1},    {QStringLiteral("cent"), 0xA2},     {QStringLiteral("pound"), 0xA3},
-        {QStringLiteral("curren"), 0xA4},   {QStringLiteral("yen"), 0xA5},      {QStringLiteral("brvbar"), 0xA6},
-        {QStringLiteral("sect"), 0xA7},     {QStringLiteral("uml"), 0xA8},      {QStringLiteral("copy"), 0xA9},
-        {QStringLiteral("ordf"), 0xAA},     {QStringLiteral("laquo"), 0xAB},    {QStringLiteral("not"), 0xAC},
-        {QStringLiteral("shy"), 0xAD},      {QStringLiteral("reg"), 0xAE},      {QStringLiteral("macr"), 0xAF},
-        {QStringLiteral("deg"), 0xB0},      {QStringLiteral("plusmn"), 0xB1},   {QStringLiteral("sup2"), 0xB2},
-        {QStringLiteral("sup3"), 0xB3},     {QStringLiteral("acute"), 0xB4},    {QStringLiteral("micro"), 0xB5},
-        {QStringLiteral("para"), 0xB6},     {QStringLiteral("middot"), 0xB7},   {QStringLiteral("cedil"), 0xB8},
-        {QStringLiteral("sup1"), 0xB9},     {QStringLiteral("ordm"), 0xBA},     {QStringLiteral("raquo"), 0xBB},
-        {QStringLiteral("frac14"), 0xBC},   {QStringLiteral("frac12"), 0xBD},   {QStringLiteral("frac34"), 0xBE},
-        {QStringLiteral("iquest"), 0xBF},   {QStringLiteral("Agrave"), 0xC0},   {QStringLiteral("Aacute"), 0xC1},
-        {QStringLiteral("Acirc"), 0xC2},    {QStringLiteral("Atilde"), 0xC3},   {QStringLiteral("Auml"), 0xC4},
-        {QStringLiteral("Aring"), 0xC5},    {QStringLiteral("AElig"), 0xC6},    {QStringLiteral("Ccedil"), 0xC7},
-        {QStringLiteral("Egrave"), 0xC8},   {QStringLiteral("Eacute"), 0xC9},   {QStringLiteral("Ecirc"), 0xCA},
-        {QStringLiteral("Euml"), 0xCB},     {QStringLiteral("Igrave"), 0xCC},   {QStringLiteral("Iacute"), 0xCD},
-        {QStringLiteral("Icirc"), 0xCE},    {QStringLiteral("Iuml"), 0xCF},     {QStringLiteral("ETH"), 0xD0},
-        {QStringLiteral("Ntilde"), 0xD1},   {QStringLiteral("Ograve"), 0xD2},   {QStringLiteral("Oacute"), 0xD3},
-        {QStringLiteral("Ocirc"), 0xD4},    {QStringLiteral("Otilde"), 0xD5},   {QStringLiteral("Ouml"), 0xD6},
-        {QStringLiteral("times"), 0xD7},    {QStringLiteral("Oslash"), 0xD8},   {QStringLiteral("Ugrave"), 0xD9},
-        {QStringLiteral("Uacute"), 0xDA},   {QStringLiteral("Ucirc"), 0xDB},    {QStringLiteral("Uuml"), 0xDC},
-        {QStringLiteral("Yacute"), 0xDD},   {QStringLiteral("THORN"), 0xDE},    {QStringLiteral("szlig"), 0xDF},
-        {QStringLiteral("agrave"), 0xE0},   {QStringLiteral("aacute"), 0xE1},   {QStringLiteral("acirc"), 0xE2},
-        {QStringLiteral("atilde"), 0xE3},   {QStringLiteral("auml"), 0xE4},     {QStringLiteral("aring"), 0xE5},
-        {QStringLiteral("aelig"), 0xE6},    {QStringLiteral("ccedil"), 0xE7},   {QStringLiteral("egrave"), 0xE8},
-        {QStringLiteral("eacute"), 0xE9},   {QStringLiteral("ecirc"), 0xEA},    {QStringLiteral("euml"), 0xEB},
-        {QStringLiteral("igrave"), 0xEC},   {QStringLiteral("iacute"), 0xED},   {QStringLiteral("icirc"), 0xEE},
-        {QStringLiteral("iuml"), 0xEF},     {QStringLiteral("eth"), 0xF0},      {QStringLiteral("ntilde"), 0xF1},
-        {QStringLiteral("ograve"), 0xF2},   {QStringLiteral("oacute"), 0xF3},   {QStringLiteral("ocirc"), 0xF4},
-        {QStringLiteral("otilde"), 0xF5},   {QStringLiteral("ouml"), 0xF6},     {QStringLiteral("divide"), 0xF7},
-        {QStringLiteral("oslash"), 0xF8},   {QStringLiteral("ugrave"), 0xF9},   {QStringLiteral("uacute"), 0xFA},
-        {QStringLiteral("ucirc"), 0xFB},    {QStringLiteral("uuml"), 0xFC},     {QStringLiteral("yacute"), 0xFD},
-        {QStringLiteral("thorn"), 0xFE},    {QStringLiteral("yuml"), 0xFF},     {QStringLiteral("ndash"), 0x2013},
-        {QStringLiteral("mdash"), 0x2014},  {QStringLiteral("lsquo"), 0x2018},  {QStringLiteral("rsquo"), 0x2019},
-        {QStringLiteral("sbquo"), 0x201A},  {QStringLiteral("ldquo"), 0x201C},  {QStringLiteral("rdquo"), 0x201D},
-        {QStringLiteral("bdquo"), 0x201E},  {QStringLiteral("bull"), 0x2022},   {QStringLiteral("hellip"), 0x2026},
-        {QStringLiteral("euro"), 0x20AC},   {QStringLiteral("trade"), 0x2122},  {QStringLiteral("larr"), 0x2190},
-        {QStringLiteral("rarr"), 0x2192},   {QStringLiteral("OElig"), 0x152},   {QStringLiteral("oelig"), 0x153},
-        {QStringLiteral("Scaron"), 0x160},  {QStringLiteral("scaron"), 0x161},  {QStringLiteral("Yuml"), 0x178},
-        {QStringLiteral("dagger"), 0x2020}, {QStringLiteral("Dagger"), 0x2021}, {QStringLiteral("permil"), 0x2030},
+        {QStringLiteral("amp"), U'&'},      {QStringLiteral("lt"), U'<'},
+        {QStringLiteral("gt"), U'>'},       {QStringLiteral("quot"), U'"'},
+        {QStringLiteral("apos"), U'\''},    {QStringLiteral("nbsp"), 0xA0},
+        {QStringLiteral("iexcl"), 0xA1},    {QStringLiteral("cent"), 0xA2},
+        {QStringLiteral("pound"), 0xA3},    {QStringLiteral("curren"), 0xA4},
+        {QStringLiteral("yen"), 0xA5},      {QStringLiteral("brvbar"), 0xA6},
+        {QStringLiteral("sect"), 0xA7},     {QStringLiteral("uml"), 0xA8},
+        {QStringLiteral("copy"), 0xA9},     {QStringLiteral("ordf"), 0xAA},
+        {QStringLiteral("laquo"), 0xAB},    {QStringLiteral("not"), 0xAC},
+        {QStringLiteral("shy"), 0xAD},      {QStringLiteral("reg"), 0xAE},
+        {QStringLiteral("macr"), 0xAF},     {QStringLiteral("deg"), 0xB0},
+        {QStringLiteral("plusmn"), 0xB1},   {QStringLiteral("sup2"), 0xB2},
+        {QStringLiteral("sup3"), 0xB3},     {QStringLiteral("acute"), 0xB4},
+        {QStringLiteral("micro"), 0xB5},    {QStringLiteral("para"), 0xB6},
+        {QStringLiteral("middot"), 0xB7},   {QStringLiteral("cedil"), 0xB8},
+        {QStringLiteral("sup1"), 0xB9},     {QStringLiteral("ordm"), 0xBA},
+        {QStringLiteral("raquo"), 0xBB},    {QStringLiteral("frac14"), 0xBC},
+        {QStringLiteral("frac12"), 0xBD},   {QStringLiteral("frac34"), 0xBE},
+        {QStringLiteral("iquest"), 0xBF},   {QStringLiteral("Agrave"), 0xC0},
+        {QStringLiteral("Aacute"), 0xC1},   {QStringLiteral("Acirc"), 0xC2},
+        {QStringLiteral("Atilde"), 0xC3},   {QStringLiteral("Auml"), 0xC4},
+        {QStringLiteral("Aring"), 0xC5},    {QStringLiteral("AElig"), 0xC6},
+        {QStringLiteral("Ccedil"), 0xC7},   {QStringLiteral("Egrave"), 0xC8},
+        {QStringLiteral("Eacute"), 0xC9},   {QStringLiteral("Ecirc"), 0xCA},
+        {QStringLiteral("Euml"), 0xCB},     {QStringLiteral("Igrave"), 0xCC},
+        {QStringLiteral("Iacute"), 0xCD},   {QStringLiteral("Icirc"), 0xCE},
+        {QStringLiteral("Iuml"), 0xCF},     {QStringLiteral("ETH"), 0xD0},
+        {QStringLiteral("Ntilde"), 0xD1},   {QStringLiteral("Ograve"), 0xD2},
+        {QStringLiteral("Oacute"), 0xD3},   {QStringLiteral("Ocirc"), 0xD4},
+        {QStringLiteral("Otilde"), 0xD5},   {QStringLiteral("Ouml"), 0xD6},
+        {QStringLiteral("times"), 0xD7},    {QStringLiteral("Oslash"), 0xD8},
+        {QStringLiteral("Ugrave"), 0xD9},   {QStringLiteral("Uacute"), 0xDA},
+        {QStringLiteral("Ucirc"), 0xDB},    {QStringLiteral("Uuml"), 0xDC},
+        {QStringLiteral("Yacute"), 0xDD},   {QStringLiteral("THORN"), 0xDE},
+        {QStringLiteral("szlig"), 0xDF},    {QStringLiteral("agrave"), 0xE0},
+        {QStringLiteral("aacute"), 0xE1},   {QStringLiteral("acirc"), 0xE2},
+        {QStringLiteral("atilde"), 0xE3},   {QStringLiteral("auml"), 0xE4},
+        {QStringLiteral("aring"), 0xE5},    {QStringLiteral("aelig"), 0xE6},
+        {QStringLiteral("ccedil"), 0xE7},   {QStringLiteral("egrave"), 0xE8},
+        {QStringLiteral("eacute"), 0xE9},   {QStringLiteral("ecirc"), 0xEA},
+        {QStringLiteral("euml"), 0xEB},     {QStringLiteral("igrave"), 0xEC},
+        {QStringLiteral("iacute"), 0xED},   {QStringLiteral("icirc"), 0xEE},
+        {QStringLiteral("iuml"), 0xEF},     {QStringLiteral("eth"), 0xF0},
+        {QStringLiteral("ntilde"), 0xF1},   {QStringLiteral("ograve"), 0xF2},
+        {QStringLiteral("oacute"), 0xF3},   {QStringLiteral("ocirc"), 0xF4},
+        {QStringLiteral("otilde"), 0xF5},   {QStringLiteral("ouml"), 0xF6},
+        {QStringLiteral("divide"), 0xF7},   {QStringLiteral("oslash"), 0xF8},
+        {QStringLiteral("ugrave"), 0xF9},   {QStringLiteral("uacute"), 0xFA},
+        {QStringLiteral("ucirc"), 0xFB},    {QStringLiteral("uuml"), 0xFC},
+        {QStringLiteral("yacute"), 0xFD},   {QStringLiteral("thorn"), 0xFE},
+        {QStringLiteral("yuml"), 0xFF},     {QStringLiteral("ndash"), 0x2013},
+        {QStringLiteral("mdash"), 0x2014},  {QStringLiteral("lsquo"), 0x2018},
+        {QStringLiteral("rsquo"), 0x2019},  {QStringLiteral("sbquo"), 0x201A},
+        {QStringLiteral("ldquo"), 0x201C},  {QStringLiteral("rdquo"), 0x201D},
+        {QStringLiteral("bdquo"), 0x201E},  {QStringLiteral("bull"), 0x2022},
+        {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("euro"), 0x20AC},
+        {QStringLiteral("trade"), 0x2122},  {QStringLiteral("larr"), 0x2190},
+        {QStringLiteral("rarr"), 0x2192},   {QStringLiteral("OElig"), 0x152},
+        {QStringLiteral("oelig"), 0x153},   {QStringLiteral("Scaron"), 0x160},
+        {QStringLiteral("scaron"), 0x161},  {QStringLiteral("Yuml"), 0x178},
+        {QStringLiteral("dagger"), 0x2020}, {QStringLiteral("Dagger"), 0x2021},
+        {QStringLiteral("permil"), 0x2030},
     };
     return table;
 }
@@ -177,10 +198,10 @@ QString decodeReferences(QStringView text)
 
 TTag tagOf(QStringView name)
 {
-    static const QHash<QString, TTag> tags = {{QStringLiteral("a"), TTag::A},   {QStringLiteral("br"), TTag::BR},
-                                              {QStringLiteral("dd"), TTag::DD}, {QStringLiteral("dt"), TTag::DT},
-                                              {QStringLiteral("h3"), TTag::H3}, {QStringLiteral("hr"), TTag::HR},
-                                              {QStringLiteral("dl"), TTag::DL}};
+    static const QHash<QString, TTag> tags = {
+        {QStringLiteral("a"), TTag::A},   {QStringLiteral("br"), TTag::BR}, {QStringLiteral("dd"), TTag::DD},
+        {QStringLiteral("dt"), TTag::DT}, {QStringLiteral("h3"), TTag::H3}, {QStringLiteral("hr"), TTag::HR},
+        {QStringLiteral("dl"), TTag::DL}};
     if (name.size() > 2)
         return TTag::Other;
     return tags.value(name.toString().toLower(), TTag::Other);
@@ -259,8 +280,10 @@ private:
         fPos = nameEnd;
         const bool wanted = endTag ? tag == TTag::DL : tag != TTag::Other;
         token.Attributes.clear();
-        readAttributes(wanted && (tag == TTag::A || tag == TTag::H3) ? &token.Attributes : nullptr);
-        if (wanted) {
+        const bool closed =
+            readAttributes(wanted && (tag == TTag::A || tag == TTag::H3) ? &token.Attributes : nullptr);
+        // A tag the end of the file cut off is no entry.
+        if (wanted && closed) {
             token.Type = endTag ? TToken::EndTag : TToken::StartTag;
             token.Tag = tag;
         }
@@ -268,14 +291,15 @@ private:
     }
 
     // Reads up to and past the '>' closing a tag; keeps the attributes when asked to.
-    void readAttributes(std::vector<TAttribute>* into)
+    // False when the file ended first.
+    bool readAttributes(std::vector<TAttribute>* into)
     {
         const qsizetype size = fText.size();
         while (fPos < size) {
             const QChar c = fText[fPos];
             if (c == u'>') {
                 ++fPos;
-                return;
+                return true;
             }
             if (c.isSpace() || c == u'/') {
                 ++fPos;
@@ -297,6 +321,7 @@ private:
             if (into)
                 into->push_back({name.toString(), decodeReferences(value)});
         }
+        return false;
     }
 
     void skipSpaces()

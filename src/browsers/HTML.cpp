@@ -295,8 +295,8 @@ THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, co
     {
         TPinvaultUpdate transaction(oPinvault);
         const int before = root->ChildCount();
-        TVirtualNode* target = CreateFolderForImport(tree, QFileInfo(filename).completeBaseName(), root, true,
-                                                     true, false, 0);
+        TVirtualNode* target =
+            CreateFolderForImport(tree, QFileInfo(filename).completeBaseName(), root, true, true, false, 0);
         if (!target) {
             result.Failed = 1;
             return result;
@@ -316,7 +316,8 @@ QString HtmlImportProblem(const THtmlImportResult& result, const QString& filena
     case TBookMarkParser::TOutcome::Complete:
         break;
     case TBookMarkParser::TOutcome::Unfinished:
-        problems << QStringLiteral("\"%1\" ended before its bookmark list did; what could be read was imported.")
+        problems << QStringLiteral(
+                        "\"%1\" ended before its bookmark list did; what could be read was imported.")
                         .arg(filename);
         break;
     case TBookMarkParser::TOutcome::NoList:
@@ -332,7 +333,8 @@ QString HtmlImportProblem(const THtmlImportResult& result, const QString& filena
     return problems.join(u'\n');
 }
 
-void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level, const THtmlExportFilter& include)
+void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level,
+                        const THtmlExportFilter& include)
 {
     // A null node on the stack closes the list of the folder level it carries.
     std::vector<std::pair<const TVirtualNode*, int>> stack{{node, level}};
@@ -358,7 +360,8 @@ void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level, co
     }
 }
 
-void ExportSelectedToHTML(const QList<TVirtualNode*>& nodes, QByteArray& str, const THtmlExportFilter& include)
+void ExportSelectedToHTML(const QList<TVirtualNode*>& nodes, QByteArray& str,
+                          const THtmlExportFilter& include)
 {
     for (const TVirtualNode* node : nodes)
         ExportHtmlFromNode(node, str, 1, include);
@@ -406,8 +409,8 @@ bool ExportToHTML(TVirtualTree* VT, bool ExportAll, TVirtualNode* node, const TH
     const QString fileName = AskHtmlExportFileName();
     if (fileName.isEmpty())
         return false;
-    const QList<TVirtualNode*> nodes = ExportAll ? QList<TVirtualNode*>{node}
-                                                 : TopMostNodes(VT, VT->GetSortedSelection());
+    const QList<TVirtualNode*> nodes =
+        ExportAll ? QList<TVirtualNode*>{node} : TopMostNodes(VT, VT->GetSortedSelection());
     QString error;
     if (WriteHtmlFile(fileName, HtmlDocument(nodes, include), error))
         return true;

@@ -36,7 +36,8 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
 
 // The import command: into a folder named after the file below the collection root (an
 // existing one of that name is reused), in one transaction of the collection.
-THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, const THtmlProgress& progress = {});
+THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename,
+                                 const THtmlProgress& progress = {});
 
 // What to tell the user after an import that did not read the whole file; empty when
 // it did.
@@ -47,9 +48,11 @@ using THtmlExportFilter = std::function<bool(const TVirtualNode*)>;
 
 // Appends the lines of `node` (a folder with its whole subtree, or a bookmark) at the
 // indentation of nesting level `level` (1: the outermost).
-void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level, const THtmlExportFilter& include);
+void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level,
+                        const THtmlExportFilter& include);
 // Appends the lines of each of `nodes`, none of which may lie inside another.
-void ExportSelectedToHTML(const QList<TVirtualNode*>& nodes, QByteArray& str, const THtmlExportFilter& include);
+void ExportSelectedToHTML(const QList<TVirtualNode*>& nodes, QByteArray& str,
+                          const THtmlExportFilter& include);
 // The whole file for `nodes`: mark, header lines, the outermost list.
 QByteArray HtmlDocument(const QList<TVirtualNode*>& nodes, const THtmlExportFilter& include);
 

@@ -29,14 +29,15 @@ TRun run(const QStringList& arguments)
     return r;
 }
 
-const QByteArray kBrowserFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
-                                "<DT><H3>Work</H3>\n<DL><p>\n"
-                                "<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\">A &amp; B</A>\n"
-                                "<DD>about a\n"
-                                "<DT><H3>Sub</H3>\n<DL><p>\n<DT><A HREF=\"http://s.example/\">S</A>\n</DL><p>\n"
-                                "</DL><p>\n"
-                                "<DT><A HREF=\"http://top.example/\">Top</A>\n"
-                                "</DL><p>\n";
+const QByteArray kBrowserFile =
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+    "<DT><H3>Work</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\">A &amp; B</A>\n"
+    "<DD>about a\n"
+    "<DT><H3>Sub</H3>\n<DL><p>\n<DT><A HREF=\"http://s.example/\">S</A>\n</DL><p>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"http://top.example/\">Top</A>\n"
+    "</DL><p>\n";
 
 class CollectionToolHtmlTest : public TempProgramDirectory
 {
@@ -92,8 +93,9 @@ TEST_F(CollectionToolHtmlTest, ExportWritesWhatImportReadsBack)
     const QByteArray bytes = readFile(QStringLiteral("out.html"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
     EXPECT_TRUE(bytes.contains("        <DT><H3>Mine</H3>\r\n"));
-    EXPECT_TRUE(bytes.contains("<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\" LAST_VISIT=\"-2209161600\" "
-                               "LAST_MODIFIED=\"-2209161600\">A &amp; B</A>\r\n"));
+    EXPECT_TRUE(
+        bytes.contains("<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1262304000\" LAST_VISIT=\"-2209161600\" "
+                       "LAST_MODIFIED=\"-2209161600\">A &amp; B</A>\r\n"));
 
     const QString second = path(QStringLiteral("second.pvdb"));
     ASSERT_EQ(run({"import", html, "--into", second}).code, teOk);

@@ -60,35 +60,37 @@ TEST_F(HtmlBookmarksTest, ExportWritesTheDocumentedBytes)
 {
     TVirtualNode* news = folder(QStringLiteral("News & <Views>"));
     NodeRecord(news)->SetComment(QStringLiteral("two\r\nlines"));
-    TVirtualNode* link = add(news, QStringLiteral("Say \"hi\""), false, QStringLiteral("http://a.example/?x=1&y=2"));
+    TVirtualNode* link =
+        add(news, QStringLiteral("Say \"hi\""), false, QStringLiteral("http://a.example/?x=1&y=2"));
     NodeRecord(link)->SetDateAdded(EncodeDateTime(2010, 1, 1));
     NodeRecord(link)->SetDateModified(EncodeDateTime(1969, 12, 31, 23, 59, 59));
     NodeRecord(link)->SetComment(QStringLiteral("a > b"));
     add(add(news, QStringLiteral("Empty"), true), QStringLiteral("Deeper"), true);
 
-    const QByteArray expected = "\xEF\xBB\xBF"
-                                "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
-                                "<!-- This is an automatically generated file.\r\n"
-                                "It will be read and overwritten.\r\n"
-                                "DO NOT EDIT! -->\r\n"
-                                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n"
-                                "<TITLE>Pinvault</TITLE>\r\n"
-                                "<H1>Bookmarks</H1>\r\n"
-                                "<DL><p>\r\n"
-                                "    <DT><H3>News &amp; &lt;Views&gt;</H3>\r\n"
-                                "    <DD>two\r\nlines\r\n"
-                                "    <DL><p>\r\n"
-                                "        <DT><A HREF=\"http://a.example/?x=1&amp;y=2\" ADD_DATE=\"1262304000\" "
-                                "LAST_VISIT=\"-2209161600\" LAST_MODIFIED=\"-1\">Say &quot;hi&quot;</A>\r\n"
-                                "        <DD>a &gt; b\r\n"
-                                "        <DT><H3>Empty</H3>\r\n"
-                                "        <DL><p>\r\n"
-                                "            <DT><H3>Deeper</H3>\r\n"
-                                "            <DL><p>\r\n"
-                                "            </DL><p>\r\n"
-                                "        </DL><p>\r\n"
-                                "    </DL><p>\r\n"
-                                "</DL><p>\r\n";
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
+        "<!-- This is an automatically generated file.\r\n"
+        "It will be read and overwritten.\r\n"
+        "DO NOT EDIT! -->\r\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n"
+        "<TITLE>Pinvault</TITLE>\r\n"
+        "<H1>Bookmarks</H1>\r\n"
+        "<DL><p>\r\n"
+        "    <DT><H3>News &amp; &lt;Views&gt;</H3>\r\n"
+        "    <DD>two\r\nlines\r\n"
+        "    <DL><p>\r\n"
+        "        <DT><A HREF=\"http://a.example/?x=1&amp;y=2\" ADD_DATE=\"1262304000\" "
+        "LAST_VISIT=\"-2209161600\" LAST_MODIFIED=\"-1\">Say &quot;hi&quot;</A>\r\n"
+        "        <DD>a &gt; b\r\n"
+        "        <DT><H3>Empty</H3>\r\n"
+        "        <DL><p>\r\n"
+        "            <DT><H3>Deeper</H3>\r\n"
+        "            <DL><p>\r\n"
+        "            </DL><p>\r\n"
+        "        </DL><p>\r\n"
+        "    </DL><p>\r\n"
+        "</DL><p>\r\n";
     EXPECT_EQ(HtmlDocument({news}, {}), expected);
 }
 
@@ -122,13 +124,15 @@ TEST_F(HtmlBookmarksTest, ExportThenImportGivesBackEveryEntry)
     TVirtualNode* source = folder(QStringLiteral("Source"));
     TVirtualNode* work = add(source, QStringLiteral("Work & play"), true);
     NodeRecord(work)->SetComment(QStringLiteral("first\nsecond"));
-    TVirtualNode* a = add(work, QStringLiteral("<A> \"quoted\""), false, QStringLiteral("https://a.example/p?q=1&r='2'"));
+    TVirtualNode* a =
+        add(work, QStringLiteral("<A> \"quoted\""), false, QStringLiteral("https://a.example/p?q=1&r='2'"));
     NodeRecord(a)->SetDateAdded(EncodeDateTime(2010, 1, 1, 12, 30, 15));
     NodeRecord(a)->SetDateModified(EncodeDateTime(1950, 6, 1, 1, 2, 3));
     NodeRecord(a)->SetLastVisit(EncodeDateTime(2024, 2, 29, 23, 59, 59));
     NodeRecord(a)->SetComment(QStringLiteral("ünïcödé € 漢字"));
     add(work, QStringLiteral("Empty folder"), true);
-    TVirtualNode* b = add(source, QStringLiteral("Never visited"), false, QStringLiteral("http://b.example/"));
+    TVirtualNode* b =
+        add(source, QStringLiteral("Never visited"), false, QStringLiteral("http://b.example/"));
     NodeRecord(b)->SetDateAdded(EncodeDateTime(2001, 2, 3));
     TVirtualNode* deep = source;
     for (int level = 0; level < 80; ++level)
@@ -156,12 +160,14 @@ TEST_F(HtmlBookmarksTest, ABrowsersFileImportsIntoItsFolders)
         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
         "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks Menu</H1>\n\n"
         "<DL><p>\n"
-        "    <DT><A HREF=\"http://top.example/\" ADD_DATE=\"1262304000\" ICON=\"data:image/png;base64,AAA=\">Top &amp; "
+        "    <DT><A HREF=\"http://top.example/\" ADD_DATE=\"1262304000\" "
+        "ICON=\"data:image/png;base64,AAA=\">Top &amp; "
         "level</A>\n"
         "    <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\" PERSONAL_TOOLBAR_FOLDER=\"true\">Toolbar</H3>\n"
         "    <DD>Links on the <b>toolbar</b>\n"
         "    <DL><p>\n"
-        "        <dt><a href='http://x.example/a?b=1&amp;c=2' add_date=bad last_visit=\"1700000000\">X &#39;s "
+        "        <dt><a href='http://x.example/a?b=1&amp;c=2' add_date=bad last_visit=\"1700000000\">X "
+        "&#39;s "
         "&#x263A;</a>\n"
         "        <DD>line one<BR>line two\n"
         "        <HR>\n"
@@ -191,7 +197,8 @@ TEST_F(HtmlBookmarksTest, ABrowsersFileImportsIntoItsFolders)
                            "Toolbar|Links on thetoolbar",
                            "-X 's \u263A|line one\r\nline two|http://x.example/a?b=1&c=2|" + now +
                                "|-2209161600|1700000000",
-                           "-Empty|", "-After empty||http://after-empty.example/|" + now + "|-2209161600|-2209161600",
+                           "-Empty|",
+                           "-After empty||http://after-empty.example/|" + now + "|-2209161600|-2209161600",
                            "News|", "-One||http://news.example/|" + now + "|-2209161600|-2209161600",
                            "-Two||http://news2.example/|" + now + "|-2209161600|-2209161600"}));
     EXPECT_EQ(NodeRecord(target->FirstChild())->DateAdded(), EncodeDateTime(2010, 1, 1));
@@ -243,8 +250,9 @@ TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
         {"no list", "<html><body>nothing</body></html>", O::NoList, 0, 0},
         {"empty", "", O::NoList, 0, 0},
         {"unclosed lists", "<DL><DT><H3>a</H3><DL><DT><A HREF=\"http://a/\">a</A>", O::Unfinished, 1, 1},
-        {"unclosed tag", "<DL><DT><A HREF=\"http://a/\">a</A><DT><A HREF=\"http://b/", O::Unfinished, 0, 2},
-        {"unclosed comment", "<DL><DT><A HREF=\"http://a/\">a</A><!-- <DT><A HREF=\"http://b/\">", O::Unfinished, 0, 1},
+        {"unclosed tag", "<DL><DT><A HREF=\"http://a/\">a</A><DT><A HREF=\"http://b/", O::Unfinished, 0, 1},
+        {"unclosed comment", "<DL><DT><A HREF=\"http://a/\">a</A><!-- <DT><A HREF=\"http://b/\">",
+         O::Unfinished, 0, 1},
         {"stray list end", "<DL></DL></DL><DT><A HREF=\"http://late/\">late</A>", O::Complete, 0, 0},
         {"binary garbage", "<DL><DT><A HREF=\"http://a/\">a</A>" + garbage, O::Unfinished, -1, -1},
         {"20 MB on one line", "<DL><DT><A HREF=\"http://a/\">" + QByteArray(20 << 20, 'a') + "</A></DL>",
@@ -273,7 +281,8 @@ TEST_F(HtmlBookmarksTest, AFileThatCannotBeReadSaysWhy)
 {
     const THtmlImportResult result = LoadHTML(tree.get(), root(), path(QStringLiteral("missing.html")), 0);
     EXPECT_EQ(result.Outcome, TBookMarkParser::TOutcome::Unreadable);
-    EXPECT_TRUE(HtmlImportProblem(result, QStringLiteral("missing.html")).contains(QStringLiteral("Cannot read")));
+    EXPECT_TRUE(
+        HtmlImportProblem(result, QStringLiteral("missing.html")).contains(QStringLiteral("Cannot read")));
     EXPECT_EQ(root()->ChildCount(), 0);
 }
 

@@ -149,9 +149,9 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             QFile::remove(target);
         return teUnreadable;
     }
-    out << "imported \"" << source << "\" into \"" << QFileInfo(source).completeBaseName() << "\": "
-        << result.Folders << " folders and " << result.Bookmarks << " bookmarks added, " << result.Duplicates
-        << " duplicates skipped\n";
+    out << "imported \"" << source << "\" into \"" << QFileInfo(source).completeBaseName()
+        << "\": " << result.Folders << " folders and " << result.Bookmarks << " bookmarks added, "
+        << result.Duplicates << " duplicates skipped\n";
     return teOk;
 }
 
@@ -159,7 +159,10 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
 
 TToolCommand ImportCommand()
 {
-    return {QStringLiteral("import"), QStringLiteral("SOURCE --into FILE.pvdb"),
-            QStringLiteral("import a browser's HTML bookmark file into a folder named after it"), false, nullptr,
+    return {QStringLiteral("import"),
+            QStringLiteral("SOURCE --into FILE.pvdb"),
+            QStringLiteral("import a browser's HTML bookmark file into a folder named after it"),
+            false,
+            nullptr,
             runImport};
 }

@@ -657,6 +657,7 @@ void TfMain::FormCreate()
     WireListCommands();
     WireEditCommands();
     WireBrowserCommands();
+    WireHTMLCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());

@@ -285,6 +285,17 @@ private:
     QList<QAction*> fSetBrowserActions;
 
 public:
+    // HTML bookmark files (TfMainHTML.cpp).
+    void WireHTMLCommands();
+    // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
+    void aImportHTMLExecute();
+    // "Pinvault...": the whole collection into a bookmark file.
+    void miExportPinvaultClick();
+    // "Export selected...": the tree's selected folders, each with its subtree.
+    void aExportSelectedExecute();
+    // Offered while the category tree has the keyboard and a selection.
+    void aExportSelectedUpdate();
+
     // Edit panel (TfMainEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();

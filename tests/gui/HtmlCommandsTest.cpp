@@ -1,0 +1,155 @@
+// The window's commands on HTML bookmark files, driven through their actions.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "store/Password.h"
+#include "ui/Main/TCategoryTreeModel.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+class HtmlCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void open(TfMain& w, ScriptedDialogs& dialogs)
+    {
+        CreateCollection();
+        dialogs.pickFile(fileName);
+        w.Action("aOpen")->trigger();
+    }
+
+    // The captions of the collection root's rows in the tree's model.
+    static QStringList topRows(TfMain& w)
+    {
+        const QModelIndex root = index(w, oPinvault->RootNode());
+        QStringList out;
+        for (int row = 0; row < w.fCategoryModel->rowCount(root); ++row)
+            out << w.fCategoryModel->index(row, 0, root).data(Qt::DisplayRole).toString();
+        return out;
+    }
+
+    // The names of the folders and links a file holds, in its order.
+    QStringList entries(const QString& name)
+    {
+        QStringList out;
+        for (const QByteArray& line : readFile(name).split('\n')) {
+            const qsizetype h3 = line.indexOf("<H3>");
+            const qsizetype a = line.indexOf("\">");
+            if (h3 >= 0)
+                out << QString::fromUtf8(line.mid(h3 + 4, line.indexOf("</H3>") - h3 - 4));
+            else if (line.contains("<A HREF") && a >= 0)
+                out << QString::fromUtf8(line.mid(a + 2, line.indexOf("</A>") - a - 2));
+        }
+        return out;
+    }
+};
+
+TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    writeFile("Firefox.html", "<DL><p><DT><H3>Work</H3><DL><p>"
+                              "<DT><A HREF=\"http://a.example/\">A</A></DL><p>"
+                              "<DT><A HREF=\"http://top.example/\">Top</A></DL><p>");
+    dialogs.pickFile(path("Firefox.html"));
+    w.Action("aImportHTML")->trigger();
+    dialogs.pickFile(path("Firefox.html"));
+    w.Action("aImportHTML")->trigger();
+
+    const QStringList expected{"Work", "-In folder", "Top", "Blank", "Firefox", "-Work", "--A", "-Top"};
+    EXPECT_EQ(collection(w), expected);
+    EXPECT_TRUE(topRows(w).contains("Firefox"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    dialogs.pickFile(QString());
+    w.Action("aImportHTML")->trigger();
+    EXPECT_EQ(collection(w), expected);
+
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    EXPECT_EQ(collection(w), expected);
+}
+
+TEST_F(HtmlCommandsTest, ABrokenFileKeepsWhatCouldBeReadAndSaysSo)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    writeFile("cut.html",
+              "<DL><p><DT><H3>Kept</H3><DL><p><DT><A HREF=\"http://kept.example/\">kept</A><DT><A HREF=\"");
+    dialogs.pickFile(path("cut.html"));
+    w.Action("aImportHTML")->trigger();
+    EXPECT_EQ(subtree(w, find(w, "cut")), QStringList({"Kept", "-kept"}));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("what could be read was imported"));
+}
+
+TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLockedFoldersOut)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    dialogs.pickFile(path("out"));
+    w.Action("aExportPinvault")->trigger();
+    const QString root = NodeRecord(oPinvault->RootNode())->Name();
+    EXPECT_EQ(entries("out.html"), QStringList({root, "Work", "In folder", "Top", "Blank"}));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+
+    // The name gets ".html" after the dialog asked about it: replacing is asked here.
+    writeFile("out.html", "kept");
+    dialogs.pickFile(path("out"));
+    dialogs.answer(TUserPrompt::No);
+    w.Action("aExportPinvault")->trigger();
+    EXPECT_EQ(readFile("out.html"), "kept");
+    ASSERT_EQ(dialogs.questions.size(), 1);
+
+    EncodeData->SetPassword(PasswordKeyMaterial("secret"));
+    NodeRecord(find(w, "Work"))->SetFolderPass(true);
+    dialogs.pickFile(path("out"));
+    dialogs.answer(TUserPrompt::Yes);
+    w.Action("aExportPinvault")->trigger();
+    EXPECT_EQ(entries("out.html"), QStringList({root, "Top", "Blank"}));
+    NodeRecord(find(w, "Work"))->SetFolderPassStatus(true);
+    dialogs.pickFile(path("again.html"));
+    w.Action("aExportPinvault")->trigger();
+    EXPECT_EQ(entries("again.html"), QStringList({root, "Work", "In folder", "Top", "Blank"}));
+
+    dialogs.pickFile(path("no/such/folder/x.html"));
+    w.Action("aExportPinvault")->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeOnly)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    TVirtualNode* work = find(w, "Work");
+    TVirtualNode* inner = folder(w, work, "Inner");
+    TVirtualNode* other = folder(w, oPinvault->RootNode(), "Other");
+    bookmark(w, other, "o");
+    folder(w, oPinvault->RootNode(), "Sibling");
+    QAction* exportSelected = w.Action("aExportSelected");
+    w.show();
+    w.activateWindow();
+
+    w.elBookmarksView->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(exportSelected->isEnabled());
+
+    w.vPVCategoryView->setFocus();
+    w.vPVCategoryView->setCurrentIndex(index(w, work));
+    for (TVirtualNode* node : {inner, other})
+        w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(exportSelected->isEnabled());
+    dialogs.pickFile(path("selected.html"));
+    exportSelected->trigger();
+    EXPECT_EQ(entries("selected.html"), QStringList({"Work", "In folder", "Inner", "Other", "o"}));
+
+    w.vPVCategory->ClearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(exportSelected->isEnabled());
+}
