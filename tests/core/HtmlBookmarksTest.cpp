@@ -271,8 +271,7 @@ TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
             EXPECT_GE(result.Bookmarks, 1);
         }
         EXPECT_EQ(UrlNumber(target, false), result.Bookmarks);
-        if (c.Outcome != O::Complete)
-            EXPECT_FALSE(HtmlImportProblem(result, QStringLiteral("in.html")).isEmpty());
+        EXPECT_EQ(HtmlImportProblem(result, QStringLiteral("in.html")).isEmpty(), c.Outcome == O::Complete);
         tree->DeleteNode(target);
     }
 }
