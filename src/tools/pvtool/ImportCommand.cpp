@@ -130,11 +130,15 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             err << "pvtool: cannot open \"" << target << "\"\n";
             return teUnreadable;
         }
+        // Progress once a second, and only for an import that takes longer than that.
         QElapsedTimer clock;
         clock.start();
+        qint64 nextReport = 1000;
         const auto progress = [&](int done, int total) {
-            if (clock.elapsed() > 1000)
-                err << "pvtool: " << done << " of " << total << " entries\n" << Qt::flush;
+            if (clock.elapsed() < nextReport)
+                return;
+            nextReport = clock.elapsed() + 1000;
+            err << "pvtool: " << done << " of " << total << " entries\n" << Qt::flush;
         };
         result = ImportHTMLFile(&tree, source, progress);
     }
