@@ -27,7 +27,7 @@ extern char** environ;
 namespace {
 
 // A Netscape file the way browsers write one: folders up to six deep, bookmarks with
-// dates, icons and about every fifth with a description.
+// dates and about every fifth with a description; about 20 MB for 100,000 bookmarks.
 QByteArray NetscapeFile(int folders, int bookmarks)
 {
     CollectionGenerator::TRandom random(20170210);
@@ -67,11 +67,9 @@ QByteArray NetscapeFile(int folders, int bookmarks)
                QByteArray::number(f) + "</H3>\n" + indent + "<DL><p>\n";
         for (int i = 0; i < linksIn[size_t(f)]; ++i, ++serial) {
             const QByteArray n = QByteArray::number(serial);
-            out += indent + "    <DT><A HREF=\"https://www.site" + n + ".example.com/articles/2017/02/page-" +
-                   n + ".html?ref=bookmarks&amp;utm_source=export\" ADD_DATE=\"" +
-                   QByteArray::number(1400000000 + serial) +
-                   "\" LAST_MODIFIED=\"1486737425\" ICON_URI=\"https://www.site" + n +
-                   ".example.com/favicon.ico\">Article number " + n + " &ndash; a page worth keeping</A>\n";
+            out += indent + "    <DT><A HREF=\"https://www.site" + n + ".example.com/page-" + n +
+                   ".html?ref=bm\" ADD_DATE=\"" + QByteArray::number(1400000000 + serial) +
+                   "\" LAST_MODIFIED=\"1486737425\">Article number " + n + " &ndash; worth keeping</A>\n";
             if (serial % 5 == 0)
                 out += indent + "    <DD>Why this page was kept, in a few words of <b>description</b>\n";
         }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 // Reads Netscape bookmark files, the HTML lists every browser imports and exports: a
@@ -59,7 +60,7 @@ public:
     int Count() const { return int(fItems.size()); }
 
 private:
-    std::vector<TItem> fItems;
+    std::deque<TItem> fItems; // grows without moving what it holds
     std::vector<int> fTopLevel;
 };
 
