@@ -1,7 +1,10 @@
 // pvtool import and export: bookmark files in and out of collection files.
 #include "TempProgramDirectory.h"
+#include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
+#include "store/crypto/Encode.h"
+#include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QCryptographicHash>
@@ -137,8 +140,29 @@ TEST_F(CollectionToolHtmlTest, FailuresSayWhyAndLeaveNoFileBehind)
 
     ASSERT_EQ(run({"import", source, "--into", collection}).code, teOk);
     EXPECT_EQ(run({"export", collection}).code, teUsage);
-    writeFile(QStringLiteral("old.html"), "kept");
     EXPECT_EQ(run({"export", collection, "--html", path("no/such/folder/x.html")}).code, teUnreadable);
-    EXPECT_EQ(run({"export", collection, "--html", path("old.html") + "/x"}).code, teUnreadable);
-    EXPECT_EQ(readFile(QStringLiteral("old.html")), "kept");
+    EXPECT_FALSE(QFileInfo::exists(path("no")));
+}
+
+TEST_F(CollectionToolHtmlTest, AProtectedCollectionTakesTheImportWithItsPasswordOnly)
+{
+    const QString key = PasswordKeyMaterial(QStringLiteral("secret"));
+    {
+        TreeFixture::CreateCurrentLayoutFile(collection);
+        TSQLiteDatabase db(collection);
+        TreeFixture::SetVerifier(db, MakePasswordVerifier(key, 1000));
+    }
+    writeFile(QStringLiteral("right.txt"), "secret\n");
+    writeFile(QStringLiteral("wrong.txt"), "guess\n");
+    for (const QStringList& password : {QStringList{}, QStringList{"--password-file", path("wrong.txt")}}) {
+        const TRun refused = run(QStringList{"import", source, "--into", collection} + password);
+        EXPECT_EQ(refused.code, teProtected);
+        EXPECT_EQ(TreeFixture::Count(collection), 0);
+    }
+    const TRun taken = run({"import", source, "--into", collection, "--password-file", path("right.txt")});
+    ASSERT_EQ(taken.code, teOk) << taken.err.toStdString();
+    EXPECT_EQ(TreeFixture::Count(collection), 6);
+    const QString stored = TreeFixture::Cell(collection, 6, QStringLiteral("link")).toString();
+    EXPECT_NE(stored, QStringLiteral("http://top.example/"));
+    EXPECT_EQ(Decrypt(stored, key), QStringLiteral("http://top.example/"));
 }

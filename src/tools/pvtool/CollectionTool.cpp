@@ -50,18 +50,6 @@ TToolCall parseCall(const QStringList& arguments)
     return call;
 }
 
-// The first line of a password file, or nothing when it cannot be read.
-std::optional<QString> readPasswordFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QString line = QString::fromUtf8(file.readLine());
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
 const std::vector<TToolCommand>& commands()
 {
     static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand(), ImportCommand(),
@@ -91,6 +79,17 @@ QString oneLine(const QString& text)
 }
 
 } // namespace
+
+std::optional<QString> ReadPasswordFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
 
 int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStream& err,
                       const TCollectionToolOptions& options)
@@ -133,7 +132,7 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         if (view.IsProtected() && command->NeedsLinks) {
             std::optional<QString> given;
             if (!call.PasswordFile.isEmpty()) {
-                const std::optional<QString> password = readPasswordFile(call.PasswordFile);
+                const std::optional<QString> password = ReadPasswordFile(call.PasswordFile);
                 if (!password) {
                     err << "pvtool: cannot read the password file \"" << call.PasswordFile << "\"\n";
                     return teUsage;

@@ -5,6 +5,8 @@
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
+#include "store/Password.h"
+#include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/ToolCommand.h"
 
@@ -94,11 +96,20 @@ private:
     TPinvault* fPrevious;
 };
 
-// Opens the collection file, or makes it; false (said on `err`) when that failed.
-bool openTarget(TPinvault& collection, TVirtualTree& tree, const QString& fileName, bool create)
+// Opens the collection file, or makes it; false when that failed. A protected file
+// takes the password of the password file, if one is given; `protectedFile` tells
+// whether it was asked for.
+bool openTarget(TPinvault& collection, TVirtualTree& tree, const QString& fileName, bool create,
+                const QString& passwordFile, bool& protectedFile)
 {
     if (create)
         return collection.Store()->SaveCollectionAs(&tree, fileName);
+    collection.Store()->OnPasswordQuestion = [&](const QString&, const QString&) -> std::optional<QString> {
+        protectedFile = true;
+        const std::optional<QString> password =
+            passwordFile.isEmpty() ? std::nullopt : ReadPasswordFile(passwordFile);
+        return password ? std::optional<QString>(PasswordKeyMaterial(*password)) : std::nullopt;
+    };
     collection.OpenPVBookmarks(&tree, fileName);
     return collection.Base() != nullptr;
 }
@@ -121,12 +132,22 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         return teUnreadable;
     }
     TToolPrompt prompt(err);
+    // The links of a protected file are enciphered with its key while the import runs only.
+    const struct TForgetKey
+    {
+        ~TForgetKey() { EncodeData->Clear(); }
+    } forgetKey;
     const bool create = !QFileInfo::exists(target);
     TVirtualTree tree;
     THtmlImportResult result;
     {
         TToolCollection open(&tree);
-        if (!openTarget(open.Collection, tree, target, create)) {
+        bool protectedFile = false;
+        if (!openTarget(open.Collection, tree, target, create, call.PasswordFile, protectedFile)) {
+            if (protectedFile) {
+                err << "pvtool: \"" << target << "\": protected, and no right password was given\n";
+                return teProtected;
+            }
             err << "pvtool: cannot open \"" << target << "\"\n";
             return teUnreadable;
         }

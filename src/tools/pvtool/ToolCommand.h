@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QTextStream;
 class TCollectionView;
 
@@ -32,6 +34,9 @@ struct TToolCommand
     int (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call);
     int (*RunOnFiles)(const TToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
 };
+
+// The first line of a password file, or nothing when it cannot be read.
+std::optional<QString> ReadPasswordFile(const QString& fileName);
 
 TToolCommand InfoCommand();
 // "pvtool browsers": needs no collection file.
