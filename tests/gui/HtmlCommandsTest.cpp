@@ -12,9 +12,9 @@
 class HtmlCommandsTest : public CategoryTreeFixture
 {
 protected:
+    // The collection file is written before the window starts, as the program finds it.
     void open(TfMain& w, ScriptedDialogs& dialogs)
     {
-        CreateCollection();
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
     }
@@ -47,6 +47,7 @@ protected:
 
 TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
 {
+    CreateCollection();
     ScriptedDialogs dialogs;
     TfMain w;
     open(w, dialogs);
@@ -74,6 +75,7 @@ TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
 
 TEST_F(HtmlCommandsTest, ABrokenFileKeepsWhatCouldBeReadAndSaysSo)
 {
+    CreateCollection();
     ScriptedDialogs dialogs;
     TfMain w;
     open(w, dialogs);
@@ -88,6 +90,7 @@ TEST_F(HtmlCommandsTest, ABrokenFileKeepsWhatCouldBeReadAndSaysSo)
 
 TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLockedFoldersOut)
 {
+    CreateCollection();
     ScriptedDialogs dialogs;
     TfMain w;
     open(w, dialogs);
@@ -123,6 +126,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
 
 TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeOnly)
 {
+    CreateCollection();
     ScriptedDialogs dialogs;
     TfMain w;
     open(w, dialogs);
