@@ -4,6 +4,7 @@
 
 #include "browsers/DefaultBrowser.h"
 #include "browsers/Firefox.h"
+#include "browsers/Opera.h"
 #include "common/INI.h"
 #include "model/BookmarkList.h"
 #include "platform/Shell.h"
@@ -265,4 +266,35 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
     EXPECT_EQ(ini.ReadString("INSTALLED", "USE", ""), "0");
     EXPECT_EQ(ini.ReadString("PORTABLE", "USE", ""), "1");
     EXPECT_EQ(ini.ReadString("SYSTEM_BROWSER", "PATH", ""), firefox);
+}
+
+// "Export HTML" offers each browser's section whose store is there, and writes that
+// section alone.
+TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
+{
+    QDir().mkpath(QDir::homePath() + "/.config/opera");
+    QFile store(QDir::homePath() + "/.config/opera/Bookmarks");
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write("{}");
+    store.close();
+    TfMain w;
+    open(w);
+    QAction* opera = w.Action("aExportToHtml3");
+    QAction* chrome = w.Action("aExportToHtml4");
+    ASSERT_NE(opera, nullptr);
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_TRUE(w.Menu("miExportHTML")->actions().contains(opera));
+    Q_EMIT w.Menu("miExportHTML")->aboutToShow();
+    EXPECT_TRUE(opera->isEnabled());
+    EXPECT_FALSE(chrome->isEnabled());
+
+    const QString out = path("opera.html");
+    dialogs.pickFile(out);
+    opera->trigger();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains("<DT><H3>" + NodeRecord(oOpera->InstallNode())->Name() + "</H3>"));
+    EXPECT_FALSE(text.contains("Portable")); // the node alone, not the siblings after it
+    EXPECT_FALSE(text.contains("Favorites"));
 }

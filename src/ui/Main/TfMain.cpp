@@ -264,7 +264,7 @@ void TfMain::CreateMenus()
     add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera",
                  "aImportJSONChrome"});
     QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
-    add(exportHtml, {"aExportPinvault"});
+    add(exportHtml, {"aExportPinvault", "-"}); // the browsers' sections follow
     add(file, {"-", "miExit"});
 
     QMenu* edit = menu(nullptr, QStringLiteral("mnEdit"), QStringLiteral("Edit"));

@@ -281,6 +281,7 @@ private:
     void FillInstalledMenu(QMenu* menu, TBrowserParent* browser);
     void FillPortableMenu(QMenu* menu, TBrowserParent* browser);
     void ShowBrowserStore(TBrowserParent* browser, bool portable);
+    QList<QAction*> fExportActions;
     QList<QAction*> fOpenWithActions;
     QList<QAction*> fSetBrowserActions;
 
@@ -291,6 +292,8 @@ public:
     void aImportHTMLExecute();
     // "Pinvault...": the whole collection into a bookmark file.
     void miExportPinvaultClick();
+    // A browser's section (its installed or portable node) into a file, as that node alone.
+    void aExportToHtml(TVirtualNode* node);
     // "Export selected...": the tree's selected folders, each with its subtree.
     void aExportSelectedExecute();
     // Offered while the category tree has the keyboard and a selection.

@@ -113,9 +113,7 @@ void TfMain::WireBrowserCommands()
     OpenBookmarkSender = [this](QWidget* sender) {
         QList<TVirtualNode*> nodes;
         if (sender == vPVCategoryView) {
-            for (TVirtualNode* n = vPVCategory->GetFirst(); n; n = vPVCategory->GetNext(n))
-                if (n->Selected)
-                    nodes << n;
+            nodes = vPVCategory->GetSortedSelection();
         } else {
             for (int index : elBookmarks->SelectedIndexes())
                 if (TVirtualNode* n = elBookmarks->Node(index))
@@ -152,6 +150,17 @@ void TfMain::WireBrowserCommands()
 
 void TfMain::CreateBrowserActions(const TBrowserParent* browser)
 {
+    QMenu* exportHtml = Menu(QStringLiteral("miExportHTML"));
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, exportHtml, QStringLiteral("aExportToHtml"));
+        connect(action, &QAction::triggered, this, [this, action]() {
+            const TBrowserChoice c = choiceOf(action);
+            if (const TBrowserParent* b = oBrowserID->GetObject(c.id))
+                aExportToHtml(c.portable ? b->PortableNode() : b->InstallNode());
+        });
+        fExportActions << action;
+    }
+    exportHtml->addSeparator();
     QMenu* openWith = Menu(QStringLiteral("pmiOpenWith"));
     for (bool portable : {false, true}) {
         QAction* action = CreateBrowserAction(browser, portable, openWith, QStringLiteral("aOpenWith"));
@@ -190,6 +199,13 @@ void TfMain::UpdateBrowserActions()
     for (QAction* action : fOpenWithActions) {
         const TBrowserChoice c = choiceOf(action);
         action->setEnabled(QFileInfo(oBrowserID->GetBrowserPathByIndex(c.id, c.portable)).isFile());
+    }
+    // A section is exported when the store it shows is there.
+    for (QAction* action : fExportActions) {
+        const TBrowserChoice c = choiceOf(action);
+        const TBrowserParent* browser = oBrowserID->GetObject(c.id);
+        action->setEnabled(browser && browser->StoreExists(oBrowserID->GetBrowserData(
+                                          c.id, c.portable, bdBookmarkPath)));
     }
     const TVirtualNode* focused = FocusedNodeOf(LastUsedTree);
     const TMBookmarks* record = NodeRecord(focused);

@@ -63,6 +63,12 @@ void TfMain::miExportPinvaultClick()
     ExportToHTML(vPVCategory, true, oPinvault->RootNode(), unlockedOnly(*fPassword));
 }
 
+void TfMain::aExportToHtml(TVirtualNode* node)
+{
+    if (node)
+        ExportToHTML(vPVCategory, true, node, unlockedOnly(*fPassword));
+}
+
 void TfMain::aExportSelectedExecute()
 {
     aExportSelectedUpdate();
