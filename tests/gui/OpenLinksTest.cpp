@@ -7,6 +7,7 @@
 #include "browsers/Opera.h"
 #include "common/INI.h"
 #include "model/BookmarkList.h"
+#include "ui/Main/TCategoryTreeDelegate.h"
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
 
@@ -297,4 +298,29 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     EXPECT_TRUE(text.contains("<DT><H3>" + NodeRecord(oOpera->InstallNode())->Name() + "</H3>"));
     EXPECT_FALSE(text.contains("Portable")); // the node alone, not the siblings after it
     EXPECT_FALSE(text.contains("Favorites"));
+}
+
+// The store nodes of a browser's section carry a "..." button that opens their menu;
+// folders have none.
+TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
+{
+    TfMain w;
+    open(w);
+    w.resize(900, 700);
+    QStringList shown;
+    w.ExecMenu = [&shown](QMenu* menu, const QPoint&) {
+        for (const QAction* a : menu->actions())
+            shown << a->text();
+    };
+    auto clickButton = [&w](TVirtualNode* node) {
+        const QModelIndex row = index(w, node);
+        w.vPVCategoryView->expand(row.parent());
+        w.vPVCategoryView->scrollTo(row);
+        const QRect button = TCategoryTreeDelegate::ButtonRect(w.vPVCategoryView->visualRect(row));
+        QTest::mouseClick(w.vPVCategoryView->viewport(), Qt::LeftButton, {}, button.center());
+    };
+    clickButton(find(w, "Work"));
+    EXPECT_TRUE(shown.isEmpty());
+    clickButton(oFirefox->InstallNode());
+    EXPECT_FALSE(shown.isEmpty());
 }

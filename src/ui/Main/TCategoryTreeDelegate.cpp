@@ -5,7 +5,10 @@
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeModel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 TCategoryTreeDelegate::TCategoryTreeDelegate(const TCategoryTreeModel* model, QObject* parent)
     : QStyledItemDelegate(parent), fModel(model)
@@ -17,11 +20,30 @@ bool TCategoryTreeDelegate::isSeparator(const QModelIndex& index) const
     return oPinvault && fModel->nodeFromIndex(index) == oPinvault->Separator();
 }
 
+bool TCategoryTreeDelegate::hasButton(const QModelIndex& index) const
+{
+    return HasButton && HasButton(fModel->nodeFromIndex(index));
+}
+
+QRect TCategoryTreeDelegate::ButtonRect(const QRect& row)
+{
+    const int side = row.height();
+    return QRect(QPoint(row.right() - 2 - side + 1, row.top() + 2), QPoint(row.right() - 2, row.bottom() - 2));
+}
+
 void TCategoryTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
 {
     if (!isSeparator(index)) {
         QStyledItemDelegate::paint(painter, option, index);
+        if (hasButton(index)) {
+            QStyleOptionButton button;
+            button.rect = ButtonRect(option.rect);
+            button.text = QStringLiteral("...");
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+        }
         return;
     }
     painter->save();
@@ -42,4 +64,17 @@ QSize TCategoryTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(isSeparator(index) ? 1 : GetFontSize());
     return size;
+}
+
+bool TCategoryTreeDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                        const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && hasButton(index)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && ButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            Q_EMIT buttonClicked(fModel->nodeFromIndex(index), mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -2,10 +2,14 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class TCategoryTreeModel;
+struct TVirtualNode;
 
 // Draws the category tree's rows: their captions, folder rows as high as the font setting
-// asks, and the nameless separator node as a one-pixel line.
+// asks, the nameless separator node as a one-pixel line, and a "..." button at the right
+// end of the rows that have one (the browsers' store nodes).
 class TCategoryTreeDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -18,6 +22,18 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // Which rows carry the "..." button; none while unset.
+    std::function<bool(const TVirtualNode*)> HasButton;
+    // The button of a row: a square as wide as the row is high, at its right end, 2 pixels
+    // in from the right, top and bottom.
+    static QRect ButtonRect(const QRect& row);
+
+Q_SIGNALS:
+    // The "..." button of `node`'s row was clicked at `globalPos`.
+    void buttonClicked(TVirtualNode* node, const QPoint& globalPos);
 
 protected:
     // Rows show their caption, the name with its counts.
@@ -25,6 +41,7 @@ protected:
 
 private:
     bool isSeparator(const QModelIndex& index) const;
+    bool hasButton(const QModelIndex& index) const;
 
     const TCategoryTreeModel* fModel;
 };

@@ -71,6 +71,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), Timer1(this)
     fMain = this;
     setObjectName(QStringLiteral("fMain"));
     ExecDialog = [](QDialog* dialog) { return dialog->exec(); };
+    ExecMenu = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
     InitResources();
     FormCreate();
 }

@@ -58,6 +58,8 @@ public:
 
     // Runs a modal dialog; tests replace it to look at the dialog instead of waiting.
     std::function<int(QDialog*)> ExecDialog;
+    // Opens a popup menu at a place of the screen until it closes; tests replace it.
+    std::function<void(QMenu*, const QPoint&)> ExecMenu;
 
     // Data components and their views.
     TVirtualTree* vPVCategory;

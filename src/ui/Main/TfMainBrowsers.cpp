@@ -13,6 +13,7 @@
 #include "settings/Language.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
+#include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TEditPanel.h"
 
 #include <QAction>
@@ -136,7 +137,16 @@ void TfMain::WireBrowserCommands()
     });
     connect(vPVCategory, &TVirtualTree::checkStateChanged, this, &TfMain::vPVCategoryChecked);
 
-    // The store menus of the section nodes open from the tree's context menu.
+    // The store menus of the section nodes open from their rows' "..." buttons, and from
+    // the tree's context menu.
+    auto* delegate = static_cast<TCategoryTreeDelegate*>(vPVCategoryView->itemDelegate());
+    delegate->HasButton = IsBrowserListNode;
+    connect(delegate, &TCategoryTreeDelegate::buttonClicked, this,
+            [this](TVirtualNode* node, const QPoint& globalPos) {
+                QMenu menu;
+                if (BrowserNodeMenu(node, &menu))
+                    ExecMenu(&menu, globalPos);
+            });
     auto* storeMenu = new QMenu(QStringLiteral("Bookmark store"), this);
     storeMenu->setObjectName(QStringLiteral("pmBrowserStore"));
     fMenus.insert(storeMenu->objectName(), storeMenu);
