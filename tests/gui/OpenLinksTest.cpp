@@ -8,6 +8,7 @@
 #include "common/INI.h"
 #include "model/BookmarkList.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
+#include "ui/Main/TImageLists.h"
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
 
@@ -285,6 +286,10 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     ASSERT_NE(opera, nullptr);
     ASSERT_NE(chrome, nullptr);
     EXPECT_TRUE(w.Menu("miExportHTML")->actions().contains(opera));
+    // Each browser's actions carry its picture, as the set-browser buttons show it.
+    for (const char* name : {"aExportToHtml3", "aOpenWith3P", "aSetBrowser3"})
+        EXPECT_EQ(w.Action(name)->icon().cacheKey(), TImageLists::Icon(TImageLists::iml_browsers, 3).cacheKey())
+            << name;
     Q_EMIT w.Menu("miExportHTML")->aboutToShow();
     EXPECT_TRUE(opera->isEnabled());
     EXPECT_FALSE(chrome->isEnabled());

@@ -15,6 +15,7 @@
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
 #include "ui/Main/TEditPanel.h"
+#include "ui/Main/TImageLists.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -197,6 +198,8 @@ QAction* TfMain::CreateBrowserAction(const TBrowserParent* browser, bool portabl
     action->setObjectName(kind + QString::number(browser->ID()) +
                           (portable ? QStringLiteral("P") : QString()));
     setChoice(action, browser->ID(), portable);
+    // The browser's picture: in the menus, and on the edit panel's set-browser buttons.
+    action->setIcon(TImageLists::Icon(TImageLists::iml_browsers, browser->ID()));
     menu->addAction(action);
     fActions.insert(action->objectName(), action);
     return action;
