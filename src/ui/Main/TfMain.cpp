@@ -724,6 +724,7 @@ void TfMain::UpdateActions()
     UpdateListActions();
     UpdateEditActions();
     UpdateBrowserActions();
+    aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     for (const QAction* action : fNotBuilt)
         const_cast<QAction*>(action)->setEnabled(false);
     aSkinUpdate();

@@ -10,7 +10,6 @@
 #include "ui/Password/TPasswordCommands.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace {
 
@@ -37,11 +36,6 @@ void TfMain::WireHTMLCommands()
             &TfMain::miExportPinvaultClick);
     connect(Action(QStringLiteral("aExportSelected")), &QAction::triggered, this,
             &TfMain::aExportSelectedExecute);
-    // The offer follows the keyboard and the tree's selection. Queued: focus also moves
-    // while the window takes itself apart, and a queued call to it is then dropped.
-    connect(qApp, &QApplication::focusChanged, this, &TfMain::aExportSelectedUpdate, Qt::QueuedConnection);
-    connect(vPVCategory, &TVirtualTree::selectionChanged, this, &TfMain::aExportSelectedUpdate,
-            Qt::QueuedConnection);
     aExportSelectedUpdate();
 }
 
