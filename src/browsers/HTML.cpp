@@ -30,60 +30,6 @@ std::optional<TDateTime> dateOf(const QString& text)
     return Seconds1970ToDateTime(seconds);
 }
 
-// The children of the folders an import adds to, by lower-cased folder name and link,
-// so that each entry of a large file is checked against its folder in constant time. The
-// answers are those of DuplicateNode, except that only a folder can take a folder's
-// entries.
-class TDuplicateIndex
-{
-public:
-    TVirtualNode* Folder(const TVirtualNode* parent, const QString& name)
-    {
-        return name.isEmpty() ? nullptr : children(parent).Folders.value(fLocale.toLower(name), nullptr);
-    }
-    bool HasLink(const TVirtualNode* parent, const QString& link)
-    {
-        return !link.isEmpty() && children(parent).Links.contains(fLocale.toLower(link));
-    }
-    void AddFolder(const TVirtualNode* parent, TVirtualNode* folder)
-    {
-        children(parent).Folders.insert(fLocale.toLower(folder->Record()->Name()), folder);
-    }
-    void AddLink(const TVirtualNode* parent, const QString& link)
-    {
-        children(parent).Links.insert(fLocale.toLower(link));
-    }
-
-private:
-    struct TChildren
-    {
-        QHash<QString, TVirtualNode*> Folders;
-        QSet<QString> Links;
-    };
-
-    TChildren& children(const TVirtualNode* parent)
-    {
-        auto found = fIndex.find(parent);
-        if (found != fIndex.end())
-            return *found;
-        TChildren& made = fIndex[parent];
-        for (TVirtualNode* child : parent->ChildList()) {
-            const TMBookmarks* r = NodeRecord(child);
-            if (!r)
-                continue;
-            const QString key = fLocale.toLower(r->Folder() ? r->Name() : r->Link());
-            if (r->Folder() && !made.Folders.contains(key))
-                made.Folders.insert(key, child);
-            else if (!r->Folder())
-                made.Links.insert(key);
-        }
-        return made;
-    }
-
-    const QLocale fLocale;
-    QHash<const TVirtualNode*, TChildren> fIndex;
-};
-
 TMBookmarks* folderRecord(const THTBookmark& item)
 {
     auto* record = new TMBookmarks;
@@ -105,24 +51,6 @@ TMBookmarks* bookmarkRecord(const THTBookmark& item)
     if (const std::optional<TDateTime> visited = dateOf(item.LastVisited))
         record->SetLastVisit(*visited);
     return record;
-}
-
-// Folders and bookmarks in the subtree of `node`, itself included.
-std::pair<int, int> countEntries(const TVirtualNode* node)
-{
-    int folders = 0;
-    std::vector<const TVirtualNode*> stack{node};
-    while (!stack.empty()) {
-        const TVirtualNode* n = stack.back();
-        stack.pop_back();
-        const TMBookmarks* r = NodeRecord(n);
-        if (r && r->Folder())
-            ++folders;
-        for (const TVirtualNode* child : n->ChildList())
-            stack.push_back(child);
-    }
-    const TMBookmarks* r = NodeRecord(node);
-    return {folders, node->SubtreeLinks() + (r && !r->Folder() ? 1 : 0)};
 }
 
 const char kIndentSpaces[] = "                                                                "
@@ -221,70 +149,29 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
         result.Error = parser.Error();
         return result;
     }
-    const THTBookmarkTree& items = parser.BookMarkTree();
-    TTreeUpdate update(VT);
-    TFaviconFolderSnapshot favicons;
-    TDuplicateIndex duplicates;
-    VT->Reserve(items.Count());
-
-    // Entries still to add, each with its target and whether that target is new: a new
-    // node under a node that was there before starts a subtree to store.
-    struct TStep
-    {
-        int Item;
-        TVirtualNode* Target;
-        bool NewTarget;
-    };
-    std::vector<TStep> stack;
-    auto pushChildren = [&](const std::vector<int>& children, TVirtualNode* target, bool newTarget) {
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back({*it, target, newTarget});
-    };
-    pushChildren(items.TopLevel(), parent, false);
-    std::vector<TVirtualNode*> newSubtrees;
-    int done = 0;
+    // Top-level folders carry the browser id of the import.
+    const THTBookmarkTree& parsed = parser.BookMarkTree();
+    TImportTree items;
+    std::vector<std::pair<int, int>> stack; // parsed entry, parent in `items`
+    for (auto it = parsed.TopLevel().rbegin(); it != parsed.TopLevel().rend(); ++it)
+        stack.emplace_back(*it, -1);
     while (!stack.empty()) {
-        if (progress && ++done % 4096 == 0)
-            progress(done, items.Count());
-        const TStep step = stack.back();
+        const auto [index, parentItem] = stack.back();
         stack.pop_back();
-        const THTBookmarkTree::TItem& entry = items.Item(step.Item);
+        const THTBookmarkTree::TItem& entry = parsed.Item(index);
         const THTBookmark& item = entry.Data;
-        TVirtualNode* added = nullptr;
-        if (item.BookMarkType == TBookMarkType::btFolder) {
-            TVirtualNode* folder = duplicates.Folder(step.Target, item.Name);
-            if (!folder) {
-                TMBookmarks* record = folderRecord(item);
-                if (step.Target == parent)
-                    record->SetBrowserID(qint16(iID));
-                folder = added = AddNodeToVT(VT, step.Target, record);
-                duplicates.AddFolder(step.Target, folder);
-                ++result.Folders;
-            }
-            pushChildren(entry.Children, folder, step.NewTarget || added);
-        } else if (item.BookMarkType == TBookMarkType::btUrl) {
-            if (duplicates.HasLink(step.Target, item.URL)) {
-                ++result.Duplicates;
-                continue;
-            }
-            added = AddNodeToVT(VT, step.Target, bookmarkRecord(item));
-            duplicates.AddLink(step.Target, item.URL);
-            ++result.Bookmarks;
-        }
-        if (added && !step.NewTarget)
-            newSubtrees.push_back(added);
-    }
-    if (iID == 0 && oPinvault && oPinvault->Tree() == VT) {
-        for (TVirtualNode* node : newSubtrees) {
-            if (oPinvault->Store()->InsertDataToBase(VT, node))
-                continue;
-            const auto [folders, bookmarks] = countEntries(node);
-            result.Folders -= folders;
-            result.Bookmarks -= bookmarks;
-            result.Failed += folders + bookmarks;
-            VT->DeleteNode(node);
+        if (item.BookMarkType == TBookMarkType::btUrl) {
+            items.Add(parentItem, std::unique_ptr<TMBookmarks>(bookmarkRecord(item)));
+        } else if (item.BookMarkType == TBookMarkType::btFolder) {
+            std::unique_ptr<TMBookmarks> record(folderRecord(item));
+            if (parentItem < 0)
+                record->SetBrowserID(qint16(iID));
+            const int added = items.Add(parentItem, std::move(record));
+            for (auto it = entry.Children.rbegin(); it != entry.Children.rend(); ++it)
+                stack.emplace_back(*it, added);
         }
     }
+    static_cast<TImportCounts&>(result) = PlaceImportTree(VT, parent, items, iID == 0, progress);
     return result;
 }
 

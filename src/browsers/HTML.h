@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browsers/BmParser.h"
+#include "browsers/ImportTree.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,15 +15,10 @@ struct TVirtualNode;
 // Netscape bookmark files in and out of the category tree.
 
 // What an import did.
-struct THtmlImportResult
+struct THtmlImportResult : TImportCounts
 {
     TBookMarkParser::TOutcome Outcome = TBookMarkParser::TOutcome::Complete;
     QString Error; // why the file could not be read
-    int Folders = 0;
-    int Bookmarks = 0;
-    int Duplicates = 0; // links skipped because the folder had them already
-    // Folders and bookmarks that could not be stored in the collection file.
-    int Failed = 0;
 };
 
 // Parses `filename` and adds its folders and bookmarks under `parent`. Folders merge
@@ -30,7 +26,7 @@ struct THtmlImportResult
 // skipped. With `iID` 0 the new nodes are stored in the collection file when `VT` is the
 // collection's tree; top-level folders get `iID` as their browser id.
 // `progress` hears now and then how many of the file's entries are done.
-using THtmlProgress = std::function<void(int done, int total)>;
+using THtmlProgress = TImportProgress;
 THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID,
                            const THtmlProgress& progress = {});
 

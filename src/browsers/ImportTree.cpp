@@ -1,0 +1,179 @@
+#include "browsers/ImportTree.h"
+
+#include "model/BookmarkObject.h"
+#include "model/TreeHelpers.h"
+#include "model/VirtualTree.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <utility>
+
+namespace {
+
+// The children of the folders an import adds to, by lower-cased folder name and link,
+// so that each entry of a large store is checked against its folder in constant time. The
+// answers are those of DuplicateNode, except that only a folder can take a folder's
+// entries.
+class TDuplicateIndex
+{
+public:
+    TVirtualNode* Folder(const TVirtualNode* parent, const QString& name)
+    {
+        return name.isEmpty() ? nullptr : children(parent).Folders.value(fLocale.toLower(name), nullptr);
+    }
+    bool HasLink(const TVirtualNode* parent, const QString& link)
+    {
+        return !link.isEmpty() && children(parent).Links.contains(fLocale.toLower(link));
+    }
+    void AddFolder(const TVirtualNode* parent, TVirtualNode* folder)
+    {
+        children(parent).Folders.insert(fLocale.toLower(folder->Record()->Name()), folder);
+    }
+    void AddLink(const TVirtualNode* parent, const QString& link)
+    {
+        children(parent).Links.insert(fLocale.toLower(link));
+    }
+
+private:
+    struct TChildren
+    {
+        QHash<QString, TVirtualNode*> Folders;
+        QSet<QString> Links;
+    };
+
+    TChildren& children(const TVirtualNode* parent)
+    {
+        auto found = fIndex.find(parent);
+        if (found != fIndex.end())
+            return *found;
+        TChildren& made = fIndex[parent];
+        for (TVirtualNode* child : parent->ChildList()) {
+            const TMBookmarks* r = NodeRecord(child);
+            if (!r)
+                continue;
+            const QString key = fLocale.toLower(r->Folder() ? r->Name() : r->Link());
+            if (r->Folder() && !made.Folders.contains(key))
+                made.Folders.insert(key, child);
+            else if (!r->Folder())
+                made.Links.insert(key);
+        }
+        return made;
+    }
+
+    const QLocale fLocale;
+    QHash<const TVirtualNode*, TChildren> fIndex;
+};
+
+// Folders and bookmarks in the subtree of `node`, itself included.
+std::pair<int, int> countEntries(const TVirtualNode* node)
+{
+    int folders = 0;
+    std::vector<const TVirtualNode*> stack{node};
+    while (!stack.empty()) {
+        const TVirtualNode* n = stack.back();
+        stack.pop_back();
+        const TMBookmarks* r = NodeRecord(n);
+        if (r && r->Folder())
+            ++folders;
+        for (const TVirtualNode* child : n->ChildList())
+            stack.push_back(child);
+    }
+    const TMBookmarks* r = NodeRecord(node);
+    return {folders, node->SubtreeLinks() + (r && !r->Folder() ? 1 : 0)};
+}
+
+// Writes the new subtrees to the collection file; a subtree it refuses leaves the tree.
+void storeSubtrees(TVirtualTree* VT, const std::vector<TVirtualNode*>& subtrees, TImportCounts& counts)
+{
+    for (TVirtualNode* node : subtrees) {
+        if (oPinvault->Store()->InsertDataToBase(VT, node))
+            continue;
+        const auto [folders, bookmarks] = countEntries(node);
+        counts.Folders -= folders;
+        counts.Bookmarks -= bookmarks;
+        counts.Failed += folders + bookmarks;
+        VT->DeleteNode(node);
+    }
+}
+
+} // namespace
+
+TImportTree::TImportTree() : fFavicons(std::make_unique<TFaviconFolderSnapshot>()) {}
+
+TImportTree::~TImportTree() = default;
+
+int TImportTree::Add(int parent, std::unique_ptr<TMBookmarks> record, bool expand)
+{
+    const int index = int(fItems.size());
+    fItems.push_back(TItem{std::move(record), parent, {}, expand});
+    (parent < 0 ? fTopLevel : fItems[size_t(parent)].Children).push_back(index);
+    return index;
+}
+
+TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTree& items, bool store,
+                              const TImportProgress& progress)
+{
+    TImportCounts counts;
+    TTreeUpdate update(VT);
+    TDuplicateIndex duplicates;
+    VT->Reserve(items.Count());
+
+    // Entries still to place, each with its target and whether that target is new: a new
+    // node under a node that was there before starts a subtree to store.
+    struct TStep
+    {
+        int Item;
+        TVirtualNode* Target;
+        bool NewTarget;
+    };
+    std::vector<TStep> stack;
+    auto pushChildren = [&](const std::vector<int>& children, TVirtualNode* target, bool newTarget) {
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({*it, target, newTarget});
+    };
+    pushChildren(items.TopLevel(), parent, false);
+    std::vector<TVirtualNode*> newSubtrees;
+    std::vector<TVirtualNode*> toExpand;
+    int done = 0;
+    while (!stack.empty()) {
+        if (progress && ++done % 4096 == 0)
+            progress(done, items.Count());
+        const TStep step = stack.back();
+        stack.pop_back();
+        TImportTree::TItem& entry = items.Item(step.Item);
+        if (!entry.Record)
+            continue;
+        TVirtualNode* added = nullptr;
+        if (entry.Record->Folder()) {
+            TVirtualNode* folder = duplicates.Folder(step.Target, entry.Record->Name());
+            if (!folder) {
+                folder = added = AddNodeToVT(VT, step.Target, entry.Record.release());
+                duplicates.AddFolder(step.Target, folder);
+                ++counts.Folders;
+            }
+            if (entry.Expand)
+                toExpand.push_back(folder);
+            pushChildren(entry.Children, folder, step.NewTarget || added);
+        } else {
+            const QString link = entry.Record->Link();
+            if (duplicates.HasLink(step.Target, link)) {
+                ++counts.Duplicates;
+                continue;
+            }
+            added = AddNodeToVT(VT, step.Target, entry.Record.release());
+            duplicates.AddLink(step.Target, link);
+            ++counts.Bookmarks;
+        }
+        if (added && !step.NewTarget)
+            newSubtrees.push_back(added);
+    }
+    for (TVirtualNode* folder : toExpand)
+        VT->SetExpanded(folder, true);
+    if (store && oPinvault && oPinvault->Tree() == VT)
+        storeSubtrees(VT, newSubtrees, counts);
+    return counts;
+}

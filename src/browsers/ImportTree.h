@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TMBookmarks;
+class TVirtualTree;
+struct TVirtualNode;
+
+// What a browser's store holds, read into memory before any of it reaches the category
+// tree: readers fill it, one placer merges it into the tree the same way for every format.
+// Kept in one array, because stores nest folders deeper than a call stack would allow.
+class TImportTree
+{
+public:
+    struct TItem
+    {
+        std::unique_ptr<TMBookmarks> Record;
+        int Parent = -1;
+        std::vector<int> Children;
+        bool Expand = false; // the folder opens in the tree once placed
+    };
+
+    TImportTree();
+    ~TImportTree();
+    TImportTree(const TImportTree&) = delete;
+    TImportTree& operator=(const TImportTree&) = delete;
+
+    // Adds a folder or bookmark record as the last child of `parent` (-1: the top level)
+    // and returns its index.
+    int Add(int parent, std::unique_ptr<TMBookmarks> record, bool expand = false);
+    const TItem& Item(int index) const { return fItems[size_t(index)]; }
+    TItem& Item(int index) { return fItems[size_t(index)]; }
+    const std::vector<int>& TopLevel() const { return fTopLevel; }
+    int Count() const { return int(fItems.size()); }
+
+private:
+    // Records are made while the tree is filled: their favicon names come from one
+    // listing of the favicon folder.
+    std::unique_ptr<class TFaviconFolderSnapshot> fFavicons;
+    std::deque<TItem> fItems; // grows without moving what it holds
+    std::vector<int> fTopLevel;
+};
+
+// What reading or importing a store did.
+struct TImportCounts
+{
+    int Folders = 0;
+    int Bookmarks = 0;
+    int Duplicates = 0; // links skipped because their folder had them already
+    // Folders and bookmarks that could not be stored in the collection file.
+    int Failed = 0;
+};
+
+// What reading a browser's store did; `Error` says why it could not be read (what was read
+// before the failure stays placed).
+struct TImportResult : TImportCounts
+{
+    QString Error;
+};
+
+// Hears now and then how many of the store's entries are done.
+using TImportProgress = std::function<void(int done, int total)>;
+
+// Moves the records of `items` below `parent`. A folder merges with a child folder of the
+// same name (any letter case); a bookmark whose link its folder already has (any letter
+// case) is skipped. Records are taken from `items` as they are placed. With `store`, the
+// new subtrees are written to the collection file (the tree must be the collection's);
+// those that cannot be written leave the tree again and count as failed.
+TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTree& items, bool store,
+                              const TImportProgress& progress = {});
