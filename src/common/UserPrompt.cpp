@@ -22,6 +22,11 @@ TUserPrompt* current = &consolePrompt;
 
 } // namespace
 
+QString TUserPrompt::GetExistingDirectory(const QString&, const QString&)
+{
+    return QString();
+}
+
 bool TUserPrompt::InputPassword(const QString&, QString&)
 {
     return false;

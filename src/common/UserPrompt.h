@@ -33,6 +33,9 @@ public:
     // user cancels; `password` is then left as it was. Without a window nothing can be
     // typed, so the base answers like a user who cancels.
     virtual bool InputPassword(const QString& title, QString& password);
+    // A folder chooser titled `title`, starting at `initialFolder`; the chosen folder, or
+    // empty when the user cancelled. Without a window nothing can be chosen.
+    virtual QString GetExistingDirectory(const QString& title, const QString& initialFolder);
 };
 
 // The prompt in force; never null once the program or a test has installed one.

@@ -46,6 +46,11 @@ QString TMessagePrompt::GetSaveFileName(const QString& title, const QString& fil
     return QFileDialog::getSaveFileName(fParent, title, QString(), filter);
 }
 
+QString TMessagePrompt::GetExistingDirectory(const QString& title, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(fParent, title, initialFolder);
+}
+
 bool TMessagePrompt::InputPassword(const QString& title, QString& password)
 {
     bool ok = false;

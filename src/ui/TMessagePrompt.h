@@ -17,6 +17,7 @@ public:
     QString GetOpenFileName(const QString& title, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& filter) override;
     bool InputPassword(const QString& title, QString& password) override;
+    QString GetExistingDirectory(const QString& title, const QString& initialFolder) override;
 
 private:
     QWidget* fParent;

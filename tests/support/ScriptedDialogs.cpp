@@ -47,6 +47,16 @@ QString ScriptedDialogs::GetSaveFileName(const QString& title, const QString& fi
     return GetOpenFileName(title, filter);
 }
 
+QString ScriptedDialogs::GetExistingDirectory(const QString& title, const QString&)
+{
+    fileDialogs << title;
+    if (folders.isEmpty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << title.toStdString();
+        return {};
+    }
+    return folders.dequeue();
+}
+
 bool ScriptedDialogs::InputPassword(const QString& title, QString& password)
 {
     passwordBoxes << title;

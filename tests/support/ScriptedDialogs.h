@@ -17,6 +17,8 @@ public:
 
     void answer(Answer a) { answers.enqueue(a); }
     void pickFile(const QString& name) { files.enqueue(name); }
+    // The next folder chooser returns `folder` (empty: cancelled).
+    void pickFolder(const QString& folder) { folders.enqueue(folder); }
     // The next password input box receives `password`, or is cancelled.
     void typePassword(const QString& password) { passwords.enqueue(password); }
     void cancelPassword() { passwords.enqueue(QString()); }
@@ -28,6 +30,7 @@ public:
     QString GetOpenFileName(const QString& title, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& filter) override;
     bool InputPassword(const QString& title, QString& password) override;
+    QString GetExistingDirectory(const QString& title, const QString& initialFolder) override;
 
     QStringList questions;
     QStringList messages;
@@ -43,6 +46,7 @@ private:
 
     QQueue<Answer> answers;
     QQueue<QString> files;
+    QQueue<QString> folders;
     QQueue<QString> passwords; // a null text stands for Cancel
     TUserPrompt* previous;
 };
