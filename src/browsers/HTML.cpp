@@ -1,5 +1,6 @@
 #include "browsers/HTML.h"
 
+#include "browsers/StoreImport.h"
 #include "common/DateTime.h"
 #include "common/UserPrompt.h"
 #include "model/TreeHelpers.h"
@@ -177,22 +178,13 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
 
 THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, const THtmlProgress& progress)
 {
-    TVirtualNode* root = oPinvault->RootNode();
     THtmlImportResult result;
-    {
-        TPinvaultUpdate transaction(oPinvault);
-        const int before = root->ChildCount();
-        TVirtualNode* target =
-            CreateFolderForImport(tree, QFileInfo(filename).completeBaseName(), root, true, true, false, 0);
-        if (!target) {
-            result.Failed = 1;
-            return result;
-        }
-        result = LoadHTML(tree, target, filename, 0, progress);
-        if (root->ChildCount() > before)
-            ++result.Folders;
-    }
-    TotalLinks(root);
+    bool made = false;
+    const auto load = [&](TVirtualNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
+    if (!ImportIntoCollectionFolder(tree, QFileInfo(filename).completeBaseName(), load, made))
+        result.Failed = 1;
+    else if (made)
+        ++result.Folders;
     return result;
 }
 

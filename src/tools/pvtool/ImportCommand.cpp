@@ -1,5 +1,6 @@
-// pvtool import SOURCE --into FILE.pvdb: the window's import of a bookmark file.
+// pvtool import SOURCE --into FILE.pvdb: the window's import of a bookmark store.
 #include "browsers/HTML.h"
+#include "browsers/StoreImport.h"
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "model/VirtualTree.h"
@@ -122,8 +123,13 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: import needs the collection file: --into FILE.pvdb\n";
         return teUsage;
     }
-    if (!QFileInfo(source).isFile() || !QFileInfo(source).isReadable()) {
+    if (!QFileInfo(source).exists() || !QFileInfo(source).isReadable()) {
         err << "pvtool: cannot read \"" << source << "\"\n";
+        return teUnreadable;
+    }
+    const TStoreFormat format = DetectStoreFormat(source);
+    if (format == TStoreFormat::Unknown) {
+        err << "pvtool: \"" << source << "\" holds no bookmarks pvtool can read\n";
         return teUnreadable;
     }
     TScratchProgramFolder programFolder;
@@ -139,7 +145,9 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
     } forgetKey;
     const bool create = !QFileInfo::exists(target);
     TVirtualTree tree;
-    THtmlImportResult result;
+    TImportCounts counts;
+    QString problem;
+    bool readFailed = false;
     {
         TToolCollection open(&tree);
         bool protectedFile = false;
@@ -161,22 +169,32 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             nextReport = clock.elapsed() + 1000;
             err << "pvtool: " << done << " of " << total << " entries\n" << Qt::flush;
         };
-        result = ImportHTMLFile(&tree, source, progress);
+        if (format == TStoreFormat::Html) {
+            // A file cut short still gives what it holds: a notice, not a failure.
+            const THtmlImportResult html = ImportHTMLFile(&tree, source, progress);
+            counts = html;
+            problem = HtmlImportProblem(html, source);
+            readFailed = html.Outcome == TBookMarkParser::TOutcome::Unreadable ||
+                         html.Outcome == TBookMarkParser::TOutcome::NoList;
+        } else {
+            const TImportResult result =
+                ImportStoreIntoCollection(&tree, source, format, ImportFolderName(source), progress);
+            counts = result;
+            problem = result.Error;
+            readFailed = !result.Error.isEmpty();
+        }
     }
-    const QString problem = HtmlImportProblem(result, source);
     if (!problem.isEmpty())
         err << "pvtool: " << QString(problem).replace(u'\n', u' ') << '\n';
-    const bool failed = result.Outcome == TBookMarkParser::TOutcome::Unreadable ||
-                        result.Outcome == TBookMarkParser::TOutcome::NoList || result.Failed > 0 ||
-                        prompt.Errors > 0;
+    const bool failed = readFailed || counts.Failed > 0 || prompt.Errors > 0;
     if (failed) {
         if (create)
             QFile::remove(target);
         return teUnreadable;
     }
-    out << "imported \"" << source << "\" into \"" << QFileInfo(source).completeBaseName()
-        << "\": " << result.Folders << " folders and " << result.Bookmarks << " bookmarks added, "
-        << result.Duplicates << " duplicates skipped\n";
+    out << "imported \"" << source << "\" into \"" << ImportFolderName(source) << "\": " << counts.Folders
+        << " folders and " << counts.Bookmarks << " bookmarks added, " << counts.Duplicates
+        << " duplicates skipped\n";
     return teOk;
 }
 
@@ -186,7 +204,8 @@ TToolCommand ImportCommand()
 {
     return {QStringLiteral("import"),
             QStringLiteral("SOURCE --into FILE.pvdb"),
-            QStringLiteral("import a browser's HTML bookmark file into a folder named after it"),
+            QStringLiteral("import a bookmark store (HTML file, places.sqlite, Bookmarks file, folder "
+                           "of .url files) into a folder named after it"),
             false,
             nullptr,
             runImport};

@@ -659,6 +659,7 @@ void TfMain::FormCreate()
     WireEditCommands();
     WireBrowserCommands();
     WireHTMLCommands();
+    WireImportCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());

@@ -40,6 +40,7 @@ class TStatusActivityPanel;
 class TVirtualTree;
 struct TVirtualNode;
 enum class TVTNodeAttachMode;
+enum class TStoreFormat;
 class QMimeData;
 
 // The main window: the category tree and the bookmark list with their menus, toolbar,
@@ -274,6 +275,10 @@ public:
     // Fills `menu` with the popup menu of a browser section's installed or portable node;
     // false, with `menu` empty, for any other node.
     bool BrowserNodeMenu(TVirtualNode* node, QMenu* menu);
+    // A browser's entry in "Import": its installed or portable store into a folder named
+    // like the entry; offered while that store is there.
+    void ImportBrowsersBookmarksExecute(const QAction* action);
+    void ImportBrowsersBookmarksUpdate();
 
 private:
     void FreeBrowserObjects();
@@ -284,8 +289,28 @@ private:
     void FillPortableMenu(QMenu* menu, TBrowserParent* browser);
     void ShowBrowserStore(TBrowserParent* browser, bool portable);
     QList<QAction*> fExportActions;
+    QList<QAction*> fImportActions;
     QList<QAction*> fOpenWithActions;
     QList<QAction*> fSetBrowserActions;
+
+public:
+    // Imports of browser stores (TfMainImport.cpp).
+    void WireImportCommands();
+    // "SQLite - Firefox...", "JSON - Google Chrome...", "ADR - Opera...": a store file into
+    // a folder named after it; "URL - Favorites...": a folder of Internet shortcuts into a
+    // folder of its name.
+    void aImportSQLiteFirefoxExecute();
+    void aImportJSONChromeExecute();
+    void aImportADROperaExecute();
+    void aImportURIExplorerExecute();
+    // One store into the folder `FolderName` below the collection root; errors are shown.
+    void ImportFromFirefox(const QString& filename, const QString& FolderName);
+    void ImportFromChrome(const QString& filename, const QString& FolderName);
+    void ImportFromOpera(const QString& filename, const QString& FolderName);
+    void ImportFromIE(const QString& Directory, const QString& FolderName);
+
+private:
+    void ImportStore(const QString& path, TStoreFormat format, const QString& folderName);
 
 public:
     // HTML bookmark files (TfMainHTML.cpp).

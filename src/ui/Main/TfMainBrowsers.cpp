@@ -60,6 +60,14 @@ TBrowserParent* browserOfStoreNode(const TVirtualNode* node)
     return nullptr;
 }
 
+// Whether the store an import or export entry means is there.
+bool storeOfChoiceExists(const QAction* action)
+{
+    const TBrowserChoice c = choiceOf(action);
+    const TBrowserParent* browser = oBrowserID->GetObject(c.id);
+    return browser && browser->StoreExists(oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath));
+}
+
 template <typename T> void createGuarded(T*& global, TVirtualTree* tree)
 {
     try {
@@ -161,6 +169,14 @@ void TfMain::WireBrowserCommands()
 
 void TfMain::CreateBrowserActions(const TBrowserParent* browser)
 {
+    QMenu* import = Menu(QStringLiteral("miImport"));
+    if (fImportActions.isEmpty())
+        import->addSeparator();
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, import, QStringLiteral("aImportBrowsers"));
+        connect(action, &QAction::triggered, this, [this, action]() { ImportBrowsersBookmarksExecute(action); });
+        fImportActions << action;
+    }
     QMenu* exportHtml = Menu(QStringLiteral("miExportHTML"));
     for (bool portable : {false, true}) {
         QAction* action = CreateBrowserAction(browser, portable, exportHtml, QStringLiteral("aExportToHtml"));
@@ -205,6 +221,31 @@ QAction* TfMain::CreateBrowserAction(const TBrowserParent* browser, bool portabl
     return action;
 }
 
+void TfMain::ImportBrowsersBookmarksExecute(const QAction* action)
+{
+    if (!storeOfChoiceExists(action))
+        return;
+    const TBrowserChoice c = choiceOf(action);
+    const TBrowserParent* browser = oBrowserID->GetObject(c.id);
+    const QString path = oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath);
+    // The import folder is named like the entry, the documented caption.
+    const QString caption = actionCaption(browser, c.portable);
+    if (c.id == oBrowserID->IExplorer())
+        ImportFromIE(path, caption);
+    else if (c.id == oBrowserID->Firefox())
+        ImportFromFirefox(path, caption);
+    else if (c.id == oBrowserID->Opera())
+        ImportFromOpera(path, caption);
+    else if (c.id == oBrowserID->Chrome())
+        ImportFromChrome(path, caption);
+}
+
+void TfMain::ImportBrowsersBookmarksUpdate()
+{
+    for (QAction* action : fImportActions)
+        action->setEnabled(storeOfChoiceExists(action));
+}
+
 void TfMain::UpdateBrowserActions()
 {
     if (!oPinvault)
@@ -213,13 +254,10 @@ void TfMain::UpdateBrowserActions()
         const TBrowserChoice c = choiceOf(action);
         action->setEnabled(QFileInfo(oBrowserID->GetBrowserPathByIndex(c.id, c.portable)).isFile());
     }
+    ImportBrowsersBookmarksUpdate();
     // A section is exported when the store it shows is there.
-    for (QAction* action : fExportActions) {
-        const TBrowserChoice c = choiceOf(action);
-        const TBrowserParent* browser = oBrowserID->GetObject(c.id);
-        action->setEnabled(browser && browser->StoreExists(oBrowserID->GetBrowserData(
-                                          c.id, c.portable, bdBookmarkPath)));
-    }
+    for (QAction* action : fExportActions)
+        action->setEnabled(storeOfChoiceExists(action));
     const TVirtualNode* focused = FocusedNodeOf(LastUsedTree);
     const TMBookmarks* record = NodeRecord(focused);
     const bool bindable = record && record->BrowserID() == 0 && !record->Folder();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "browsers/ImportTree.h"
+
+#include <QString>
+
+#include <functional>
+
+class TVirtualTree;
+
+// The kinds of bookmark stores the program imports, told apart by their content.
+enum class TStoreFormat
+{
+    Unknown,
+    Html,          // a Netscape bookmark file
+    FirefoxPlaces, // Firefox's places.sqlite
+    ChromiumJson,  // the "Bookmarks" file of Chrome, Chromium and Opera
+    UrlFolder      // a folder of Internet shortcut (.url) files
+};
+
+// What `path` holds, judged by its content, not its name.
+TStoreFormat DetectStoreFormat(const QString& path);
+
+// The name of the folder an import of `path` goes into: a folder's own name, a file's
+// name without its extension.
+QString ImportFolderName(const QString& path);
+
+// Reads the store `path` of `format` below `node` of `VT` with `iID` as the browser id of
+// the new records (0: the collection's own, stored in its file).
+TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& path, TStoreFormat format,
+                        int iID, const TImportProgress& progress = {});
+
+// The frame of every import into the collection: in one transaction of the collection,
+// `load` fills the folder `folderName` below the collection root (an existing child of that
+// name is reused, a new one is bold and stored at once); the links are counted afterwards.
+// False, without calling `load`, when the folder could not be stored; `folderMade` tells
+// whether the folder is new.
+bool ImportIntoCollectionFolder(TVirtualTree* tree, const QString& folderName,
+                                const std::function<void(TVirtualNode* target)>& load, bool& folderMade);
+
+// The import commands: the store `path` into the folder `folderName` below the collection
+// root (an existing child of that name is reused, a new one is bold), in one transaction
+// of the collection. The counts include the import folder when it was made.
+TImportResult ImportStoreIntoCollection(TVirtualTree* tree, const QString& path, TStoreFormat format,
+                                        const QString& folderName, const TImportProgress& progress = {});
