@@ -1,0 +1,95 @@
+// The window's imports of browser stores, driven through their actions.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "browsers/InternetExplorer.h"
+
+#include <QAction>
+#include <QDir>
+
+class StoreImportCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void open(TfMain& w, ScriptedDialogs& dialogs)
+    {
+        dialogs.pickFile(fileName);
+        w.Action("aOpen")->trigger();
+    }
+
+    // A folder of Internet shortcuts: News/n.url and top.url.
+    QString favourites(const QString& name)
+    {
+        writeFile(name + "/News/n.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n");
+        writeFile(name + "/top.url", "[InternetShortcut]\r\nURL=http://top.example/\r\n");
+        return path(name);
+    }
+};
+
+TEST_F(StoreImportCommandsTest, FavoritesFolderImportsIntoAFolderOfItsNameAndAgainAddsNothing)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    const QString folder = favourites("Links");
+    for (int i = 0; i < 2; ++i) {
+        dialogs.pickFolder(folder);
+        w.Action("aImportURIExplorer")->trigger();
+    }
+    const QStringList expected{"Work", "-In folder", "Top", "Blank", "Links", "-News", "--n", "-top"};
+    EXPECT_EQ(collection(w), expected);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+    // Cancelled, or given what is no folder: nothing happens.
+    dialogs.pickFolder(QString());
+    w.Action("aImportURIExplorer")->trigger();
+    dialogs.pickFolder(path("missing"));
+    w.Action("aImportURIExplorer")->trigger();
+    EXPECT_EQ(collection(w), expected);
+
+    // What was imported is in the file.
+    open(w, dialogs);
+    EXPECT_EQ(collection(w), expected);
+}
+
+TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLikeTheEntry)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    QAction* installed = w.Action("aImportBrowsers1");
+    QAction* portable = w.Action("aImportBrowsers1P");
+    ASSERT_TRUE(installed && portable);
+    w.UpdateActions();
+    EXPECT_FALSE(portable->isEnabled()); // no store yet
+
+    oIExplorer->Bookmarks().Portable().SetPath(favourites("Stick") + '/');
+    w.UpdateActions();
+    EXPECT_TRUE(portable->isEnabled());
+    EXPECT_FALSE(installed->isEnabled());
+    portable->trigger();
+    EXPECT_EQ(subtree(w, find(w, "Internet Explorer PORTABLE")), QStringList({"News", "-n", "top"}));
+    EXPECT_TRUE(NodeRecord(find(w, "Internet Explorer PORTABLE"))->Bold());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+TEST_F(StoreImportCommandsTest, AFileOfTheWrongKindEndsInAMessageAndAnEmptyFolder)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    // An Opera text file of old, offered by the Opera command: no JSON reader takes it.
+    writeFile("opera6.adr", "Opera Hotlist version 2.0\n\n#URL\n\tNAME=A\n\tURL=http://a.example/\n");
+    dialogs.pickFile(path("opera6.adr"));
+    w.Action("aImportADROpera")->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("opera6.adr")) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(subtree(w, find(w, "opera6")), QStringList());
+
+    writeFile("places.sqlite", "not a database at all");
+    dialogs.pickFile(path("places.sqlite"));
+    w.Action("aImportSQLiteFirefox")->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 2);
+}
