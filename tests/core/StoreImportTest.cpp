@@ -1,0 +1,106 @@
+// Bookmark stores told apart by their content, and pvtool importing each of them.
+#include "TempProgramDirectory.h"
+
+#include "browsers/StoreImport.h"
+#include "store/sqlite/SQLiteDatabase.h"
+#include "tools/pvtool/CollectionTool.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+struct TRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+TRun run(const QStringList& arguments)
+{
+    TRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.code = RunCollectionTool(arguments, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+class StoreImportTest : public TempProgramDirectory
+{
+protected:
+    // The rows of `pvtool tree` below the import folder: kind, name and link.
+    QStringList imported(const QString& collection, const QString& folder)
+    {
+        const TRun tree = run({"tree", collection});
+        EXPECT_EQ(tree.code, teOk) << tree.err.toStdString();
+        QStringList rows;
+        const QString prefix = "Bookmarks\\" + folder + "\\";
+        for (const QString& line : tree.out.split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith(prefix))
+                rows << line.section('\t', 0, 3).mid(prefix.size());
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
+{
+    writeFile("a.txt", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p></DL><p>\n");
+    writeFile("Bookmarks.html", "{\"roots\":{}}"); // a JSON file, whatever its name says
+    writeFile("notes.html", "just some words");
+    writeFile("empty", "");
+    writeFile("links/a.url", "[InternetShortcut]\r\nURL=http://a.example/\r\n");
+    {
+        TSQLiteDatabase other(path("other.sqlite"));
+        other.ExecSQL("CREATE TABLE t (x)");
+        TSQLiteDatabase places(path("renamed.db"));
+        places.ExecSQL("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)");
+        places.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
+                       "parent INTEGER, title TEXT)");
+    }
+    const std::pair<const char*, TStoreFormat> cases[] = {
+        {"a.txt", TStoreFormat::Html},
+        {"Bookmarks.html", TStoreFormat::ChromiumJson},
+        {"notes.html", TStoreFormat::Unknown},
+        {"empty", TStoreFormat::Unknown},
+        {"links", TStoreFormat::UrlFolder},
+        {"other.sqlite", TStoreFormat::Unknown},
+        {"renamed.db", TStoreFormat::FirefoxPlaces},
+        {"missing", TStoreFormat::Unknown},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(DetectStoreFormat(path(name)), format) << name;
+}
+
+TEST_F(StoreImportTest, PvtoolImportsAFolderOfShortcuts)
+{
+    writeFile("Favorites/News/n.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n");
+    writeFile("Favorites/top.url", "[InternetShortcut]\r\nURL=http://top.example/\r\n");
+    const QString collection = path("c.pvdb");
+    const TRun first = run({"import", path("Favorites"), "--into", collection});
+    ASSERT_EQ(first.code, teOk) << first.err.toStdString();
+    EXPECT_TRUE(first.out.endsWith("into \"Favorites\": 2 folders and 2 bookmarks added, 0 duplicates skipped\n"))
+        << first.out.toStdString();
+    EXPECT_EQ(imported(collection, "Favorites"),
+              QStringList({"\tfolder\tNews\t", "News\\\tbookmark\tn\thttp://news.example/",
+                           "\tbookmark\ttop\thttp://top.example/"}));
+    const TRun again = run({"import", path("Favorites"), "--into", collection});
+    EXPECT_TRUE(again.out.endsWith(": 0 folders and 0 bookmarks added, 2 duplicates skipped\n"))
+        << again.out.toStdString();
+}
+
+TEST_F(StoreImportTest, PvtoolRefusesWhatItCannotReadAndMakesNoFile)
+{
+    writeFile("notes.txt", "no bookmarks in here");
+    writeFile("broken.json", "{\"roots\": [");
+    for (const char* name : {"notes.txt", "broken.json"}) {
+        const TRun r = run({"import", path(name), "--into", path("c.pvdb")});
+        EXPECT_EQ(r.code, teUnreadable) << name;
+        EXPECT_FALSE(r.err.isEmpty()) << name;
+        EXPECT_FALSE(QFileInfo::exists(path("c.pvdb"))) << name;
+    }
+}
