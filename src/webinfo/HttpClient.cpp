@@ -87,9 +87,10 @@ void THTTPSend::UseProxySettings(const TMyProxy& settings)
 
 void THTTPSend::applyProxy()
 {
-    // An empty proxy string (not a null one) keeps libcurl from taking http_proxy and its
-    // kin from the environment.
+    // Empty strings (not null ones) keep libcurl from taking http_proxy, no_proxy and their
+    // kin from the environment: only the settings decide.
     curl_easy_setopt(fCurl, CURLOPT_PROXY, fProxyHost.constData());
+    curl_easy_setopt(fCurl, CURLOPT_NOPROXY, "");
     curl_easy_setopt(fCurl, CURLOPT_PROXYPORT, fProxyPort);
     const bool withLogin = !fProxyHost.isEmpty() && !fProxyUser.isEmpty();
     curl_easy_setopt(fCurl, CURLOPT_PROXYUSERNAME, withLogin ? fProxyUser.constData() : nullptr);

@@ -1,3 +1,4 @@
+#include "LocalHttpProxy.h"
 #include "LocalHttpServer.h"
 #include "TempProgramDirectory.h"
 
@@ -8,6 +9,9 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -378,25 +382,34 @@ protected:
         settings->SetPort(QString::number(proxy.port()));
         settings->SetUser("anna");
         ASSERT_TRUE(settings->SetPass("s3cret:pass"));
-        proxy.route("/page", page("through the proxy"));
-        proxy.RequireProxyLogin("anna", "s3cret:pass");
+        proxy.RequireLogin("anna", "s3cret:pass");
+        origin.route("/page?q=1", page("through the proxy"));
     }
 
-    LocalHttpServer proxy;
+    LocalHttpServer origin;
+    LocalHttpProxy proxy;
     std::unique_ptr<TMyProxy> settings;
 };
 
-TEST_F(ProxyDownloadTest, RequestsGoThroughTheProxyWithItsLogin)
+TEST_F(ProxyDownloadTest, RequestsGoThroughTheProxyWithTheStoredLogin)
 {
     settings->SetUseProxy(true);
     THTTPSend client;
     client.UseProxySettings(*settings);
 
-    EXPECT_EQ(GetHTML(client, "http://pinvault.invalid/page").bytes, "through the proxy");
+    EXPECT_EQ(GetHTML(client, origin.url("/page?q=1")).bytes, "through the proxy");
     ASSERT_EQ(proxy.requests().size(), 1);
-    const TestHttpRequest seen = proxy.requests().first();
-    EXPECT_EQ(seen.target, "http://pinvault.invalid/page");
-    EXPECT_EQ(seen.header("Proxy-Authorization"), "Basic " + QByteArray("anna:s3cret:pass").toBase64());
+    EXPECT_EQ(proxy.requests().first().target, origin.url("/page?q=1").toLatin1());
+    EXPECT_EQ(proxy.requests().first().proxyAuthorization, "Basic " + QByteArray("anna:s3cret:pass").toBase64());
+    ASSERT_EQ(origin.requests().size(), 1);
+    EXPECT_EQ(origin.requests().first().target, "/page?q=1");
+
+    // https goes through the proxy's tunnel; nothing answers at the far end here.
+    EXPECT_TRUE(GetHTML(client, "https://127.0.0.1:1/").isEmpty());
+    ASSERT_EQ(proxy.requests().size(), 2);
+    EXPECT_EQ(proxy.requests().last().method, "CONNECT");
+    EXPECT_EQ(proxy.requests().last().target, "127.0.0.1:1");
+    EXPECT_EQ(proxy.requests().last().proxyAuthorization, proxy.requests().first().proxyAuthorization);
 }
 
 TEST_F(ProxyDownloadTest, AWrongPasswordIsRefusedAndAnUnusedProxyIsNotAsked)
@@ -405,18 +418,33 @@ TEST_F(ProxyDownloadTest, AWrongPasswordIsRefusedAndAnUnusedProxyIsNotAsked)
     settings->SetPass("wrong");
     THTTPSend refused;
     refused.UseProxySettings(*settings);
-    EXPECT_TRUE(GetHTML(refused, "http://pinvault.invalid/page").isEmpty());
+    EXPECT_TRUE(GetHTML(refused, origin.url("/page?q=1")).isEmpty());
     EXPECT_EQ(refused.ResultCode(), 407);
+    EXPECT_TRUE(origin.requests().isEmpty());
 
     settings->SetUseProxy(false);
-    LocalHttpServer direct;
-    direct.route("/page", page("direct"));
     THTTPSend client;
     client.UseProxySettings(*settings);
-    EXPECT_EQ(GetHTML(client, direct.url("/page")).bytes, "direct");
-    EXPECT_EQ(direct.requests().first().target, "/page");
-    EXPECT_TRUE(direct.requests().first().header("Proxy-Authorization").isNull());
+    EXPECT_EQ(GetHTML(client, origin.url("/page?q=1")).bytes, "through the proxy");
+    EXPECT_EQ(origin.requests().size(), 1);
     EXPECT_EQ(proxy.requests().size(), 1);
+}
+
+TEST_F(PageDownloadTest, WorkersDownloadAtTheSameTimeEachWithItsOwnClient)
+{
+    for (int i = 0; i < 5; ++i)
+        server.route("/w" + QByteArray::number(i), page("page " + QByteArray::number(i)));
+    std::vector<QByteArray> results(5);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 5; ++i)
+        workers.emplace_back([&, i] {
+            THTTPSend own;
+            results[i] = GetHTML(own, server.url("/w" + QString::number(i))).bytes;
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(results[i], "page " + QByteArray::number(i));
 }
 
 struct HeaderCase

@@ -1,29 +1,15 @@
 #include "LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "LoopbackSocket.h"
+
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
-constexpr int kPollMs = 20;
-constexpr qsizetype kMaxRequestHead = 64 * 1024;
 constexpr qsizetype kPiece = 64 * 1024;
-
-QByteArray pathOf(const QByteArray& target)
-{
-    if (!target.startsWith("http://") && !target.startsWith("https://"))
-        return target;
-    const qsizetype slash = target.indexOf('/', target.indexOf("//") + 2);
-    return slash < 0 ? QByteArray("/") : target.mid(slash);
-}
 
 bool hasHeader(const QList<QByteArray>& lines, const QByteArray& name)
 {
@@ -47,20 +33,7 @@ QByteArray TestHttpRequest::header(const QByteArray& name) const
 
 LocalHttpServer::LocalHttpServer()
 {
-    fListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (fListener < 0 || ::bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fListener, 16) != 0 ||
-        ::getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (fListener >= 0)
-            ::close(fListener);
-        throw std::runtime_error("the test HTTP server cannot listen on 127.0.0.1");
-    }
-    fPort = ntohs(address.sin_port);
+    fListener = LoopbackSocket::Listen(fPort);
     fThread = std::thread([this] { serve(); });
 }
 
@@ -82,12 +55,6 @@ void LocalHttpServer::route(const QByteArray& path, const TestHttpResponse& resp
     fRoutes.insert(path, response);
 }
 
-void LocalHttpServer::RequireProxyLogin(const QByteArray& user, const QByteArray& pass)
-{
-    std::lock_guard lock(fMutex);
-    fProxyCredentials = "Basic " + (user + ':' + pass).toBase64();
-}
-
 QList<TestHttpRequest> LocalHttpServer::requests() const
 {
     std::lock_guard lock(fMutex);
@@ -103,19 +70,13 @@ bool LocalHttpServer::waitUntilIdle(int timeoutMs) const
 void LocalHttpServer::serve()
 {
     while (!fStop) {
-        pollfd waiting{fListener, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
-            continue;
-        const int connection = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = LoopbackSocket::Accept(fListener);
         if (connection < 0)
             continue;
         {
             std::lock_guard lock(fMutex);
             fBusy = true;
         }
-        // A client that stops reading must not hold the server past its stop.
-        const timeval sendTimeout{0, kPollMs * 1000};
-        ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
         answer(connection);
         ::close(connection);
         {
@@ -134,30 +95,10 @@ bool LocalHttpServer::pause(int milliseconds) const
     return !fStop;
 }
 
-bool LocalHttpServer::sendAll(int connection, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(connection, data, size_t(size), MSG_NOSIGNAL);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !fStop)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= sent;
-    }
-    return true;
-}
-
 TestHttpResponse LocalHttpServer::responseFor(const TestHttpRequest& request) const
 {
     std::lock_guard lock(fMutex);
-    if (!fProxyCredentials.isEmpty() && request.header("Proxy-Authorization") != fProxyCredentials) {
-        TestHttpResponse refused;
-        refused.status = 407;
-        refused.headers = {"Proxy-Authenticate: Basic realm=\"test\""};
-        return refused;
-    }
-    const auto found = fRoutes.constFind(pathOf(request.target));
+    const auto found = fRoutes.constFind(request.target);
     if (found != fRoutes.cend())
         return *found;
     TestHttpResponse missing;
@@ -167,20 +108,10 @@ TestHttpResponse LocalHttpServer::responseFor(const TestHttpRequest& request) co
 
 void LocalHttpServer::answer(int connection)
 {
-    QByteArray head;
-    while (!head.contains("\r\n\r\n")) {
-        pollfd readable{connection, POLLIN, 0};
-        if (fStop || head.size() > kMaxRequestHead)
-            return;
-        if (::poll(&readable, 1, kPollMs) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            return;
-        head.append(buffer, got);
-    }
-    QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
+    const std::optional<QByteArray> head = LoopbackSocket::ReadHead(connection, fStop);
+    if (!head)
+        return;
+    QList<QByteArray> lines = head->left(head->indexOf("\r\n\r\n")).split('\n');
     for (QByteArray& line : lines)
         line = line.trimmed();
     const QList<QByteArray> requestLine = lines.takeFirst().split(' ');
@@ -209,13 +140,13 @@ void LocalHttpServer::answer(int connection)
     if (total >= 0 && !hasHeader(response.headers, "Content-Length"))
         out += "Content-Length: " + QByteArray::number(total) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    bool delivered = sendAll(connection, out.constData(), out.size());
+    bool delivered = LoopbackSocket::SendAll(connection, out.constData(), out.size(), fStop);
 
     qint64 sent = 0;
     if (request.method != "HEAD") {
         while (delivered && (total < 0 || sent < total) && !fStop) {
             const qsizetype size = total < 0 ? piece.size() : qsizetype(qMin<qint64>(piece.size(), total - sent));
-            delivered = sendAll(connection, piece.constData(), size);
+            delivered = LoopbackSocket::SendAll(connection, piece.constData(), size, fStop);
             if (delivered)
                 sent += size;
             if (delivered && response.pieceDelayMs > 0)

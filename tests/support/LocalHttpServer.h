@@ -32,7 +32,7 @@ struct TestHttpResponse
 struct TestHttpRequest
 {
     QByteArray method;
-    QByteArray target; // as sent: a path, or an absolute URL when it came through as a proxy
+    QByteArray target; // as sent: the path with its query
     QList<QByteArray> headers;
     // Filled once the answer is over: body bytes that went out, and whether the client hung
     // up before the body was complete.
@@ -44,10 +44,8 @@ struct TestHttpRequest
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 at a port the system picks, answering on a thread of its
-// own, one connection at a time, from responses the test sets per path. Unknown paths get a
-// bare 404. Requests in the absolute form of a proxy ("GET http://host/path") are answered by
-// their path too, so the server doubles as an HTTP proxy for a client pointed at it; with
-// RequireProxyLogin it then wants Basic credentials and answers 407 without them.
+// own, one connection at a time, from responses the test sets per path (with query). Unknown
+// paths get a bare 404. Every connection is closed after its answer.
 class LocalHttpServer
 {
 public:
@@ -61,7 +59,6 @@ public:
     QString url(const QString& path) const;
 
     void route(const QByteArray& path, const TestHttpResponse& response);
-    void RequireProxyLogin(const QByteArray& user, const QByteArray& pass);
 
     QList<TestHttpRequest> requests() const;
     // Waits until no connection is being answered (at most timeoutMs); true when idle.
@@ -70,7 +67,6 @@ public:
 private:
     void serve();
     void answer(int connection);
-    bool sendAll(int connection, const char* data, qsizetype size);
     bool pause(int milliseconds) const;
     TestHttpResponse responseFor(const TestHttpRequest& request) const;
 
@@ -81,7 +77,6 @@ private:
     mutable std::condition_variable fIdleChanged;
     bool fBusy = false;
     QMap<QByteArray, TestHttpResponse> fRoutes;
-    QByteArray fProxyCredentials;
     QList<TestHttpRequest> fRequests;
     std::thread fThread;
 };
