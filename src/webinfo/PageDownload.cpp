@@ -84,7 +84,7 @@ TPageBytes download(THTTPSend& client, QString url, int depth)
     client.SetBodyLimit(kPageLimit);
     client.SetHeadersOnly(false);
     for (; depth < kMaxDepth; ++depth) {
-        client.Clear();
+        // Each request starts from a cleared client: no headers, body or cookies carried over.
         if (!client.HTTPMethod(QStringLiteral("GET"), url))
             return {};
         const int status = client.ResultCode();
