@@ -92,14 +92,14 @@ TChromiumBookmarkFile::TChromiumBookmarkFile(const QString& filename)
         fError = QStringLiteral("Cannot open \"%1\": %2").arg(filename, file.errorString());
         return;
     }
-    // One read of the whole file: it is the snapshot everything below comes from.
-    const QByteArray bytes = file.read(MaxSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        fError = QStringLiteral("Cannot read \"%1\": %2").arg(filename, file.errorString());
+    if (file.size() > MaxSize) {
+        fError = QStringLiteral("\"%1\" is too large for a bookmark file.").arg(filename);
         return;
     }
-    if (bytes.size() > MaxSize) {
-        fError = QStringLiteral("\"%1\" is too large for a bookmark file.").arg(filename);
+    // One read of the whole file: it is the snapshot everything below comes from.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fError = QStringLiteral("Cannot read \"%1\": %2").arg(filename, file.errorString());
         return;
     }
     if (!StartsLikeObject(bytes.first(std::min<qsizetype>(bytes.size(), 4096)))) {
