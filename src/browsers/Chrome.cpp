@@ -44,7 +44,8 @@ bool IsChromiumBookmarks(const QString& path)
 {
     // Most files offered are something else entirely: their first bytes tell.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > TChromiumBookmarkFile::MaxSize ||
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > TChromiumBookmarkFile::MaxSize ||
         !TChromiumBookmarkFile::StartsLikeObject(file.read(4096)))
         return false;
     file.close();

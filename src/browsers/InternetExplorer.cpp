@@ -131,7 +131,8 @@ TImportResult LoadIEDir(TVirtualTree* VT, const QString& dir, TVirtualNode* node
             taken.insert(name.toCaseFolded());
         }
         // The shortcuts of a folder follow its subfolders.
-        const QFileInfoList files = listing.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList files =
+            listing.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files) {
             QString name = file.fileName();
             if (!name.endsWith(kShortcutExtension, Qt::CaseInsensitive))

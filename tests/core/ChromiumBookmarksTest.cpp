@@ -82,14 +82,15 @@ TEST_F(ChromiumBookmarksTest, ALinkIsReadOncePerFolder)
 
     EXPECT_EQ(result.Bookmarks, 3);
     EXPECT_EQ(result.Duplicates, 1);
-    EXPECT_EQ(Shape(*tree, section),
-              QStringList({"Lesezeichenleiste", "-first*", "-F", "--in F*", "Weitere Lesezeichen", "-other*"}));
+    EXPECT_EQ(Shape(*tree, section), QStringList({"Lesezeichenleiste", "-first*", "-F", "--in F*",
+                                                  "Weitere Lesezeichen", "-other*"}));
 }
 
 TEST_F(ChromiumBookmarksTest, NamesOutsideAsciiArriveUnchangedWhateverMarkTheFileHas)
 {
     const QString name = QStringLiteral("Café ünïcödé € 漢字 😀");
-    const QByteArray utf8 = file.File({file.Folder(name, {file.Url(name, "https://xn--caf-dma.example/")})}, {});
+    const QByteArray utf8 =
+        file.File({file.Folder(name, {file.Url(name, "https://xn--caf-dma.example/")})}, {});
     const QString text = QString::fromUtf8(utf8);
     const struct
     {
@@ -148,7 +149,8 @@ TEST_F(ChromiumBookmarksTest, DamagedFilesNeverCrashAndGiveWhatMakesSense)
         deep += R"({"type": "folder", "name": "d", "children": [)";
     for (int i = 0; i < 10000; ++i)
         deep += "]}";
-    const QByteArray bar = R"({"name": "Bar", "children": [{"type": "url", "name": "b", "url": "http://b/"}]})";
+    const QByteArray bar =
+        R"({"name": "Bar", "children": [{"type": "url", "name": "b", "url": "http://b/"}]})";
     const QByteArray other = R"({"name": "Other", "children": []})";
     const struct
     {
@@ -166,11 +168,17 @@ TEST_F(ChromiumBookmarksTest, DamagedFilesNeverCrashAndGiveWhatMakesSense)
         {"roots missing", R"({"checksum": "x", "version": 1})", true, {}},
         {"10,000 levels", R"({"roots": {"bookmark_bar": )" + deep + "}}", true, {}},
         {"no roots read", R"({"roots": {"synced": )" + bar + "}}", false, {}},
-        {"bar a string, other read", R"({"roots": {"bookmark_bar": "Bar", "other": )" + other + "}}", false,
+        {"bar a string, other read",
+         R"({"roots": {"bookmark_bar": "Bar", "other": )" + other + "}}",
+         false,
          {"Other"}},
-        {"bar an array of links", R"({"roots": {"bookmark_bar": [)" + bar + "], \"other\": " + other + "}}",
-         false, {"Other"}},
-        {"children a string", R"({"roots": {"bookmark_bar": {"name": "Bar", "children": "b"}}})", false,
+        {"bar an array of links",
+         R"({"roots": {"bookmark_bar": [)" + bar + "], \"other\": " + other + "}}",
+         false,
+         {"Other"}},
+        {"children a string",
+         R"({"roots": {"bookmark_bar": {"name": "Bar", "children": "b"}}})",
+         false,
          {"Bar"}},
         {"names and links numbers",
          R"({"roots": {"bookmark_bar": {"name": 5, "children": [{"type": "folder", "name": [], "children": {}},
@@ -214,9 +222,9 @@ TEST_F(ChromiumBookmarksTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
     const QString collection = path("c.pvdb");
     ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), collection));
     open(collection);
-    writeFile("Bookmarks",
-              file.File({file.Folder("News", {file.Url("Zeitung", "https://news.example/")})},
-                        {file.Url("Wörterbuch", "https://dict.example/")}, {file.Url("s", "https://s.example/")}));
+    writeFile("Bookmarks", file.File({file.Folder("News", {file.Url("Zeitung", "https://news.example/")})},
+                                     {file.Url("Wörterbuch", "https://dict.example/")},
+                                     {file.Url("s", "https://s.example/")}));
     const auto import = [&] {
         TPinvaultUpdate transaction(oPinvault);
         TVirtualNode* target = CreateFolderForImport(tree.get(), "Chrome", root(), true, true, false, 0);
@@ -231,8 +239,8 @@ TEST_F(ChromiumBookmarksTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
     EXPECT_EQ(second.Bookmarks, 0);
     EXPECT_EQ(second.Duplicates, 2);
 
-    const QStringList expected{"Chrome",       "-Lesezeichenleiste",    "--News", "---Zeitung*",
-                               "-Weitere Lesezeichen", "--Wörterbuch*"};
+    const QStringList expected{"Chrome",      "-Lesezeichenleiste",   "--News",
+                               "---Zeitung*", "-Weitere Lesezeichen", "--Wörterbuch*"};
     EXPECT_EQ(Shape(*tree, root()), expected);
     EXPECT_EQ(Membership(*tree, root()), QStringList(6, QStringLiteral("0:1")));
     EXPECT_EQ(Count(collection), 6);

@@ -34,9 +34,10 @@ public:
     QByteArray File(const QJsonArray& bar, const QJsonArray& other, const QJsonArray& synced = {},
                     const QString& checksum = QStringLiteral("4d8f5e2c0b1a99e3c7f6a5b4d3c2b1a0"))
     {
-        const QJsonObject roots{{QStringLiteral("bookmark_bar"), Folder(QStringLiteral("Lesezeichenleiste"), bar)},
-                                {QStringLiteral("other"), Folder(QStringLiteral("Weitere Lesezeichen"), other)},
-                                {QStringLiteral("synced"), Folder(QStringLiteral("Mobile Lesezeichen"), synced)}};
+        const QJsonObject roots{
+            {QStringLiteral("bookmark_bar"), Folder(QStringLiteral("Lesezeichenleiste"), bar)},
+            {QStringLiteral("other"), Folder(QStringLiteral("Weitere Lesezeichen"), other)},
+            {QStringLiteral("synced"), Folder(QStringLiteral("Mobile Lesezeichen"), synced)}};
         return Document(roots, checksum);
     }
 
@@ -56,8 +57,8 @@ private:
         const int id = ++fLastId;
         return QJsonObject{{QStringLiteral("date_added"), date()},
                            {QStringLiteral("date_last_used"), QStringLiteral("0")},
-                           {QStringLiteral("guid"), QStringLiteral("00000000-0000-4000-8000-%1")
-                                                        .arg(id, 12, 10, QLatin1Char('0'))},
+                           {QStringLiteral("guid"),
+                            QStringLiteral("00000000-0000-4000-8000-%1").arg(id, 12, 10, QLatin1Char('0'))},
                            {QStringLiteral("id"), QString::number(id)},
                            {QStringLiteral("name"), name},
                            {QStringLiteral("type"), type}};
