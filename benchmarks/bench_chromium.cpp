@@ -22,12 +22,13 @@ constexpr int kFolders = 5000;
 constexpr int kBookmarks = 100000;
 
 // Folders up to six deep below the bar and the other bookmarks, links spread at random;
-// every link is another page, so nothing is skipped as a duplicate.
+// every link is another page, so nothing is skipped as a duplicate. Written without
+// indentation: about 25 MB.
 QByteArray BookmarksFile()
 {
     CollectionGenerator::TRandom random(20170210);
-    std::vector<int> parent(size_t(kFolders), -1);
-    std::vector<int> depth(size_t(kFolders), 1);
+    std::vector<int> parent(static_cast<size_t>(kFolders), -1);
+    std::vector<int> depth(static_cast<size_t>(kFolders), 1);
     for (int f = 1; f < kFolders; ++f) {
         const int p = random.Below(f);
         if (depth[size_t(p)] < 6) {
@@ -35,7 +36,7 @@ QByteArray BookmarksFile()
             depth[size_t(f)] = depth[size_t(p)] + 1;
         }
     }
-    std::vector<std::vector<int>> linksIn(size_t(kFolders));
+    std::vector<std::vector<int>> linksIn(static_cast<size_t>(kFolders));
     for (int b = 0; b < kBookmarks; ++b)
         linksIn[size_t(random.Below(kFolders))].push_back(b);
 
@@ -46,10 +47,10 @@ QByteArray BookmarksFile()
             out.append(list.at(i));
         return out;
     };
-    ChromiumBookmarks builder;
+    ChromiumBookmarks builder(QJsonDocument::Compact);
     // A parent's index is below its children's: building from the last folder up finds
     // every child folder made before its parent.
-    std::vector<QJsonArray> children(size_t(kFolders));
+    std::vector<QJsonArray> children(static_cast<size_t>(kFolders));
     QJsonArray bar, other;
     for (int f = kFolders - 1; f >= 0; --f) {
         QJsonArray content = reversed(children[size_t(f)]);

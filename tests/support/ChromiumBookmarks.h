@@ -13,6 +13,11 @@
 class ChromiumBookmarks
 {
 public:
+    // The browsers indent their files; a compact one holds the same in a third of the bytes.
+    explicit ChromiumBookmarks(QJsonDocument::JsonFormat format = QJsonDocument::Indented) : fFormat(format)
+    {
+    }
+
     QJsonObject Url(const QString& name, const QString& url)
     {
         QJsonObject entry = common(name, QStringLiteral("url"));
@@ -38,17 +43,10 @@ public:
             {QStringLiteral("bookmark_bar"), Folder(QStringLiteral("Lesezeichenleiste"), bar)},
             {QStringLiteral("other"), Folder(QStringLiteral("Weitere Lesezeichen"), other)},
             {QStringLiteral("synced"), Folder(QStringLiteral("Mobile Lesezeichen"), synced)}};
-        return Document(roots, checksum);
-    }
-
-    // A file around `roots` as it stands.
-    static QByteArray Document(const QJsonObject& roots,
-                               const QString& checksum = QStringLiteral("4d8f5e2c0b1a99e3c7f6a5b4d3c2b1a0"))
-    {
         const QJsonObject file{{QStringLiteral("checksum"), checksum},
                                {QStringLiteral("roots"), roots},
                                {QStringLiteral("version"), 1}};
-        return QJsonDocument(file).toJson(QJsonDocument::Indented);
+        return QJsonDocument(file).toJson(fFormat);
     }
 
 private:
@@ -66,5 +64,6 @@ private:
     // Microseconds since 1601, as text, the way the browsers keep their dates.
     QString date() const { return QString::number(13300000000000000LL + qint64(fLastId) * 1000000); }
 
+    QJsonDocument::JsonFormat fFormat;
     int fLastId = 0;
 };
