@@ -46,7 +46,7 @@ bool IsChromiumBookmarks(const QString& path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
         file.size() > TChromiumBookmarkFile::MaxSize ||
-        !TChromiumBookmarkFile::StartsLikeObject(file.read(4096)))
+        !TChromiumBookmarkFile::StartsLikeObject(file.read(TChromiumBookmarkFile::HeadSize)))
         return false;
     file.close();
     return TChromiumBookmarkFile(path).Error().isEmpty();

@@ -48,6 +48,29 @@ QByteArray asUtf8(QByteArray bytes)
     return QString(decoder(bytes)).toUtf8();
 }
 
+// The bytes of `filename`, or `error` set.
+QByteArray readWhole(const QString& filename, QString& error)
+{
+    // Neither a folder nor a pipe or device, which could block the read or never end.
+    if (!QFileInfo(filename).isFile()) {
+        error = QStringLiteral("\"%1\" is no file.").arg(filename);
+        return {};
+    }
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot open \"%1\": %2").arg(filename, file.errorString());
+        return {};
+    }
+    if (file.size() > TChromiumBookmarkFile::MaxSize) {
+        error = QStringLiteral("\"%1\" is too large for a bookmark file.").arg(filename);
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        error = QStringLiteral("Cannot read \"%1\": %2").arg(filename, file.errorString());
+    return bytes;
+}
+
 std::unique_ptr<TMBookmarks> newRecord(const QJsonObject& entry, bool folder, int IDIndex)
 {
     auto record = std::make_unique<TMBookmarks>();
@@ -82,27 +105,11 @@ void pushChildren(std::vector<TPending>& stack, const QJsonObject& folder, int p
 
 TChromiumBookmarkFile::TChromiumBookmarkFile(const QString& filename)
 {
-    // Neither a folder nor a pipe or device, which could block the read or never end.
-    if (!QFileInfo(filename).isFile()) {
-        fError = QStringLiteral("\"%1\" is no file.").arg(filename);
-        return;
-    }
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fError = QStringLiteral("Cannot open \"%1\": %2").arg(filename, file.errorString());
-        return;
-    }
-    if (file.size() > MaxSize) {
-        fError = QStringLiteral("\"%1\" is too large for a bookmark file.").arg(filename);
-        return;
-    }
     // One read of the whole file: it is the snapshot everything below comes from.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fError = QStringLiteral("Cannot read \"%1\": %2").arg(filename, file.errorString());
+    const QByteArray bytes = readWhole(filename, fError);
+    if (!fError.isEmpty())
         return;
-    }
-    if (!StartsLikeObject(bytes.first(std::min<qsizetype>(bytes.size(), 4096)))) {
+    if (!StartsLikeObject(bytes.first(std::min(bytes.size(), HeadSize)))) {
         fError = QStringLiteral("\"%1\" is no JSON bookmark file.").arg(filename);
         return;
     }

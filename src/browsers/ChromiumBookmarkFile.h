@@ -18,6 +18,8 @@ class TChromiumBookmarkFile
 public:
     // Larger files are no bookmark store a browser wrote; they are not read into memory.
     static constexpr qint64 MaxSize = qint64(256) * 1024 * 1024;
+    // How many first bytes StartsLikeObject needs at most.
+    static constexpr qsizetype HeadSize = 4096;
 
     explicit TChromiumBookmarkFile(const QString& filename);
 

@@ -65,6 +65,71 @@ struct TPendingFolder
     const TVirtualNode* Existing;
 };
 
+// Lists folders of a favourites tree into `items`, each real folder once.
+class TFavoritesListing
+{
+public:
+    TFavoritesListing(TImportTree& items, int iID, const QFileInfo& top)
+        : fItems(items), fID(iID), fVisited{top.canonicalFilePath()}
+    {
+    }
+
+    // Adds the subfolders and then the shortcuts of `folder`; the subfolders still to list.
+    std::vector<TPendingFolder> Read(const TPendingFolder& folder)
+    {
+        const QDir listing(folder.Path);
+        QSet<QString> taken = childNames(folder.Existing);
+        std::vector<TPendingFolder> subfolders = addSubfolders(listing, folder, taken);
+        addShortcuts(listing, folder, taken);
+        return subfolders;
+    }
+
+private:
+    std::vector<TPendingFolder> addSubfolders(const QDir& listing, const TPendingFolder& folder,
+                                              QSet<QString>& taken)
+    {
+        std::vector<TPendingFolder> subfolders;
+        const QFileInfoList dirs =
+            listing.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& sub : dirs) {
+            const QString name = sub.fileName();
+            // A link back up the tree would never end: a folder is listed by its real path once.
+            if (name.startsWith('.') || fVisited.contains(sub.canonicalFilePath()))
+                continue;
+            fVisited.insert(sub.canonicalFilePath());
+            const QString path = sub.absoluteFilePath() + '/';
+            const int item = fItems.Add(folder.Item, newRecord(name, path, true, fID));
+            subfolders.push_back({path, item, existingFolder(folder.Existing, name)});
+            taken.insert(name.toCaseFolded());
+        }
+        return subfolders;
+    }
+
+    // A shortcut named like a child already there is skipped.
+    void addShortcuts(const QDir& listing, const TPendingFolder& folder, QSet<QString>& taken)
+    {
+        const QFileInfoList files =
+            listing.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& file : files) {
+            QString name = file.fileName();
+            if (!name.endsWith(kShortcutExtension, Qt::CaseInsensitive))
+                continue;
+            name.chop(kShortcutExtension.size());
+            const QString key = name.toCaseFolded();
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            std::unique_ptr<TMBookmarks> record = newRecord(name, file.absoluteFilePath(), false, fID);
+            record->SetLink(GetURLFromFile(file.absoluteFilePath()));
+            fItems.Add(folder.Item, std::move(record));
+        }
+    }
+
+    TImportTree& fItems;
+    const int fID;
+    QSet<QString> fVisited;
+};
+
 } // namespace
 
 TIEBrowser::TIEBrowser(TVirtualTree* tree)
@@ -109,43 +174,12 @@ TImportResult LoadIEDir(TVirtualTree* VT, const QString& dir, TVirtualNode* node
         return result;
     }
     TImportTree items;
-    // Folders already listed, by their real path: a link back up the tree would never end.
-    QSet<QString> visited{top.canonicalFilePath()};
+    TFavoritesListing listing(items, iID, top);
     std::vector<TPendingFolder> stack{{top.absoluteFilePath() + '/', -1, node}};
     while (!stack.empty()) {
         const TPendingFolder folder = std::move(stack.back());
         stack.pop_back();
-        const QDir listing(folder.Path);
-        QSet<QString> taken = childNames(folder.Existing);
-        std::vector<TPendingFolder> subfolders;
-        const QFileInfoList dirs =
-            listing.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& sub : dirs) {
-            const QString name = sub.fileName();
-            if (name.startsWith('.') || visited.contains(sub.canonicalFilePath()))
-                continue;
-            visited.insert(sub.canonicalFilePath());
-            const QString path = sub.absoluteFilePath() + '/';
-            const int item = items.Add(folder.Item, newRecord(name, path, true, iID));
-            subfolders.push_back({path, item, existingFolder(folder.Existing, name)});
-            taken.insert(name.toCaseFolded());
-        }
-        // The shortcuts of a folder follow its subfolders.
-        const QFileInfoList files =
-            listing.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& file : files) {
-            QString name = file.fileName();
-            if (!name.endsWith(kShortcutExtension, Qt::CaseInsensitive))
-                continue;
-            name.chop(kShortcutExtension.size());
-            const QString key = name.toCaseFolded();
-            if (taken.contains(key))
-                continue;
-            taken.insert(key);
-            std::unique_ptr<TMBookmarks> record = newRecord(name, file.absoluteFilePath(), false, iID);
-            record->SetLink(GetURLFromFile(file.absoluteFilePath()));
-            items.Add(folder.Item, std::move(record));
-        }
+        std::vector<TPendingFolder> subfolders = listing.Read(folder);
         for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it)
             stack.push_back(std::move(*it));
     }
