@@ -124,8 +124,11 @@ private:
             QStringLiteral("SELECT a.item_id, a.content FROM moz_items_annos a JOIN moz_anno_attributes n "
                            "ON n.id = a.anno_attribute_id WHERE n.name = ?1 ORDER BY a.id"));
         q.BindText(1, QStringLiteral("bookmarkProperties/description"));
-        while (q.Step())
-            fComments.insert(q.AsInt64(0), q.AsText(1)); // keeps the first of an item's rows
+        while (q.Step()) {
+            const qint64 item = q.AsInt64(0);
+            if (!fComments.contains(item)) // an item's first description counts
+                fComments.insert(item, q.AsText(1));
+        }
     }
 
     // A tag is a folder below the tags root; each bookmark row in it files one place under
