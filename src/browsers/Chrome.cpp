@@ -2,6 +2,7 @@
 
 #include "browsers/ChromiumBookmarkFile.h"
 #include "common/Globals.h"
+#include "platform/BrowserPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,14 @@ TChromeBrowser::TChromeBrowser(TVirtualTree* tree)
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
     Start(tree, oBrowserID->Chrome(), QStringLiteral("Bookmarks"));
+    // The version Chrome records of itself names the program that wrote the store.
+    if (const QString version = GetChromeVersionFromRegistry(); !version.isEmpty())
+        fBrowser.Installed().SetVersion(version);
+}
+
+QString TChromeBrowser::GetChromeVersionFromRegistry()
+{
+    return TBrowserPlaces::ChromeVersion();
 }
 
 TChromeBrowser::~TChromeBrowser()

@@ -13,6 +13,8 @@ public:
     // Backup sub-folders for a copy of a store the browser keeps locked.
     static const QString PCDir;
     static const QString PortableDir;
+    // The version of the installed Chrome as it records it in its own folder; empty when none.
+    static QString GetChromeVersionFromRegistry();
 
 protected:
     // The store's folders and links, its checksum and version from one read of the file.
