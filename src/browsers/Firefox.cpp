@@ -1,6 +1,8 @@
 #include "browsers/Firefox.h"
 
+#include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
+#include "model/VirtualTree.h"
 
 #include <QDir>
 
@@ -19,4 +21,11 @@ TFirefoxBrowser::TFirefoxBrowser(TVirtualTree* tree)
 TFirefoxBrowser::~TFirefoxBrowser()
 {
     SaveBrowsersOptions(this);
+}
+
+void TFirefoxBrowser::ReadBookmarkStore(const QString& path, TVirtualNode* parent)
+{
+    const QString copyFolder = path == fBookmarks.Portable().Path() ? PortableDir : PCDir;
+    if (!LoadFirefoxStore(fTree, parent, path, copyFolder, oBrowserID->Firefox()).Error.isEmpty())
+        fTree->DeleteChildren(parent);
 }

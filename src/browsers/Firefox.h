@@ -12,6 +12,11 @@ public:
     // Backup sub-folders for a copy of a store the browser keeps locked.
     static const QString PCDir;
     static const QString PortableDir;
+
+protected:
+    // Reads the store from a copy, since Firefox keeps its file open and writes it through
+    // a WAL; a store that cannot be read leaves the node empty.
+    void ReadBookmarkStore(const QString& path, TVirtualNode* parent) override;
 };
 
 extern TFirefoxBrowser* oFirefox;

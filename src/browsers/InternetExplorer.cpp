@@ -1,8 +1,136 @@
 #include "browsers/InternetExplorer.h"
 
+#include "common/TextCodec.h"
+#include "model/BookmarkObject.h"
+#include "model/VirtualTree.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <memory>
+#include <vector>
 
 TIEBrowser* oIExplorer = nullptr;
+
+namespace {
+
+// A shortcut holds a few lines; the rest of a larger file is not read.
+constexpr qint64 kMaxShortcutSize = 64 * 1024;
+
+const QLatin1String kShortcutExtension(".url");
+
+std::unique_ptr<TMBookmarks> newRecord(const QString& name, const QString& path, bool folder, int iID)
+{
+    auto record = std::make_unique<TMBookmarks>();
+    record->SetFolder(folder);
+    record->SetName(name);
+    record->SetPath(path);
+    record->SetBrowserID(qint16(iID));
+    record->SetEditable(iID == 0);
+    return record;
+}
+
+// The child folder of `parent` that a folder named `name` merges into, when there is one.
+const TVirtualNode* existingFolder(const TVirtualNode* parent, const QString& name)
+{
+    if (!parent)
+        return nullptr;
+    for (const TVirtualNode* child : parent->ChildList()) {
+        const TMBookmarks* record = NodeRecord(child);
+        if (record && record->Folder() && record->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+// The names, case-folded, of the children `node` has before the read.
+QSet<QString> childNames(const TVirtualNode* node)
+{
+    QSet<QString> names;
+    if (!node)
+        return names;
+    for (const TVirtualNode* child : node->ChildList())
+        if (const TMBookmarks* record = NodeRecord(child))
+            names.insert(record->Name().toCaseFolded());
+    return names;
+}
+
+// A folder still to list: its place in the import and the tree folder it merges into.
+struct TPendingFolder
+{
+    QString Path; // with a trailing '/'
+    int Item;     // -1: the folder read into `node` itself
+    const TVirtualNode* Existing;
+};
+
+// Lists folders of a favourites tree into `items`, each real folder once.
+class TFavoritesListing
+{
+public:
+    TFavoritesListing(TImportTree& items, int iID, const QFileInfo& top)
+        : fItems(items), fID(iID), fVisited{top.canonicalFilePath()}
+    {
+    }
+
+    // Adds the subfolders and then the shortcuts of `folder`; the subfolders still to list.
+    std::vector<TPendingFolder> Read(const TPendingFolder& folder)
+    {
+        const QDir listing(folder.Path);
+        QSet<QString> taken = childNames(folder.Existing);
+        std::vector<TPendingFolder> subfolders = addSubfolders(listing, folder, taken);
+        addShortcuts(listing, folder, taken);
+        return subfolders;
+    }
+
+private:
+    std::vector<TPendingFolder> addSubfolders(const QDir& listing, const TPendingFolder& folder,
+                                              QSet<QString>& taken)
+    {
+        std::vector<TPendingFolder> subfolders;
+        const QFileInfoList dirs =
+            listing.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& sub : dirs) {
+            const QString name = sub.fileName();
+            // A link back up the tree would never end: a folder is listed by its real path once.
+            if (name.startsWith('.') || fVisited.contains(sub.canonicalFilePath()))
+                continue;
+            fVisited.insert(sub.canonicalFilePath());
+            const QString path = sub.absoluteFilePath() + '/';
+            const int item = fItems.Add(folder.Item, newRecord(name, path, true, fID));
+            subfolders.push_back({path, item, existingFolder(folder.Existing, name)});
+            taken.insert(name.toCaseFolded());
+        }
+        return subfolders;
+    }
+
+    // A shortcut named like a child already there is skipped.
+    void addShortcuts(const QDir& listing, const TPendingFolder& folder, QSet<QString>& taken)
+    {
+        const QFileInfoList files =
+            listing.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& file : files) {
+            QString name = file.fileName();
+            if (!name.endsWith(kShortcutExtension, Qt::CaseInsensitive))
+                continue;
+            name.chop(kShortcutExtension.size());
+            const QString key = name.toCaseFolded();
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            std::unique_ptr<TMBookmarks> record = newRecord(name, file.absoluteFilePath(), false, fID);
+            record->SetLink(GetURLFromFile(file.absoluteFilePath()));
+            fItems.Add(folder.Item, std::move(record));
+        }
+    }
+
+    TImportTree& fItems;
+    const int fID;
+    QSet<QString> fVisited;
+};
+
+} // namespace
 
 TIEBrowser::TIEBrowser(TVirtualTree* tree)
 {
@@ -28,4 +156,68 @@ void TIEBrowser::AdjustPaths()
     };
     fBookmarks.Installed().SetPath(folder(fBookmarks.Installed().Path()));
     fBookmarks.Portable().SetPath(folder(fBookmarks.Portable().Path()));
+}
+
+void TIEBrowser::ReadBookmarkStore(const QString& path, TVirtualNode* parent)
+{
+    if (!LoadIEDir(fTree, path, parent, fID).Error.isEmpty())
+        fTree->DeleteChildren(parent);
+}
+
+TImportResult LoadIEDir(TVirtualTree* VT, const QString& dir, TVirtualNode* node, int iID,
+                        const TImportProgress& progress)
+{
+    TImportResult result;
+    const QFileInfo top(dir);
+    if (dir.isEmpty() || !top.isDir() || !top.isReadable()) {
+        result.Error = QStringLiteral("\"%1\" is no readable folder.").arg(dir);
+        return result;
+    }
+    TImportTree items;
+    TFavoritesListing listing(items, iID, top);
+    std::vector<TPendingFolder> stack{{top.absoluteFilePath() + '/', -1, node}};
+    while (!stack.empty()) {
+        const TPendingFolder folder = std::move(stack.back());
+        stack.pop_back();
+        std::vector<TPendingFolder> subfolders = listing.Read(folder);
+        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it)
+            stack.push_back(std::move(*it));
+    }
+    static_cast<TImportCounts&>(result) = PlaceImportTree(VT, node, items, iID == 0, progress);
+    return result;
+}
+
+QString GetURLFromFile(const QString& Filename)
+{
+    // Neither a folder nor a pipe or device, which could block the read or never end.
+    if (!QFileInfo(Filename).isFile())
+        return QString();
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.read(kMaxShortcutSize + 1);
+    QString text = DecodeTextFile(bytes.first(std::min<qsizetype>(bytes.size(), kMaxShortcutSize)));
+    // The line the limit cut through is not read: its value would be cut too.
+    if (bytes.size() > kMaxShortcutSize)
+        text.truncate(text.lastIndexOf('\n') + 1);
+    bool inShortcut = false;
+    for (const QStringView raw : QStringView(text).split('\n')) {
+        const QStringView line = raw.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QStringView section = (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
+            inShortcut = section.compare(QLatin1String("InternetShortcut"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!inShortcut || eq <= 0 ||
+            line.left(eq).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = line.mid(eq + 1).trimmed();
+        // One pair of enclosing quotes is no part of the value, as in every INI file.
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value.toString();
+    }
+    return QString();
 }

@@ -1,5 +1,6 @@
 #include "browsers/Opera.h"
 
+#include "browsers/ChromiumBookmarkFile.h"
 #include "common/Globals.h"
 
 #include <QDir>
@@ -19,4 +20,9 @@ TOperaBrowser::TOperaBrowser(TVirtualTree* tree)
 TOperaBrowser::~TOperaBrowser()
 {
     SaveBrowsersOptions(this);
+}
+
+void TOperaBrowser::ReadBookmarkStore(const QString& path, TVirtualNode* parent)
+{
+    ReadChromiumSection(fTree, parent, path, fID, fBookmarks.Side(parent == fPortableNode));
 }

@@ -12,6 +12,10 @@ public:
     // Backup sub-folders for a copy of a store the browser keeps locked.
     static const QString PCDir;
     static const QString PortableDir;
+
+protected:
+    // Opera keeps its bookmarks in Chromium's format.
+    void ReadBookmarkStore(const QString& path, TVirtualNode* parent) override;
 };
 
 extern TOperaBrowser* oOpera;

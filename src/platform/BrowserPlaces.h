@@ -10,7 +10,7 @@ class TBrowserPlaces
 {
 public:
     // Firefox's profile list: ~/.mozilla/firefox/profiles.ini, else the newer
-    // <config>/mozilla/firefox/profiles.ini.
+    // <config>/mozilla/firefox/profiles.ini, else those of the Snap and Flatpak packages.
     static QString FirefoxProfilesIni();
     // The existing folder of the profile in use as `profilesIni` names it: the profile of
     // the first [Install...] section's Default=, else the profile with Default=1, else
@@ -18,9 +18,13 @@ public:
     static QString FirefoxProfileFolder(const QString& profilesIni);
     static QString FirefoxProfileFolder() { return FirefoxProfileFolder(FirefoxProfilesIni()); }
 
-    // Chrome's bookmark file of its default profile, else Chromium's.
+    // The bookmark file of the profile in use (Local State's profile.last_used, else
+    // "Default") of the first of Chrome, Chromium, and the Snap and Flatpak packages of
+    // Chromium and Chrome that has one.
     static QString ChromeBookmarks();
-    // Opera's bookmark file.
+    // The version the browser of ChromeBookmarks() wrote into its "Last Version" file.
+    static QString ChromeVersion();
+    // Opera's bookmark file, else that of its Snap or Flatpak package.
     static QString OperaBookmarks();
     // Internet Explorer keeps no favourites on this system.
     static QString InternetExplorerFavorites() { return QString(); }
@@ -34,4 +38,6 @@ public:
 
 private:
     static QString FirstExistingFile(const QStringList& candidates);
+    // The profile folder name "Local State" in `userDataFolder` names as last used.
+    static QString ChromiumProfile(const QString& userDataFolder);
 };

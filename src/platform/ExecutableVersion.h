@@ -13,6 +13,10 @@ public:
     // file named "version", or the highest numbered folder such as "120.0.6099.71" that
     // Chrome-like browsers keep. Empty when none of these is there.
     static QString BrowserVersion(const QString& executablePath);
+    // The version a browser wrote as the first line of `file` (Chrome's "Last Version" in
+    // its user data folder, a "version" file beside an executable); empty when the file is
+    // missing or its line is no version.
+    static QString FromFile(const QString& file);
 
 private:
     static QString FromApplicationIni(const QString& folder);

@@ -91,6 +91,73 @@ TEST_F(BrowserPlacesTest, BookmarkFilesOfChromeChromiumAndOpera)
     EXPECT_EQ(TBrowserPlaces::InternetExplorerFavorites(), "");
 }
 
+TEST_F(BrowserPlacesTest, ProfilesIniOfSnapAndFlatpakComeAfterTheUsualPlaces)
+{
+    const QString places[] = {home + "/.var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini",
+                              home + "/snap/firefox/common/.mozilla/firefox/profiles.ini",
+                              home + "/.config/mozilla/firefox/profiles.ini"};
+    for (const QString& ini : places) {
+        writeFile(ini, "[Profile0]\nPath=x\n");
+        EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), ini);
+    }
+}
+
+TEST_F(BrowserPlacesTest, ChromiumFamilyTakesTheProfileLastUsed)
+{
+    const QString chrome = home + "/.config/google-chrome";
+    writeFile(chrome + "/Profile 2/Bookmarks", "{}");
+    writeFile(chrome + "/Default/Bookmarks", "{}");
+    const struct
+    {
+        QByteArray localState;
+        QString bookmarks;
+    } cases[] = {
+        {R"({"profile":{"last_used":"Profile 2","info_cache":{}}})", chrome + "/Profile 2/Bookmarks"},
+        {R"({"profile":{"info_cache":{}}})", chrome + "/Default/Bookmarks"},
+        {R"({"profile":{"last_used":"../../.."}})", chrome + "/Default/Bookmarks"},
+        {R"({"profile":{"last_used":".."}})", chrome + "/Default/Bookmarks"},
+        {"not json at all", chrome + "/Default/Bookmarks"},
+        {R"({"profile":{"last_used":"Profile 9"}})", ""},
+    };
+    for (const auto& c : cases) {
+        writeFile(chrome + "/Local State", c.localState);
+        EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), c.bookmarks) << c.localState.toStdString();
+    }
+}
+
+TEST_F(BrowserPlacesTest, ChromiumFamilyPackagesInOrder)
+{
+    const QString places[] = {home + "/.var/app/com.google.Chrome/config/google-chrome/Default/Bookmarks",
+                              home + "/.var/app/org.chromium.Chromium/config/chromium/Default/Bookmarks",
+                              home + "/snap/chromium/common/chromium/Default/Bookmarks",
+                              home + "/.config/chromium/Default/Bookmarks",
+                              home + "/.config/google-chrome/Default/Bookmarks"};
+    for (const QString& file : places) {
+        writeFile(file, "{}");
+        EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), file);
+    }
+    const QString operas[] = {home + "/.var/app/com.opera.Opera/config/opera/Bookmarks",
+                              home + "/snap/opera/current/.config/opera/Bookmarks",
+                              home + "/.config/opera/Bookmarks"};
+    for (const QString& file : operas) {
+        writeFile(file, "{}");
+        EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), file);
+    }
+}
+
+TEST_F(BrowserPlacesTest, ChromeVersionIsTheLastVersionBesideItsBookmarks)
+{
+    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "");
+    writeFile(home + "/.config/google-chrome/Last Version", "121.0.6167.85");
+    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "") << "no profile of that browser is in use";
+    writeFile(home + "/.config/chromium/Profile 1/Bookmarks", "{}");
+    writeFile(home + "/.config/chromium/Local State", R"({"profile":{"last_used":"Profile 1"}})");
+    writeFile(home + "/.config/chromium/Last Version", "120.0.6099.224\n");
+    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "120.0.6099.224");
+    writeFile(home + "/.config/chromium/Last Version", "garbage <b>here</b>");
+    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "");
+}
+
 TEST_F(BrowserPlacesTest, ExecutablesAreFoundOnPathInOrder)
 {
     const QString bin1 = path("bin1"), bin2 = path("bin2");

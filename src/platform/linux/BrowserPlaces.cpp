@@ -1,10 +1,13 @@
 #include "platform/BrowserPlaces.h"
 
 #include "platform/DesktopEntry.h"
+#include "platform/ExecutableVersion.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <optional>
 
@@ -76,8 +79,12 @@ QString TBrowserPlaces::FirstExistingFile(const QStringList& candidates)
 
 QString TBrowserPlaces::FirefoxProfilesIni()
 {
-    return FirstExistingFile({TUserFolders::Home() + QStringLiteral("/.mozilla/firefox/profiles.ini"),
-                              TUserFolders::ConfigHome() + QStringLiteral("/mozilla/firefox/profiles.ini")});
+    const QString home = TUserFolders::Home();
+    return FirstExistingFile(
+        {home + QStringLiteral("/.mozilla/firefox/profiles.ini"),
+         TUserFolders::ConfigHome() + QStringLiteral("/mozilla/firefox/profiles.ini"),
+         home + QStringLiteral("/snap/firefox/common/.mozilla/firefox/profiles.ini"),
+         home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini")});
 }
 
 QString TBrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
@@ -92,15 +99,53 @@ QString TBrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
     return QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : QString();
 }
 
+QString TBrowserPlaces::ChromiumProfile(const QString& userDataFolder)
+{
+    QFile localState(userDataFolder + QStringLiteral("/Local State"));
+    if (localState.open(QIODevice::ReadOnly)) {
+        const QJsonObject profile =
+            QJsonDocument::fromJson(localState.readAll()).object().value("profile").toObject();
+        const QString used = profile.value("last_used").toString();
+        // The name becomes part of a path: only a plain folder name of this folder is taken.
+        if (!used.isEmpty() && !used.contains('/') && used != QLatin1String(".") &&
+            used != QLatin1String(".."))
+            return used;
+    }
+    return QStringLiteral("Default");
+}
+
 QString TBrowserPlaces::ChromeBookmarks()
 {
-    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/google-chrome/Default/Bookmarks"),
-                              TUserFolders::ConfigHome() + QStringLiteral("/chromium/Default/Bookmarks")});
+    const QString home = TUserFolders::Home();
+    const QString config = TUserFolders::ConfigHome();
+    for (const QString& folder :
+         {config + QStringLiteral("/google-chrome"), config + QStringLiteral("/chromium"),
+          home + QStringLiteral("/snap/chromium/common/chromium"),
+          home + QStringLiteral("/.var/app/org.chromium.Chromium/config/chromium"),
+          home + QStringLiteral("/.var/app/com.google.Chrome/config/google-chrome")}) {
+        const QString bookmarks = folder + '/' + ChromiumProfile(folder) + QStringLiteral("/Bookmarks");
+        if (QFileInfo(bookmarks).isFile())
+            return bookmarks;
+    }
+    return QString();
+}
+
+QString TBrowserPlaces::ChromeVersion()
+{
+    const QString bookmarks = ChromeBookmarks();
+    if (bookmarks.isEmpty())
+        return QString();
+    // The profile folder sits in the user data folder, which keeps the file.
+    const QString userData = QFileInfo(QFileInfo(bookmarks).path()).path();
+    return TExecutableVersion::FromFile(userData + QStringLiteral("/Last Version"));
 }
 
 QString TBrowserPlaces::OperaBookmarks()
 {
-    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/opera/Bookmarks")});
+    const QString home = TUserFolders::Home();
+    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/opera/Bookmarks"),
+                              home + QStringLiteral("/snap/opera/current/.config/opera/Bookmarks"),
+                              home + QStringLiteral("/.var/app/com.opera.Opera/config/opera/Bookmarks")});
 }
 
 QString TBrowserPlaces::FindOnPath(const QStringList& names)

@@ -49,13 +49,18 @@ QString TExecutableVersion::FromApplicationIni(const QString& folder)
     return looksLikeVersion(v) ? v : QString();
 }
 
-QString TExecutableVersion::FromVersionFile(const QString& folder)
+QString TExecutableVersion::FromFile(const QString& file)
 {
-    QFile f(folder + QStringLiteral("/version"));
+    QFile f(file);
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
         return QString();
     const QString v = QString::fromUtf8(f.read(256)).section('\n', 0, 0).trimmed();
     return looksLikeVersion(v) ? v : QString();
+}
+
+QString TExecutableVersion::FromVersionFile(const QString& folder)
+{
+    return FromFile(folder + QStringLiteral("/version"));
 }
 
 QString TExecutableVersion::FromNumberedFolder(const QString& folder)

@@ -3,6 +3,8 @@
 #include "store/sqlite/SQLiteStatementPool.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -62,12 +64,19 @@ void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
     case omReadOnly:
         flags = SQLITE_OPEN_READONLY;
         break;
+    case omReadImmutable:
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     }
     // A connection and its statements belong to one thread at a time (the program's
     // threads each open their own), so SQLite need not lock around every call.
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, flags, nullptr);
+    const QByteArray name =
+        mode == omReadImmutable
+            ? QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toEncoded() + "?immutable=1"
+            : QFile::encodeName(fileName);
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, DefaultBusyTimeout);
         // SQLite reads the file lazily; make it look at the header now.

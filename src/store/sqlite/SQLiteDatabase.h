@@ -22,6 +22,9 @@ public:
         omReadWriteCreate, // read and write, creating a missing file
         omReadWrite,       // read and write an existing file
         omReadOnly,        // read an existing file; nothing is ever created or written
+        // Read a file another program may be writing, as it is on disk: no lock is taken,
+        // no journal or WAL file is read, made or checkpointed.
+        omReadImmutable,
     };
 
     TSQLiteDatabase();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "browsers/ImportTree.h"
+
+#include <QString>
+
+class TVirtualTree;
+struct TVirtualNode;
+
+// Reads the Firefox database file `Filename` (a copy this program owns; it may be opened and
+// its WAL replayed) below `toNode`. Every record gets BrowserID `IDIndex` and is editable
+// exactly when `IDIndex` is 0; only then are the new nodes stored in the collection file.
+// `Error` is set when the file is no Firefox database.
+TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& Filename, int IDIndex,
+                         const TImportProgress& progress = {});
+
+// Reads the Firefox database `filename` through a copy, so that a store Firefox keeps open is
+// never opened here: the file and its "-wal" file (when there is one) are copied under one
+// base name to BackupFilePath("sqlite", filename, copyFolder) ("" is BackupFolder itself),
+// the copy is read with LoadSQLite and then removed with its "-wal" and "-shm" files.
+// `Error` is set when the copy cannot be made.
+TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QString& filename,
+                               const QString& copyFolder, int IDIndex, const TImportProgress& progress = {});
+
+// Whether `path` is a Firefox places database: an SQLite file with the tables moz_bookmarks
+// and moz_places. The file is read as it is on disk, without writing anything or touching a
+// WAL that Firefox may be using.
+bool IsFirefoxPlaces(const QString& path);
