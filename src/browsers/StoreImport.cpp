@@ -1,7 +1,7 @@
 #include "browsers/StoreImport.h"
 
 #include "browsers/Chrome.h"
-#include "browsers/Firefox.h"
+#include "browsers/FirefoxStore.h"
 #include "browsers/HTML.h"
 #include "browsers/InternetExplorer.h"
 #include "model/TreeHelpers.h"

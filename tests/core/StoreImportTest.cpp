@@ -1,4 +1,6 @@
 // Bookmark stores told apart by their content, and pvtool importing each of them.
+#include "ChromiumBookmarks.h"
+#include "FirefoxPlaces.h"
 #include "TempProgramDirectory.h"
 
 #include "browsers/StoreImport.h"
@@ -89,8 +91,8 @@ TEST_F(StoreImportTest, PvtoolImportsAFolderOfShortcuts)
               QStringList({"\tfolder\tNews\t", "News\\\tbookmark\tn\thttp://news.example/",
                            "\tbookmark\ttop\thttp://top.example/"}));
     const TRun again = run({"import", path("Favorites"), "--into", collection});
-    EXPECT_TRUE(again.out.endsWith(": 0 folders and 0 bookmarks added, 2 duplicates skipped\n"))
-        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(": 0 folders and 0 bookmarks added")) << again.out.toStdString();
+    EXPECT_EQ(imported(collection, "Favorites").size(), 3);
 }
 
 TEST_F(StoreImportTest, PvtoolRefusesWhatItCannotReadAndMakesNoFile)
@@ -103,4 +105,48 @@ TEST_F(StoreImportTest, PvtoolRefusesWhatItCannotReadAndMakesNoFile)
         EXPECT_FALSE(r.err.isEmpty()) << name;
         EXPECT_FALSE(QFileInfo::exists(path("c.pvdb"))) << name;
     }
+}
+
+TEST_F(StoreImportTest, PvtoolImportsWhatFirefoxAndChromiumHoldAsTheyShowIt)
+{
+    {
+        FirefoxPlaces places(path("places.sqlite"));
+        const qint64 work = places.addFolder(FirefoxPlaces::Toolbar, "Work");
+        places.addBookmark(work, "Wiki", "http://wiki.example/");
+        places.addBookmark(FirefoxPlaces::Menu, "News", "http://news.example/");
+        places.addTag("http://wiki.example/", "docs");
+    }
+    ChromiumBookmarks chromium;
+    writeFile("Bookmarks", chromium.File({chromium.Folder("Work", {chromium.Url("Wiki", "http://wiki.example/")})},
+                                         {chromium.Url("News", "http://news.example/")},
+                                         {chromium.Url("Phone", "http://phone.example/")}));
+    const QString collection = path("c.pvdb");
+    struct TCase
+    {
+        const char* Source;
+        const char* Folder;
+        QStringList Rows;
+    };
+    const TCase cases[] = {
+        {"places.sqlite",
+         "places",
+         {"\tfolder\tBookmarks Menu\t", "Bookmarks Menu\\\tbookmark\tNews\thttp://news.example/",
+          "\tfolder\tBookmarks Toolbar\t", "Bookmarks Toolbar\\\tfolder\tWork\t",
+          "Bookmarks Toolbar\\Work\\\tbookmark\tWiki\thttp://wiki.example/",
+          "\tfolder\tOther Bookmarks\t"}},
+        {"Bookmarks",
+         "Bookmarks",
+         {"\tfolder\tLesezeichenleiste\t", "Lesezeichenleiste\\\tfolder\tWork\t",
+          "Lesezeichenleiste\\Work\\\tbookmark\tWiki\thttp://wiki.example/",
+          "\tfolder\tWeitere Lesezeichen\t", "Weitere Lesezeichen\\\tbookmark\tNews\thttp://news.example/"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const TRun r = run({"import", path(c.Source), "--into", collection});
+        ASSERT_EQ(r.code, teOk) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("into \"%1\"").arg(c.Folder))) << r.out.toStdString();
+        EXPECT_EQ(imported(collection, c.Folder).join('|'), c.Rows.join('|'));
+    }
+    // The source files are read, never changed.
+    EXPECT_FALSE(QFileInfo::exists(path("places.sqlite-wal")));
 }

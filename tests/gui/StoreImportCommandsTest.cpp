@@ -1,7 +1,10 @@
 // The window's imports of browser stores, driven through their actions.
 #include "CategoryTreeFixture.h"
+#include "ChromiumBookmarks.h"
+#include "FirefoxPlaces.h"
 #include "ScriptedDialogs.h"
 
+#include "browsers/Firefox.h"
 #include "browsers/InternetExplorer.h"
 
 #include <QAction>
@@ -61,11 +64,11 @@ TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLike
     QAction* installed = w.Action("aImportBrowsers1");
     QAction* portable = w.Action("aImportBrowsers1P");
     ASSERT_TRUE(installed && portable);
-    w.UpdateActions();
+    w.UpdateBrowserActions();
     EXPECT_FALSE(portable->isEnabled()); // no store yet
 
     oIExplorer->Bookmarks().Portable().SetPath(favourites("Stick") + '/');
-    w.UpdateActions();
+    w.UpdateBrowserActions();
     EXPECT_TRUE(portable->isEnabled());
     EXPECT_FALSE(installed->isEnabled());
     portable->trigger();
@@ -92,4 +95,38 @@ TEST_F(StoreImportCommandsTest, AFileOfTheWrongKindEndsInAMessageAndAnEmptyFolde
     dialogs.pickFile(path("places.sqlite"));
     w.Action("aImportSQLiteFirefox")->trigger();
     EXPECT_EQ(dialogs.errors.size(), 2);
+}
+
+TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndCommands)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs);
+    QDir().mkpath(path("profile"));
+    {
+        FirefoxPlaces places(path("profile/places.sqlite"));
+        places.addBookmark(FirefoxPlaces::Toolbar, "Wiki", "http://wiki.example/");
+        places.addTag("http://wiki.example/", "docs");
+    }
+    oFirefox->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
+    w.UpdateBrowserActions();
+    w.Action("aImportBrowsers2")->trigger();
+    TVirtualNode* firefox = find(w, "Firefox");
+    ASSERT_TRUE(firefox);
+    EXPECT_EQ(subtree(w, firefox), QStringList({"Bookmarks Menu", "Bookmarks Toolbar", "-Wiki", "Other Bookmarks"}));
+    EXPECT_EQ(NodeRecord(find(w, "Wiki"))->Tag(), "docs");
+    EXPECT_EQ(NodeRecord(find(w, "Wiki"))->BrowserID(), 0);
+
+    ChromiumBookmarks chromium;
+    writeFile("Chrome/Bookmarks", chromium.File({chromium.Url("Mail", "http://mail.example/")}, {}));
+    dialogs.pickFile(path("Chrome/Bookmarks"));
+    w.Action("aImportJSONChrome")->trigger();
+    EXPECT_EQ(subtree(w, find(w, "Bookmarks")), QStringList({"Lesezeichenleiste", "-Mail", "Weitere Lesezeichen"}));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+    // Both are in the file.
+    open(w, dialogs);
+    EXPECT_EQ(subtree(w, find(w, "Firefox")).size(), 4);
+    EXPECT_EQ(subtree(w, find(w, "Bookmarks")).size(), 3);
 }
