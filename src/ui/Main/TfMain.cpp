@@ -659,6 +659,7 @@ void TfMain::FormCreate()
     WireEditCommands();
     WireBrowserCommands();
     WireHTMLCommands();
+    WirePortableCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
