@@ -320,6 +320,12 @@ void TBrowserParent::ImportBookmarks(bool portable)
     }
 }
 
+void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
+{
+    if (TBrowserParent* browser = oBrowserID ? oBrowserID->GetObject(index) : nullptr)
+        browser->UpdateBookmarks(bPortable);
+}
+
 std::optional<QStringList> BrowserArguments(const QString& link, const QString& parameter)
 {
     if (link.startsWith('-'))

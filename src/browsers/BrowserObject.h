@@ -251,6 +251,10 @@ TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualN
 // and UsePortable.
 void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser);
 
+// Re-reads the portable (`bPortable`) or installed store of browser `index` into its node;
+// nothing for an id without browser object.
+void ImportBookmarksByIndexAndPortable(int index, bool bPortable);
+
 // The argument list a browser gets for `link`: the link as one argument, then the
 // parameter split by shell quoting rules (no shell ever runs). Nothing for a link that
 // starts with '-' (a browser would read it as an option).

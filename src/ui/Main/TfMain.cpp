@@ -660,6 +660,7 @@ void TfMain::FormCreate()
     WireBrowserCommands();
     WireHTMLCommands();
     WireImportCommands();
+    WirePortableCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());

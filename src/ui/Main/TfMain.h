@@ -313,6 +313,16 @@ private:
     void ImportStore(const QString& path, TStoreFormat format, const QString& folderName);
 
 public:
+    // Portable browsers (TfMainPortable.cpp).
+    void WirePortableCommands();
+    // "Search in folder...": the portable browsers dialog, made for this one use and run
+    // through ExecDialog; the listed folder is shown again afterwards, since a picked
+    // store was read anew.
+    void aSearchPortableBrowsersExecute();
+    // Ends a portable store's menu with "Search in folder...".
+    void AddPortableSearchItem(QMenu* menu);
+
+public:
     // HTML bookmark files (TfMainHTML.cpp).
     void WireHTMLCommands();
     // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.

@@ -457,6 +457,7 @@ void TfMain::FillPortableMenu(QMenu* menu, TBrowserParent* browser)
                 browser->Browser().Portable().SetPath(chosen);
         });
     }
+    AddPortableSearchItem(menu);
 }
 
 void TfMain::ShowBrowserStore(TBrowserParent* browser, bool portable)

@@ -1,0 +1,257 @@
+#include "FakeBrowsers.h"
+#include "TempProgramDirectory.h"
+
+#include "browsers/BrowserObject.h"
+#include "browsers/Chrome.h"
+#include "browsers/Firefox.h"
+#include "browsers/InternetExplorer.h"
+#include "browsers/Opera.h"
+#include "browsers/PortableSearch.h"
+#include "model/VirtualTree.h"
+
+#include <QDir>
+#include <QFile>
+
+// The four browsers of the registry on a machine of the test's own, and a drive of
+// portable programs in a temporary folder.
+class PortableSearchTest : public TempProgramDirectory
+{
+protected:
+    void SetUp() override
+    {
+        TempProgramDirectory::SetUp();
+        machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
+        usb = dir.path() + "/usb";
+        QDir().mkpath(usb);
+        oIExplorer = new TIEBrowser(&tree);
+        oFirefox = new TFirefoxBrowser(&tree);
+        oOpera = new TOperaBrowser(&tree);
+        oChrome = new TChromeBrowser(&tree);
+    }
+    void TearDown() override
+    {
+        delete oIExplorer;
+        oIExplorer = nullptr;
+        delete oFirefox;
+        oFirefox = nullptr;
+        delete oOpera;
+        oOpera = nullptr;
+        delete oChrome;
+        oChrome = nullptr;
+        machine.reset();
+        TempProgramDirectory::TearDown();
+    }
+
+    // A file on the drive; with `executable` it carries the execute bit.
+    QString put(const QString& name, bool executable = false) const
+    {
+        const QString file = usb + '/' + name;
+        FakeBrowsers::Write(file, "x");
+        QFileDevice::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+        if (executable)
+            permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(file, permissions);
+        return file;
+    }
+
+    TPortableSearchResult search(const std::function<void(int)>& progress = {}) const
+    {
+        return SearchPortableFolder(usb, PortableSearchPatterns(), cancel, progress);
+    }
+
+    // Puts the walk's result into every browser's candidate lists, as the dialog does.
+    static void apply(const TPortableSearchResult& found)
+    {
+        for (int id = 1; id < oBrowserID->Count(); ++id) {
+            CreateBrowsersPathList(found, id);
+            CreateBookmarksPathList(found, id);
+        }
+    }
+
+    std::unique_ptr<FakeBrowsers> machine;
+    TVirtualTree tree;
+    QString usb;
+    std::atomic<bool> cancel{false};
+};
+
+TEST_F(PortableSearchTest, KeywordsNameTheExecutablesOfEachBrowser)
+{
+    const struct
+    {
+        int id;
+        const char* path;
+        bool found;
+    } cases[] = {
+        {2, "/d/PortableApps/FirefoxPortable/FirefoxPortable.exe", true},
+        {2, "/d/PortableApps/FirefoxPortable/App/Firefox/firefox.exe", true},
+        {2, "/d/Tools/MyFirefox.EXE", true},     // a substring of the whole path
+        {2, "/d/firefox/helper.exe", false},     // the keyword must come right before ".exe"
+        {2, "/d/firefox/firefox.exe.bak", true}, // ... anywhere in the path
+        {2, "/d/linux/firefox-bin", true},
+        {2, "/d/linux/FirefoxPortable.AppImage", true},
+        {2, "/d/linux/start-firefox.sh", true},
+        {2, "/d/linux/firefox", true},
+        {2, "/d/firefox/run-mozilla.sh", false}, // the name, not the folder, is looked at
+        {2, "/d/firefox/firefox.desktop", false},
+        {2, "/d/chrome.exe", false},
+        {3, "/d/Opera/opera", true},
+        {3, "/d/OperaPortable.exe", true},
+        {4, "/opt/google/chrome/chrome", true},
+        {4, "/d/GoogleChromePortable.exe", true},
+        {4, "/d/chrome/chrome-sandbox", false},
+        {1, "/d/Internet Explorer/IEXPLORE.EXE", true},
+        {1, "/d/ie8.exe", true},
+        {1, "/d/ie10.exe", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoundKeyword(BrowserKeywords(c.id), QString::fromUtf8(c.path)), c.found)
+            << c.id << " " << c.path;
+    EXPECT_TRUE(BrowserKeywords(0).empty());
+    EXPECT_TRUE(BrowserKeywords(5).empty());
+}
+
+// A drive prepared for the other system: its ".exe" files are found without execute bit.
+TEST_F(PortableSearchTest, AWalkListsEachBrowsersExecutablesAndStores)
+{
+    const QString ffLauncher = put("PortableApps/FirefoxPortable/FirefoxPortable.exe");
+    const QString ffInner = put("PortableApps/FirefoxPortable/App/Firefox/firefox.exe");
+    const QString places = put("PortableApps/FirefoxPortable/Data/profile/places.sqlite");
+    const QString myFirefox = put("Tools/myfirefox.exe");
+    const QString chromeLauncher = put("PortableApps/GoogleChromePortable/GoogleChromePortable.exe");
+    const QString chromeStore = put("PortableApps/GoogleChromePortable/Data/profile/Default/Bookmarks");
+    put("opera.exe");                            // directly in the searched folder
+    const QString looseStore = put("Bookmarks"); // so is this store, which is found
+    put("Favorites/a.url");
+    put("Favorites/Sub/b.url");
+    put("Favorites/Sub/c.URL");
+    put("Favorites/notes.txt");
+
+    const TPortableSearchResult found = search();
+    EXPECT_FALSE(found.Cancelled);
+    oFirefox->Browser().Portable().BrowsersList() = {"/stale/firefox.exe"};
+    apply(found);
+
+    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({ffLauncher, ffInner, myFirefox}));
+    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({places}));
+    EXPECT_EQ(PortableCandidateCount(2), 4);
+    EXPECT_TRUE(oOpera->Browser().Portable().BrowsersList().isEmpty());
+    // Opera and Chrome look for the same store name.
+    EXPECT_EQ(oOpera->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
+    EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
+    EXPECT_EQ(oChrome->Browser().Portable().BrowsersList(), QStringList({chromeLauncher}));
+    // Internet Explorer's store is a folder of shortcuts, listed once.
+    EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(),
+              QStringList({usb + "/Favorites/", usb + "/Favorites/Sub/"}));
+    EXPECT_TRUE(oIExplorer->Browser().Portable().BrowsersList().isEmpty());
+    EXPECT_EQ(PortableCandidateCount(1), 2);
+}
+
+// This system's launchers need the execute bit; the same names without it are data.
+TEST_F(PortableSearchTest, LaunchersWithoutExtensionNeedTheExecuteBit)
+{
+    const QString bin = put("linux/firefox/firefox-bin", true);
+    const QString plain = put("linux/firefox/firefox", true);
+    put("linux/firefox/run-mozilla.sh", true);
+    const QString image = put("linux/FirefoxPortable.AppImage", true);
+    put("linux/copies/firefox-bin");
+    put("linux/copies/FirefoxPortable.AppImage");
+    const QString chrome = put("linux/chrome/chrome", true);
+    const QString opera = put("linux/opera/opera", true);
+    put("firefox", true); // directly in the searched folder
+
+    apply(search());
+    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({image, plain, bin}));
+    EXPECT_EQ(oChrome->Browser().Portable().BrowsersList(), QStringList({chrome}));
+    EXPECT_EQ(oOpera->Browser().Portable().BrowsersList(), QStringList({opera}));
+}
+
+TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem)
+{
+    const struct
+    {
+        QStringList shortcuts;
+        QStringList stores;
+    } cases[] = {
+        {{"/f/a.url", "/f/s/b.url"}, {"/f/", "/f/s/"}},
+        {{"/f/s/b.url", "/f/a.url"}, {"/f/"}},
+        {{"/f/a.url", "/f/b.url", " /g/c.url "}, {"/f/", "/g/"}},
+        {{"/F/s/b.url", "/f/a.url"}, {"/F/s/", "/f/"}}, // folder names are compared as written
+    };
+    for (const auto& c : cases) {
+        TPortableSearchResult found;
+        found.Browsers.append({1, {}, c.shortcuts});
+        CreateBookmarksPathList(found, 1);
+        EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(), c.stores)
+            << c.shortcuts.join(',').toStdString();
+    }
+}
+
+TEST_F(PortableSearchTest, StoresAreListedOnceRegardlessOfLetterCase)
+{
+    TPortableSearchResult found;
+    found.Browsers.append({2, {}, {"/a/places.sqlite", " /A/Places.sqlite", "/b/places.sqlite"}});
+    oFirefox->Bookmarks().Portable().BookmarksList() = {"/old/places.sqlite"};
+    CreateBookmarksPathList(found, 2);
+    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(),
+              QStringList({"/a/places.sqlite", "/b/places.sqlite"}));
+    // A walk that had nothing to say about a browser leaves it without candidates.
+    CreateBookmarksPathList(TPortableSearchResult{}, 2);
+    EXPECT_TRUE(oFirefox->Bookmarks().Portable().BookmarksList().isEmpty());
+}
+
+TEST_F(PortableSearchTest, ALinkBackUpTheTreeIsWalkedOnce)
+{
+    const QString store = put("a/b/c/places.sqlite");
+    ASSERT_TRUE(QFile::link(usb + "/a", usb + "/a/b/loop"));
+    ASSERT_TRUE(QFile::link(usb + "/a/b/c", usb + "/a/again"));
+    const TPortableSearchResult found = search();
+    EXPECT_EQ(found.Folders, 4); // the drive, a, b, c
+    ASSERT_NE(found.Of(2), nullptr);
+    EXPECT_EQ(found.Of(2)->Stores.size(), 1);
+    EXPECT_TRUE(found.Of(2)->Stores.value(0).endsWith("/places.sqlite"));
+}
+
+TEST_F(PortableSearchTest, CancelStopsTheWalkEarly)
+{
+    put("one/places.sqlite");
+    put("two/places.sqlite");
+    int reported = 0;
+    const TPortableSearchResult found = search([&](int folders) {
+        reported = folders;
+        cancel = true;
+    });
+    EXPECT_TRUE(found.Cancelled);
+    EXPECT_EQ(found.Folders, 1);
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(found.Of(2)->Stores.isEmpty());
+
+    cancel = false;
+    const TPortableSearchResult whole = search();
+    EXPECT_FALSE(whole.Cancelled);
+    EXPECT_EQ(whole.Folders, 3);
+    EXPECT_EQ(whole.Of(2)->Stores, QStringList({usb + "/one/places.sqlite", usb + "/two/places.sqlite"}));
+}
+
+TEST_F(PortableSearchTest, AMissingFolderFindsNothing)
+{
+    usb += "/gone";
+    const TPortableSearchResult found = search();
+    EXPECT_EQ(found.Folders, 0);
+    EXPECT_EQ(found.Browsers.size(), 4);
+    for (const TPortableCandidates& candidates : found.Browsers)
+        EXPECT_TRUE(candidates.Executables.isEmpty() && candidates.Stores.isEmpty()) << candidates.ID;
+}
+
+// A picked store is read again into the portable node of that browser only.
+TEST_F(PortableSearchTest, ImportByIndexRereadsThatStoreOfThatBrowser)
+{
+    const QString store = put("Data/places.sqlite");
+    oFirefox->Bookmarks().Portable().SetPath(store);
+    oChrome->Bookmarks().Portable().SetPath(usb + "/Bookmarks");
+    ImportBookmarksByIndexAndPortable(2, true);
+    EXPECT_EQ(NodeRecord(oFirefox->PortableNode())->Path(), store);
+    EXPECT_EQ(NodeRecord(oChrome->PortableNode())->Path(), "");
+    ImportBookmarksByIndexAndPortable(7, true); // no browser: nothing happens
+    ImportBookmarksByIndexAndPortable(4, true);
+    EXPECT_EQ(NodeRecord(oChrome->PortableNode())->Path(), usb + "/Bookmarks");
+}
