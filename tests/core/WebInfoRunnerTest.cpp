@@ -8,7 +8,9 @@
 #include "webinfo/WebInfoRuns.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -241,6 +243,34 @@ TEST_F(WebInfoRunnerTest, ADeclaredPngBecomesTheTopLeftQuarterAndIsTakenFromTheC
     ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node, node}));
     EXPECT_EQ(server.requests().size(), before);
     EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 2);
+
+    // Ten whole days later the icon is fetched again.
+    QFile aged(file);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-10 * 24 * 3600 - 60),
+                                 QFileDevice::FileModificationTime));
+    aged.close();
+    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node}));
+    EXPECT_EQ(server.requests().size(), before + 2);
+    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 1);
+}
+
+TEST_F(WebInfoRunnerTest, LinksOfOneSiteShareOneIconFileWrittenOnce)
+{
+    server.route("/a", page("<link rel=\"icon\" href=\"/i.png\">", 100));
+    server.route("/b", page("<link rel=\"icon\" href=\"/i.png\">", 100));
+    server.route("/i.png", image(encoded(quarters(), "png")));
+    TVirtualNode* a = link(top, QStringLiteral("/a"));
+    TVirtualNode* b = add(top, QStringLiteral("b"), false,
+                          server.url(QStringLiteral("/b")).replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
+
+    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {a, b}));
+    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 2);
+    EXPECT_EQ(a->Record()->Favicon(), b->Record()->Favicon());
+    const QList<TestHttpRequest> requests = server.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const TestHttpRequest& r) { return r.target == "/i.png"; }),
+              1);
+    EXPECT_EQ(QDir(FaviconFolder).entryList(QDir::Files), QStringList({QStringLiteral("127.0.0.1.ico")}));
 }
 
 TEST_F(WebInfoRunnerTest, WithoutADeclarationTheSiteFaviconIsTheThirdTry)

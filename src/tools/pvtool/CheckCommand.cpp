@@ -157,6 +157,7 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     // Icons go where the program keeps them for this collection: below the given program
     // folder, else below the collection file's own folder.
     const QString base = call.ProgramDir.isEmpty() ? QFileInfo(fileName).absolutePath() : call.ProgramDir;
+    const QString previousFavicons = FaviconFolder;
     FaviconFolder = QDir(base).filePath(QStringLiteral("Favicon/") + QFileInfo(fileName).completeBaseName()) +
                     QLatin1Char('/');
     if (call.Favicon)
@@ -165,6 +166,7 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     const QList<TWebInfoKind> kinds = kindsOf(call);
     TWebInfoRunner runner(&tree);
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
+    FaviconFolder = previousFavicons;
     const TWebInfoStatistics& statistics = runner.Statistics();
     out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1] << " working, "
         << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
