@@ -112,9 +112,12 @@ void LocalHttpServer::reapConnections(bool all)
 
 bool LocalHttpServer::pause(int milliseconds) const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!fStop && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 5)));
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    // Short naps that end at the deadline, so a delay is kept to the millisecond and a
+    // stopping server still hangs up soon.
+    for (auto now = Clock::now(); !fStop && now < until; now = Clock::now())
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, std::chrono::milliseconds(5)));
     return !fStop;
 }
 
