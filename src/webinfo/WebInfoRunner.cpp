@@ -43,10 +43,7 @@ struct TWebInfoRunner::TResult
 class TWebInfoRunner::TRun
 {
 public:
-    TRun(TWebInfoRunner& owner, TWebInfoKind kind)
-        : fOwner(owner), fKind(kind), fSlots(WorkerSlots(kind))
-    {
-    }
+    TRun(TWebInfoRunner& owner, TWebInfoKind kind) : fOwner(owner), fKind(kind), fSlots(WorkerSlots(kind)) {}
     ~TRun() { joinAll(); }
 
     bool Start(QList<TWebInfoLink> links);
@@ -68,20 +65,20 @@ private:
 
     TWebInfoRunner& fOwner;
     const TWebInfoKind fKind;
-    QList<TWebInfoLink> fLinks;        // read by the coordinator only while it walks
-    QString fFaviconFolder;            // copied at the start: workers never read globals
-    std::thread fCoordinator;          // main thread
+    QList<TWebInfoLink> fLinks; // read by the coordinator only while it walks
+    QString fFaviconFolder;     // copied at the start: workers never read globals
+    std::thread fCoordinator;   // main thread
     const int fSlots;
     std::map<quint64, std::thread> fWorkers; // main thread: started and not yet joined
-    quint64 fLastWorker = 0;           // main thread
-    quint64 fGeneration = 0;           // main thread
-    int fRunHandle = 0;                // main thread
+    quint64 fLastWorker = 0;                 // main thread
+    quint64 fGeneration = 0;                 // main thread
+    int fRunHandle = 0;                      // main thread
     mutable std::mutex fMutex;
     std::condition_variable fSlotFreed;
-    int fBusySlots = 0;                // guarded by fMutex; written by the main thread
+    int fBusySlots = 0; // guarded by fMutex; written by the main thread
     std::atomic<bool> fStop{false};
     std::atomic<bool> fWalking{false};
-    TFaviconClaims fClaims;            // favicon workers never write one file together
+    TFaviconClaims fClaims; // favicon workers never write one file together
 };
 
 bool TWebInfoRunner::TRun::Start(QList<TWebInfoLink> links)
@@ -128,7 +125,8 @@ void TWebInfoRunner::TRun::walk(quint64 generation)
             break;
     }
     fWalking = false;
-    QMetaObject::invokeMethod(&fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
 }
 
 bool TWebInfoRunner::TRun::dispatch(const TWebInfoLink& link)
@@ -165,7 +163,8 @@ void TWebInfoRunner::TRun::work(quint64 worker, const TWebInfoLink& link)
             slotFreed();
         },
         Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(owner, [this, worker] { workerEnded(worker); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        owner, [this, worker] { workerEnded(worker); }, Qt::QueuedConnection);
 }
 
 TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QString& link)

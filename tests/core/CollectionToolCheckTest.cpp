@@ -49,12 +49,20 @@ protected:
         server.route("/broken", answer(500));
         const QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
                                 "<DT><H3>Work</H3>\n<DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/ok").toUtf8() + "\">ok</A>\n"
-                                "<DT><A HREF=\"" + server.url("/dead").toUtf8() + "\">dead</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/ok").toUtf8() +
+                                "\">ok</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/dead").toUtf8() +
+                                "\">dead</A>\n"
                                 "<DT><H3>Sub</H3>\n<DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/moved").toUtf8() + "\">moved</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/moved").toUtf8() +
+                                "\">moved</A>\n"
                                 "</DL><p>\n</DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/broken").toUtf8() + "\">broken</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/broken").toUtf8() +
+                                "\">broken</A>\n"
                                 "</DL><p>\n";
         writeFile(QStringLiteral("Links.html"), html);
         collection = path(QStringLiteral("c.pvdb"));
@@ -70,7 +78,8 @@ protected:
     std::pair<int, QString> stored(const QString& path) const
     {
         TSQLiteDatabase db(collection, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement q = db.Prepare(QStringLiteral("SELECT checkcode, name FROM DataTable WHERE link = ?1"));
+        TSQLiteStatement q =
+            db.Prepare(QStringLiteral("SELECT checkcode, name FROM DataTable WHERE link = ?1"));
         q.BindText(1, server.url(path));
         if (!q.Step())
             return {-99, QString()};
@@ -100,7 +109,8 @@ TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
     for (const QString& folder : {QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub\\")}) {
         const TToolRun checked = run({"check", collection, "--folder", folder});
         ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
-        EXPECT_EQ(checked.out, QStringLiteral("checked 1 links: 0 working, 1 redirected, 0 failed, 0 dead\n"));
+        EXPECT_EQ(checked.out,
+                  QStringLiteral("checked 1 links: 0 working, 1 redirected, 0 failed, 0 dead\n"));
     }
     EXPECT_EQ(stored(QStringLiteral("/moved")).first, 3);
     EXPECT_EQ(stored(QStringLiteral("/ok")).first, -1);
@@ -124,7 +134,8 @@ TEST_F(CollectionToolCheckTest, WrongUseUnreadableFilesAndProtectedFilesAreRefus
     }
     writeFile(QStringLiteral("wrong.txt"), "guess\n");
     EXPECT_EQ(run({"check", collection}).code, teProtected);
-    EXPECT_EQ(run({"check", collection, "--password-file", path(QStringLiteral("wrong.txt"))}).code, teProtected);
+    EXPECT_EQ(run({"check", collection, "--password-file", path(QStringLiteral("wrong.txt"))}).code,
+              teProtected);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -98,11 +98,12 @@ std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWeb
     int applied = 0;
     int unfinished = 0;
     QEventLoop loop;
-    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop, [&](TWebInfoKind kind, TVirtualNode* node) {
-        ++applied;
-        if (kind == TWebInfoKind::Check)
-            ++codes[node->Record()->CheckCode()];
-    });
+    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop,
+                     [&](TWebInfoKind kind, TVirtualNode* node) {
+                         ++applied;
+                         if (kind == TWebInfoKind::Check)
+                             ++codes[node->Record()->CheckCode()];
+                     });
     QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, [&] {
         if (--unfinished == 0)
             loop.quit();
@@ -168,8 +169,8 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
     FaviconFolder = previousFavicons;
     const TWebInfoStatistics& statistics = runner.Statistics();
-    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1] << " working, "
-        << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
+    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1]
+        << " working, " << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
     for (TWebInfoKind kind : kinds)
         if (kind != TWebInfoKind::Check)
             out << "; " << nameOf(kind) << ": " << statistics.OK(kind) << " found, "
