@@ -1,8 +1,10 @@
 // pvtool check: the link check of a collection file against a local server.
+#include "LocalHttpProxy.h"
 #include "LocalHttpServer.h"
 #include "TempProgramDirectory.h"
 #include "TreePersistenceFixture.h"
 
+#include "settings/Proxy.h"
 #include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
 
@@ -118,6 +120,31 @@ TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
     const TToolRun missing = run({"check", collection, "--folder", "Links/Nowhere"});
     EXPECT_EQ(missing.code, teUsage);
     EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST_F(CollectionToolCheckTest, TheProxyOfTheGivenProgramFolderCarriesTheRequests)
+{
+    import();
+    const QString programDir = path(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    LocalHttpProxy proxy;
+    {
+        TMyProxy settings(programDir + QStringLiteral("/Proxy.ini"));
+        settings.SetUseProxy(true);
+        settings.SetHost(QStringLiteral("127.0.0.1"));
+        settings.SetPort(QString::number(proxy.port()));
+    }
+    const QByteArray settingsBefore = readFile(QStringLiteral("other/Proxy.ini"));
+
+    const TToolRun checked = run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
+    ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
+    EXPECT_EQ(checked.out, QStringLiteral("checked 3 links: 1 working, 1 redirected, 0 failed, 1 dead\n"));
+    EXPECT_EQ(proxy.requests().size(), 3);
+    EXPECT_EQ(readFile(QStringLiteral("other/Proxy.ini")), settingsBefore);
+
+    const TToolRun direct = run({"check", collection, "--folder", "Links/Work"});
+    ASSERT_EQ(direct.code, teOk);
+    EXPECT_EQ(proxy.requests().size(), 3);
 }
 
 TEST_F(CollectionToolCheckTest, WrongUseUnreadableFilesAndProtectedFilesAreRefused)
