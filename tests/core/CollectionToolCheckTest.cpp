@@ -108,7 +108,9 @@ TEST_F(CollectionToolCheckTest, TheWholeCollectionIsCheckedAndTheCodesAreStored)
 TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
 {
     import();
-    for (const QString& folder : {QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub\\")}) {
+    // As `pvtool tree` prints it, with its top folder, and shorter.
+    for (const QString& folder : {QStringLiteral("Bookmarks\\Links\\Work\\Sub\\"),
+                                  QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub")}) {
         const TToolRun checked = run({"check", collection, "--folder", folder});
         ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
         EXPECT_EQ(checked.out,
@@ -136,7 +138,8 @@ TEST_F(CollectionToolCheckTest, TheProxyOfTheGivenProgramFolderCarriesTheRequest
     }
     const QByteArray settingsBefore = readFile(QStringLiteral("other/Proxy.ini"));
 
-    const TToolRun checked = run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
+    const TToolRun checked =
+        run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
     ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
     EXPECT_EQ(checked.out, QStringLiteral("checked 3 links: 1 working, 1 redirected, 0 failed, 1 dead\n"));
     EXPECT_EQ(proxy.requests().size(), 3);

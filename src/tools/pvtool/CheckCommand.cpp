@@ -3,6 +3,7 @@
 #include "model/VirtualTree.h"
 #include "settings/Proxy.h"
 #include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/CollectionView.h"
 #include "tools/pvtool/ToolCommand.h"
 #include "tools/pvtool/ToolSession.h"
 #include "webinfo/WebInfoRunner.h"
@@ -18,8 +19,8 @@
 namespace {
 
 // The folder a path names below the collection's root: parts are split at '\' or '/', as
-// `pvtool tree` prints them (whose paths begin with the root's own name, which may be left
-// out). Null when there is no such folder.
+// `pvtool tree` prints them (whose paths begin with the name it gives the top folder, which
+// may be left out). Null when there is no such folder.
 TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
@@ -30,8 +31,8 @@ TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
                 return n;
         return nullptr;
     };
-    if (!parts.isEmpty() && !child(root, parts.first()) && root->Record() &&
-        root->Record()->Name() == parts.first())
+    if (!parts.isEmpty() && !child(root, parts.first()) &&
+        (parts.first() == kToolTopFolder || (root->Record() && root->Record()->Name() == parts.first())))
         parts.removeFirst();
     TVirtualNode* node = root;
     for (const QString& part : std::as_const(parts))
