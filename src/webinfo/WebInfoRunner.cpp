@@ -350,25 +350,30 @@ void TWebInfoRunner::applyResult(TWebInfoKind kind, quint64 id, const TResult& r
     if (!node || !node->Record())
         return;
     bool success = false;
+    bool changed = false;
     switch (kind) {
-    case TWebInfoKind::Check:
-        success = applyCheckCode(node, result.Status);
+    case TWebInfoKind::Check: {
+        const qint16 code = CheckCodeOfStatus(result.Status);
+        changed = storeCheckCode(node, code);
+        success = changed && CheckCodeWorks(code);
         break;
+    }
     case TWebInfoKind::Favicon:
-        success = result.Success;
+        success = changed = result.Success;
         if (success)
             // The record keeps its icon in memory; setting the link again loads the new file.
             node->Record()->SetLink(node->Record()->Link());
         break;
     default:
-        success = applyText(kind, node, result.Text);
+        success = changed = applyText(kind, node, result.Text);
         break;
     }
     if (success)
         fStatistics.AddSuccess(kind);
     else
         fStatistics.AddUnsuccessful(kind, node);
-    Q_EMIT resultApplied(kind, node);
+    if (changed)
+        Q_EMIT resultApplied(kind, node);
 }
 
 bool TWebInfoRunner::applyText(TWebInfoKind kind, TVirtualNode* node, const QString& text)
@@ -390,19 +395,15 @@ bool TWebInfoRunner::applyText(TWebInfoKind kind, TVirtualNode* node, const QStr
     return true;
 }
 
-bool TWebInfoRunner::applyCheckCode(TVirtualNode* node, int status)
+bool TWebInfoRunner::storeCheckCode(TVirtualNode* node, qint16 code)
 {
-    const qint16 code = CheckCodeOfStatus(status);
     TMBookmarks* record = node->Record();
     TCategoryStore* store = storeOf(fTree);
     // The store writes the code with the time of the check; records outside the collection
     // (browser sections) it leaves alone, so they get both here.
-    if (store && record->BrowserID() == 0) {
-        if (!store->EditIntegerOfBookmark(code, fTree, TBookProperties::bpCheckCode, node))
-            return false;
-    } else {
-        record->SetCheckCode(code);
-        record->SetDateCheck(Now());
-    }
-    return CheckCodeWorks(code);
+    if (store && record->BrowserID() == 0)
+        return store->EditIntegerOfBookmark(code, fTree, TBookProperties::bpCheckCode, node);
+    record->SetCheckCode(code);
+    record->SetDateCheck(Now());
+    return true;
 }

@@ -62,8 +62,9 @@ private:
     struct TResult;
     // A result of a worker of `kind` for the node with `id`; main thread.
     void applyResult(TWebInfoKind kind, quint64 id, const TResult& result);
+    // Each answers whether the record took the result.
     bool applyText(TWebInfoKind kind, TVirtualNode* node, const QString& text);
-    bool applyCheckCode(TVirtualNode* node, int status);
+    bool storeCheckCode(TVirtualNode* node, qint16 code);
     bool busy() const;
 
     TVirtualTree* fTree;

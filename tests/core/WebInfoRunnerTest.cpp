@@ -162,6 +162,9 @@ TEST_F(WebInfoRunnerTest, EachTextKindStoresItsFieldAndAnEmptyResultIsUnsuccessf
     TVirtualNode* full = link(top, QStringLiteral("/full"));
     TVirtualNode* blank = link(top, QStringLiteral("/blank"));
 
+    QList<TVirtualNode*> changed;
+    QObject::connect(runner.get(), &TWebInfoRunner::resultApplied,
+                     [&](TWebInfoKind, TVirtualNode* node) { changed << node; });
     for (TWebInfoKind kind : {TWebInfoKind::Title, TWebInfoKind::Keywords, TWebInfoKind::Description}) {
         ASSERT_TRUE(runToEnd(kind, {top}));
         EXPECT_EQ(runner->Statistics().OK(kind), 1);
@@ -170,6 +173,7 @@ TEST_F(WebInfoRunnerTest, EachTextKindStoresItsFieldAndAnEmptyResultIsUnsuccessf
     EXPECT_EQ(full->Record()->Name(), QStringLiteral("Two\r\n lines & more"));
     EXPECT_EQ(full->Record()->Tag(), QStringLiteral("a &amp; b"));
     EXPECT_EQ(full->Record()->Comment(), QStringLiteral("later"));
+    EXPECT_EQ(changed, QList<TVirtualNode*>({full, full, full}));
     EXPECT_EQ(blank->Record()->Name(), QStringLiteral("/blank"));
     EXPECT_TRUE(blank->Record()->Tag().isEmpty());
 }

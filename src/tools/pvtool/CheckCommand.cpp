@@ -96,12 +96,10 @@ std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWeb
                              TWebInfoRunner& runner, QTextStream& err)
 {
     std::map<qint16, int> codes;
-    int applied = 0;
     int unfinished = 0;
     QEventLoop loop;
     QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop,
                      [&](TWebInfoKind kind, TVirtualNode* node) {
-                         ++applied;
                          if (kind == TWebInfoKind::Check)
                              ++codes[node->Record()->CheckCode()];
                      });
@@ -109,15 +107,19 @@ std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWeb
         if (--unfinished == 0)
             loop.quit();
     });
-    int total = 0;
     for (TWebInfoKind kind : kinds)
-        if (runner.Start(kind, nodes)) {
+        if (runner.Start(kind, nodes))
             ++unfinished;
-            total += runner.Statistics().TotalSelected(kind);
-        }
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, &loop, [&] {
-        err << "pvtool: " << applied << " of " << total << " done\n" << Qt::flush;
+        const TWebInfoStatistics& statistics = runner.Statistics();
+        qsizetype done = 0;
+        int total = 0;
+        for (TWebInfoKind kind : kinds) {
+            done += statistics.OK(kind) + statistics.Unsuccessful(kind).size();
+            total += statistics.TotalSelected(kind);
+        }
+        err << "pvtool: " << done << " of " << total << " done\n" << Qt::flush;
     });
     progress.start(1000);
     if (unfinished > 0)
