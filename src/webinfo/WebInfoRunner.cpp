@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // What one worker found: the text of a page-info kind, the status of a link check, or
@@ -33,11 +34,12 @@ struct TWebInfoRunner::TResult
 };
 
 // The runs of one kind, one after another: a coordinator thread walks the links of the
-// current run and asks the main thread to start a worker in a free slot. The slots belong
-// to the main thread, which fills and empties them; the coordinator sleeps on a condition
-// until the main thread frees one. A slot is free again as soon as its worker's result is
-// applied, since the worker has nothing left to download; the thread itself is joined
-// when its end notice arrives, and the run is over only when every thread has been.
+// current run and hands them, one at a time, to the main thread, which owns the slots and
+// starts a worker for the handed link in the next free one. The coordinator sleeps on a
+// condition until its link has been taken. A slot is free again as soon as its worker's
+// result is applied, since the worker has nothing left to download, and the main thread
+// starts the next worker right then; the thread itself is joined when its end notice
+// arrives, and the run is over only when every thread has been.
 // Successive runs of the kind share the slots, so a run may start while workers of the
 // previous one finish.
 class TWebInfoRunner::TRun
@@ -54,7 +56,8 @@ public:
 
 private:
     void walk(quint64 generation);
-    bool dispatch(const TWebInfoLink& link);
+    // Main thread: starts a worker for the handed link when a slot is free.
+    void startHanded();
     void work(quint64 worker, const TWebInfoLink& link);
     TResult find(THTTPSend& client, const QString& link);
     void slotFreed();
@@ -75,7 +78,8 @@ private:
     int fRunHandle = 0;                      // main thread
     mutable std::mutex fMutex;
     std::condition_variable fSlotFreed;
-    int fBusySlots = 0; // guarded by fMutex; written by the main thread
+    int fBusySlots = 0;                  // guarded by fMutex; written by the main thread
+    std::optional<TWebInfoLink> fHanded; // guarded by fMutex: the link waiting for a slot
     std::atomic<bool> fStop{false};
     std::atomic<bool> fWalking{false};
     TFaviconClaims fClaims; // favicon workers never write one file together
@@ -104,6 +108,7 @@ void TWebInfoRunner::TRun::Stop()
     {
         std::lock_guard lock(fMutex);
         fStop = true;
+        fHanded.reset();
     }
     fSlotFreed.notify_all();
 }
@@ -111,36 +116,41 @@ void TWebInfoRunner::TRun::Stop()
 void TWebInfoRunner::TRun::walk(quint64 generation)
 {
     LowerWorkerPriority();
+    const auto taken = [this] { return fStop.load() || !fHanded; };
     for (const TWebInfoLink& link : std::as_const(fLinks)) {
-        {
-            std::unique_lock lock(fMutex);
-            fSlotFreed.wait(lock, [&] { return fStop.load() || fBusySlots < fSlots; });
-        }
+        std::unique_lock lock(fMutex);
         if (fStop.load())
             break;
-        bool started = false;
-        QMetaObject::invokeMethod(
-            &fOwner, [&] { started = dispatch(link); }, Qt::BlockingQueuedConnection);
-        if (!started)
-            break;
+        fHanded = link;
+        if (fBusySlots < fSlots)
+            QMetaObject::invokeMethod(
+                &fOwner, [this] { startHanded(); }, Qt::QueuedConnection);
+        fSlotFreed.wait(lock, taken);
     }
     fWalking = false;
     QMetaObject::invokeMethod(
         &fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
 }
 
-bool TWebInfoRunner::TRun::dispatch(const TWebInfoLink& link)
+void TWebInfoRunner::TRun::startHanded()
 {
-    if (fStop.load() || fOwner.fClosing)
-        return false;
+    std::optional<TWebInfoLink> link;
     {
         std::lock_guard lock(fMutex);
-        ++fBusySlots;
+        if (!fHanded || fBusySlots >= fSlots)
+            return;
+        if (!fOwner.fClosing) {
+            link = std::move(fHanded);
+            ++fBusySlots;
+        }
+        fHanded.reset();
     }
+    fSlotFreed.notify_all();
+    if (!link)
+        return;
     TWebInfoRuns::Instance().WorkerSlotTaken();
     const quint64 worker = ++fLastWorker;
-    fWorkers.emplace(worker, std::thread([this, worker, link] { work(worker, link); }));
-    return true;
+    fWorkers.emplace(worker, std::thread([this, worker, link = *link] { work(worker, link); }));
 }
 
 void TWebInfoRunner::TRun::work(quint64 worker, const TWebInfoLink& link)
@@ -190,8 +200,8 @@ void TWebInfoRunner::TRun::slotFreed()
         std::lock_guard lock(fMutex);
         --fBusySlots;
     }
-    fSlotFreed.notify_all();
     TWebInfoRuns::Instance().WorkerSlotFreed();
+    startHanded();
 }
 
 void TWebInfoRunner::TRun::workerEnded(quint64 worker)
