@@ -93,7 +93,7 @@ TMBookmarks::~TMBookmarks() = default;
 void TMBookmarks::SetLink(const QString& link)
 {
     fLink = link;
-    fFavicon = DomainAdress(fLink);
+    fFavicon = FaviconName(fLink);
     if (FaviconFolder.isEmpty()) {
         fFaviconImage.reset();
         return;
@@ -188,6 +188,21 @@ QString DomainAdress(const QString& url)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
             c = QLatin1Char('_');
     return host;
+}
+
+QString FaviconName(const QString& link)
+{
+    QString name = DomainAdress(link.toLower());
+    // A file name holds at most 255 bytes; ".ico" takes four of them.
+    constexpr qsizetype kMostBytes = 255 - 4;
+    if (name.size() * 3 <= kMostBytes) // no UTF-16 unit takes more than three bytes
+        return name;
+    while (name.toUtf8().size() > kMostBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name;
 }
 
 namespace {

@@ -189,6 +189,10 @@ using PData = TData*;
 
 // Host of a link without its first "www.", letter case kept; blank input comes back as it is.
 QString DomainAdress(const QString& url);
+// The name of a link's favicon file without ".ico": the domain of the lower-cased link, cut
+// on a character boundary so that the whole file name fits 255 bytes. The record's
+// Favicon and the favicon fetcher both take it, so reader and writer meet on one file.
+QString FaviconName(const QString& link);
 
 // The node stream: writes one record to `stream` and reads it back. LoadNode returns
 // null when the stream ends early or is damaged, so no half-read record is ever attached.

@@ -1,0 +1,403 @@
+#include "webinfo/WebInfoRunner.h"
+
+#include "common/DateTime.h"
+#include "common/Globals.h"
+#include "model/VirtualTree.h"
+#include "settings/Proxy.h"
+#include "store/CategoryStore.h"
+#include "store/PVPB.h"
+#include "webinfo/FaviconClaims.h"
+#include "webinfo/FaviconFetch.h"
+#include "webinfo/HttpClient.h"
+#include "webinfo/LinkCheck.h"
+#include "webinfo/OneTitle.h"
+#include "webinfo/PageInfo.h"
+#include "webinfo/WebInfoRuns.h"
+#include "webinfo/WebInfoWork.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// What one worker found: the text of a page-info kind, the status of a link check, or
+// whether an icon file is in place.
+struct TWebInfoRunner::TResult
+{
+    QString Text;
+    int Status = -1;
+    bool Success = false;
+};
+
+// The runs of one kind, one after another: a coordinator thread walks the links of the
+// current run and asks the main thread to start a worker in a free slot. The slots belong
+// to the main thread, which fills and empties them; the coordinator sleeps on a condition
+// until the main thread frees one. Successive runs of the kind share the slots, so a run
+// may start while workers of the previous one finish.
+class TWebInfoRunner::TRun
+{
+public:
+    TRun(TWebInfoRunner& owner, TWebInfoKind kind)
+        : fOwner(owner), fKind(kind), fSlots(size_t(WorkerSlots(kind)))
+    {
+    }
+    ~TRun() { joinAll(); }
+
+    bool Start(QList<TWebInfoLink> links);
+    bool Active() const { return fWalking.load(); }
+    // Walking, or a thread of the kind has not finished yet.
+    bool Busy() const { return fWalking.load() || fCoordinator.joinable() || busySlots() > 0; }
+    void Stop();
+
+private:
+    int busySlots() const
+    {
+        std::lock_guard lock(fMutex);
+        return fBusySlots;
+    }
+    void walk(quint64 generation);
+    bool dispatch(const TWebInfoLink& link);
+    void work(size_t slot, const TWebInfoLink& link);
+    TResult find(THTTPSend& client, const QString& link);
+    void workerEnded(size_t slot);
+    void walkEnded(quint64 generation);
+    void finishIfIdle();
+    void joinAll();
+
+    TWebInfoRunner& fOwner;
+    const TWebInfoKind fKind;
+    QList<TWebInfoLink> fLinks;        // read by the coordinator only while it walks
+    QString fFaviconFolder;            // copied at the start: workers never read globals
+    std::thread fCoordinator;          // main thread
+    std::vector<std::thread> fSlots;   // main thread
+    quint64 fGeneration = 0;           // main thread
+    int fRunHandle = 0;                // main thread
+    mutable std::mutex fMutex;
+    std::condition_variable fSlotFreed;
+    int fBusySlots = 0;                // guarded by fMutex; written by the main thread
+    std::atomic<bool> fStop{false};
+    std::atomic<bool> fWalking{false};
+    TFaviconClaims fClaims;            // favicon workers never write one file together
+};
+
+bool TWebInfoRunner::TRun::Start(QList<TWebInfoLink> links)
+{
+    if (fWalking.load())
+        return false;
+    // A coordinator that has just left its walk is ending; its notice may still be queued.
+    if (fCoordinator.joinable())
+        fCoordinator.join();
+    fLinks = std::move(links);
+    fFaviconFolder = FaviconFolder;
+    fStop = false;
+    fWalking = true;
+    if (fRunHandle == 0)
+        fRunHandle = TWebInfoRuns::Instance().RunStarted([this] { Stop(); });
+    const quint64 generation = ++fGeneration;
+    fCoordinator = std::thread([this, generation] { walk(generation); });
+    return true;
+}
+
+void TWebInfoRunner::TRun::Stop()
+{
+    {
+        std::lock_guard lock(fMutex);
+        fStop = true;
+    }
+    fSlotFreed.notify_all();
+}
+
+void TWebInfoRunner::TRun::walk(quint64 generation)
+{
+    LowerWorkerPriority();
+    const int slots = int(fSlots.size());
+    for (const TWebInfoLink& link : std::as_const(fLinks)) {
+        {
+            std::unique_lock lock(fMutex);
+            fSlotFreed.wait(lock, [&] { return fStop.load() || fBusySlots < slots; });
+        }
+        if (fStop.load())
+            break;
+        bool started = false;
+        QMetaObject::invokeMethod(
+            &fOwner, [&] { started = dispatch(link); }, Qt::BlockingQueuedConnection);
+        if (!started)
+            break;
+    }
+    fWalking = false;
+    QMetaObject::invokeMethod(&fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
+}
+
+bool TWebInfoRunner::TRun::dispatch(const TWebInfoLink& link)
+{
+    if (fStop.load() || fOwner.fClosing)
+        return false;
+    for (size_t slot = 0; slot < fSlots.size(); ++slot) {
+        if (fSlots[slot].joinable())
+            continue;
+        {
+            std::lock_guard lock(fMutex);
+            ++fBusySlots;
+        }
+        TWebInfoRuns::Instance().WorkerSlotTaken();
+        fSlots[slot] = std::thread([this, slot, link] { work(slot, link); });
+        return true;
+    }
+    return false;
+}
+
+void TWebInfoRunner::TRun::work(size_t slot, const TWebInfoLink& link)
+{
+    LowerWorkerPriority();
+    TResult result;
+    {
+        THTTPSend client;
+        if (Proxy)
+            client.UseProxySettings(*Proxy);
+        result = find(client, link.Link);
+    }
+    TWebInfoRunner* owner = &fOwner;
+    const TWebInfoKind kind = fKind;
+    const quint64 id = link.Id;
+    QMetaObject::invokeMethod(
+        owner, [&] { owner->applyResult(kind, id, result); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(owner, [this, slot] { workerEnded(slot); }, Qt::QueuedConnection);
+}
+
+TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QString& link)
+{
+    TResult result;
+    switch (fKind) {
+    case TWebInfoKind::Check:
+        result.Status = GetResponseCode(client, link);
+        break;
+    case TWebInfoKind::Favicon:
+        result.Success = GetFavIcon(client, link, fFaviconFolder, fClaims);
+        break;
+    default:
+        result.Text = GetPageInfo(client, fKind, link);
+        break;
+    }
+    return result;
+}
+
+void TWebInfoRunner::TRun::workerEnded(size_t slot)
+{
+    fSlots[slot].join();
+    {
+        std::lock_guard lock(fMutex);
+        --fBusySlots;
+    }
+    fSlotFreed.notify_all();
+    TWebInfoRuns::Instance().WorkerSlotFreed();
+    finishIfIdle();
+}
+
+void TWebInfoRunner::TRun::walkEnded(quint64 generation)
+{
+    // A later run may have joined this coordinator already and started its own.
+    if (generation != fGeneration || fWalking.load() || !fCoordinator.joinable())
+        return;
+    fCoordinator.join();
+    finishIfIdle();
+}
+
+void TWebInfoRunner::TRun::finishIfIdle()
+{
+    if (fRunHandle == 0 || Busy())
+        return;
+    TWebInfoRuns::Instance().RunFinished(fRunHandle);
+    fRunHandle = 0;
+    Q_EMIT fOwner.runFinished(fKind);
+}
+
+void TWebInfoRunner::TRun::joinAll()
+{
+    Stop();
+    if (fCoordinator.joinable())
+        fCoordinator.join();
+    for (std::thread& worker : fSlots)
+        if (worker.joinable())
+            worker.join();
+}
+
+// ---- The runner ----
+
+namespace {
+
+bool isLink(const TVirtualNode* node)
+{
+    const TMBookmarks* record = node ? node->Record() : nullptr;
+    return record && !record->Folder();
+}
+
+// The links of a selection in the order a run takes them: a folder stands for every link
+// below it, in tree order.
+QList<TWebInfoLink> linksOf(const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+{
+    QList<TWebInfoLink> links;
+    for (TVirtualNode* node : nodes) {
+        const TMBookmarks* record = node ? node->Record() : nullptr;
+        if (!record)
+            continue;
+        if (!record->Folder()) {
+            links.append({node->Id, record->Link()});
+            continue;
+        }
+        const TVirtualNode* end = tree.GetNextNoChild(node);
+        for (TVirtualNode* below = tree.GetNext(node); below && below != end; below = tree.GetNext(below))
+            if (isLink(below))
+                links.append({below->Id, below->Record()->Link()});
+    }
+    return links;
+}
+
+// The store of the open collection when `tree` is its tree: results are written through it.
+TCategoryStore* storeOf(const TVirtualTree* tree)
+{
+    return oPinvault && oPinvault->Tree() == tree ? oPinvault->Store() : nullptr;
+}
+
+} // namespace
+
+TWebInfoRunner::TWebInfoRunner(TVirtualTree* tree, QObject* parent)
+    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<TOneTitle>(tree))
+{
+    for (TWebInfoKind kind : kWebInfoKinds)
+        if (WorkerSlots(kind) > 0)
+            fRuns[size_t(kind)] = std::make_unique<TRun>(*this, kind);
+}
+
+TWebInfoRunner::~TWebInfoRunner()
+{
+    fClosing = true;
+    StopAll();
+    fOneTitle->Close();
+    WaitForAll();
+}
+
+bool TWebInfoRunner::Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes)
+{
+    TRun* run = fRuns[size_t(kind)].get();
+    if (!run || fClosing || run->Active())
+        return false;
+    QList<TWebInfoLink> links = linksOf(*fTree, nodes);
+    fStatistics.RunStarted(kind, int(links.size()));
+    return run->Start(std::move(links));
+}
+
+bool TWebInfoRunner::Active(TWebInfoKind kind) const
+{
+    const TRun* run = fRuns[size_t(kind)].get();
+    return run && run->Active();
+}
+
+bool TWebInfoRunner::AnyActive() const
+{
+    for (TWebInfoKind kind : kWebInfoKinds)
+        if (Active(kind))
+            return true;
+    return false;
+}
+
+void TWebInfoRunner::Stop(TWebInfoKind kind)
+{
+    if (TRun* run = fRuns[size_t(kind)].get())
+        run->Stop();
+}
+
+void TWebInfoRunner::StopAll()
+{
+    for (TWebInfoKind kind : kWebInfoKinds)
+        Stop(kind);
+}
+
+void TWebInfoRunner::WaitForAll()
+{
+    // Every thread ends with a queued notice to this thread, so waiting for events is
+    // waiting for the threads.
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TWebInfoRunner::FetchTitle(TVirtualNode* node)
+{
+    if (!fClosing)
+        fOneTitle->Add(node);
+}
+
+bool TWebInfoRunner::busy() const
+{
+    for (const auto& run : fRuns)
+        if (run && run->Busy())
+            return true;
+    return fOneTitle->Busy();
+}
+
+void TWebInfoRunner::applyResult(TWebInfoKind kind, quint64 id, const TResult& result)
+{
+    if (fClosing)
+        return;
+    TVirtualNode* node = fTree->NodeById(id);
+    if (!node || !node->Record())
+        return;
+    bool success = false;
+    switch (kind) {
+    case TWebInfoKind::Check:
+        success = applyCheckCode(node, result.Status);
+        break;
+    case TWebInfoKind::Favicon:
+        success = result.Success;
+        if (success)
+            // The record keeps its icon in memory; setting the link again loads the new file.
+            node->Record()->SetLink(node->Record()->Link());
+        break;
+    default:
+        success = applyText(kind, node, result.Text);
+        break;
+    }
+    if (success)
+        fStatistics.AddSuccess(kind);
+    else
+        fStatistics.AddUnsuccessful(kind, node);
+    Q_EMIT resultApplied(kind, node);
+}
+
+bool TWebInfoRunner::applyText(TWebInfoKind kind, TVirtualNode* node, const QString& text)
+{
+    if (TrimBlanks(text).isEmpty())
+        return false;
+    const TBookProperties property = kind == TWebInfoKind::Title      ? TBookProperties::bpName
+                                     : kind == TWebInfoKind::Keywords ? TBookProperties::bpTag
+                                                                      : TBookProperties::bpComment;
+    if (TCategoryStore* store = storeOf(fTree))
+        return store->EditStringOfBookmark(text, fTree, property, node);
+    TMBookmarks* record = node->Record();
+    if (property == TBookProperties::bpName)
+        record->SetName(text);
+    else if (property == TBookProperties::bpTag)
+        record->SetTag(text);
+    else
+        record->SetComment(text);
+    return true;
+}
+
+bool TWebInfoRunner::applyCheckCode(TVirtualNode* node, int status)
+{
+    const qint16 code = CheckCodeOfStatus(status);
+    TMBookmarks* record = node->Record();
+    TCategoryStore* store = storeOf(fTree);
+    // The store writes the code with the time of the check; records outside the collection
+    // (browser sections) it leaves alone, so they get both here.
+    if (store && record->BrowserID() == 0) {
+        if (!store->EditIntegerOfBookmark(code, fTree, TBookProperties::bpCheckCode, node))
+            return false;
+    } else {
+        record->SetCheckCode(code);
+        record->SetDateCheck(Now());
+    }
+    return CheckCodeWorks(code);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "webinfo/WebInfoKind.h"
+#include "webinfo/WebInfoStatistics.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class TOneTitle;
+class TVirtualTree;
+struct TVirtualNode;
+
+// Starts, stops and waits for the web-information runs of one category tree. Each run has
+// a coordinator thread and a pool of worker threads (WorkerSlots of its kind), each worker
+// with an HTTP client of its own. Workers never touch the tree: at the start the main
+// thread hands the run a flat list of (node id, link); every result comes back to the main
+// thread by a blocking queued call that looks the node up by its id, so a node deleted
+// meanwhile simply gets no result. Lives on the main thread.
+class TWebInfoRunner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TWebInfoRunner(TVirtualTree* tree, QObject* parent = nullptr);
+    // Stops every run and waits until all its threads have finished.
+    ~TWebInfoRunner() override;
+
+    // Starts a run of `kind` over `nodes`: a link counts once per time it is selected, a
+    // folder stands for every link below it at any depth, in tree order. Does nothing
+    // and answers false while a run of that kind is active, or for a kind this build takes
+    // no runs of.
+    bool Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes);
+    // Whether a run of `kind` is still walking its links (its last workers may be
+    // finishing after it no longer is).
+    bool Active(TWebInfoKind kind) const;
+    bool AnyActive() const;
+    // Asks a run / every run to stop: no new link is started, downloads under way finish
+    // and their results are applied.
+    void Stop(TWebInfoKind kind);
+    void StopAll();
+    // Processes events until no run is active and every thread has finished.
+    void WaitForAll();
+
+    TWebInfoStatistics& Statistics() { return fStatistics; }
+    const TWebInfoStatistics& Statistics() const { return fStatistics; }
+
+Q_SIGNALS:
+    // A result changed `node`'s record (its name, tag, comment, check code) or its icon
+    // file: views showing it refresh it.
+    void resultApplied(TWebInfoKind kind, TVirtualNode* node);
+    // A run walked all its links or was stopped, and its last worker has finished.
+    void runFinished(TWebInfoKind kind);
+
+    // Fetches the title of a link captured from the clipboard (browser number 0 or 100) and
+    // sets only its record's name; one queue thread serves every such fetch and counts as a
+    // busy worker until its queue is empty. No counter and no database row is touched.
+    void FetchTitle(TVirtualNode* node);
+
+private:
+    class TRun;
+    struct TResult;
+    // A result of a worker of `kind` for the node with `id`; main thread.
+    void applyResult(TWebInfoKind kind, quint64 id, const TResult& result);
+    bool applyText(TWebInfoKind kind, TVirtualNode* node, const QString& text);
+    bool applyCheckCode(TVirtualNode* node, int status);
+    bool busy() const;
+
+    TVirtualTree* fTree;
+    TWebInfoStatistics fStatistics;
+    std::unique_ptr<TRun> fRuns[kWebInfoKinds.size()];
+    std::unique_ptr<TOneTitle> fOneTitle;
+    // Set while the runner is destroyed: results still arriving are dropped.
+    bool fClosing = false;
+};
