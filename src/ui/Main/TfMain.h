@@ -379,7 +379,7 @@ public:
     // A node is freed: it leaves the failed lists.
     void ClearUnsuccesfullNodes(TVirtualNode* node);
     // The statistics window while it is open, else null.
-    TfStatisticInfo* StatisticInfo() const { return fStatisticInfo; }
+    TfStatisticInfo* StatisticInfo() const;
     // Shows the failed list of a kind in the result view, headed by UnsuccessfulHeading;
     // empty until the result view exists.
     std::function<void(TWebInfoKind)> ShowUnsuccessfulList;

@@ -157,6 +157,11 @@ void TfMain::ShowGetInfoStatisticWindow()
     fStatisticInfo->activateWindow();
 }
 
+TfStatisticInfo* TfMain::StatisticInfo() const
+{
+    return fStatisticInfo;
+}
+
 void TfMain::ShowInfoResultForm()
 {
     if (GetWebPageInfo && GetWebPageInfo->GetShowReportEnd() && GetWebPageInfo->CanShow() &&
