@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
         EXPECT_EQ(action->shortcut(), QKeySequence(a.shortcut)) << a.name;
     }
     EXPECT_FALSE(w.Action("aImportJSONChrome")->isEnabled());
-    EXPECT_FALSE(w.Action("actGetAll")->isEnabled());
+    EXPECT_FALSE(w.Action("aGetScreenshot")->isEnabled());
     EXPECT_FALSE(w.ActionIsBuilt(w.Action("aImportJSONChrome")));
     EXPECT_TRUE(w.ActionIsBuilt(w.Action("aEncode")));
     EXPECT_TRUE(w.Action("actAbout")->isEnabled());
