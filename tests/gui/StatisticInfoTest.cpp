@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/VirtualTree.h"
+#include "settings/Translation.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
 #include "webinfo/WebInfoStatistics.h"
 
@@ -124,6 +125,14 @@ TEST_F(StatisticInfoTest, EscapeClosesAndThePlaceIsKeptInTheSettings)
     EXPECT_EQ(ini.ReadInteger("STATISTICINFO", "TOP", 0), 234);
     TfStatisticInfo again(stats);
     EXPECT_EQ(again.pos(), QPoint(321, 234));
+}
+
+TEST_F(StatisticInfoTest, EveryControlOfTheTranslationTableExists)
+{
+    TfStatisticInfo w(stats);
+    EXPECT_EQ(ChangeLanguage(&w), QStringList());
+    EXPECT_EQ(w.windowTitle(), "Webpage statistics");
+    EXPECT_EQ(w.findChild<QLabel*>("lbChecked")->text(), "Checked:");
 }
 
 TEST_F(StatisticInfoTest, FailedListHeadingsPerKind)

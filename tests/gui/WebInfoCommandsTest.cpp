@@ -7,11 +7,13 @@
 
 #include "model/BookmarkList.h"
 #include "settings/WebPageInfo.h"
+#include "ui/Main/TEditPanel.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -172,7 +174,10 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
     clickInTree(sites);
     w().elBookmarks->ClearSelection();
     w().elBookmarks->SetSelected(w().elBookmarks->IndexOfNode(a), true);
+    w().elBookmarks->SetFocusedIndex(w().elBookmarks->IndexOfNode(a));
     w().LastUsedTree = w().elBookmarksView;
+    w().Action("aEdit")->trigger();
+    ASSERT_EQ(w().EditPanel->edName->text(), "a");
 
     w().Action("aGetTitle")->trigger();
     EXPECT_NE(w().StatisticInfo(), nullptr); // opened as the run started
@@ -180,6 +185,7 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
 
     EXPECT_EQ(NodeRecord(a)->Name(), "Page A");
     EXPECT_EQ(listed(a)->Name(), "Page A");
+    EXPECT_EQ(w().EditPanel->edName->text(), "Page A");
     EXPECT_TRUE(StoredLinks().contains("Page A"));
     EXPECT_NE(find(w(), "b"), nullptr); // not selected, not asked for
     EXPECT_EQ(server.requests().size(), 1);
