@@ -285,6 +285,23 @@ TEST_F(WebInfoCommandsTest, ClosingDuringARunEndsEveryThreadAndOpensNoStatistics
     EXPECT_LT(server.requests().size(), 24);
 }
 
+TEST_F(WebInfoCommandsTest, DestroyingTheWindowDuringARunWaitsForItsThreads)
+{
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray path = "/slow" + QByteArray::number(i);
+        server.route(path, titled("Slow", 100));
+        site(QStringLiteral("slow%1").arg(i), path);
+    }
+    GetWebPageInfo->SetShowReportEnd(true);
+    clickInTree(sites);
+    w().Action("aGetKeywords")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));
+
+    window.reset();
+
+    EXPECT_TRUE(ThreadsIsClosed());
+}
+
 TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
 {
     server.route("/gone", missing());

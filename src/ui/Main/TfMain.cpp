@@ -1097,8 +1097,7 @@ void TfMain::FormDestroy()
     // Focus moves while the widgets go; the window is no longer one to be told about it.
     disconnect(qApp, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
-    delete fStatisticInfo;
-    fWebInfoRunner.reset(); // its threads end before the tree and the collection go
+    FreeWebInfoRunner();
     fPassword.reset();
     FreeBrowserObjects();
     FreeWebPageInfo();

@@ -388,6 +388,9 @@ private:
     // The selection "Get info" works on, by LastUsedTree.
     QList<TVirtualNode*> WebInfoSelection() const;
     void WebInfoResultApplied(TVirtualNode* node);
+    // Ends the runs and their threads before the tree and the collection go; the window
+    // being destroyed hears nothing of them any more.
+    void FreeWebInfoRunner();
     std::unique_ptr<TWebInfoRunner> fWebInfoRunner;
     QPointer<TfStatisticInfo> fStatisticInfo;
 

@@ -76,6 +76,16 @@ void TfMain::WireWebInfoCommands()
     oPinvault->Store()->OnForgetNode = [this](TVirtualNode* node) { ClearUnsuccesfullNodes(node); };
 }
 
+void TfMain::FreeWebInfoRunner()
+{
+    delete fStatisticInfo;
+    if (!fWebInfoRunner)
+        return;
+    disconnect(fWebInfoRunner.get(), nullptr, this, nullptr);
+    disconnect(&TWebInfoRuns::Instance(), nullptr, this, nullptr);
+    fWebInfoRunner.reset();
+}
+
 void TfMain::UpdateWebInfoActions()
 {
     const TWebInfoRunner* runner = fWebInfoRunner.get();
@@ -164,7 +174,7 @@ TfStatisticInfo* TfMain::StatisticInfo() const
 
 void TfMain::ShowInfoResultForm()
 {
-    if (GetWebPageInfo && GetWebPageInfo->GetShowReportEnd() && GetWebPageInfo->CanShow() &&
+    if (fWebInfoRunner && GetWebPageInfo && GetWebPageInfo->GetShowReportEnd() && GetWebPageInfo->CanShow() &&
         !fWebInfoRunner->AnyActive())
         ShowGetInfoStatisticWindow();
 }
