@@ -86,7 +86,7 @@ QString declaredIcon(const QString& page)
 bool freshFile(const QString& fileName)
 {
     const QFileInfo info(fileName);
-    return info.isFile() && info.lastModified().daysTo(QDateTime::currentDateTime()) < kCacheDays;
+    return info.isFile() && info.lastModified().secsTo(QDateTime::currentDateTime()) < kCacheDays * 24 * 3600;
 }
 
 } // namespace

@@ -42,6 +42,11 @@ public:
     // Processes events until no run is active and every thread has finished.
     void WaitForAll();
 
+    // Fetches the title of a link captured from the clipboard (browser number 0 or 100) and
+    // sets only its record's name; one queue thread serves every such fetch and counts as a
+    // busy worker until its queue is empty. No counter and no database row is touched.
+    void FetchTitle(TVirtualNode* node);
+
     TWebInfoStatistics& Statistics() { return fStatistics; }
     const TWebInfoStatistics& Statistics() const { return fStatistics; }
 
@@ -51,11 +56,6 @@ Q_SIGNALS:
     void resultApplied(TWebInfoKind kind, TVirtualNode* node);
     // A run walked all its links or was stopped, and its last worker has finished.
     void runFinished(TWebInfoKind kind);
-
-    // Fetches the title of a link captured from the clipboard (browser number 0 or 100) and
-    // sets only its record's name; one queue thread serves every such fetch and counts as a
-    // busy worker until its queue is empty. No counter and no database row is touched.
-    void FetchTitle(TVirtualNode* node);
 
 private:
     class TRun;

@@ -64,7 +64,13 @@ QList<TestHttpRequest> LocalHttpServer::requests() const
 bool LocalHttpServer::waitUntilIdle(int timeoutMs) const
 {
     std::unique_lock lock(fMutex);
-    return fIdleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !fBusy; });
+    return fIdleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return fAnswering == 0; });
+}
+
+int LocalHttpServer::peakConnections() const
+{
+    std::lock_guard lock(fMutex);
+    return fPeak;
 }
 
 void LocalHttpServer::serve()
@@ -75,16 +81,33 @@ void LocalHttpServer::serve()
             continue;
         {
             std::lock_guard lock(fMutex);
-            fBusy = true;
+            fPeak = std::max(fPeak, ++fAnswering);
         }
-        answer(connection);
-        ::close(connection);
-        {
-            std::lock_guard lock(fMutex);
-            fBusy = false;
-        }
-        fIdleChanged.notify_all();
+        reapConnections(false);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        fConnections.push_back({std::thread([this, connection, done] {
+                                    answer(connection);
+                                    ::close(connection);
+                                    {
+                                        std::lock_guard lock(fMutex);
+                                        --fAnswering;
+                                    }
+                                    fIdleChanged.notify_all();
+                                    *done = true;
+                                }),
+                                done});
     }
+    reapConnections(true);
+}
+
+void LocalHttpServer::reapConnections(bool all)
+{
+    std::erase_if(fConnections, [all](TConnection& c) {
+        if (!all && !c.Done->load())
+            return false;
+        c.Thread.join();
+        return true;
+    });
 }
 
 bool LocalHttpServer::pause(int milliseconds) const

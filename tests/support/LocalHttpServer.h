@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // What the test server answers on one path.
 struct TestHttpResponse
@@ -43,9 +45,9 @@ struct TestHttpRequest
     QByteArray header(const QByteArray& name) const;
 };
 
-// A real HTTP/1.1 server on 127.0.0.1 at a port the system picks, answering on a thread of its
-// own, one connection at a time, from responses the test sets per path (with query). Unknown
-// paths get a bare 404. Every connection is closed after its answer.
+// A real HTTP/1.1 server on 127.0.0.1 at a port the system picks, answering every connection on
+// a thread of its own, side by side, from responses the test sets per path (with query).
+// Unknown paths get a bare 404. Every connection is closed after its answer.
 class LocalHttpServer
 {
 public:
@@ -63,10 +65,14 @@ public:
     QList<TestHttpRequest> requests() const;
     // Waits until no connection is being answered (at most timeoutMs); true when idle.
     bool waitUntilIdle(int timeoutMs) const;
+    // The most connections that were being answered at one moment.
+    int peakConnections() const;
 
 private:
     void serve();
     void answer(int connection);
+    // Joins the answering threads that are done (all of them: every one).
+    void reapConnections(bool all);
     bool pause(int milliseconds) const;
     TestHttpResponse responseFor(const TestHttpRequest& request) const;
 
@@ -75,7 +81,14 @@ private:
     std::atomic<bool> fStop{false};
     mutable std::mutex fMutex;
     mutable std::condition_variable fIdleChanged;
-    bool fBusy = false;
+    int fAnswering = 0;
+    int fPeak = 0;
+    struct TConnection
+    {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<TConnection> fConnections; // kept by the accepting thread only
     QMap<QByteArray, TestHttpResponse> fRoutes;
     QList<TestHttpRequest> fRequests;
     std::thread fThread;

@@ -36,8 +36,18 @@ TToolCall parseCall(const QStringList& arguments)
             value(call.Into);
         else if (a == QLatin1String("--html"))
             value(call.Html);
+        else if (a == QLatin1String("--folder"))
+            value(call.Folder);
         else if (a == QLatin1String("--logins"))
             call.Logins = true;
+        else if (a == QLatin1String("--title"))
+            call.Title = true;
+        else if (a == QLatin1String("--description"))
+            call.Description = true;
+        else if (a == QLatin1String("--keywords"))
+            call.Keywords = true;
+        else if (a == QLatin1String("--favicon"))
+            call.Favicon = true;
         else if (a.startsWith(QLatin1String("--password")))
             call.Error =
                 QStringLiteral("a password is never taken from the command line: use --password-file "
@@ -53,7 +63,7 @@ TToolCall parseCall(const QStringList& arguments)
 const std::vector<TToolCommand>& commands()
 {
     static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand(), ImportCommand(),
-                                                    ExportCommand()};
+                                                    ExportCommand(), CheckCommand()};
     return table;
 }
 
@@ -65,7 +75,10 @@ void usage(QTextStream& stream)
                << command.Summary << '\n';
     stream << "  --password-file F  read the password of a protected file from the first line of F\n"
            << "  --logins           tree: add each bookmark's login and password\n"
-           << "  --program-dir D    take the field keys from the settings of the program in D\n";
+           << "  --program-dir D    take the field keys from the settings of the program in D;\n"
+           << "                     check: its proxy and its favicon folder\n"
+           << "  --folder PATH      check: only the links below this folder (\"Work\\Sub\" or \"Work/Sub\")\n"
+           << "  --title --description --keywords --favicon   check: fetch these as well\n";
 }
 
 // A collection kept for the exit. It stays reachable to the end (so leak checkers do not

@@ -16,6 +16,9 @@ class QTextStream;
 //   pvtool import SOURCE --into FILE.pvdb   the window's import of a bookmark file, into a
 //                      collection file made when it does not exist, in one transaction
 //   pvtool export FILE.pvdb --html OUT.html   the window's export of the collection
+//   pvtool check FILE.pvdb [--folder PATH] [--title] [--description] [--keywords] [--favicon]
+//                      the window's link check (and the other web-info runs asked for) over
+//                      the collection or one folder, results stored in the file
 // Options, anywhere on the line:
 //   --password-file F  the password of a protected file is the first line of F
 //   --logins           tree: add each bookmark's deciphered login and password

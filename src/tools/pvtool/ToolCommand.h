@@ -17,6 +17,11 @@ struct TToolCall
     QString Into; // import: the collection file to import into
     QString Html; // export: the HTML file to write
     bool Logins = false;
+    QString Folder; // check: the folder whose links are checked ("Work\\Sub" or "Work/Sub")
+    bool Title = false; // check: also fetch titles, descriptions, keywords, favicons
+    bool Description = false;
+    bool Keywords = false;
+    bool Favicon = false;
     QString Error; // a wrong use, said in one line
 };
 
@@ -44,3 +49,4 @@ int BrowsersCommand(QTextStream& out);
 TToolCommand TreeCommand();
 TToolCommand ImportCommand();
 TToolCommand ExportCommand();
+TToolCommand CheckCommand();

@@ -1,0 +1,191 @@
+// pvtool check FILE.pvdb: the window's link check, and on request its other web-info runs,
+// over the collection or one folder of it, with the results stored in the file.
+#include "model/VirtualTree.h"
+#include "settings/Proxy.h"
+#include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ToolCommand.h"
+#include "tools/pvtool/ToolSession.h"
+#include "webinfo/WebInfoRunner.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+// The folder a path names below the collection's root: parts are split at '\' or '/', as
+// `pvtool tree` prints them (whose paths begin with the root's own name, which may be left
+// out). Null when there is no such folder.
+TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QStringList parts = path.split(separators, Qt::SkipEmptyParts);
+    auto child = [](TVirtualNode* parent, const QString& name) -> TVirtualNode* {
+        for (TVirtualNode* n : parent->ChildList())
+            if (n->Record() && n->Record()->Folder() && n->Record()->Name() == name)
+                return n;
+        return nullptr;
+    };
+    if (!parts.isEmpty() && !child(root, parts.first()) && root->Record() &&
+        root->Record()->Name() == parts.first())
+        parts.removeFirst();
+    TVirtualNode* node = root;
+    for (const QString& part : std::as_const(parts))
+        if (!(node = child(node, part)))
+            return nullptr;
+    return node;
+}
+
+// The program's proxy settings for the run when a program folder is given; the tool reads
+// them and writes nothing.
+class TToolProxy
+{
+public:
+    explicit TToolProxy(const QString& programDir) : fPrevious(Proxy)
+    {
+        if (programDir.isEmpty())
+            return;
+        fSettings = std::make_unique<TMyProxy>(QDir(programDir).filePath(QStringLiteral("Proxy.ini")));
+        Proxy = fSettings.get();
+    }
+    ~TToolProxy() { Proxy = fPrevious; }
+    TToolProxy(const TToolProxy&) = delete;
+    TToolProxy& operator=(const TToolProxy&) = delete;
+
+private:
+    TMyProxy* fPrevious;
+    std::unique_ptr<TMyProxy> fSettings;
+};
+
+QList<TWebInfoKind> kindsOf(const TToolCall& call)
+{
+    QList<TWebInfoKind> kinds{TWebInfoKind::Check};
+    if (call.Title)
+        kinds << TWebInfoKind::Title;
+    if (call.Description)
+        kinds << TWebInfoKind::Description;
+    if (call.Keywords)
+        kinds << TWebInfoKind::Keywords;
+    if (call.Favicon)
+        kinds << TWebInfoKind::Favicon;
+    return kinds;
+}
+
+QString nameOf(TWebInfoKind kind)
+{
+    switch (kind) {
+    case TWebInfoKind::Title:
+        return QStringLiteral("titles");
+    case TWebInfoKind::Description:
+        return QStringLiteral("descriptions");
+    case TWebInfoKind::Keywords:
+        return QStringLiteral("keywords");
+    default:
+        return QStringLiteral("favicons");
+    }
+}
+
+// Runs every kind over `nodes` until each has finished, with progress on `err` once a
+// second when that takes longer; answers the check codes found, by code.
+std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWebInfoKind>& kinds,
+                             TWebInfoRunner& runner, QTextStream& err)
+{
+    std::map<qint16, int> codes;
+    int applied = 0;
+    int unfinished = 0;
+    QEventLoop loop;
+    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop, [&](TWebInfoKind kind, TVirtualNode* node) {
+        ++applied;
+        if (kind == TWebInfoKind::Check)
+            ++codes[node->Record()->CheckCode()];
+    });
+    QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, [&] {
+        if (--unfinished == 0)
+            loop.quit();
+    });
+    int total = 0;
+    for (TWebInfoKind kind : kinds)
+        if (runner.Start(kind, nodes)) {
+            ++unfinished;
+            total += runner.Statistics().TotalSelected(kind);
+        }
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, &loop, [&] {
+        err << "pvtool: " << applied << " of " << total << " done\n" << Qt::flush;
+    });
+    progress.start(1000);
+    if (unfinished > 0)
+        loop.exec();
+    return codes;
+}
+
+int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
+{
+    const QString& fileName = call.Positional[1];
+    if (!QFileInfo(fileName).isFile()) {
+        err << "pvtool: cannot read \"" << fileName << "\"\n";
+        return teUnreadable;
+    }
+    TScratchProgramFolder programFolder;
+    if (!programFolder.IsValid()) {
+        err << "pvtool: cannot make a temporary folder\n";
+        return teUnreadable;
+    }
+    TToolPrompt prompt(err);
+    const TForgetKey forgetKey;
+    const TToolProxy proxy(call.ProgramDir);
+    TVirtualTree tree;
+    TToolCollection open(&tree);
+    bool protectedFile = false;
+    if (!openTarget(open.Collection, tree, fileName, false, call.PasswordFile, protectedFile)) {
+        if (protectedFile) {
+            err << "pvtool: \"" << fileName << "\": protected, and no right password was given\n";
+            return teProtected;
+        }
+        err << "pvtool: cannot open \"" << fileName << "\"\n";
+        return teUnreadable;
+    }
+    TVirtualNode* top = open.Collection.RootNode();
+    if (!call.Folder.isEmpty() && !(top = folderAt(top, call.Folder))) {
+        err << "pvtool: \"" << fileName << "\" has no folder \"" << call.Folder << "\"\n";
+        return teUsage;
+    }
+    // Icons go where the program keeps them for this collection: below the given program
+    // folder, else below the collection file's own folder.
+    const QString base = call.ProgramDir.isEmpty() ? QFileInfo(fileName).absolutePath() : call.ProgramDir;
+    const QString previousFavicons = FaviconFolder;
+    FaviconFolder = QDir(base).filePath(QStringLiteral("Favicon/") + QFileInfo(fileName).completeBaseName()) +
+                    QLatin1Char('/');
+    if (call.Favicon)
+        QDir().mkpath(FaviconFolder);
+
+    const QList<TWebInfoKind> kinds = kindsOf(call);
+    TWebInfoRunner runner(&tree);
+    std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
+    FaviconFolder = previousFavicons;
+    const TWebInfoStatistics& statistics = runner.Statistics();
+    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1] << " working, "
+        << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
+    for (TWebInfoKind kind : kinds)
+        if (kind != TWebInfoKind::Check)
+            out << "; " << nameOf(kind) << ": " << statistics.OK(kind) << " found, "
+                << statistics.Unsuccessful(kind).size() << " not";
+    out << '\n';
+    return prompt.Errors > 0 ? teUnreadable : teOk;
+}
+
+} // namespace
+
+TToolCommand CheckCommand()
+{
+    return {QStringLiteral("check"),
+            QStringLiteral("FILE.pvdb [--folder PATH]"),
+            QStringLiteral("check the links (--title ... also fetch page information) and store the results"),
+            false,
+            nullptr,
+            runCheck};
+}

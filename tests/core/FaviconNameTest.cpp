@@ -1,0 +1,28 @@
+// The favicon file name a record reads and the fetcher writes.
+#include "model/BookmarkObject.h"
+
+#include <gtest/gtest.h>
+
+TEST(FaviconNameTest, CaseSchemeAndWwwDoNotChangeTheName)
+{
+    const QString expected = QStringLiteral("example.com");
+    for (const char* link : {"http://www.Example.COM/a", "https://example.com", "HTTP://WWW.EXAMPLE.COM:8080/x",
+                             "example.com/path"})
+        EXPECT_EQ(FaviconName(QString::fromLatin1(link)), expected) << link;
+
+    TMBookmarks record;
+    record.SetLink(QStringLiteral("https://WWW.Example.com/page"));
+    EXPECT_EQ(record.Favicon(), expected);
+}
+
+TEST(FaviconNameTest, ALongHostIsCutOnACharacterBoundaryAndStaysInItsFolder)
+{
+    const QString host = QString(100, QChar(0x00E9)) + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60);
+    const QString name = FaviconName(QStringLiteral("http://[") + host + QStringLiteral("/..\\x]/"));
+    const QByteArray bytes = (name + QStringLiteral(".ico")).toUtf8();
+    EXPECT_LE(bytes.size(), 255);
+    EXPECT_GT(bytes.size(), 240);
+    EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);
+    EXPECT_FALSE(name.back().isHighSurrogate());
+    EXPECT_FALSE(name.contains(QLatin1Char('/')));
+}
