@@ -22,8 +22,8 @@ const struct
 {
     const char* Name;
     int Tag;
-} kGetInfoActions[] = {{"actGetAll", 0},  {"aGetTitle", 2},    {"aGetFavicon", 3},
-                       {"aCheck", 4},     {"aGetKeywords", 5}, {"aGetDescription", 6}};
+} kGetInfoActions[] = {{"actGetAll", 0}, {"aGetTitle", 2},    {"aGetFavicon", 3},
+                       {"aCheck", 4},    {"aGetKeywords", 5}, {"aGetDescription", 6}};
 
 // Tags 1..6 name the kinds in the order "Get all" starts them.
 TWebInfoKind kindOfTag(int tag)
@@ -72,7 +72,8 @@ void TfMain::WireWebInfoCommands()
     SetBuilt(QStringLiteral("actStopAll"));
     connect(Action(QStringLiteral("actStopAll")), &QAction::triggered, this, &TfMain::actStopAllExecute);
     SetBuilt(QStringLiteral("aInfoStatistic"));
-    connect(Action(QStringLiteral("aInfoStatistic")), &QAction::triggered, this, &TfMain::aInfoStatisticExecute);
+    connect(Action(QStringLiteral("aInfoStatistic")), &QAction::triggered, this,
+            &TfMain::aInfoStatisticExecute);
     oPinvault->Store()->OnForgetNode = [this](TVirtualNode* node) { ClearUnsuccesfullNodes(node); };
 }
 

@@ -10,10 +10,10 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +36,8 @@ constexpr TRowDesign kRows[] = {
     {TWebInfoKind::Title, "Titles", "lbTitles", "Titles:", "aStopTitles", "Failed to get page titles"},
     {TWebInfoKind::Description, "Description", "lbDescription", "Descriptions:", "aStopDescription",
      "Failed to get page description"},
-    {TWebInfoKind::Keywords, "Keywords", "lbKeywords", "Keywords:", "aStopKeywords", "Failed to get page keywords"},
+    {TWebInfoKind::Keywords, "Keywords", "lbKeywords", "Keywords:", "aStopKeywords",
+     "Failed to get page keywords"},
     {TWebInfoKind::Favicon, "Favicons", "lbFavicons", "Favicons:", "aStopFavicon", "Failed to get favicons"},
     {TWebInfoKind::Check, "Checked", "lbChecked", "Checked:", "aStopCheck", "Unsuccessful checked links"},
 };
@@ -66,14 +67,19 @@ QPushButton* linkButton(const QString& name, QWidget* parent)
     return link;
 }
 
+// The filled part of a bar in `color`; the style's own without one.
+QString chunkStyle(const char* color)
+{
+    return color ? QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(QLatin1String(color))
+                 : QString();
+}
+
 QProgressBar* gauge(const QString& name, const char* chunkColor, QWidget* parent)
 {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(name);
     bar->setTextVisible(false);
-    if (chunkColor)
-        bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: %1; }")
-                               .arg(QLatin1String(chunkColor)));
+    bar->setStyleSheet(chunkStyle(chunkColor));
     return bar;
 }
 
@@ -226,10 +232,7 @@ void TfStatisticInfo::ProgressColor(int errors, int OKs, QProgressBar* bar)
     if (bar->property("state").toString() == name)
         return;
     bar->setProperty("state", name);
-    const char* color = stateColor(state);
-    bar->setStyleSheet(color ? QStringLiteral("QProgressBar::chunk { background-color: %1; }")
-                                   .arg(QLatin1String(color))
-                             : QString());
+    bar->setStyleSheet(chunkStyle(stateColor(state)));
 }
 
 void TfStatisticInfo::Refresh()
