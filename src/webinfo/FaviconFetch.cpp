@@ -143,8 +143,9 @@ QImage IconCell(const QByteArray& picture)
     if (decoded.isNull())
         return QImage();
     const QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = qRgb(qRed(image.pixel(0, image.height() - 1)), qGreen(image.pixel(0, image.height() - 1)),
-                                  qBlue(image.pixel(0, image.height() - 1)));
+    const QRgb transparent =
+        qRgb(qRed(image.pixel(0, image.height() - 1)), qGreen(image.pixel(0, image.height() - 1)),
+             qBlue(image.pixel(0, image.height() - 1)));
     QImage cell(kIconSize, kIconSize, QImage::Format_ARGB32);
     cell.fill(Qt::transparent);
     for (int y = 0; y < qMin(kIconSize, image.height()); ++y)

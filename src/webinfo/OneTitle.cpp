@@ -67,9 +67,11 @@ void TOneTitle::serve(quint64 generation)
             link = fQueue.takeFirst();
         }
         const QString title = GetPageInfo(client, TWebInfoKind::Title, link.Link);
-        QMetaObject::invokeMethod(this, [&] { apply(link.Id, title); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { apply(link.Id, title); }, Qt::BlockingQueuedConnection);
     }
-    QMetaObject::invokeMethod(this, [this, generation] { ended(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { ended(generation); }, Qt::QueuedConnection);
 }
 
 void TOneTitle::apply(quint64 id, const QString& title)

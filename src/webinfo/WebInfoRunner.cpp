@@ -19,9 +19,9 @@
 #include <QEventLoop>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 // What one worker found: the text of a page-info kind, the status of a link check, or
 // whether an icon file is in place.
@@ -35,52 +35,50 @@ struct TWebInfoRunner::TResult
 // The runs of one kind, one after another: a coordinator thread walks the links of the
 // current run and asks the main thread to start a worker in a free slot. The slots belong
 // to the main thread, which fills and empties them; the coordinator sleeps on a condition
-// until the main thread frees one. Successive runs of the kind share the slots, so a run
-// may start while workers of the previous one finish.
+// until the main thread frees one. A slot is free again as soon as its worker's result is
+// applied, since the worker has nothing left to download; the thread itself is joined
+// when its end notice arrives, and the run is over only when every thread has been.
+// Successive runs of the kind share the slots, so a run may start while workers of the
+// previous one finish.
 class TWebInfoRunner::TRun
 {
 public:
-    TRun(TWebInfoRunner& owner, TWebInfoKind kind)
-        : fOwner(owner), fKind(kind), fSlots(size_t(WorkerSlots(kind)))
-    {
-    }
+    TRun(TWebInfoRunner& owner, TWebInfoKind kind) : fOwner(owner), fKind(kind), fSlots(WorkerSlots(kind)) {}
     ~TRun() { joinAll(); }
 
     bool Start(QList<TWebInfoLink> links);
     bool Active() const { return fWalking.load(); }
     // Walking, or a thread of the kind has not finished yet.
-    bool Busy() const { return fWalking.load() || fCoordinator.joinable() || busySlots() > 0; }
+    bool Busy() const { return fWalking.load() || fCoordinator.joinable() || !fWorkers.empty(); }
     void Stop();
 
 private:
-    int busySlots() const
-    {
-        std::lock_guard lock(fMutex);
-        return fBusySlots;
-    }
     void walk(quint64 generation);
     bool dispatch(const TWebInfoLink& link);
-    void work(size_t slot, const TWebInfoLink& link);
+    void work(quint64 worker, const TWebInfoLink& link);
     TResult find(THTTPSend& client, const QString& link);
-    void workerEnded(size_t slot);
+    void slotFreed();
+    void workerEnded(quint64 worker);
     void walkEnded(quint64 generation);
     void finishIfIdle();
     void joinAll();
 
     TWebInfoRunner& fOwner;
     const TWebInfoKind fKind;
-    QList<TWebInfoLink> fLinks;        // read by the coordinator only while it walks
-    QString fFaviconFolder;            // copied at the start: workers never read globals
-    std::thread fCoordinator;          // main thread
-    std::vector<std::thread> fSlots;   // main thread
-    quint64 fGeneration = 0;           // main thread
-    int fRunHandle = 0;                // main thread
+    QList<TWebInfoLink> fLinks; // read by the coordinator only while it walks
+    QString fFaviconFolder;     // copied at the start: workers never read globals
+    std::thread fCoordinator;   // main thread
+    const int fSlots;
+    std::map<quint64, std::thread> fWorkers; // main thread: started and not yet joined
+    quint64 fLastWorker = 0;                 // main thread
+    quint64 fGeneration = 0;                 // main thread
+    int fRunHandle = 0;                      // main thread
     mutable std::mutex fMutex;
     std::condition_variable fSlotFreed;
-    int fBusySlots = 0;                // guarded by fMutex; written by the main thread
+    int fBusySlots = 0; // guarded by fMutex; written by the main thread
     std::atomic<bool> fStop{false};
     std::atomic<bool> fWalking{false};
-    TFaviconClaims fClaims;            // favicon workers never write one file together
+    TFaviconClaims fClaims; // favicon workers never write one file together
 };
 
 bool TWebInfoRunner::TRun::Start(QList<TWebInfoLink> links)
@@ -113,11 +111,10 @@ void TWebInfoRunner::TRun::Stop()
 void TWebInfoRunner::TRun::walk(quint64 generation)
 {
     LowerWorkerPriority();
-    const int slots = int(fSlots.size());
     for (const TWebInfoLink& link : std::as_const(fLinks)) {
         {
             std::unique_lock lock(fMutex);
-            fSlotFreed.wait(lock, [&] { return fStop.load() || fBusySlots < slots; });
+            fSlotFreed.wait(lock, [&] { return fStop.load() || fBusySlots < fSlots; });
         }
         if (fStop.load())
             break;
@@ -128,28 +125,25 @@ void TWebInfoRunner::TRun::walk(quint64 generation)
             break;
     }
     fWalking = false;
-    QMetaObject::invokeMethod(&fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
 }
 
 bool TWebInfoRunner::TRun::dispatch(const TWebInfoLink& link)
 {
     if (fStop.load() || fOwner.fClosing)
         return false;
-    for (size_t slot = 0; slot < fSlots.size(); ++slot) {
-        if (fSlots[slot].joinable())
-            continue;
-        {
-            std::lock_guard lock(fMutex);
-            ++fBusySlots;
-        }
-        TWebInfoRuns::Instance().WorkerSlotTaken();
-        fSlots[slot] = std::thread([this, slot, link] { work(slot, link); });
-        return true;
+    {
+        std::lock_guard lock(fMutex);
+        ++fBusySlots;
     }
-    return false;
+    TWebInfoRuns::Instance().WorkerSlotTaken();
+    const quint64 worker = ++fLastWorker;
+    fWorkers.emplace(worker, std::thread([this, worker, link] { work(worker, link); }));
+    return true;
 }
 
-void TWebInfoRunner::TRun::work(size_t slot, const TWebInfoLink& link)
+void TWebInfoRunner::TRun::work(quint64 worker, const TWebInfoLink& link)
 {
     LowerWorkerPriority();
     TResult result;
@@ -163,8 +157,14 @@ void TWebInfoRunner::TRun::work(size_t slot, const TWebInfoLink& link)
     const TWebInfoKind kind = fKind;
     const quint64 id = link.Id;
     QMetaObject::invokeMethod(
-        owner, [&] { owner->applyResult(kind, id, result); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(owner, [this, slot] { workerEnded(slot); }, Qt::QueuedConnection);
+        owner,
+        [&] {
+            owner->applyResult(kind, id, result);
+            slotFreed();
+        },
+        Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        owner, [this, worker] { workerEnded(worker); }, Qt::QueuedConnection);
 }
 
 TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QString& link)
@@ -184,15 +184,21 @@ TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QStr
     return result;
 }
 
-void TWebInfoRunner::TRun::workerEnded(size_t slot)
+void TWebInfoRunner::TRun::slotFreed()
 {
-    fSlots[slot].join();
     {
         std::lock_guard lock(fMutex);
         --fBusySlots;
     }
     fSlotFreed.notify_all();
     TWebInfoRuns::Instance().WorkerSlotFreed();
+}
+
+void TWebInfoRunner::TRun::workerEnded(quint64 worker)
+{
+    const auto ended = fWorkers.find(worker);
+    ended->second.join();
+    fWorkers.erase(ended);
     finishIfIdle();
 }
 
@@ -219,9 +225,8 @@ void TWebInfoRunner::TRun::joinAll()
     Stop();
     if (fCoordinator.joinable())
         fCoordinator.join();
-    for (std::thread& worker : fSlots)
-        if (worker.joinable())
-            worker.join();
+    for (auto& [serial, worker] : fWorkers)
+        worker.join();
 }
 
 // ---- The runner ----

@@ -1,8 +1,10 @@
 // pvtool check: the link check of a collection file against a local server.
+#include "LocalHttpProxy.h"
 #include "LocalHttpServer.h"
 #include "TempProgramDirectory.h"
 #include "TreePersistenceFixture.h"
 
+#include "settings/Proxy.h"
 #include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
 
@@ -49,12 +51,20 @@ protected:
         server.route("/broken", answer(500));
         const QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
                                 "<DT><H3>Work</H3>\n<DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/ok").toUtf8() + "\">ok</A>\n"
-                                "<DT><A HREF=\"" + server.url("/dead").toUtf8() + "\">dead</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/ok").toUtf8() +
+                                "\">ok</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/dead").toUtf8() +
+                                "\">dead</A>\n"
                                 "<DT><H3>Sub</H3>\n<DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/moved").toUtf8() + "\">moved</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/moved").toUtf8() +
+                                "\">moved</A>\n"
                                 "</DL><p>\n</DL><p>\n"
-                                "<DT><A HREF=\"" + server.url("/broken").toUtf8() + "\">broken</A>\n"
+                                "<DT><A HREF=\"" +
+                                server.url("/broken").toUtf8() +
+                                "\">broken</A>\n"
                                 "</DL><p>\n";
         writeFile(QStringLiteral("Links.html"), html);
         collection = path(QStringLiteral("c.pvdb"));
@@ -70,7 +80,8 @@ protected:
     std::pair<int, QString> stored(const QString& path) const
     {
         TSQLiteDatabase db(collection, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement q = db.Prepare(QStringLiteral("SELECT checkcode, name FROM DataTable WHERE link = ?1"));
+        TSQLiteStatement q =
+            db.Prepare(QStringLiteral("SELECT checkcode, name FROM DataTable WHERE link = ?1"));
         q.BindText(1, server.url(path));
         if (!q.Step())
             return {-99, QString()};
@@ -97,10 +108,13 @@ TEST_F(CollectionToolCheckTest, TheWholeCollectionIsCheckedAndTheCodesAreStored)
 TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
 {
     import();
-    for (const QString& folder : {QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub\\")}) {
+    // As `pvtool tree` prints it, with its top folder, and shorter.
+    for (const QString& folder : {QStringLiteral("Bookmarks\\Links\\Work\\Sub\\"),
+                                  QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub")}) {
         const TToolRun checked = run({"check", collection, "--folder", folder});
         ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
-        EXPECT_EQ(checked.out, QStringLiteral("checked 1 links: 0 working, 1 redirected, 0 failed, 0 dead\n"));
+        EXPECT_EQ(checked.out,
+                  QStringLiteral("checked 1 links: 0 working, 1 redirected, 0 failed, 0 dead\n"));
     }
     EXPECT_EQ(stored(QStringLiteral("/moved")).first, 3);
     EXPECT_EQ(stored(QStringLiteral("/ok")).first, -1);
@@ -108,6 +122,32 @@ TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
     const TToolRun missing = run({"check", collection, "--folder", "Links/Nowhere"});
     EXPECT_EQ(missing.code, teUsage);
     EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST_F(CollectionToolCheckTest, TheProxyOfTheGivenProgramFolderCarriesTheRequests)
+{
+    import();
+    const QString programDir = path(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    LocalHttpProxy proxy;
+    {
+        TMyProxy settings(programDir + QStringLiteral("/Proxy.ini"));
+        settings.SetUseProxy(true);
+        settings.SetHost(QStringLiteral("127.0.0.1"));
+        settings.SetPort(QString::number(proxy.port()));
+    }
+    const QByteArray settingsBefore = readFile(QStringLiteral("other/Proxy.ini"));
+
+    const TToolRun checked =
+        run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
+    ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
+    EXPECT_EQ(checked.out, QStringLiteral("checked 3 links: 1 working, 1 redirected, 0 failed, 1 dead\n"));
+    EXPECT_EQ(proxy.requests().size(), 3);
+    EXPECT_EQ(readFile(QStringLiteral("other/Proxy.ini")), settingsBefore);
+
+    const TToolRun direct = run({"check", collection, "--folder", "Links/Work"});
+    ASSERT_EQ(direct.code, teOk);
+    EXPECT_EQ(proxy.requests().size(), 3);
 }
 
 TEST_F(CollectionToolCheckTest, WrongUseUnreadableFilesAndProtectedFilesAreRefused)
@@ -124,7 +164,8 @@ TEST_F(CollectionToolCheckTest, WrongUseUnreadableFilesAndProtectedFilesAreRefus
     }
     writeFile(QStringLiteral("wrong.txt"), "guess\n");
     EXPECT_EQ(run({"check", collection}).code, teProtected);
-    EXPECT_EQ(run({"check", collection, "--password-file", path(QStringLiteral("wrong.txt"))}).code, teProtected);
+    EXPECT_EQ(run({"check", collection, "--password-file", path(QStringLiteral("wrong.txt"))}).code,
+              teProtected);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

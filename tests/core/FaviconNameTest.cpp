@@ -6,8 +6,8 @@
 TEST(FaviconNameTest, CaseSchemeAndWwwDoNotChangeTheName)
 {
     const QString expected = QStringLiteral("example.com");
-    for (const char* link : {"http://www.Example.COM/a", "https://example.com", "HTTP://WWW.EXAMPLE.COM:8080/x",
-                             "example.com/path"})
+    for (const char* link : {"http://www.Example.COM/a", "https://example.com",
+                             "HTTP://WWW.EXAMPLE.COM:8080/x", "example.com/path"})
         EXPECT_EQ(FaviconName(QString::fromLatin1(link)), expected) << link;
 
     TMBookmarks record;

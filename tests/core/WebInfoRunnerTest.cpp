@@ -10,9 +10,9 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -61,7 +61,8 @@ QImage quarters()
     QImage picture(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            picture.setPixel(x, y, y < 16 ? (x < 16 ? 0xFFFF0000 : 0xFF00FF00) : (x < 16 ? 0xFF0000FF : 0xFF808080));
+            picture.setPixel(
+                x, y, y < 16 ? (x < 16 ? 0xFFFF0000 : 0xFF00FF00) : (x < 16 ? 0xFF0000FF : 0xFF808080));
     return picture;
 }
 
@@ -91,13 +92,13 @@ protected:
     {
         QEventLoop loop;
         bool finished = false;
-        const auto connection = QObject::connect(runner.get(), &TWebInfoRunner::runFinished, &loop,
-                                                 [&](TWebInfoKind done) {
-                                                     if (done == kind) {
-                                                         finished = true;
-                                                         loop.quit();
-                                                     }
-                                                 });
+        const auto connection =
+            QObject::connect(runner.get(), &TWebInfoRunner::runFinished, &loop, [&](TWebInfoKind done) {
+                if (done == kind) {
+                    finished = true;
+                    loop.quit();
+                }
+            });
         if (!runner->Start(kind, nodes))
             return false;
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -152,10 +153,11 @@ TEST_F(WebInfoRunnerTest, AFolderStandsForEveryLinkBelowItAndALinkSelectedTwiceC
 
 TEST_F(WebInfoRunnerTest, EachTextKindStoresItsFieldAndAnEmptyResultIsUnsuccessful)
 {
-    server.route("/full", page("<html><head><title>\n  Two\r\n lines &amp; more \t</title>"
-                               "<meta name=\"keywords\" content=\"a &amp; b\">"
-                               "<META content=\"first\" NAME=\"Description\"><meta name=\"x\" content=\"later\">"
-                               "</head></html>"));
+    server.route("/full",
+                 page("<html><head><title>\n  Two\r\n lines &amp; more \t</title>"
+                      "<meta name=\"keywords\" content=\"a &amp; b\">"
+                      "<META content=\"first\" NAME=\"Description\"><meta name=\"x\" content=\"later\">"
+                      "</head></html>"));
     server.route("/blank", page("<title> \t </title><meta name='keywords' content='single'>"));
     TVirtualNode* full = link(top, QStringLiteral("/full"));
     TVirtualNode* blank = link(top, QStringLiteral("/blank"));
@@ -201,9 +203,9 @@ TEST_F(WebInfoRunnerTest, TheLinkCheckClassifiesEveryAnswer)
         server.route(c.path, c.answer);
         expected.append({link(top, QString::fromUtf8(c.path)), c.code});
     }
-    expected.append({add(top, QStringLiteral("closed"), false,
-                         QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort)),
-                     2});
+    expected.append(
+        {add(top, QStringLiteral("closed"), false, QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort)),
+         2});
     expected.append({add(top, QStringLiteral("fragment"), false, server.url(QStringLiteral("/ok#part"))), 1});
 
     ASSERT_TRUE(runToEnd(TWebInfoKind::Check, {top}));
@@ -216,17 +218,16 @@ TEST_F(WebInfoRunnerTest, TheLinkCheckClassifiesEveryAnswer)
     EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Check), working);
     EXPECT_EQ(unsuccessful(TWebInfoKind::Check), int(expected.size()) - working);
     const QList<TestHttpRequest> requests = server.requests();
-    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const TestHttpRequest& r) {
-        return r.target == "/later";
-    }));
-    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const TestHttpRequest& r) {
-        return r.target.contains('#');
-    }));
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const TestHttpRequest& r) { return r.target == "/later"; }));
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                             [](const TestHttpRequest& r) { return r.target.contains('#'); }));
 }
 
 TEST_F(WebInfoRunnerTest, ADeclaredPngBecomesTheTopLeftQuarterAndIsTakenFromTheCacheNextTime)
 {
-    server.route("/site/page", page("<html>\n<link REL=\"icon\" type=\"image/png\" href=\"/img/Icon.png\">\n</html>"));
+    server.route("/site/page",
+                 page("<html>\n<link REL=\"icon\" type=\"image/png\" href=\"/img/Icon.png\">\n</html>"));
     server.route("/img/icon.png", image(encoded(quarters(), "png")));
     TVirtualNode* node = link(top, QStringLiteral("/site/page"));
 
@@ -261,14 +262,16 @@ TEST_F(WebInfoRunnerTest, LinksOfOneSiteShareOneIconFileWrittenOnce)
     server.route("/b", page("<link rel=\"icon\" href=\"/i.png\">", 100));
     server.route("/i.png", image(encoded(quarters(), "png")));
     TVirtualNode* a = link(top, QStringLiteral("/a"));
-    TVirtualNode* b = add(top, QStringLiteral("b"), false,
-                          server.url(QStringLiteral("/b")).replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
+    TVirtualNode* b =
+        add(top, QStringLiteral("b"), false,
+            server.url(QStringLiteral("/b")).replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
 
     ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {a, b}));
     EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 2);
     EXPECT_EQ(a->Record()->Favicon(), b->Record()->Favicon());
     const QList<TestHttpRequest> requests = server.requests();
-    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const TestHttpRequest& r) { return r.target == "/i.png"; }),
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const TestHttpRequest& r) { return r.target == "/i.png"; }),
               1);
     EXPECT_EQ(QDir(FaviconFolder).entryList(QDir::Files), QStringList({QStringLiteral("127.0.0.1.ico")}));
 }
@@ -339,8 +342,8 @@ TEST_F(WebInfoRunnerTest, StopEndsALongRunSoonAndKeepsWhatArrived)
     EXPECT_FALSE(runner->Active(TWebInfoKind::Title));
     EXPECT_LT(server.requests().size(), 40);
     EXPECT_EQ(applied, server.requests().size());
-    const int renamed = int(std::count_if(links.begin(), links.end(),
-                                          [](TVirtualNode* n) { return n->Record()->Name().startsWith('T'); }));
+    const int renamed = int(std::count_if(
+        links.begin(), links.end(), [](TVirtualNode* n) { return n->Record()->Name().startsWith('T'); }));
     EXPECT_EQ(renamed, applied);
     EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), applied);
     EXPECT_EQ(TWebInfoRuns::Instance().OccupiedSlots(), 0);
@@ -395,11 +398,22 @@ TEST_F(WebInfoRunnerTest, ResultsReachTheCollectionFile)
     {
         TreeFixture::CreateCurrentLayoutFile(file);
         TSQLiteDatabase db(file);
-        TreeFixture::InsertRow(db, {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
-        TreeFixture::InsertRow(db, {{"id", 2}, {"name", "old"}, {"folder", 0}, {"parent", 1}, {"deleted", 0},
-                                    {"link", server.url(QStringLiteral("/named"))}, {"checkcode", -1}});
-        TreeFixture::InsertRow(db, {{"id", 3}, {"name", "dead"}, {"folder", 0}, {"parent", 1}, {"deleted", 0},
-                                    {"link", server.url(QStringLiteral("/nothing"))}, {"checkcode", -1}});
+        TreeFixture::InsertRow(db,
+                               {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
+        TreeFixture::InsertRow(db, {{"id", 2},
+                                    {"name", "old"},
+                                    {"folder", 0},
+                                    {"parent", 1},
+                                    {"deleted", 0},
+                                    {"link", server.url(QStringLiteral("/named"))},
+                                    {"checkcode", -1}});
+        TreeFixture::InsertRow(db, {{"id", 3},
+                                    {"name", "dead"},
+                                    {"folder", 0},
+                                    {"parent", 1},
+                                    {"deleted", 0},
+                                    {"link", server.url(QStringLiteral("/nothing"))},
+                                    {"checkcode", -1}});
     }
     server.route("/named", page("<title>New name</title>"));
     runner.reset();

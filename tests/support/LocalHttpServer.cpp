@@ -64,7 +64,8 @@ QList<TestHttpRequest> LocalHttpServer::requests() const
 bool LocalHttpServer::waitUntilIdle(int timeoutMs) const
 {
     std::unique_lock lock(fMutex);
-    return fIdleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return fAnswering == 0; });
+    return fIdleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return fAnswering == 0; });
 }
 
 int LocalHttpServer::peakConnections() const
@@ -112,9 +113,12 @@ void LocalHttpServer::reapConnections(bool all)
 
 bool LocalHttpServer::pause(int milliseconds) const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!fStop && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 5)));
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    // Short naps that end at the deadline, so a delay is kept to the millisecond and a
+    // stopping server still hangs up soon.
+    for (auto now = Clock::now(); !fStop && now < until; now = Clock::now())
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, std::chrono::milliseconds(5)));
     return !fStop;
 }
 
@@ -156,7 +160,9 @@ void LocalHttpServer::answer(int connection)
     const QByteArray unit = response.body.isEmpty() ? QByteArray("x") : response.body;
     const QByteArray piece =
         response.pieceDelayMs > 0 ? unit : unit.repeated(qMax<qsizetype>(1, kPiece / unit.size()));
-    const qint64 total = response.endless ? -1 : response.bodySize >= 0 ? response.bodySize : response.body.size();
+    const qint64 total = response.endless         ? -1
+                         : response.bodySize >= 0 ? response.bodySize
+                                                  : response.body.size();
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Test\r\n";
     for (const QByteArray& line : response.headers)
         out += line + "\r\n";
@@ -168,7 +174,8 @@ void LocalHttpServer::answer(int connection)
     qint64 sent = 0;
     if (request.method != "HEAD") {
         while (delivered && (total < 0 || sent < total) && !fStop) {
-            const qsizetype size = total < 0 ? piece.size() : qsizetype(qMin<qint64>(piece.size(), total - sent));
+            const qsizetype size =
+                total < 0 ? piece.size() : qsizetype(qMin<qint64>(piece.size(), total - sent));
             delivered = LoopbackSocket::SendAll(connection, piece.constData(), size, fStop);
             if (delivered)
                 sent += size;

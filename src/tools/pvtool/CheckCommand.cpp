@@ -3,6 +3,7 @@
 #include "model/VirtualTree.h"
 #include "settings/Proxy.h"
 #include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/CollectionView.h"
 #include "tools/pvtool/ToolCommand.h"
 #include "tools/pvtool/ToolSession.h"
 #include "webinfo/WebInfoRunner.h"
@@ -18,8 +19,8 @@
 namespace {
 
 // The folder a path names below the collection's root: parts are split at '\' or '/', as
-// `pvtool tree` prints them (whose paths begin with the root's own name, which may be left
-// out). Null when there is no such folder.
+// `pvtool tree` prints them (whose paths begin with the name it gives the top folder, which
+// may be left out). Null when there is no such folder.
 TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
@@ -30,8 +31,8 @@ TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
                 return n;
         return nullptr;
     };
-    if (!parts.isEmpty() && !child(root, parts.first()) && root->Record() &&
-        root->Record()->Name() == parts.first())
+    if (!parts.isEmpty() && !child(root, parts.first()) &&
+        (parts.first() == kToolTopFolder || (root->Record() && root->Record()->Name() == parts.first())))
         parts.removeFirst();
     TVirtualNode* node = root;
     for (const QString& part : std::as_const(parts))
@@ -98,11 +99,12 @@ std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWeb
     int applied = 0;
     int unfinished = 0;
     QEventLoop loop;
-    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop, [&](TWebInfoKind kind, TVirtualNode* node) {
-        ++applied;
-        if (kind == TWebInfoKind::Check)
-            ++codes[node->Record()->CheckCode()];
-    });
+    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop,
+                     [&](TWebInfoKind kind, TVirtualNode* node) {
+                         ++applied;
+                         if (kind == TWebInfoKind::Check)
+                             ++codes[node->Record()->CheckCode()];
+                     });
     QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, [&] {
         if (--unfinished == 0)
             loop.quit();
@@ -168,8 +170,8 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
     FaviconFolder = previousFavicons;
     const TWebInfoStatistics& statistics = runner.Statistics();
-    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1] << " working, "
-        << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
+    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1]
+        << " working, " << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
     for (TWebInfoKind kind : kinds)
         if (kind != TWebInfoKind::Check)
             out << "; " << nameOf(kind) << ": " << statistics.OK(kind) << " found, "

@@ -83,7 +83,7 @@ TCollectionView::TCollectionView(const QString& fileName) : fTree(std::make_uniq
     fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionReadOnly(fileName, &columns));
     fColumns = columns;
     fVerifier = GetPasswordKey(*fBase);
-    fRoot = fTree->AddChild(nullptr, topFolder(QStringLiteral("Bookmarks"), false));
+    fRoot = fTree->AddChild(nullptr, topFolder(kToolTopFolder, false));
     fTrash = fTree->AddChild(nullptr, topFolder(QStringLiteral("Trash"), true));
 }
 

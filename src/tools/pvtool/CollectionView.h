@@ -10,6 +10,10 @@
 
 class QTextStream;
 
+// The name the tool gives the collection's top folder: the first part of every path
+// `pvtool tree` prints.
+inline constexpr QLatin1StringView kToolTopFolder{"Bookmarks"};
+
 // A collection file shown the way the program shows it, for tools that check files: the
 // rows are loaded by the program's own loader into a tree of their own, under a root
 // "Bookmarks" and a "Trash". The file is opened for reading only and never created,

@@ -17,7 +17,7 @@ struct TToolCall
     QString Into; // import: the collection file to import into
     QString Html; // export: the HTML file to write
     bool Logins = false;
-    QString Folder; // check: the folder whose links are checked ("Work\\Sub" or "Work/Sub")
+    QString Folder;     // check: the folder whose links are checked ("Work\\Sub" or "Work/Sub")
     bool Title = false; // check: also fetch titles, descriptions, keywords, favicons
     bool Description = false;
     bool Keywords = false;

@@ -19,4 +19,3 @@ bool openTarget(TPinvault& collection, TVirtualTree& tree, const QString& fileNa
     collection.OpenPVBookmarks(&tree, fileName);
     return collection.Base() != nullptr;
 }
-
