@@ -22,6 +22,8 @@
 #include "ui/Main/TStatusActivityPanel.h"
 #include "ui/Password/TPasswordCommands.h"
 #include "ui/PleaseWait/TfPleaseWait.h"
+#include "ui/WebInfo/TfStatisticInfo.h"
+#include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
@@ -661,6 +663,7 @@ void TfMain::FormCreate()
     WireHTMLCommands();
     WireImportCommands();
     WirePortableCommands();
+    WireWebInfoCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -727,6 +730,7 @@ void TfMain::UpdateActions()
     UpdateEditActions();
     UpdateBrowserActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
+    UpdateWebInfoActions();
     for (const QAction* action : fNotBuilt)
         const_cast<QAction*>(action)->setEnabled(false);
     aSkinUpdate();
@@ -928,14 +932,18 @@ void TfMain::Timer1Timer()
 
 void TfMain::CheckIfThreadIsRun()
 {
-    if (ThreadsIsClosed())
-        return;
+    const bool running = !ThreadsIsClosed();
     // The end-of-run report would only get in the way of what waits here.
-    const bool showReportEnd = GetWebPageInfo && GetWebPageInfo->GetShowReportEnd();
-    if (GetWebPageInfo)
+    const bool showReportEnd = running && GetWebPageInfo && GetWebPageInfo->GetShowReportEnd();
+    if (running && GetWebPageInfo)
         GetWebPageInfo->SetShowReportEnd(false);
-    PleaseWaitForm(1, true, this);
-    if (GetWebPageInfo)
+    if (running)
+        PleaseWaitForm(1, true, this);
+    // A run's last threads may still be ending after it has left the book-keeping; none
+    // may outlive the collection they work on.
+    if (fWebInfoRunner)
+        fWebInfoRunner->WaitForAll();
+    if (running && GetWebPageInfo)
         GetWebPageInfo->SetShowReportEnd(showReportEnd);
 }
 
@@ -1091,6 +1099,7 @@ void TfMain::FormDestroy()
     // Focus moves while the widgets go; the window is no longer one to be told about it.
     disconnect(qApp, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
+    FreeWebInfoRunner();
     fPassword.reset();
     FreeBrowserObjects();
     FreeWebPageInfo();

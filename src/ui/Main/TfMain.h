@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -38,6 +39,9 @@ class TBookmarkListModel;
 class TCategoryTreeModel;
 class TStatusActivityPanel;
 class TVirtualTree;
+class TWebInfoRunner;
+class TfStatisticInfo;
+enum class TWebInfoKind : int;
 struct TVirtualNode;
 enum class TVTNodeAttachMode;
 enum class TStoreFormat;
@@ -386,6 +390,44 @@ private:
     void ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&));
     // The edit panel keeps the node it shows by id: what Enter saves into.
     quint64 fEditNodeId = 0;
+
+public:
+    // Web information (TfMainWebInfo.cpp).
+    void WireWebInfoCommands();
+    void UpdateWebInfoActions();
+    // The web-information runs over the category tree; made after the tree, gone before it.
+    TWebInfoRunner* WebInfoRunner() const { return fWebInfoRunner.get(); }
+    // The "Get info" commands: the action's tag is the index of GetInfoByIndex.
+    void actGetAllExecute(const QAction* action);
+    // Starts, over `nodes`, every kind switched on in "WebPageInfo.ini" (index 0) or the
+    // one kind of index 1..6 (screenshot, title, favicon, check, keywords, description).
+    void GetInfoByIndex(int index, const QList<TVirtualNode*>& nodes);
+    void actStopAllExecute();
+    void aInfoStatisticExecute();
+    // Opens the statistics window, or brings the open one to the front.
+    void ShowGetInfoStatisticWindow();
+    // The end of a run: the statistics window opens when the settings ask for it and no
+    // run is left.
+    void ShowInfoResultForm();
+    // A collection is made or opened: the failed lists and counters start empty.
+    void ClearUnsuccesfulList();
+    // A node is freed: it leaves the failed lists.
+    void ClearUnsuccesfullNodes(TVirtualNode* node);
+    // The statistics window while it is open, else null.
+    TfStatisticInfo* StatisticInfo() const;
+    // Shows the failed list of a kind in the result view, headed by UnsuccessfulHeading;
+    // empty until the result view exists.
+    std::function<void(TWebInfoKind)> ShowUnsuccessfulList;
+
+private:
+    // The selection "Get info" works on, by LastUsedTree.
+    QList<TVirtualNode*> WebInfoSelection() const;
+    void WebInfoResultApplied(TVirtualNode* node);
+    // Ends the runs and their threads before the tree and the collection go; the window
+    // being destroyed hears nothing of them any more.
+    void FreeWebInfoRunner();
+    std::unique_ptr<TWebInfoRunner> fWebInfoRunner;
+    QPointer<TfStatisticInfo> fStatisticInfo;
 
 Q_SIGNALS:
     // The window closed for good (not into the tray).

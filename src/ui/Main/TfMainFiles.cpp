@@ -58,6 +58,7 @@ void TfMain::aNewExecute()
     EncodeData->Clear();
     oPinvault->SetBookmarkFileName(QString());
     SetCollectionFolders(QString());
+    ClearUnsuccesfulList();
     oPinvault->OpenPVBookmarks(vPVCategory, QString());
     AfterCollectionChange();
 }
@@ -85,6 +86,7 @@ void TfMain::ResetAndOpenFile(const QString& filename)
     }
     EncodeData->Clear();
     SetCollectionFolders(opened);
+    ClearUnsuccesfulList();
     oPinvault->OpenPVBookmarks(vPVCategory, opened);
     AfterCollectionChange();
 }

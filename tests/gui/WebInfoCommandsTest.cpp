@@ -1,0 +1,343 @@
+// The main window's "Get info" commands against a real HTTP server on 127.0.0.1: what a
+// run stores and the list shows, what the statistics count, "Get all" and its switches,
+// stopping, closing during a run, and failed links whose nodes are deleted.
+#include "CategoryTreeFixture.h"
+#include "LocalHttpServer.h"
+#include "ScriptedDialogs.h"
+
+#include "model/BookmarkList.h"
+#include "settings/WebPageInfo.h"
+#include "ui/Main/TEditPanel.h"
+#include "ui/WebInfo/TfStatisticInfo.h"
+#include "webinfo/WebInfoRunner.h"
+#include "webinfo/WebInfoRuns.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TestHttpResponse titled(const QByteArray& title, int delayMs = 0)
+{
+    TestHttpResponse response;
+    response.headers = {"Content-Type: text/html; charset=utf-8"};
+    response.body = "<html><head><title>" + title + "</title></head><body></body></html>";
+    response.delayMs = delayMs;
+    return response;
+}
+
+TestHttpResponse missing()
+{
+    TestHttpResponse response;
+    response.status = 404;
+    return response;
+}
+
+} // namespace
+
+class WebInfoCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        CategoryTreeFixture::SetUp();
+        CreateCollection();
+        window = std::make_unique<TfMain>();
+        dialogs.pickFile(fileName);
+        w().Action("aOpen")->trigger();
+        // Nothing runs nor opens unless a test asks for it.
+        for (TWebInfoKind kind : kWebInfoKinds)
+            setSwitch(kind, false);
+        GetWebPageInfo->SetShowReportStart(false);
+        GetWebPageInfo->SetShowReportEnd(false);
+        sites = folder(w(), oPinvault->RootNode(), "Sites");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        CategoryTreeFixture::TearDown();
+    }
+
+    TfMain& w() const { return *window; }
+    TWebInfoRunner& runner() { return *w().WebInfoRunner(); }
+    const TWebInfoStatistics& stats() { return runner().Statistics(); }
+
+    static void setSwitch(TWebInfoKind kind, bool on)
+    {
+        switch (kind) {
+        case TWebInfoKind::Screenshot:
+            return GetWebPageInfo->SetThumbnail(on);
+        case TWebInfoKind::Title:
+            return GetWebPageInfo->SetTitle(on);
+        case TWebInfoKind::Favicon:
+            return GetWebPageInfo->SetFavicon(on);
+        case TWebInfoKind::Check:
+            return GetWebPageInfo->SetCheck(on);
+        case TWebInfoKind::Keywords:
+            return GetWebPageInfo->SetKeyword(on);
+        case TWebInfoKind::Description:
+            return GetWebPageInfo->SetDescription(on);
+        }
+    }
+
+    // A bookmark in Sites whose link is `path` on the server.
+    TVirtualNode* site(const QString& name, const QByteArray& path)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink(server.url(QString::fromLatin1(path)));
+        TVirtualNode* node = AddNodeToVT(w().vPVCategory, sites, r);
+        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
+        return node;
+    }
+
+    // What a click on a folder of the tree does: it is selected and listed.
+    void clickInTree(TVirtualNode* node)
+    {
+        w().vPVCategory->ClearSelection();
+        w().vPVCategory->SetSelected(node, true);
+        w().vPVCategory->SetFocusedNode(node);
+        w().vPVCategoryClick(w().vPVCategoryView);
+    }
+
+    // The list item mirroring `node`.
+    const TMBookmarks* listed(const TVirtualNode* node) const
+    {
+        const int row = w().elBookmarks->IndexOfNode(node);
+        return row >= 0 ? w().elBookmarks->ListItem(row)->Data.get() : nullptr;
+    }
+
+    bool enabled(const char* action)
+    {
+        Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
+        return w().Action(action)->isEnabled();
+    }
+
+    // One column of the row named `name` in the file.
+    QString stored(const QString& name, const QString& column) const
+    {
+        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+        TSQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
+        row.BindText(1, name);
+        return row.Step() ? row.AsText(0) : QString();
+    }
+
+    ScriptedDialogs dialogs;
+    LocalHttpServer server;
+    // Made once the program folder is the test's.
+    std::unique_ptr<TfMain> window;
+    TVirtualNode* sites = nullptr;
+};
+
+TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsCount)
+{
+    server.route("/a", titled("A"));
+    server.route("/b", titled("B"));
+    server.route("/gone", missing());
+    TVirtualNode* a = site("a", "/a");
+    TVirtualNode* b = site("b", "/b");
+    TVirtualNode* gone = site("gone", "/gone");
+    GetWebPageInfo->SetShowReportEnd(true);
+    QList<TWebInfoKind> viewed;
+    w().ShowUnsuccessfulList = [&](TWebInfoKind kind) { viewed << kind; };
+    clickInTree(sites);
+
+    w().Action("aCheck")->trigger();
+    runner().WaitForAll();
+
+    EXPECT_EQ(listed(a)->CheckCode(), 1);
+    EXPECT_EQ(listed(b)->CheckCode(), 1);
+    EXPECT_EQ(listed(gone)->CheckCode(), 0);
+    EXPECT_EQ(stored("gone", "checkcode"), "0");
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 3);
+    EXPECT_EQ(stats().OK(TWebInfoKind::Check), 2);
+    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Check), QList<TVirtualNode*>{gone});
+    // The end of the run opened the window, which offers the failed link.
+    ASSERT_NE(w().StatisticInfo(), nullptr);
+    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Check);
+    EXPECT_EQ(link->text(), "1  view...");
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(viewed, QList<TWebInfoKind>{TWebInfoKind::Check});
+}
+
+TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
+{
+    server.route("/a", titled("  Page A  "));
+    server.route("/b", titled("Page B"));
+    TVirtualNode* a = site("a", "/a");
+    site("b", "/b");
+    GetWebPageInfo->SetShowReportStart(true);
+    clickInTree(sites);
+    w().elBookmarks->ClearSelection();
+    w().elBookmarks->SetSelected(w().elBookmarks->IndexOfNode(a), true);
+    w().elBookmarks->SetFocusedIndex(w().elBookmarks->IndexOfNode(a));
+    w().LastUsedTree = w().elBookmarksView;
+    w().Action("aEdit")->trigger();
+    ASSERT_EQ(w().EditPanel->edName->text(), "a");
+
+    w().Action("aGetTitle")->trigger();
+    EXPECT_NE(w().StatisticInfo(), nullptr); // opened as the run started
+    runner().WaitForAll();
+
+    EXPECT_EQ(NodeRecord(a)->Name(), "Page A");
+    EXPECT_EQ(listed(a)->Name(), "Page A");
+    EXPECT_EQ(w().EditPanel->edName->text(), "Page A");
+    EXPECT_TRUE(StoredLinks().contains("Page A"));
+    EXPECT_NE(find(w(), "b"), nullptr); // not selected, not asked for
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Title), 1);
+    EXPECT_EQ(stats().OK(TWebInfoKind::Title), 1);
+}
+
+TEST_F(WebInfoCommandsTest, GetAllStartsTheKindsSwitchedOn)
+{
+    server.route("/a", titled("A"));
+    site("a", "/a");
+    struct Case
+    {
+        const char* what;
+        QList<TWebInfoKind> on;
+    };
+    const Case cases[] = {
+        {"every switch off", {}},
+        {"titles and checks", {TWebInfoKind::Title, TWebInfoKind::Check}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().ClearUnsuccesfulList();
+        for (TWebInfoKind kind : kWebInfoKinds)
+            setSwitch(kind, c.on.contains(kind));
+        clickInTree(sites);
+        w().Action("actGetAll")->trigger();
+        runner().WaitForAll();
+        for (TWebInfoKind kind : kWebInfoKinds)
+            EXPECT_EQ(stats().TotalSelected(kind), c.on.contains(kind) ? 1 : 0) << int(kind);
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(WebInfoCommandsTest, NothingSelectedStartsNothing)
+{
+    server.route("/a", titled("A"));
+    site("a", "/a");
+    GetWebPageInfo->SetShowReportStart(true);
+    w().vPVCategory->ClearSelection();
+    w().LastUsedTree = w().vPVCategoryView;
+    w().Action("aCheck")->trigger();
+    EXPECT_FALSE(runner().AnyActive());
+    EXPECT_EQ(w().StatisticInfo(), nullptr);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(WebInfoCommandsTest, StopAllEndsTheWalkAndTheActionsFollowTheRuns)
+{
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray path = "/slow" + QByteArray::number(i);
+        server.route(path, titled("Slow", 150));
+        site(QStringLiteral("slow%1").arg(i), path);
+    }
+    clickInTree(sites);
+    EXPECT_TRUE(enabled("actGetAll"));
+    EXPECT_FALSE(enabled("actStopAll"));
+    EXPECT_FALSE(enabled("aGetScreenshot")); // screenshots come with their own run
+
+    w().Action("aGetTitle")->trigger();
+    EXPECT_TRUE(enabled("actStopAll"));
+    EXPECT_FALSE(enabled("aGetTitle"));
+    EXPECT_FALSE(enabled("actGetAll"));
+    EXPECT_TRUE(enabled("aGetKeywords"));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));
+    w().Action("actStopAll")->trigger();
+    runner().WaitForAll();
+
+    const int done = stats().OK(TWebInfoKind::Title) + int(stats().Unsuccessful(TWebInfoKind::Title).size());
+    EXPECT_GT(done, 0); // downloads under way finish and are stored
+    EXPECT_LT(done, 20);
+    EXPECT_LT(server.requests().size(), 20);
+    EXPECT_TRUE(ThreadsIsClosed());
+    EXPECT_TRUE(enabled("aGetTitle"));
+    EXPECT_FALSE(enabled("actStopAll"));
+}
+
+TEST_F(WebInfoCommandsTest, ClosingDuringARunEndsEveryThreadAndOpensNoStatistics)
+{
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray path = "/slow" + QByteArray::number(i);
+        server.route(path, titled("Slow", 100));
+        site(QStringLiteral("slow%1").arg(i), path);
+    }
+    GetWebPageInfo->SetShowReportEnd(true);
+    clickInTree(sites);
+    w().Action("aCheck")->trigger();
+    w().Action("aGetDescription")->trigger();
+    ASSERT_TRUE(runner().AnyActive());
+
+    w().Action("miExit")->trigger();
+
+    EXPECT_TRUE(ThreadsIsClosed());
+    EXPECT_FALSE(runner().AnyActive());
+    EXPECT_EQ(w().StatisticInfo(), nullptr);
+    EXPECT_TRUE(GetWebPageInfo->GetShowReportEnd()); // restored after the wait
+    EXPECT_LT(server.requests().size(), 24);
+}
+
+TEST_F(WebInfoCommandsTest, DestroyingTheWindowDuringARunWaitsForItsThreads)
+{
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray path = "/slow" + QByteArray::number(i);
+        server.route(path, titled("Slow", 100));
+        site(QStringLiteral("slow%1").arg(i), path);
+    }
+    GetWebPageInfo->SetShowReportEnd(true);
+    clickInTree(sites);
+    w().Action("aGetKeywords")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));
+
+    window.reset();
+
+    EXPECT_TRUE(ThreadsIsClosed());
+}
+
+TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
+{
+    server.route("/gone", missing());
+    TVirtualNode* gone = site("gone", "/gone");
+    TVirtualNode* kept = site("kept", "/gone");
+    clickInTree(sites);
+    w().Action("aCheck")->trigger();
+    runner().WaitForAll();
+    w().Action("aGetTitle")->trigger();
+    runner().WaitForAll();
+    for (TWebInfoKind kind : {TWebInfoKind::Check, TWebInfoKind::Title}) {
+        ASSERT_EQ(stats().Unsuccessful(kind).size(), 2);
+        ASSERT_TRUE(stats().Unsuccessful(kind).contains(gone));
+    }
+    w().Action("aInfoStatistic")->trigger();
+    ASSERT_NE(w().StatisticInfo(), nullptr);
+
+    ASSERT_TRUE(w().DeleteNodesForGood({gone}));
+
+    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Check), QList<TVirtualNode*>{kept});
+    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Title), QList<TVirtualNode*>{kept});
+    w().StatisticInfo()->Refresh();
+    EXPECT_EQ(w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Check)->text(), "1  view...");
+}
+
+TEST_F(WebInfoCommandsTest, NewEmptiesTheFailedListsAndCounters)
+{
+    server.route("/gone", missing());
+    site("gone", "/gone");
+    clickInTree(sites);
+    w().Action("aCheck")->trigger();
+    runner().WaitForAll();
+    ASSERT_EQ(stats().TotalSelected(TWebInfoKind::Check), 1);
+
+    w().Action("aNew")->trigger();
+
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 0);
+    EXPECT_TRUE(stats().Unsuccessful(TWebInfoKind::Check).isEmpty());
+}
