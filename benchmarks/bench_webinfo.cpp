@@ -1,13 +1,19 @@
 // Web-info runs over 1,000 links against a local server that takes 20 ms per answer: the
 // link check (six at once) and the title run (five at once). The waits dominate, so the
 // figures show how close the runs come to the slot count's bound (1,000 x 20 ms / slots).
+// Each run also reports the longest the main thread went without serving its events
+// (max_stall_ms), and a check of 10,000 links answered at once reports how much the
+// process grew meanwhile (peak_growth_MB).
 #include "LocalHttpServer.h"
 
 #include "model/VirtualTree.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -18,19 +24,19 @@ namespace {
 constexpr int kLinks = 1000;
 constexpr int kDelayMs = 20;
 
-// A tree with one folder of `kLinks` links to pages of the server.
+// A tree with one folder of `links` links to pages of the server.
 struct TLinkTree
 {
-    explicit TLinkTree(LocalHttpServer& server)
+    explicit TLinkTree(LocalHttpServer& server, int links = kLinks, int delayMs = kDelayMs) : Count(links)
     {
         auto* folder = new TMBookmarks;
         folder->SetFolder(true);
         folder->SetName(QStringLiteral("Links"));
         Top = Tree.AddChild(nullptr, folder);
-        for (int i = 0; i < kLinks; ++i) {
+        for (int i = 0; i < links; ++i) {
             const QByteArray path = "/page" + QByteArray::number(i);
             TestHttpResponse response;
-            response.delayMs = kDelayMs;
+            response.delayMs = delayMs;
             response.headers = {"Content-Type: text/html; charset=utf-8"};
             response.body = "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body>" +
                             QByteArray(2000, 'x') + "</body></html>";
@@ -41,29 +47,82 @@ struct TLinkTree
             Tree.AddChild(Top, record, false);
         }
     }
+    int Count;
     TVirtualTree Tree;
     TVirtualNode* Top = nullptr;
 };
 
-void runOnce(TVirtualTree& tree, TVirtualNode* top, TWebInfoKind kind)
+// The longest gap between two ticks of a 5 ms timer on the main thread.
+class TStallWatch
 {
-    TWebInfoRunner runner(&tree);
+public:
+    TStallWatch()
+    {
+        fClock.start();
+        QObject::connect(&fTimer, &QTimer::timeout, [this]() {
+            const qint64 now = fClock.elapsed();
+            fWorst = std::max(fWorst, now - fLast);
+            fLast = now;
+        });
+        fTimer.start(5);
+    }
+    qint64 WorstMs() const { return fWorst; }
+
+private:
+    QTimer fTimer;
+    QElapsedTimer fClock;
+    qint64 fLast = 0;
+    qint64 fWorst = 0;
+};
+
+// A line of /proc/self/status in kB, such as the peak ("VmHWM") or current ("VmRSS") size.
+double statusMB(const QByteArray& key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Runs `kind` over the links and answers the worst main-thread stall in milliseconds.
+qint64 runOnce(TLinkTree& links, TWebInfoKind kind)
+{
+    TWebInfoRunner runner(&links.Tree);
     QEventLoop loop;
     QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, &QEventLoop::quit);
-    if (!runner.Start(kind, {top}))
-        return;
+    TStallWatch watch;
+    if (!runner.Start(kind, {links.Top}))
+        throw std::runtime_error("a web-info run of the benchmark did not start");
     loop.exec();
-    if (runner.Statistics().OK(kind) != kLinks)
+    if (runner.Statistics().OK(kind) != links.Count)
         throw std::runtime_error("a web-info run of the benchmark did not succeed for every link");
+    return watch.WorstMs();
 }
 
 void BM_WebInfoRun(benchmark::State& state, TWebInfoKind kind)
 {
     LocalHttpServer server;
     TLinkTree links(server);
+    qint64 stall = 0;
     for (auto _ : state)
-        runOnce(links.Tree, links.Top, kind);
+        stall = std::max(stall, runOnce(links, kind));
     state.counters["links"] = kLinks;
+    state.counters["max_stall_ms"] = double(stall);
+}
+
+void BM_CheckTenThousandLinksMemory(benchmark::State& state)
+{
+    LocalHttpServer server;
+    TLinkTree links(server, 10000, 0);
+    const double before = statusMB("VmRSS");
+    qint64 stall = 0;
+    for (auto _ : state)
+        stall = std::max(stall, runOnce(links, TWebInfoKind::Check));
+    state.counters["peak_growth_MB"] = statusMB("VmHWM") - before;
+    state.counters["max_stall_ms"] = double(stall);
 }
 
 } // namespace
@@ -76,6 +135,8 @@ BENCHMARK_CAPTURE(BM_WebInfoRun, TitlesOfThousandPages, TWebInfoKind::Title)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+BENCHMARK(BM_CheckTenThousandLinksMemory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {
