@@ -2,118 +2,22 @@
 #include "browsers/HTML.h"
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
-#include "common/UserPrompt.h"
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ScratchProgramFolder.h"
+#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
+#include "tools/pvtool/ToolPrompt.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
-
-// The collection's questions and messages on the command line: nobody answers, so every
-// question is answered No; errors and notices become lines of the error stream.
-class TToolPrompt final : public TUserPrompt
-{
-public:
-    explicit TToolPrompt(QTextStream& err) : fErr(err), fPrevious(SetPrompt(this)) {}
-    ~TToolPrompt() override { SetPrompt(fPrevious); }
-    TToolPrompt(const TToolPrompt&) = delete;
-    TToolPrompt& operator=(const TToolPrompt&) = delete;
-
-    bool Question(const QString&) override { return false; }
-    Answer QuestionYesNoCancel(const QString&) override { return Cancel; }
-    void ShowMessage(const QString& text) override { say(text); }
-    void ShowError(const QString& text) override
-    {
-        ++Errors;
-        say(text);
-    }
-    QString GetOpenFileName(const QString&, const QString&) override { return QString(); }
-    QString GetSaveFileName(const QString&, const QString&) override { return QString(); }
-
-    int Errors = 0;
-
-private:
-    void say(const QString& text)
-    {
-        fErr << "pvtool: " << QString(text).replace(u'\n', u' ') << '\n';
-        fErr.flush();
-    }
-
-    QTextStream& fErr;
-    TUserPrompt* fPrevious;
-};
-
-// The collection object writes "Pinvault.ini" and may write backups below the program
-// folder; the tool points that at a folder of its own that goes away afterwards, so that
-// it leaves nothing behind and changes no program's settings.
-class TScratchProgramFolder
-{
-public:
-    TScratchProgramFolder() : fPrevious(ProgramDirectory), fPreviousOptions(ProgramOptions)
-    {
-        InitProgramFolders(fDir.path());
-    }
-    ~TScratchProgramFolder()
-    {
-        if (!fPrevious.isEmpty())
-            InitProgramFolders(fPrevious);
-        ProgramOptions = fPreviousOptions;
-    }
-    TScratchProgramFolder(const TScratchProgramFolder&) = delete;
-    TScratchProgramFolder& operator=(const TScratchProgramFolder&) = delete;
-    bool IsValid() const { return fDir.isValid(); }
-
-private:
-    QTemporaryDir fDir;
-    QString fPrevious;
-    QString fPreviousOptions;
-};
-
-// Makes `tree`'s collection the program's one while it lives.
-class TToolCollection
-{
-public:
-    explicit TToolCollection(TVirtualTree* tree) : Collection(tree), fPrevious(oPinvault)
-    {
-        oPinvault = &Collection;
-    }
-    ~TToolCollection() { oPinvault = fPrevious; }
-    TToolCollection(const TToolCollection&) = delete;
-    TToolCollection& operator=(const TToolCollection&) = delete;
-
-    TPinvault Collection;
-
-private:
-    TPinvault* fPrevious;
-};
-
-// Opens the collection file, or makes it; false when that failed. A protected file
-// takes the password of the password file, if one is given; `protectedFile` tells
-// whether it was asked for.
-bool openTarget(TPinvault& collection, TVirtualTree& tree, const QString& fileName, bool create,
-                const QString& passwordFile, bool& protectedFile)
-{
-    if (create)
-        return collection.Store()->SaveCollectionAs(&tree, fileName);
-    collection.Store()->OnPasswordQuestion = [&](const QString&, const QString&) -> std::optional<QString> {
-        protectedFile = true;
-        const std::optional<QString> password =
-            passwordFile.isEmpty() ? std::nullopt : ReadPasswordFile(passwordFile);
-        return password ? std::optional<QString>(PasswordKeyMaterial(*password)) : std::nullopt;
-    };
-    collection.OpenPVBookmarks(&tree, fileName);
-    return collection.Base() != nullptr;
-}
 
 int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
 {
@@ -151,7 +55,7 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
     {
         TToolCollection open(&tree);
         bool protectedFile = false;
-        if (!openTarget(open.Collection, tree, target, create, call.PasswordFile, protectedFile)) {
+        if (!open.Open(target, create, call.PasswordFile, protectedFile)) {
             if (protectedFile) {
                 err << "pvtool: \"" << target << "\": protected, and no right password was given\n";
                 return teProtected;

@@ -17,6 +17,9 @@ struct TToolCall
     QString Into; // import: the collection file to import into
     QString Html; // export: the HTML file to write
     bool Logins = false;
+    bool Tag = false;          // search: the words are tags
+    bool Domain = false;       // search: the words are domains
+    bool DeleteCopies = false; // duplicates: delete every copy for good
     QString Error; // a wrong use, said in one line
 };
 
@@ -32,7 +35,10 @@ struct TToolCommand
     // The command shows links, which need the password of a protected file.
     bool NeedsLinks;
     int (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call);
+    // A command with both ways writes only when asked to delete (--delete-copies).
     int (*RunOnFiles)(const TToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
+    // Takes words after its file.
+    bool TakesWords = false;
 };
 
 // The first line of a password file, or nothing when it cannot be read.
@@ -44,3 +50,5 @@ int BrowsersCommand(QTextStream& out);
 TToolCommand TreeCommand();
 TToolCommand ImportCommand();
 TToolCommand ExportCommand();
+TToolCommand SearchCommand();
+TToolCommand DuplicatesCommand();
