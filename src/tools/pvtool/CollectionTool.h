@@ -16,6 +16,10 @@ class QTextStream;
 //   pvtool import SOURCE --into FILE.pvdb   the window's import of a bookmark file, into a
 //                      collection file made when it does not exist, in one transaction
 //   pvtool export FILE.pvdb --html OUT.html   the window's export of the collection
+//   pvtool search FILE WORDS... [--tag|--domain]   the Search result folder of the words
+//   pvtool duplicates FILE [--delete-copies]   bookmarks sharing a link; with the option
+//                      every copy but the first of each link is deleted for good, in one
+//                      transaction
 // Options, anywhere on the line:
 //   --password-file F  the password of a protected file is the first line of F
 //   --logins           tree: add each bookmark's deciphered login and password
