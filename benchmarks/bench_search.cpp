@@ -48,7 +48,7 @@ TLoaded& Loaded(int bookmarks)
 }
 
 // Two words that together hit about half of the bookmarks.
-const QString twoWords = QStringLiteral("topic1 ref=3");
+const QString twoWords = QStringLiteral("site1 ref=3");
 
 void BM_TextSearchTwoWords(benchmark::State& state)
 {

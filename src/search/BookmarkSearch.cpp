@@ -4,22 +4,39 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether `word` occurs in `text`: the word's first character is looked for with the
+// library's vectorised character search, and only there is the rest compared. Texts are
+// short and a word's first character is met a few times in each, so this reads each text
+// about once, where a general substring search costs several steps per character.
+bool occursIn(QStringView word, QStringView text)
+{
+    const qsizetype last = text.size() - word.size();
+    const QChar first = word.front();
+    const QStringView rest = word.sliced(1);
+    for (qsizetype at = text.indexOf(first); at >= 0 && at <= last; at = text.indexOf(first, at + 1))
+        if (text.sliced(at + 1, rest.size()) == rest)
+            return true;
+    return false;
+}
+
+} // namespace
+
 TBookmarkSearch::TBookmarkSearch(TVirtualTree* tree) : fTree(tree) {}
+
+quint8 TBookmarkSearch::partOf(TTypeSearch kind)
+{
+    return kind == tTag ? TSearchIndex::pTags : kind == tDomain ? TSearchIndex::pLink : TSearchIndex::pText;
+}
 
 bool TBookmarkSearch::FoundText(const TVirtualNode* node, const QString& word, TTypeSearch kind)
 {
     const QString w = word.trimmed().toLower();
     if (w.isEmpty() || !NodeRecord(node))
         return false;
-    const TSearchIndex::TEntry& e = entry(node);
-    switch (kind) {
-    case tTag:
-        return e.TagLower.contains(w);
-    case tDomain:
-        return e.DomainLower.contains(w);
-    default:
-        return e.Text.contains(w);
-    }
+    const TSearchIndex::TEntry& e = entry(node, partOf(kind));
+    return occursIn(w, kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text);
 }
 
 QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSearch kind)
@@ -32,10 +49,11 @@ QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSea
     QList<TVirtualNode*> hits;
     if (words.isEmpty())
         return hits;
+    const quint8 part = partOf(kind);
     ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TVirtualNode* node) {
-        const TSearchIndex::TEntry& e = entry(node);
+        const TSearchIndex::TEntry& e = entry(node, part);
         const QString& searched = kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text;
-        if (std::any_of(words.cbegin(), words.cend(), [&](const QString& w) { return searched.contains(w); }))
+        if (std::any_of(words.cbegin(), words.cend(), [&](const QString& w) { return occursIn(w, searched); }))
             hits << node;
     });
     return hits;

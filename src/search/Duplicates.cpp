@@ -3,25 +3,44 @@
 
 #include <QHash>
 
+#include <vector>
+
 QList<QList<TVirtualNode*>> TBookmarkSearch::GetDuplicates()
 {
     fIndex.Sweep(*fTree);
-    // Group number by link key, and the bookmarks of each group in tree order.
-    QHash<QString, int> groupOf;
-    QList<QList<TVirtualNode*>> groups;
+    // Each distinct link once, in the order its first bookmark comes; a group is made only
+    // when a link comes again, so the many links met once cost no list of their own.
+    struct TFirst
+    {
+        TVirtualNode* Node;
+        int Group = -1;
+    };
+    std::vector<TFirst> firsts;
+    QHash<QString, qsizetype> firstOf;
+    firstOf.reserve(fTree->TotalCount());
+    QList<QList<TVirtualNode*>> copies;
     ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TVirtualNode* node) {
-        const QString& key = entry(node).LinkKey;
+        const QString& key = entry(node, TSearchIndex::pLink).LinkKey;
         if (key.isEmpty())
             return;
-        auto it = groupOf.find(key);
-        if (it == groupOf.end()) {
-            it = groupOf.insert(key, int(groups.size()));
-            groups.append(QList<TVirtualNode*>());
+        const auto it = firstOf.constFind(key);
+        if (it == firstOf.cend()) {
+            firstOf.insert(key, qsizetype(firsts.size()));
+            firsts.push_back({node});
+            return;
         }
-        groups[*it] << node;
+        TFirst& first = firsts[size_t(*it)];
+        if (first.Group < 0) {
+            first.Group = int(copies.size());
+            copies.append(QList<TVirtualNode*>());
+        }
+        copies[first.Group] << node;
     });
-    // Only links met more than once are duplicates; the order of first meeting stays.
-    groups.removeIf([](const QList<TVirtualNode*>& group) { return group.size() < 2; });
+    QList<QList<TVirtualNode*>> groups;
+    groups.reserve(copies.size());
+    for (const TFirst& first : firsts)
+        if (first.Group >= 0)
+            groups.append(QList<TVirtualNode*>{first.Node} + copies[first.Group]);
     return groups;
 }
 

@@ -3,6 +3,8 @@
 #include "model/VirtualTree.h"
 #include "search/WordSplit.h"
 
+#include <algorithm>
+
 namespace {
 
 // Same text object: the same shared buffer, or both empty.
@@ -17,13 +19,18 @@ bool isCurrent(const TSearchIndex::TEntry& e, const TMBookmarks& r)
            sameText(e.Tag, r.Tag()) && sameText(e.Domain, r.Favicon());
 }
 
-void fill(TSearchIndex::TEntry& e, const TMBookmarks& r)
+void keepTexts(TSearchIndex::TEntry& e, const TMBookmarks& r)
 {
     e.Name = r.Name();
     e.Link = r.Link();
     e.Comment = r.Comment();
     e.Tag = r.Tag();
     e.Domain = r.Favicon(); // the record keeps its link's domain there
+    e.Made = 0;
+}
+
+void makeText(TSearchIndex::TEntry& e)
+{
     QString text;
     text.reserve(e.Name.size() + e.Link.size() + e.Comment.size() + e.Tag.size() + 5);
     text += e.Name;
@@ -33,10 +40,18 @@ void fill(TSearchIndex::TEntry& e, const TMBookmarks& r)
     text += e.Comment;
     text += QLatin1Char(' ');
     text += e.Tag;
-    e.Text = text.toLower();
+    e.Text = std::move(text).toLower();
+}
+
+void makeTags(TSearchIndex::TEntry& e)
+{
     e.TagLower = e.Tag.toLower();
     e.TagWords = GetWord(e.Tag);
     e.TagWordsLower = GetWord(e.TagLower);
+}
+
+void makeLink(TSearchIndex::TEntry& e)
+{
     e.DomainLower = e.Domain.toLower();
     e.LinkKey = TSearchIndex::LinkKey(e.Link);
 }
@@ -53,19 +68,50 @@ QString TSearchIndex::LinkKey(const QString& link)
     return key;
 }
 
-const TSearchIndex::TEntry& TSearchIndex::Entry(const TVirtualNode* node)
+const TSearchIndex::TEntry& TSearchIndex::Entry(const TVirtualNode* node, quint8 parts)
 {
     const TMBookmarks& record = *NodeRecord(node);
-    TEntry& e = fEntries[node->Id];
-    if (e.Text.isEmpty() || !isCurrent(e, record))
-        fill(e, record);
+    TEntry& e = slot(node->Id);
+    if (e.Made == 0 || !isCurrent(e, record))
+        keepTexts(e, record);
+    const quint8 missing = parts & ~e.Made;
+    if (missing & pText)
+        makeText(e);
+    if (missing & pTags)
+        makeTags(e);
+    if (missing & pLink)
+        makeLink(e);
+    e.Made |= missing;
     return e;
+}
+
+TSearchIndex::TEntry& TSearchIndex::slot(quint64 id)
+{
+    if (fEntries.empty())
+        fBase = id;
+    if (id < fBase) {
+        // Room below as large as what is kept, so ids met in falling order cost a
+        // move now and then, not one per id.
+        const quint64 below = std::min(fBase, std::max<quint64>(fBase - id, fEntries.size()));
+        std::vector<TEntry> grown(below + fEntries.size());
+        std::move(fEntries.begin(), fEntries.end(), grown.begin() + qsizetype(below));
+        fEntries.swap(grown);
+        fBase -= below;
+    }
+    const size_t index = size_t(id - fBase);
+    if (index >= fEntries.size())
+        fEntries.resize(index + 1);
+    return fEntries[index];
+}
+
+void TSearchIndex::Clear()
+{
+    fEntries.clear();
+    fEntries.shrink_to_fit();
 }
 
 void TSearchIndex::Sweep(const TVirtualTree& tree)
 {
-    if (fEntries.size() <= 2 * qsizetype(tree.TotalCount()) + 1024)
-        return;
-    for (auto it = fEntries.begin(); it != fEntries.end();)
-        it = tree.NodeById(it.key()) ? std::next(it) : fEntries.erase(it);
+    if (fEntries.size() > 2 * size_t(tree.TotalCount()) + 1024)
+        Clear();
 }

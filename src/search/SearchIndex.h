@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 struct TVirtualNode;
 class TVirtualTree;
@@ -15,6 +16,15 @@ class TVirtualTree;
 class TSearchIndex
 {
 public:
+    // Parts of an entry, each made the first time an answer reads it: a text search then
+    // leaves its texts side by side in memory, which a scan of all of them reads fastest.
+    enum TPart : quint8
+    {
+        pText = 1, // Text
+        pTags = 2, // TagLower, TagWords, TagWordsLower
+        pLink = 4  // Domain, DomainLower, LinkKey
+    };
+
     struct TEntry
     {
         // The record's texts the entry was made from (shared, not copied).
@@ -28,18 +38,26 @@ public:
         QString DomainLower;
         // The link lower-cased with a "/" at its end; empty for an empty link.
         QString LinkKey;
+        quint8 Made = 0; // the parts made
     };
 
-    // The entry of a bookmark node (one with a record), made or renewed when needed.
-    const TEntry& Entry(const TVirtualNode* node);
-    // Forgets the entries of nodes the tree no longer has once they outnumber the live ones.
+    // The entry of a bookmark node (one with a record) with at least `parts` made; an entry
+    // whose record's texts changed is made again.
+    const TEntry& Entry(const TVirtualNode* node, quint8 parts = pText | pTags | pLink);
+    // Forgets every entry once the ids they span outnumber the tree's nodes twice (the tree
+    // never gives an id again, so freed nodes leave gaps); the live ones are made again when
+    // next read.
     void Sweep(const TVirtualTree& tree);
-    void Clear() { fEntries.clear(); }
-    int Size() const { return int(fEntries.size()); }
+    void Clear();
 
     // The duplicate key of a link: lower case, "/" appended when missing; empty stays empty.
     static QString LinkKey(const QString& link);
 
 private:
-    QHash<quint64, TEntry> fEntries;
+    TEntry& slot(quint64 id);
+
+    // Entries by node id from fBase on: an index, not a hash, so reading the entries of a
+    // whole tree costs no probing.
+    std::vector<TEntry> fEntries;
+    quint64 fBase = 0;
 };

@@ -38,7 +38,7 @@ QStringList TBookmarkSearch::TagList(const TVirtualNode* collectionRoot)
     TDistinctTexts tags;
     if (collectionRoot)
         ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TVirtualNode* node) {
-            const TSearchIndex::TEntry& e = entry(node);
+            const TSearchIndex::TEntry& e = entry(node, TSearchIndex::pTags);
             for (qsizetype i = 0; i < e.TagWords.size(); ++i)
                 tags.Add(e.TagWords[i], e.TagWordsLower[i]);
         });
@@ -51,7 +51,7 @@ QStringList TBookmarkSearch::DomainList(const TVirtualNode* collectionRoot)
     TDistinctTexts domains;
     if (collectionRoot)
         ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TVirtualNode* node) {
-            const TSearchIndex::TEntry& e = entry(node);
+            const TSearchIndex::TEntry& e = entry(node, TSearchIndex::pLink);
             if (!e.Link.isEmpty())
                 domains.Add(e.Domain, e.DomainLower);
         });

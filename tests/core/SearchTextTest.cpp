@@ -187,3 +187,24 @@ TEST_F(SearchTextTest, LockedProtectedFoldersStayClosedToEveryAnswer)
     search.SetFolderOpen({});
     EXPECT_EQ(search.SearchByText("hidden", tSearchText).size(), 3);
 }
+
+TEST_F(SearchTextTest, AnswersStayRightWhileNodesComeAndGoInAnyOrder)
+{
+    // Bookmarks added as first children come in tree order against their ids.
+    QList<TVirtualNode*> added;
+    for (int i = 0; i < 3000; ++i) {
+        auto* r = new TMBookmarks;
+        r->SetName(QStringLiteral("item %1").arg(i));
+        r->SetLink(QStringLiteral("http://%1.example/").arg(i % 1000));
+        added << t.tree.InsertNode(t.root, TVTNodeAttachMode::amAddChildFirst, r, false);
+    }
+    EXPECT_EQ(search.SearchByText("item 2999", tSearchText).first(), added.last());
+    EXPECT_EQ(search.GetDuplicates().size(), 1000);
+    // Most of them go: the index lets its entries go too, and what is left is still found.
+    for (int i = 0; i < 2990; ++i)
+        t.tree.DeleteNode(added[i]);
+    const QList<TVirtualNode*> left = search.SearchByText("item", tSearchText);
+    ASSERT_EQ(left.size(), 10);
+    EXPECT_EQ(NodeRecord(left.first())->Name(), "item 2999");
+    EXPECT_TRUE(search.GetDuplicates().isEmpty());
+}
