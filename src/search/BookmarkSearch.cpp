@@ -53,7 +53,8 @@ QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSea
     ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TVirtualNode* node) {
         const TSearchIndex::TEntry& e = entry(node, part);
         const QString& searched = kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text;
-        if (std::any_of(words.cbegin(), words.cend(), [&](const QString& w) { return occursIn(w, searched); }))
+        if (std::any_of(words.cbegin(), words.cend(),
+                        [&](const QString& w) { return occursIn(w, searched); }))
             hits << node;
     });
     return hits;
@@ -81,7 +82,8 @@ QList<TVirtualNode*> TBookmarkSearch::SearchResultNodes() const
     return nodes;
 }
 
-QList<TVirtualNode*> TBookmarkSearch::ComputedViewNodes(TComputedView kind, const TVirtualNode* collectionRoot)
+QList<TVirtualNode*> TBookmarkSearch::ComputedViewNodes(TComputedView kind,
+                                                        const TVirtualNode* collectionRoot)
 {
     if (kind == TComputedView::SearchResult)
         return SearchResultNodes();

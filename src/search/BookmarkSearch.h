@@ -57,7 +57,10 @@ public:
     TVirtualTree* Tree() const { return fTree; }
 
 private:
-    const TSearchIndex::TEntry& entry(const TVirtualNode* node, quint8 parts) { return fIndex.Entry(node, parts); }
+    const TSearchIndex::TEntry& entry(const TVirtualNode* node, quint8 parts)
+    {
+        return fIndex.Entry(node, parts);
+    }
     static quint8 partOf(TTypeSearch kind);
 
     TVirtualTree* fTree;

@@ -1,5 +1,5 @@
-#include "search/BookmarkSearch.h"
 #include "search/Duplicates.h"
+#include "search/BookmarkSearch.h"
 
 #include <QHash>
 

@@ -5,7 +5,6 @@
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 
-
 bool DeleteNodesForGood(TVirtualTree* tree, TCategoryStore* store, const QList<TVirtualNode*>& nodes)
 {
     // Only rows marked deleted are taken out of the file, so each node is marked with its

@@ -112,10 +112,9 @@ TEST_F(CollectionToolSearchTest, SearchPrintsTheSearchResultInItsOrder)
         EXPECT_EQ(r.out, coreSearch(c.words, c.kind)) << c.words.toStdString();
     }
     // One worked example in full: escaped names, the Trash's contents included.
-    EXPECT_EQ(run({"search", file, "NEWS"}).out,
-              "Bookmarks\\Work\\\tNews\\tsite\thttp://news.example\n"
-              "Bookmarks\\Work\\Sub\\\tnews copy\tHTTP://NEWS.example/\n"
-              "Trash\\Old\\\told news\thttp://news.example/\n");
+    EXPECT_EQ(run({"search", file, "NEWS"}).out, "Bookmarks\\Work\\\tNews\\tsite\thttp://news.example\n"
+                                                 "Bookmarks\\Work\\Sub\\\tnews copy\tHTTP://NEWS.example/\n"
+                                                 "Trash\\Old\\\told news\thttp://news.example/\n");
 }
 
 TEST_F(CollectionToolSearchTest, DuplicatesListEachGroupFirstThenItsCopies)
@@ -179,9 +178,9 @@ TEST_F(CollectionToolSearchTest, ProtectedFilesWrongUseAndMissingFiles)
     EXPECT_EQ(removed.code, teOk) << removed.err.toStdString();
     EXPECT_EQ(Count(locked), rows - 3);
 
-    for (const QStringList& wrong : {QStringList{"search", file}, QStringList{"search", file, "a", "--tag", "--domain"},
-                                     QStringList{"duplicates", file, "extra"},
-                                     QStringList{"search", file, "a", "--password=pw"}})
+    for (const QStringList& wrong :
+         {QStringList{"search", file}, QStringList{"search", file, "a", "--tag", "--domain"},
+          QStringList{"duplicates", file, "extra"}, QStringList{"search", file, "a", "--password=pw"}})
         EXPECT_EQ(run(wrong).code, teUsage) << wrong.join(' ').toStdString();
     EXPECT_EQ(run({"search", path("missing.pvdb"), "a"}).code, teUnreadable);
     EXPECT_EQ(run({"duplicates", path("missing.pvdb"), "--delete-copies"}).code, teUnreadable);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,20 +56,23 @@ TEST_F(SearchHistoryTest, TheFileIsUtf8WithOrWithoutAByteOrderMark)
     EXPECT_TRUE(TSearchHistory().Load(path("missing.txt")));
 }
 
-TEST_F(SearchHistoryTest, AFailedWriteLeavesTheOldFileWhole)
+TEST_F(SearchHistoryTest, TheFileIsReplacedWholeAndNeverWrittenInPlace)
 {
-    const QString folder = path("locked");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + "/search.txt";
+    const QString file = path("search.txt");
     writeFile(file, "old\n");
+    // A second name of the same file keeps what the file held: a save that wrote into the
+    // file itself would change it, one that renames a new file over it does not.
+    const QString second = path("second-name.txt");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
     TSearchHistory history;
     history.Add("new");
-    // The file is replaced by a rename, so a folder that refuses new files keeps the old one;
-    // a path below a file cannot be written at all.
-    EXPECT_FALSE(history.Save(file + "/below"));
     ASSERT_TRUE(history.Save(file));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"search.txt"});
     TSearchHistory loaded;
     ASSERT_TRUE(loaded.Load(file));
     EXPECT_EQ(loaded.Entries(), QStringList{"new"});
+    ASSERT_TRUE(loaded.Load(second));
+    EXPECT_EQ(loaded.Entries(), QStringList{"old"});
+    EXPECT_EQ(QDir(path("")).entryList({"search.txt*"}, QDir::Files), QStringList{"search.txt"});
+    // A place that cannot hold the file is a failure.
+    EXPECT_FALSE(history.Save(path("missing-folder/search.txt")));
 }

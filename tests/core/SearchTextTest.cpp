@@ -77,7 +77,8 @@ TEST_F(SearchTextTest, AnyWordMatchesAnywhereInNameLinkCommentOrTagWithoutCase)
         {"news", {"Daily letter", "Commented", "Tagged", "Old news"}}, // a folder's name is no hit
         {"NEWS tech", {"Daily letter", "Tech site", "Commented", "Tagged", "Imported tech", "Old news"}},
         {"tech,tech", {"Tech site", "Imported tech"}},
-        {"example/ ", {"Daily letter", "Tech site", "Commented", "Tagged", "Other", "Imported tech", "Old news"}},
+        {"example/ ",
+         {"Daily letter", "Tech site", "Commented", "Tagged", "Other", "Imported tech", "Old news"}},
         {"missing", {}},
         {"  ,  ", {}},
     };
@@ -176,7 +177,8 @@ TEST_F(SearchTextTest, LockedProtectedFoldersStayClosedToEveryAnswer)
     EXPECT_EQ(SearchTree::names(search.SearchByText("hidden plain", tSearchText)), visible);
     EXPECT_EQ(SearchTree::names(search.SearchByText("secret", tTag)), visible);
     EXPECT_EQ(SearchTree::names(search.SearchByText("same", tDomain)), visible);
-    for (TComputedView view : {TComputedView::Favorites, TComputedView::DeadLinks, TComputedView::MostVisited})
+    for (TComputedView view :
+         {TComputedView::Favorites, TComputedView::DeadLinks, TComputedView::MostVisited})
         EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(view, t.root)), QStringList{"hidden Open"});
     ASSERT_EQ(search.GetDuplicates().size(), 1);
     EXPECT_EQ(SearchTree::names(search.GetDuplicates().first()), visible);

@@ -8,7 +8,10 @@
 #include "search/TagFileName.h"
 #include "search/TagListRefresh.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +40,9 @@ TEST(TagListTest, TagWordsThatAreNoPlainFileNamesAreRefused)
         bool file;
     };
     const TCase cases[] = {
-        {"news", true},   {"News.old", true}, {"..news", true}, {"", false},
-        {".", false},     {"..", false},      {"a/b", false},   {"/etc", false},
-        {QString("a") + QChar(0) + "b", false},
+        {"news", true}, {"News.old", true}, {"..news", true},
+        {"", false},    {".", false},       {"..", false},
+        {"a/b", false}, {"/etc", false},    {QString("a") + QChar(0) + "b", false},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(IsTagFileName(c.tag), c.file) << c.tag.toStdString();
@@ -105,7 +108,8 @@ TEST_F(TagCategoriesTest, NestedCategoriesAndTagsComeBackFromTheFile)
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "CATEGORY\r\n NAME=News\r\nBOOKMARK\r\n NAME=politics\r\n"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "CATEGORY\r\n NAME=News\r\nBOOKMARK\r\n NAME=politics\r\n"));
     EXPECT_TRUE(bytes.contains("CATEGORY\r\n NAME=Tech\r\n"));
 
     TTagCategories loaded("Categories");
@@ -116,6 +120,17 @@ TEST_F(TagCategoriesTest, NestedCategoriesAndTagsComeBackFromTheFile)
     EXPECT_EQ(TTagCategories::TagsBelow(*loaded.Root().Children.front()), " politics linux caf\u00e9 sport");
     // Nothing leaves temporary files behind.
     EXPECT_EQ(QDir(path("")).entryList(QDir::Files), QStringList{"TagsCategory.data"});
+
+    // Saving renames a new file over the old one: a second name of the old file keeps it.
+    const QString second = path("second-name.data");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
+    loaded.Root().Add("added", false);
+    ASSERT_TRUE(loaded.Save(file));
+    TTagCategories before, after;
+    ASSERT_TRUE(before.Load(second));
+    ASSERT_TRUE(after.Load(file));
+    EXPECT_EQ(shape(before), expected);
+    EXPECT_EQ(shape(after), expected + QStringList{"added"});
 }
 
 TEST_F(TagCategoriesTest, OddLinesAreReadAsTheProgramReadsThem)
@@ -134,7 +149,9 @@ TEST_F(TagCategoriesTest, OddLinesAreReadAsTheProgramReadsThem)
         {"-\n-\nCATEGORY\n NAME=C\n-\n-\nBOOKMARK\n NAME=top\n", {"[C]", "top"}},
         {"", {}},
         // Names keep what follows NAME=, blanks trimmed with the line.
-        {"\xEF\xBB\xBF" "BOOKMARK\r\n  NAME=a b  \r\n", {"a b"}},
+        {"\xEF\xBB\xBF"
+         "BOOKMARK\r\n  NAME=a b  \r\n",
+         {"a b"}},
     };
     for (const TCase& c : cases) {
         const QString file = path("case.data");

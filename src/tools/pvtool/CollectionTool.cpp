@@ -122,8 +122,8 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
     for (const TToolCommand& c : commands())
         if (!call.Positional.isEmpty() && c.Name == call.Positional[0])
             command = &c;
-    const bool rightCount = command && (command->TakesWords ? call.Positional.size() > 2
-                                                             : call.Positional.size() == 2);
+    const bool rightCount =
+        command && (command->TakesWords ? call.Positional.size() > 2 : call.Positional.size() == 2);
     if (!rightCount || (call.Tag && call.Domain)) {
         usage(err);
         return teUsage;

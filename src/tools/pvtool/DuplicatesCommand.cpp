@@ -84,7 +84,10 @@ int deleteCopies(const TToolCall& call, QTextStream& out, QTextStream& err)
 
 TToolCommand DuplicatesCommand()
 {
-    return {QStringLiteral("duplicates"), QStringLiteral("FILE [--delete-copies]"),
-            QStringLiteral("bookmarks sharing a link, each group's first one before its copies"), true,
-            listDuplicates, deleteCopies};
+    return {QStringLiteral("duplicates"),
+            QStringLiteral("FILE [--delete-copies]"),
+            QStringLiteral("bookmarks sharing a link, each group's first one before its copies"),
+            true,
+            listDuplicates,
+            deleteCopies};
 }
