@@ -67,7 +67,7 @@ void usage(QTextStream& stream)
 {
     stream << "usage: pvtool COMMAND FILE [--password-file F] [--logins] [--program-dir D]\n";
     for (const TToolCommand& command : commands())
-        stream << "  " << command.Name.leftJustified(11) << command.Arguments.leftJustified(29)
+        stream << "  " << command.Name.leftJustified(11) << command.Arguments.leftJustified(32)
                << command.Summary << '\n';
     stream << "  --password-file F  read the password of a protected file from the first line of F\n"
            << "  --logins           tree: add each bookmark's login and password\n"
