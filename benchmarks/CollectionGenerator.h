@@ -29,6 +29,12 @@ struct TShape
     int TopLevelBookmarks = 200;
     int TopLevelFolders = 20; // besides "Archive"; the last one lies in the Trash
     std::uint64_t Seed = 20170210;
+    // Every bookmark whose number is a multiple of this repeats the link of the bookmark seven
+    // before it, upper-cased or with a "/" added (10 gives one in ten); 0 repeats none.
+    int DuplicateLinkEvery = 0;
+    // With a number of tags, every bookmark carries two of that many tag words instead of the
+    // usual few.
+    int Tags = 0;
 };
 
 // A small generator with a fixed sequence on every platform.
@@ -111,6 +117,21 @@ inline void Generate(const QString& fileName, const TShape& shape = {})
                                           TDataColumn::position});
     const qint64 start = DateTimeToField(EncodeDateTime(2012, 1, 1));
     base.BeginTransaction();
+    auto linkOf = [](int i) {
+        return QStringLiteral("https://www.site%1.example/section/page%2.html?ref=%3").arg(i % 3000).arg(i).arg(i % 7);
+    };
+    auto bookmarkLink = [&](int i) {
+        const int b = i - shape.Folders;
+        if (shape.DuplicateLinkEvery <= 0 || b < 7 || b % shape.DuplicateLinkEvery != 0)
+            return linkOf(i);
+        const QString earlier = linkOf(i - 7);
+        return b % 2 == 0 ? earlier.toUpper() : earlier + QLatin1Char('/');
+    };
+    auto tagOf = [&](int i) {
+        if (shape.Tags > 0)
+            return QStringLiteral("topic%1, topic%2").arg(i % shape.Tags).arg((i / shape.Tags) % shape.Tags);
+        return i % 3 == 0 ? QStringLiteral("tag%1, tag%2").arg(i % 40).arg(i % 17) : QString();
+    };
     auto insert = [&](int i, bool folder, qint64 parent, bool deleted, const QVariant& position) {
         TSQLiteCachedStatement row = base.Cached(sql);
         const QString name = folder
@@ -118,14 +139,10 @@ inline void Generate(const QString& fileName, const TShape& shape = {})
                                  : QStringLiteral("Bookmark %1 - a page title of an ordinary length").arg(i);
         row->BindText(1, name)
             .BindInt64(2, folder ? 1 : 0)
-            .BindText(3, folder ? QString()
-                                : QStringLiteral("https://www.site%1.example/section/page%2.html?ref=%3")
-                                      .arg(i % 3000)
-                                      .arg(i)
-                                      .arg(i % 7))
+            .BindText(3, folder ? QString() : bookmarkLink(i))
             .BindInt64(4, parent)
             .BindText(5, i % 5 == 0 ? QStringLiteral("A comment on item %1").arg(i) : QString())
-            .BindText(6, i % 3 == 0 ? QStringLiteral("tag%1, tag%2").arg(i % 40).arg(i % 17) : QString())
+            .BindText(6, folder && shape.Tags > 0 ? QString() : tagOf(i))
             .BindInt64(7, start + i * 600)
             .BindInt64(8, start + i * 600 + 60)
             .BindInt64(9, i % 9 == 0 ? 2 : -1)

@@ -4,8 +4,11 @@
 #include "settings/Proxy.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
+#include "tools/pvtool/ForgetKey.h"
+#include "tools/pvtool/ScratchProgramFolder.h"
+#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
-#include "tools/pvtool/ToolSession.h"
+#include "tools/pvtool/ToolPrompt.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QDir>
@@ -145,7 +148,7 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     TVirtualTree tree;
     TToolCollection open(&tree);
     bool protectedFile = false;
-    if (!openTarget(open.Collection, tree, fileName, false, call.PasswordFile, protectedFile)) {
+    if (!open.Open(fileName, false, call.PasswordFile, protectedFile)) {
         if (protectedFile) {
             err << "pvtool: \"" << fileName << "\": protected, and no right password was given\n";
             return teProtected;

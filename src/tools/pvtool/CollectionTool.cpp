@@ -48,6 +48,12 @@ TToolCall parseCall(const QStringList& arguments)
             call.Keywords = true;
         else if (a == QLatin1String("--favicon"))
             call.Favicon = true;
+        else if (a == QLatin1String("--tag"))
+            call.Tag = true;
+        else if (a == QLatin1String("--domain"))
+            call.Domain = true;
+        else if (a == QLatin1String("--delete-copies"))
+            call.DeleteCopies = true;
         else if (a.startsWith(QLatin1String("--password")))
             call.Error =
                 QStringLiteral("a password is never taken from the command line: use --password-file "
@@ -62,8 +68,9 @@ TToolCall parseCall(const QStringList& arguments)
 
 const std::vector<TToolCommand>& commands()
 {
-    static const std::vector<TToolCommand> table = {InfoCommand(), TreeCommand(), ImportCommand(),
-                                                    ExportCommand(), CheckCommand()};
+    static const std::vector<TToolCommand> table = {InfoCommand(),      TreeCommand(),  ImportCommand(),
+                                                    ExportCommand(),    CheckCommand(), SearchCommand(),
+                                                    DuplicatesCommand()};
     return table;
 }
 
@@ -71,10 +78,12 @@ void usage(QTextStream& stream)
 {
     stream << "usage: pvtool COMMAND FILE [--password-file F] [--logins] [--program-dir D]\n";
     for (const TToolCommand& command : commands())
-        stream << "  " << command.Name.leftJustified(7) << command.Arguments.leftJustified(27)
+        stream << "  " << command.Name.leftJustified(11) << command.Arguments.leftJustified(32)
                << command.Summary << '\n';
     stream << "  --password-file F  read the password of a protected file from the first line of F\n"
            << "  --logins           tree: add each bookmark's login and password\n"
+           << "  --tag, --domain    search: the words are tags, or domains\n"
+           << "  --delete-copies    duplicates: delete every copy for good, keeping the first of each link\n"
            << "  --program-dir D    take the field keys from the settings of the program in D;\n"
            << "                     check: its proxy and its favicon folder\n"
            << "  --folder PATH      check: only the links below this folder (\"Work\\Sub\" or \"Work/Sub\")\n"
@@ -127,11 +136,13 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
     for (const TToolCommand& c : commands())
         if (!call.Positional.isEmpty() && c.Name == call.Positional[0])
             command = &c;
-    if (!command || call.Positional.size() != 2) {
+    const bool rightCount =
+        command && (command->TakesWords ? call.Positional.size() > 2 : call.Positional.size() == 2);
+    if (!rightCount || (call.Tag && call.Domain)) {
         usage(err);
         return teUsage;
     }
-    if (command->RunOnFiles)
+    if (command->RunOnFiles && (!command->Run || call.DeleteCopies))
         return command->RunOnFiles(call, out, err);
     const QString& fileName = call.Positional[1];
     // The field keys are settings of a program folder; without one, their defaults.

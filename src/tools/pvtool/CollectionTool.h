@@ -19,6 +19,10 @@ class QTextStream;
 //   pvtool check FILE.pvdb [--folder PATH] [--title] [--description] [--keywords] [--favicon]
 //                      the window's link check (and the other web-info runs asked for) over
 //                      the collection or one folder, results stored in the file
+//   pvtool search FILE WORDS... [--tag|--domain]   the Search result folder of the words
+//   pvtool duplicates FILE [--delete-copies]   bookmarks sharing a link; with the option
+//                      every copy but the first of each link is deleted for good, in one
+//                      transaction
 // Options, anywhere on the line:
 //   --password-file F  the password of a protected file is the first line of F
 //   --logins           tree: add each bookmark's deciphered login and password

@@ -194,3 +194,8 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
     }
     return unreadable;
 }
+
+void AppendEscapedField(QString& line, const QString& text)
+{
+    appendEscaped(line, text);
+}

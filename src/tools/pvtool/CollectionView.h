@@ -77,3 +77,7 @@ private:
     TLoadReport fReport;
     int fColumns = 0;
 };
+
+// Appends `text` to a line of tool output with tabs, line breaks and backslashes written
+// as \t, \n, \r and \\, as WriteTree writes its fields.
+void AppendEscapedField(QString& line, const QString& text);

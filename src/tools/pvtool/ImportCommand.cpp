@@ -2,20 +2,20 @@
 #include "browsers/HTML.h"
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
-#include "common/UserPrompt.h"
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
-#include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ForgetKey.h"
+#include "tools/pvtool/ScratchProgramFolder.h"
+#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
-#include "tools/pvtool/ToolSession.h"
+#include "tools/pvtool/ToolPrompt.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -52,7 +52,7 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
     {
         TToolCollection open(&tree);
         bool protectedFile = false;
-        if (!openTarget(open.Collection, tree, target, create, call.PasswordFile, protectedFile)) {
+        if (!open.Open(target, create, call.PasswordFile, protectedFile)) {
             if (protectedFile) {
                 err << "pvtool: \"" << target << "\": protected, and no right password was given\n";
                 return teProtected;

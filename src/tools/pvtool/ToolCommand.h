@@ -22,7 +22,10 @@ struct TToolCall
     bool Description = false;
     bool Keywords = false;
     bool Favicon = false;
-    QString Error; // a wrong use, said in one line
+    bool Tag = false;          // search: the words are tags
+    bool Domain = false;       // search: the words are domains
+    bool DeleteCopies = false; // duplicates: delete every copy for good
+    QString Error;             // a wrong use, said in one line
 };
 
 // One command of pvtool: its name, its line in the usage text and what it does. Each
@@ -37,7 +40,10 @@ struct TToolCommand
     // The command shows links, which need the password of a protected file.
     bool NeedsLinks;
     int (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call);
+    // A command with both ways writes only when asked to delete (--delete-copies).
     int (*RunOnFiles)(const TToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
+    // Takes words after its file.
+    bool TakesWords = false;
 };
 
 // The first line of a password file, or nothing when it cannot be read.
@@ -50,3 +56,5 @@ TToolCommand TreeCommand();
 TToolCommand ImportCommand();
 TToolCommand ExportCommand();
 TToolCommand CheckCommand();
+TToolCommand SearchCommand();
+TToolCommand DuplicatesCommand();

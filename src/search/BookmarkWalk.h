@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/VirtualTree.h"
+
+#include <functional>
+
+// Whether the bookmarks of a password-protected folder may be shown now. The window answers
+// from its password commands, the tools from the collection's password; an empty function
+// opens every folder. Only folders marked protected are asked.
+using TFolderOpen = std::function<bool(const TVirtualNode* folder)>;
+
+// Calls `visit` for every bookmark below `top` (the whole tree when `top` is null) in tree
+// order, leaving out the subtrees of protected folders that `folderOpen` keeps closed.
+// Walks with the tree's own order, so no depth of folders costs stack.
+void ForEachBookmark(const TVirtualTree& tree, const TVirtualNode* top, const TFolderOpen& folderOpen,
+                     const std::function<void(TVirtualNode*)>& visit);

@@ -1,0 +1,91 @@
+// pvtool duplicates FILE [--delete-copies]: bookmarks that share a link, and taking the
+// copies away.
+#include "search/BookmarkSearch.h"
+#include "search/Duplicates.h"
+#include "search/NodeDeletion.h"
+#include "store/Password.h"
+#include "tools/pvtool/BookmarkLine.h"
+#include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/CollectionView.h"
+#include "tools/pvtool/ForgetKey.h"
+#include "tools/pvtool/ScratchProgramFolder.h"
+#include "tools/pvtool/ToolCollection.h"
+#include "tools/pvtool/ToolCommand.h"
+#include "tools/pvtool/ToolPrompt.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+int listDuplicates(const TCollectionView& view, QTextStream& out, QTextStream&, const TToolCall&)
+{
+    // The file's password opens its protected folders too, so none stays closed here.
+    TBookmarkSearch search(&view.Tree());
+    const QList<QList<TVirtualNode*>> groups = search.GetDuplicates();
+    int copies = 0;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            out << '\n';
+        for (const TVirtualNode* node : groups[g])
+            out << BookmarkLine(node) << '\n';
+        copies += int(groups[g].size()) - 1;
+    }
+    out << '\n' << groups.size() << " links with copies, " << copies << " copies\n";
+    return teOk;
+}
+
+int deleteCopies(const TToolCall& call, QTextStream& out, QTextStream& err)
+{
+    const QString& fileName = call.Positional[1];
+    if (!QFileInfo(fileName).isFile()) {
+        err << "pvtool: cannot read \"" << fileName << "\"\n";
+        return teUnreadable;
+    }
+    TScratchProgramFolder programFolder;
+    if (!programFolder.IsValid()) {
+        err << "pvtool: cannot make a temporary folder\n";
+        return teUnreadable;
+    }
+    TToolPrompt prompt(err);
+    const TForgetKey forgetKey;
+    TVirtualTree tree;
+    TToolCollection open(&tree);
+    bool protectedFile = false;
+    if (!open.Open(fileName, false, call.PasswordFile, protectedFile)) {
+        if (protectedFile) {
+            err << "pvtool: \"" << fileName << "\": protected, and no right password was given\n";
+            return teProtected;
+        }
+        err << "pvtool: cannot open \"" << fileName << "\"\n";
+        return teUnreadable;
+    }
+    TBookmarkSearch search(&tree);
+    const QList<TVirtualNode*> copies = CheckCopies(search.GetDuplicates());
+    // The lines are made first: the nodes are gone afterwards.
+    QStringList lines;
+    for (const TVirtualNode* node : copies)
+        if (NodeRecord(node)->Editable())
+            lines << BookmarkLine(node);
+    const int removed = DeleteDuplicatesForGood(open.Collection, copies);
+    if (removed != lines.size() || prompt.Errors > 0) {
+        err << "pvtool: \"" << fileName << "\": the copies could not be deleted, nothing was changed\n";
+        return teUnreadable;
+    }
+    for (const QString& line : lines)
+        out << line << '\n';
+    out << "removed " << removed << " copies\n";
+    return teOk;
+}
+
+} // namespace
+
+TToolCommand DuplicatesCommand()
+{
+    return {QStringLiteral("duplicates"),
+            QStringLiteral("FILE [--delete-copies]"),
+            QStringLiteral("bookmarks sharing a link, each group's first one before its copies"),
+            true,
+            listDuplicates,
+            deleteCopies};
+}
