@@ -27,8 +27,9 @@ TEST(TagListTest, WordsOfOneCharacterAreLeftOutAndTheFirstFormWins)
     t.link(t.browser, "imported", "http://imp.example/", "browsertag");
     TBookmarkSearch search(&t.tree);
     EXPECT_EQ(search.TagList(t.root), QStringList({"apple", "News", "tech", "Zebra"}));
-    // Domains lose "www." and the port; one of one character is left out as a tag word is.
-    EXPECT_EQ(search.DomainList(t.root), QStringList({"News.example"}));
+    // Domains are the favicon names: lower case, without "www." and the port; one of one
+    // character is left out as a tag word is.
+    EXPECT_EQ(search.DomainList(t.root), QStringList({"news.example"}));
     EXPECT_TRUE(search.TagList(nullptr).isEmpty());
 }
 
