@@ -2,6 +2,7 @@
 #include "LocalHttpProxy.h"
 #include "LocalHttpServer.h"
 #include "TempProgramDirectory.h"
+#include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
 #include "settings/Proxy.h"
@@ -12,24 +13,6 @@
 #include <QTextStream>
 
 namespace {
-
-struct TToolRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TToolRun run(const QStringList& arguments)
-{
-    TToolRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunCollectionTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 TestHttpResponse answer(int status, const QByteArray& body = QByteArray())
 {
@@ -72,7 +55,7 @@ protected:
 
     void import()
     {
-        const TToolRun imported = run({"import", path(QStringLiteral("Links.html")), "--into", collection});
+        const TRun imported = run({"import", path(QStringLiteral("Links.html")), "--into", collection});
         ASSERT_EQ(imported.code, teOk) << imported.err.toStdString();
     }
 
@@ -95,7 +78,7 @@ protected:
 TEST_F(CollectionToolCheckTest, TheWholeCollectionIsCheckedAndTheCodesAreStored)
 {
     import();
-    const TToolRun checked = run({"check", collection, "--title"});
+    const TRun checked = run({"check", collection, "--title"});
     ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
     EXPECT_EQ(checked.out, QStringLiteral("checked 4 links: 1 working, 1 redirected, 1 failed, 1 dead; "
                                           "titles: 1 found, 3 not\n"));
@@ -111,7 +94,7 @@ TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
     // As `pvtool tree` prints it, with its top folder, and shorter.
     for (const QString& folder : {QStringLiteral("Bookmarks\\Links\\Work\\Sub\\"),
                                   QStringLiteral("Links/Work/Sub"), QStringLiteral("Links\\Work\\Sub")}) {
-        const TToolRun checked = run({"check", collection, "--folder", folder});
+        const TRun checked = run({"check", collection, "--folder", folder});
         ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
         EXPECT_EQ(checked.out,
                   QStringLiteral("checked 1 links: 0 working, 1 redirected, 0 failed, 0 dead\n"));
@@ -119,7 +102,7 @@ TEST_F(CollectionToolCheckTest, AFolderPathAsTreePrintsItLimitsTheCheck)
     EXPECT_EQ(stored(QStringLiteral("/moved")).first, 3);
     EXPECT_EQ(stored(QStringLiteral("/ok")).first, -1);
 
-    const TToolRun missing = run({"check", collection, "--folder", "Links/Nowhere"});
+    const TRun missing = run({"check", collection, "--folder", "Links/Nowhere"});
     EXPECT_EQ(missing.code, teUsage);
     EXPECT_TRUE(missing.out.isEmpty());
 }
@@ -138,14 +121,13 @@ TEST_F(CollectionToolCheckTest, TheProxyOfTheGivenProgramFolderCarriesTheRequest
     }
     const QByteArray settingsBefore = readFile(QStringLiteral("other/Proxy.ini"));
 
-    const TToolRun checked =
-        run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
+    const TRun checked = run({"check", collection, "--folder", "Links/Work", "--program-dir", programDir});
     ASSERT_EQ(checked.code, teOk) << checked.err.toStdString();
     EXPECT_EQ(checked.out, QStringLiteral("checked 3 links: 1 working, 1 redirected, 0 failed, 1 dead\n"));
     EXPECT_EQ(proxy.requests().size(), 3);
     EXPECT_EQ(readFile(QStringLiteral("other/Proxy.ini")), settingsBefore);
 
-    const TToolRun direct = run({"check", collection, "--folder", "Links/Work"});
+    const TRun direct = run({"check", collection, "--folder", "Links/Work"});
     ASSERT_EQ(direct.code, teOk);
     EXPECT_EQ(proxy.requests().size(), 3);
 }

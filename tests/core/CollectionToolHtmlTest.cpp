@@ -1,5 +1,6 @@
 // pvtool import and export: bookmark files in and out of collection files.
 #include "TempProgramDirectory.h"
+#include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
 #include "common/Globals.h"
@@ -13,24 +14,6 @@
 #include <QTextStream>
 
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunCollectionTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 const QByteArray kBrowserFile =
     "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"

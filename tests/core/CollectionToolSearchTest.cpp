@@ -1,5 +1,6 @@
 // pvtool search and duplicates: the core's answers on the command line.
 #include "CollectionFileFixture.h"
+#include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
 #include "search/BookmarkSearch.h"
@@ -16,24 +17,6 @@
 using namespace TreeFixture;
 
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunCollectionTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 // Work holds a bookmark and a folder with copies of links met elsewhere; one copy lies in
 // the Trash, one bookmark has no link.

@@ -1,5 +1,6 @@
 // pvtool: looking into collection files without changing them.
 #include "CollectionFileFixture.h"
+#include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
 #include "store/FieldEncoding.h"
@@ -17,24 +18,6 @@
 using namespace TreeFixture;
 
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun run(const QStringList& arguments, const TCollectionToolOptions& options = {})
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunCollectionTool(arguments, out, err, options);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 QByteArray digest(const QString& fileName)
 {

@@ -2,6 +2,7 @@
 #include "ChromiumBookmarks.h"
 #include "FirefoxPlaces.h"
 #include "TempProgramDirectory.h"
+#include "ToolRun.h"
 
 #include "browsers/StoreImport.h"
 #include "store/sqlite/SQLiteDatabase.h"
@@ -11,24 +12,6 @@
 #include <QTextStream>
 
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunCollectionTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 class StoreImportTest : public TempProgramDirectory
 {
@@ -85,7 +68,8 @@ TEST_F(StoreImportTest, PvtoolImportsAFolderOfShortcuts)
     const QString collection = path("c.pvdb");
     const TRun first = run({"import", path("Favorites"), "--into", collection});
     ASSERT_EQ(first.code, teOk) << first.err.toStdString();
-    EXPECT_TRUE(first.out.endsWith("into \"Favorites\": 2 folders and 2 bookmarks added, 0 duplicates skipped\n"))
+    EXPECT_TRUE(
+        first.out.endsWith("into \"Favorites\": 2 folders and 2 bookmarks added, 0 duplicates skipped\n"))
         << first.out.toStdString();
     EXPECT_EQ(imported(collection, "Favorites"),
               QStringList({"\tfolder\tNews\t", "News\\\tbookmark\tn\thttp://news.example/",
@@ -117,9 +101,10 @@ TEST_F(StoreImportTest, PvtoolImportsWhatFirefoxAndChromiumHoldAsTheyShowIt)
         places.addTag("http://wiki.example/", "docs");
     }
     ChromiumBookmarks chromium;
-    writeFile("Bookmarks", chromium.File({chromium.Folder("Work", {chromium.Url("Wiki", "http://wiki.example/")})},
-                                         {chromium.Url("News", "http://news.example/")},
-                                         {chromium.Url("Phone", "http://phone.example/")}));
+    writeFile("Bookmarks",
+              chromium.File({chromium.Folder("Work", {chromium.Url("Wiki", "http://wiki.example/")})},
+                            {chromium.Url("News", "http://news.example/")},
+                            {chromium.Url("Phone", "http://phone.example/")}));
     const QString collection = path("c.pvdb");
     struct TCase
     {
@@ -132,8 +117,7 @@ TEST_F(StoreImportTest, PvtoolImportsWhatFirefoxAndChromiumHoldAsTheyShowIt)
          "places",
          {"\tfolder\tBookmarks Menu\t", "Bookmarks Menu\\\tbookmark\tNews\thttp://news.example/",
           "\tfolder\tBookmarks Toolbar\t", "Bookmarks Toolbar\\\tfolder\tWork\t",
-          "Bookmarks Toolbar\\Work\\\tbookmark\tWiki\thttp://wiki.example/",
-          "\tfolder\tOther Bookmarks\t"}},
+          "Bookmarks Toolbar\\Work\\\tbookmark\tWiki\thttp://wiki.example/", "\tfolder\tOther Bookmarks\t"}},
         {"Bookmarks",
          "Bookmarks",
          {"\tfolder\tLesezeichenleiste\t", "Lesezeichenleiste\\\tfolder\tWork\t",
