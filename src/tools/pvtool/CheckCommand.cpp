@@ -4,11 +4,8 @@
 #include "settings/Proxy.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
-#include "tools/pvtool/ForgetKey.h"
-#include "tools/pvtool/ScratchProgramFolder.h"
-#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
-#include "tools/pvtool/ToolPrompt.h"
+#include "tools/pvtool/ToolSession.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QDir>
@@ -137,26 +134,12 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: cannot read \"" << fileName << "\"\n";
         return teUnreadable;
     }
-    TScratchProgramFolder programFolder;
-    if (!programFolder.IsValid()) {
-        err << "pvtool: cannot make a temporary folder\n";
-        return teUnreadable;
-    }
-    TToolPrompt prompt(err);
-    const TForgetKey forgetKey;
     const TToolProxy proxy(call.ProgramDir);
-    TVirtualTree tree;
-    TToolCollection open(&tree);
-    bool protectedFile = false;
-    if (!open.Open(fileName, false, call.PasswordFile, protectedFile)) {
-        if (protectedFile) {
-            err << "pvtool: \"" << fileName << "\": protected, and no right password was given\n";
-            return teProtected;
-        }
-        err << "pvtool: cannot open \"" << fileName << "\"\n";
-        return teUnreadable;
-    }
-    TVirtualNode* top = open.Collection.RootNode();
+    TToolSession session(err);
+    if (const int code = session.Open(fileName, false, call.PasswordFile); code != teOk)
+        return code;
+    TVirtualTree& tree = session.Tree();
+    TVirtualNode* top = session.Collection().RootNode();
     if (!call.Folder.isEmpty() && !(top = folderAt(top, call.Folder))) {
         err << "pvtool: \"" << fileName << "\" has no folder \"" << call.Folder << "\"\n";
         return teUsage;
@@ -182,7 +165,7 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
             out << "; " << nameOf(kind) << ": " << statistics.OK(kind) << " found, "
                 << statistics.Unsuccessful(kind).size() << " not";
     out << '\n';
-    return prompt.Errors > 0 ? teUnreadable : teOk;
+    return session.Errors() > 0 ? teUnreadable : teOk;
 }
 
 } // namespace

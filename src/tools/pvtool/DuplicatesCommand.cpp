@@ -7,11 +7,8 @@
 #include "tools/pvtool/BookmarkLine.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
-#include "tools/pvtool/ForgetKey.h"
-#include "tools/pvtool/ScratchProgramFolder.h"
-#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
-#include "tools/pvtool/ToolPrompt.h"
+#include "tools/pvtool/ToolSession.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -42,33 +39,18 @@ int deleteCopies(const TToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: cannot read \"" << fileName << "\"\n";
         return teUnreadable;
     }
-    TScratchProgramFolder programFolder;
-    if (!programFolder.IsValid()) {
-        err << "pvtool: cannot make a temporary folder\n";
-        return teUnreadable;
-    }
-    TToolPrompt prompt(err);
-    const TForgetKey forgetKey;
-    TVirtualTree tree;
-    TToolCollection open(&tree);
-    bool protectedFile = false;
-    if (!open.Open(fileName, false, call.PasswordFile, protectedFile)) {
-        if (protectedFile) {
-            err << "pvtool: \"" << fileName << "\": protected, and no right password was given\n";
-            return teProtected;
-        }
-        err << "pvtool: cannot open \"" << fileName << "\"\n";
-        return teUnreadable;
-    }
-    TBookmarkSearch search(&tree);
+    TToolSession session(err);
+    if (const int code = session.Open(fileName, false, call.PasswordFile); code != teOk)
+        return code;
+    TBookmarkSearch search(&session.Tree());
     const QList<TVirtualNode*> copies = CheckCopies(search.GetDuplicates());
     // The lines are made first: the nodes are gone afterwards.
     QStringList lines;
     for (const TVirtualNode* node : copies)
         if (NodeRecord(node)->Editable())
             lines << BookmarkLine(node);
-    const int removed = DeleteDuplicatesForGood(open.Collection, copies);
-    if (removed != lines.size() || prompt.Errors > 0) {
+    const int removed = DeleteDuplicatesForGood(session.Collection(), copies);
+    if (removed != lines.size() || session.Errors() > 0) {
         err << "pvtool: \"" << fileName << "\": the copies could not be deleted, nothing was changed\n";
         return teUnreadable;
     }

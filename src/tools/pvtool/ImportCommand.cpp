@@ -7,11 +7,8 @@
 #include "store/PVPB.h"
 #include "store/Password.h"
 #include "tools/pvtool/CollectionTool.h"
-#include "tools/pvtool/ForgetKey.h"
-#include "tools/pvtool/ScratchProgramFolder.h"
-#include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolCommand.h"
-#include "tools/pvtool/ToolPrompt.h"
+#include "tools/pvtool/ToolSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,29 +34,16 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: \"" << source << "\" holds no bookmarks pvtool can read\n";
         return teUnreadable;
     }
-    TScratchProgramFolder programFolder;
-    if (!programFolder.IsValid()) {
-        err << "pvtool: cannot make a temporary folder\n";
-        return teUnreadable;
-    }
-    TToolPrompt prompt(err);
-    const TForgetKey forgetKey;
     const bool create = !QFileInfo::exists(target);
-    TVirtualTree tree;
     TImportCounts counts;
     QString problem;
     bool readFailed = false;
+    int errors = 0;
     {
-        TToolCollection open(&tree);
-        bool protectedFile = false;
-        if (!open.Open(target, create, call.PasswordFile, protectedFile)) {
-            if (protectedFile) {
-                err << "pvtool: \"" << target << "\": protected, and no right password was given\n";
-                return teProtected;
-            }
-            err << "pvtool: cannot open \"" << target << "\"\n";
-            return teUnreadable;
-        }
+        TToolSession session(err);
+        if (const int code = session.Open(target, create, call.PasswordFile); code != teOk)
+            return code;
+        TVirtualTree& tree = session.Tree();
         // Progress once a second, and only for an import that takes longer than that.
         QElapsedTimer clock;
         clock.start();
@@ -84,10 +68,11 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             problem = result.Error;
             readFailed = !result.Error.isEmpty();
         }
+        errors = session.Errors();
     }
     if (!problem.isEmpty())
         err << "pvtool: " << QString(problem).replace(u'\n', u' ') << '\n';
-    const bool failed = readFailed || counts.Failed > 0 || prompt.Errors > 0;
+    const bool failed = readFailed || counts.Failed > 0 || errors > 0;
     if (failed) {
         if (create)
             QFile::remove(target);
