@@ -1,11 +1,14 @@
 // Chromium-family "Bookmarks" files at the size of a large profile: 100,000 bookmarks in
 // 5,000 folders, read into a browser section and imported into a new collection.
+#include "FreshCollection.h"
+
 #include "../tests/support/ChromiumBookmarks.h"
 #include "CollectionGenerator.h"
 
 #include "browsers/BrowserObject.h"
 #include "browsers/Chrome.h"
 #include "browsers/ChromiumBookmarkFile.h"
+#include "browsers/StoreImport.h"
 #include "common/Globals.h"
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
@@ -118,25 +121,15 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++));
-        auto tree = std::make_unique<TVirtualTree>();
-        auto collection = std::make_unique<TPinvault>(tree.get());
-        oPinvault = collection.get();
-        collection->Store()->SaveCollectionAs(tree.get(), target);
+        auto collection = std::make_unique<TFreshCollection>(
+            fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        TImportResult result;
-        {
-            TPinvaultUpdate transaction(oPinvault);
-            TVirtualNode* folder = CreateFolderForImport(tree.get(), QStringLiteral("Chrome"),
-                                                         collection->RootNode(), true, true, false, 0);
-            result = LoadJSONBookmarks(tree.get(), folder, fixture.bookmarks, 0);
-        }
+        const TImportResult result = ImportStoreIntoCollection(
+            collection->Tree(), fixture.bookmarks, TStoreFormat::ChromiumJson, QStringLiteral("Chrome"));
         state.PauseTiming();
-        if (result.Bookmarks != kBookmarks || result.Folders != kFolders + 2 || result.Failed != 0)
+        if (result.Bookmarks != kBookmarks || result.Folders != kFolders + 3 || result.Failed != 0)
             state.SkipWithError("the import did not add every entry");
-        oPinvault = nullptr;
         collection.reset();
-        tree.reset();
         state.ResumeTiming();
     }
 }

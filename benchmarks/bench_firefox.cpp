@@ -1,8 +1,11 @@
 // Firefox places files at the size of a large profile: 100,000 bookmarks in 5,000 folders
 // with 20,000 tag rows, read into a browser section and imported into a new collection.
+#include "FreshCollection.h"
+
 #include "../tests/support/FirefoxPlaces.h"
 
 #include "browsers/FirefoxStore.h"
+#include "browsers/StoreImport.h"
 #include "common/Globals.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
@@ -68,25 +71,15 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++));
-        auto tree = std::make_unique<TVirtualTree>();
-        auto collection = std::make_unique<TPinvault>(tree.get());
-        oPinvault = collection.get();
-        collection->Store()->SaveCollectionAs(tree.get(), target);
+        auto collection = std::make_unique<TFreshCollection>(
+            fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        TImportResult result;
-        {
-            TPinvaultUpdate transaction(oPinvault);
-            TVirtualNode* folder = CreateFolderForImport(tree.get(), QStringLiteral("places"),
-                                                         collection->RootNode(), true, true, false, 0);
-            result = LoadFirefoxStore(tree.get(), folder, fixture.places, QString(), 0);
-        }
+        const TImportResult result = ImportStoreIntoCollection(
+            collection->Tree(), fixture.places, TStoreFormat::FirefoxPlaces, QStringLiteral("places"));
         state.PauseTiming();
         if (!result.Error.isEmpty() || result.Bookmarks != Bookmarks || result.Failed != 0)
             state.SkipWithError("the import did not store every bookmark");
-        oPinvault = nullptr;
         collection.reset();
-        tree.reset();
         state.ResumeTiming();
     }
 }

@@ -1,6 +1,8 @@
 // HTML bookmark files at the size of a large browser export: importing a 100,000-bookmark,
 // 5,000-folder Netscape file into a new collection (in the program, and by the built
 // pvtool with its peak memory), and exporting the 100,000-bookmark generator collection.
+#include "FreshCollection.h"
+
 #include "CollectionGenerator.h"
 
 #include "browsers/HTML.h"
@@ -111,19 +113,14 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++));
-        auto tree = std::make_unique<TVirtualTree>();
-        auto collection = std::make_unique<TPinvault>(tree.get());
-        oPinvault = collection.get();
-        collection->Store()->SaveCollectionAs(tree.get(), target);
+        auto collection = std::make_unique<TFreshCollection>(
+            fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        const THtmlImportResult result = ImportHTMLFile(tree.get(), fixture.html);
+        const THtmlImportResult result = ImportHTMLFile(collection->Tree(), fixture.html);
         state.PauseTiming();
         if (result.Bookmarks != 100000 || result.Folders != 5001)
             state.SkipWithError("the import did not add every entry");
-        oPinvault = nullptr;
         collection.reset();
-        tree.reset();
         state.ResumeTiming();
     }
     state.counters["MB"] = benchmark::Counter(double(QFile(fixture.html).size()) / 1e6);
