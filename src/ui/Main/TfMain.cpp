@@ -6,6 +6,7 @@
 #include "model/BookmarkList.h"
 #include "model/VirtualTree.h"
 #include "platform/Shell.h"
+#include "search/BookmarkSearch.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Proxy.h"
@@ -655,6 +656,7 @@ void TfMain::FormCreate()
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
+    fSearch = std::make_unique<TBookmarkSearch>(vPVCategory);
     WireFileCommands();
     WireTreeCommands();
     WireListCommands();
@@ -664,6 +666,7 @@ void TfMain::FormCreate()
     WireImportCommands();
     WirePortableCommands();
     WireWebInfoCommands();
+    WireTagCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -729,6 +732,7 @@ void TfMain::UpdateActions()
     UpdateListActions();
     UpdateEditActions();
     UpdateBrowserActions();
+    UpdateTagActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     UpdateWebInfoActions();
     for (const QAction* action : fNotBuilt)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "search/TagListRefresh.h"
+#include "search/TypeSearch.h"
 #include "ui/Main/TCategoryTreeView.h"
+#include "ui/Main/TTagIcons.h"
 #include "ui/Main/TToolbarImages.h"
 
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@ class QDialog;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QMimeData;
 class QStackedWidget;
 class QMenu;
@@ -30,6 +34,9 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TBookmarkList;
+class TBookmarkSearch;
+class TTagCategoryTree;
+class TTagListWidget;
 class TBookmarkListDelegate;
 class TBookmarkThumbnailView;
 class TMBookmarks;
@@ -428,6 +435,53 @@ private:
     void FreeWebInfoRunner();
     std::unique_ptr<TWebInfoRunner> fWebInfoRunner;
     QPointer<TfStatisticInfo> fStatisticInfo;
+
+public:
+    // Tags, tag categories and domains (TfMainTags.cpp).
+    void WireTagCommands();
+    void UpdateTagActions();
+    TBookmarkSearch* Search() const { return fSearch.get(); }
+    // The all-tags list ("All tags" page) and the tag image manager ("Image manager" page).
+    TTagListWidget* elvAllTags = nullptr;
+    TTagListWidget* elvTagsImages = nullptr;
+    TTagCategoryTree* vtTagsCategory = nullptr;
+    // Gathers the rebuilds of the all-tags list: one per operation.
+    TTagListRefresh TagListRefresh;
+    // Fills the result panel's domain list; the panel's owner provides it.
+    std::function<void(const QStringList& domains)> ShowDomainList;
+    // Re-lists the distinct tag words of the collection, with their pictures.
+    void ShowAllTags();
+    // Re-lists the pictures of the tag folder.
+    void FindTagsImages();
+    // Searches `text` as a tag or a domain and shows the Search result folder.
+    void FindByType(const QString& text, TTypeSearch kind);
+    void aFindTagExecute();
+    void aFindDomainExecute();
+    void btFindSelectedTagClick();
+    void btFindSelectedDomainClick();
+    void aAllTagsExecute();
+    void btAllDomainsClick();
+    // Copies a chosen picture into the tag folder as <name>.ico.
+    void btAddImageTagClick();
+    void btDeleteImageTagClick();
+    // Renames a tag picture; false (nothing changed) for a bad or taken name.
+    bool RenameTagImage(const QString& from, const QString& to);
+    void btAddTagCategoryClick(bool category);
+    void btDeleteTagCategoryClick();
+    // "TagsCategory.data" beside the program.
+    static QString TagsCategoryFile();
+    bool LoadTagsCategories();
+    bool SaveTagsCategories() const;
+
+private:
+    void CreateTagPages();
+    void SelectSearchResultNode();
+    // The tag words of a drag appended to the Tag of the row's bookmark (with `ctrl`, of
+    // every selected bookmark of the list); with `targetRow` -1 only whether it is taken.
+    bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
+    void elvTagsImagesItemChanged(QListWidgetItem* item);
+    std::unique_ptr<TBookmarkSearch> fSearch;
+    TTagIcons fTagIcons;
 
 Q_SIGNALS:
     // The window closed for good (not into the tray).

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTreeWidget>
+
+class TTagCategories;
+
+// The user's tree of tag categories: one top item (the root category, never written),
+// categories holding categories and tags. Tag words dropped on a category become its tags;
+// a drag carries the tags of the selected items, a category giving every tag below it.
+class TTagCategoryTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit TTagCategoryTree(QWidget* parent = nullptr);
+
+    static bool IsCategory(const QTreeWidgetItem* item);
+    QTreeWidgetItem* RootItem() const { return topLevelItem(0); }
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& name, bool category);
+
+    // Replaces the items with `categories` (its root becomes the top item), and back.
+    void Assign(const TTagCategories& categories);
+    void AssignTo(TTagCategories& categories) const;
+    // The tags of `items` in their order: a tag itself, a category every tag below it.
+    static QStringList TagsOf(const QList<QTreeWidgetItem*>& items);
+
+Q_SIGNALS:
+    void tagsDropped();
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    bool dropMimeData(QTreeWidgetItem* parent, int index, const QMimeData* data, Qt::DropAction action) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    Qt::DropActions supportedDropActions() const override;
+};

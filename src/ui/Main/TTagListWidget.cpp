@@ -1,0 +1,56 @@
+#include "ui/Main/TTagListWidget.h"
+
+#include <QMimeData>
+
+TTagListWidget::TTagListWidget(QWidget* parent) : QListWidget(parent)
+{
+    setViewMode(QListView::ListMode);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setIconSize(QSize(16, 16));
+}
+
+QString TTagListWidget::MimeType()
+{
+    return QStringLiteral("application/x-pinvault-tags");
+}
+
+QMimeData* TTagListWidget::TagsMimeData(const QStringList& tags)
+{
+    auto* data = new QMimeData;
+    data->setData(MimeType(), tags.join(QLatin1Char('\n')).toUtf8());
+    return data;
+}
+
+QStringList TTagListWidget::TagsOf(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(MimeType()))
+        return {};
+    return QString::fromUtf8(data->data(MimeType())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString TTagListWidget::ItemTag(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QListWidgetItem* TTagListWidget::AddTag(const QString& tag, const QIcon& icon)
+{
+    auto* item = new QListWidgetItem(icon, tag, this);
+    item->setData(Qt::UserRole, tag);
+    return item;
+}
+
+QStringList TTagListWidget::mimeTypes() const
+{
+    return {MimeType()};
+}
+
+QMimeData* TTagListWidget::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    QStringList tags;
+    for (const QListWidgetItem* item : items)
+        tags << ItemTag(item);
+    return TagsMimeData(tags);
+}

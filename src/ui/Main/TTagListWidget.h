@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+class QMimeData;
+
+// A list of tag words (the all-tags list and the tag image manager): icon-mode rows that
+// drag their selected words, so that a drop target learns the tags without knowing the list.
+class TTagListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit TTagListWidget(QWidget* parent = nullptr);
+
+    // The format of dragged tag words: UTF-8, one word a line.
+    static QString MimeType();
+    static QMimeData* TagsMimeData(const QStringList& tags);
+    // The tag words of a drag, or an empty list when it carries none.
+    static QStringList TagsOf(const QMimeData* data);
+
+    // The tag of an item: its name as stored, not the caption being edited.
+    static QString ItemTag(const QListWidgetItem* item);
+    QListWidgetItem* AddTag(const QString& tag, const QIcon& icon);
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+};

@@ -1,0 +1,286 @@
+// The tag panels as a user meets them: the list of all tags with their pictures, the tag
+// and domain searches, the tag image manager, the tree of tag categories and tags dropped
+// onto bookmarks of the list.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "model/BookmarkList.h"
+#include "search/BookmarkSearch.h"
+#include "ui/Main/TTagCategoryTree.h"
+#include "ui/Main/TTagListWidget.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabWidget>
+
+#include <memory>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class TagCommandsTest : public CategoryTreeFixture
+{
+protected:
+    // A stored bookmark below `parent` carrying `tag`.
+    static TVirtualNode* tagged(TfMain& w, TVirtualNode* parent, const QString& name, const QString& tag)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink("http://" + name + ".example/");
+        r->SetTag(tag);
+        TVirtualNode* node = AddNodeToVT(w.vPVCategory, parent, r);
+        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        return node;
+    }
+
+    static QStringList items(const QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    static QListWidgetItem* item(const QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    static QStringList names(const QList<TVirtualNode*>& nodes)
+    {
+        QStringList out;
+        for (const TVirtualNode* node : nodes)
+            out << NodeRecord(node)->Name();
+        return out;
+    }
+
+    static void savePicture(const QString& file, const char* format)
+    {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(file, format));
+    }
+
+    static QAction* button(TfMain& w, const char* name)
+    {
+        return w.findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    // The tags column of each collection row by name.
+    QMap<QString, QString> storedTags() const
+    {
+        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+        TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT name, tag FROM DataTable"));
+        QMap<QString, QString> out;
+        while (rows.Step())
+            out.insert(rows.AsText(0), rows.AsText(1));
+        return out;
+    }
+};
+
+TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsPicture)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    tagged(w, root, "first", "News, tech x");
+    tagged(w, folder(w, root, "Sub"), "second", "news  zeta");
+    savePicture(TagFolder + "tech.ico", "ICO");
+
+    w.Action("aAllTags")->trigger();
+
+    EXPECT_TRUE(w.dpTags->isVisibleTo(&w));
+    EXPECT_EQ(w.tsTags->currentIndex(), 1);
+    EXPECT_EQ(items(w.elvAllTags), (QStringList{"News", "tech", "zeta"}));
+    EXPECT_FALSE(item(w.elvAllTags, "tech")->icon().isNull());
+    EXPECT_TRUE(item(w.elvAllTags, "News")->icon().isNull());
+
+    // A new tag word shows after the next recount while the panel is open.
+    tagged(w, root, "third", "omega");
+    TotalLinks(root);
+    EXPECT_EQ(items(w.elvAllTags), (QStringList{"News", "omega", "tech", "zeta"}));
+}
+
+TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    TVirtualNode* root = oPinvault->RootNode();
+    tagged(w, root, "alpha", "News, tech x");
+    tagged(w, root, "beta", "sports");
+    bookmark(w, root, "gamma");
+    const struct
+    {
+        QLineEdit* box;
+        const char* action;
+        QString text;
+        QStringList hits;
+    } cases[] = {
+        {w.edTagSearch, "aFindTag", "X", {"alpha"}},
+        {w.edTagSearch, "aFindTag", "new SPORTS", {"alpha", "beta"}},
+        {w.edDomainSearch, "aFindDomain", "https://www.gamma.example/some/page", {"gamma"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        c.box->setText(c.text);
+        ASSERT_TRUE(w.Action(c.action)->isEnabled());
+        w.Action(c.action)->trigger();
+        EXPECT_EQ(names(w.Search()->SearchResultNodes()), c.hits);
+        EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    }
+    w.edTagSearch->clear();
+    EXPECT_FALSE(w.Action("aFindTag")->isEnabled());
+
+    // A double click in the all-tags list searches that tag.
+    w.Action("aAllTags")->trigger();
+    w.vPVCategory->SetFocusedNode(root);
+    Q_EMIT w.elvAllTags->itemDoubleClicked(item(w.elvAllTags, "sports"));
+    EXPECT_EQ(names(w.Search()->SearchResultNodes()), QStringList{"beta"});
+    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+}
+
+TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    bookmark(w, oPinvault->RootNode(), "beta");
+    bookmark(w, oPinvault->RootNode(), "alpha");
+    QStringList shown;
+    w.ShowDomainList = [&](const QStringList& domains) { shown = domains; };
+
+    w.Action("miAllDomains")->trigger();
+
+    EXPECT_EQ(shown, (QStringList{"alpha.example", "beta.example"}));
+}
+
+TEST_F(TagCommandsTest, TheImageManagerAddsRenamesAndDeletesPicturesOfTheTagFolderOnly)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    savePicture(TagFolder + "taken.ico", "ICO");
+    savePicture(path("my pic.png"), "PNG");
+    dialogs.pickFile(path("my pic.png"));
+
+    button(w, "btAddImageTag")->trigger();
+
+    ASSERT_TRUE(QFile::exists(TagFolder + "mypic.ico"));
+    EXPECT_EQ(QImageReader(TagFolder + "mypic.ico").format(), "ico");
+    EXPECT_EQ(items(w.elvTagsImages), (QStringList{"mypic", "taken"}));
+    EXPECT_FALSE(item(w.elvTagsImages, "mypic")->icon().isNull());
+
+    // Renames by editing the caption: a taken name, a path and ".." are refused.
+    for (const QString& refused : {QString("taken"), QString("a/b"), QString(".."), QString("two words")}) {
+        SCOPED_TRACE(refused.toStdString());
+        item(w.elvTagsImages, "mypic")->setText(refused);
+        EXPECT_EQ(items(w.elvTagsImages), (QStringList{"mypic", "taken"}));
+        EXPECT_TRUE(QFile::exists(TagFolder + "mypic.ico"));
+    }
+    item(w.elvTagsImages, "mypic")->setText("renamed");
+    EXPECT_EQ(items(w.elvTagsImages), (QStringList{"renamed", "taken"}));
+    EXPECT_FALSE(QFile::exists(TagFolder + "mypic.ico"));
+    EXPECT_TRUE(QFile::exists(TagFolder + "renamed.ico"));
+
+    // Deleting asks first; No keeps the file.
+    w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "renamed"));
+    dialogs.answer(TUserPrompt::No);
+    button(w, "btDeleteImageTag")->trigger();
+    EXPECT_TRUE(QFile::exists(TagFolder + "renamed.ico"));
+    dialogs.answer(TUserPrompt::Yes);
+    button(w, "btDeleteImageTag")->trigger();
+    EXPECT_FALSE(QFile::exists(TagFolder + "renamed.ico"));
+    EXPECT_EQ(items(w.elvTagsImages), QStringList{"taken"});
+    EXPECT_EQ(dialogs.questions.size(), 2);
+}
+
+TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
+{
+    {
+        ScriptedDialogs dialogs;
+        TfMain w;
+        TTagCategoryTree* tree = w.vtTagsCategory;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        tree->setCurrentItem(tree->RootItem());
+        button(w, "btAddTagCategory")->trigger();
+        QTreeWidgetItem* category = tree->currentItem();
+        category->setText(0, "Work");
+        button(w, "btAddTag")->trigger(); // the focused node is a category: inside it
+        tree->currentItem()->setText(0, "jobs");
+        tree->setCurrentItem(tree->RootItem());
+        button(w, "btAddTagCategory")->trigger();
+        tree->currentItem()->setText(0, "Gone");
+        tree->currentItem()->setSelected(true);
+        button(w, "btDeleteTagCategory")->trigger();
+
+        // Tags dragged from the all-tags list onto a category join it.
+        tagged(w, oPinvault->RootNode(), "page", "news");
+        w.Action("aAllTags")->trigger();
+        std::unique_ptr<QMimeData> drag(
+            w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
+        ASSERT_TRUE(tree->model()->dropMimeData(drag.get(), Qt::CopyAction, -1, 0,
+                                                tree->model()->index(0, 0, tree->model()->index(0, 0))));
+        dialogs.answer(TUserPrompt::No); // the collection itself is not saved
+        w.close();
+    }
+    const QByteArray file = readFile("TagsCategory.data");
+    EXPECT_EQ(file, QByteArray("\xEF\xBB\xBF"
+                               "CATEGORY\r\n NAME=Work\r\nBOOKMARK\r\n NAME=jobs\r\nBOOKMARK\r\n NAME=news\r\n-\r\n"));
+
+    ScriptedDialogs dialogs;
+    TfMain w;
+    QTreeWidgetItem* work = w.vtTagsCategory->RootItem()->child(0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->text(0), "Work");
+    EXPECT_EQ(TTagCategoryTree::TagsOf({work}), (QStringList{"jobs", "news"}));
+}
+
+TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheListOnce)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    TVirtualNode* box = folder(w, oPinvault->RootNode(), "Box");
+    tagged(w, box, "one", "old");
+    tagged(w, box, "two", "");
+    tagged(w, box, "three", "keep");
+    w.Action("aAllTags")->trigger();
+    int rebuilds = 0;
+    const auto rebuild = w.TagListRefresh.OnRebuild;
+    w.TagListRefresh.OnRebuild = [&]() {
+        ++rebuilds;
+        rebuild();
+    };
+    w.vPVCategoryView->setCurrentIndex(index(w, box));
+    ASSERT_EQ(w.elBookmarks->Count(), 3);
+    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(find(w, "one")), true);
+    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(find(w, "two")), true);
+    std::unique_ptr<QMimeData> drag(TTagListWidget::TagsMimeData({"red", "blue"}));
+
+    ASSERT_TRUE(w.TagDrop(drag.get(), -1, true));
+    ASSERT_TRUE(w.TagDrop(drag.get(), w.elBookmarks->IndexOfNode(find(w, "one")), true));
+
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(storedTags().value("one"), "old red blue");
+    EXPECT_EQ(storedTags().value("two"), " red blue");
+    EXPECT_EQ(storedTags().value("three"), "keep");
+    EXPECT_TRUE(item(w.elvAllTags, "red") && item(w.elvAllTags, "blue"));
+    EXPECT_EQ(w.elBookmarks->Item(w.elBookmarks->IndexOfNode(find(w, "two")))->Tag(), " red blue");
+
+    // Without Ctrl only the bookmark under the mouse takes the tags.
+    w.TagDrop(drag.get(), w.elBookmarks->IndexOfNode(find(w, "three")), false);
+    EXPECT_EQ(storedTags().value("three"), "keep red blue");
+    EXPECT_EQ(storedTags().value("two"), " red blue");
+    std::unique_ptr<QMimeData> other(new QMimeData);
+    other->setText("red");
+    EXPECT_FALSE(w.TagDrop(other.get(), -1, false));
+}
