@@ -11,6 +11,7 @@
 #include "ui/Main/TTagListWidget.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
@@ -283,4 +284,20 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     std::unique_ptr<QMimeData> other(new QMimeData);
     other->setText("red");
     EXPECT_FALSE(w.TagDrop(other.get(), -1, false));
+}
+
+TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    QDir().mkpath(FaviconFolder);
+    savePicture(FaviconFolder + "site.example.ico", "ICO");
+
+    EXPECT_TRUE(w.AddDomainImage("site.example"));
+    EXPECT_FALSE(w.AddDomainImage("none.example"));
+    EXPECT_FALSE(w.AddDomainImage("../site.example"));
+
+    EXPECT_TRUE(QFile::exists(FaviconFolder + "site.example.ico"));
+    EXPECT_EQ(items(w.elvTagsImages), QStringList{"site.example"});
+    EXPECT_FALSE(QFile::exists(TagFolder + "none.example.ico"));
 }

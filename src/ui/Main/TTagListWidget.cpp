@@ -1,5 +1,6 @@
 #include "ui/Main/TTagListWidget.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 TTagListWidget::TTagListWidget(QWidget* parent) : QListWidget(parent)
@@ -7,7 +8,8 @@ TTagListWidget::TTagListWidget(QWidget* parent) : QListWidget(parent)
     setViewMode(QListView::ListMode);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
     setIconSize(QSize(16, 16));
 }
 
@@ -53,4 +55,28 @@ QMimeData* TTagListWidget::mimeData(const QList<QListWidgetItem*>& items) const
     for (const QListWidgetItem* item : items)
         tags << ItemTag(item);
     return TagsMimeData(tags);
+}
+
+void TTagListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ForeignDrop && event->source() != this && ForeignDrop(event->source(), false))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TTagListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (ForeignDrop && event->source() != this && ForeignDrop(event->source(), false))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TTagListWidget::dropEvent(QDropEvent* event)
+{
+    if (ForeignDrop && event->source() != this && ForeignDrop(event->source(), true))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }

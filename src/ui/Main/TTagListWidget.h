@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
+
 class QMimeData;
 
 // A list of tag words (the all-tags list and the tag image manager): icon-mode rows that
@@ -23,7 +25,14 @@ public:
     static QString ItemTag(const QListWidgetItem* item);
     QListWidgetItem* AddTag(const QString& tag, const QIcon& icon);
 
+    // Drops from another view of the window: asked with `drop` false while the drag moves,
+    // run with `drop` true. Empty: the list takes no drops.
+    std::function<bool(const QObject* source, bool drop)> ForeignDrop;
+
 protected:
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };

@@ -464,6 +464,9 @@ public:
     // Copies a chosen picture into the tag folder as <name>.ico.
     void btAddImageTagClick();
     void btDeleteImageTagClick();
+    // Copies the favicon of `domain` into the tag folder as the picture of the tag named
+    // like the domain; false (nothing changed) when there is none or the copy failed.
+    bool AddDomainImage(const QString& domain);
     // Renames a tag picture; false (nothing changed) for a bad or taken name.
     bool RenameTagImage(const QString& from, const QString& to);
     void btAddTagCategoryClick(bool category);

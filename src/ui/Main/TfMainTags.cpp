@@ -21,11 +21,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace
 {
@@ -41,6 +45,22 @@ bool IsTagImageName(const QString& name)
 QString TagImageFile(const QString& name)
 {
     return TagFolder + name + kIco;
+}
+
+// Writes the picture of tag `name` through a file beside it, so that a failure keeps the
+// old picture.
+bool WriteTagImage(const QString& name, const std::function<bool(const QString& part)>& write)
+{
+    const QString target = TagImageFile(name);
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    bool written = write(part);
+    if (written) {
+        QFile::remove(target);
+        written = QFile::rename(part, target);
+    }
+    QFile::remove(part);
+    return written;
 }
 
 QWidget* PageWith(QWidget* page, QToolBar* toolbar, QWidget* view)
@@ -130,6 +150,15 @@ void TfMain::CreateTagPages()
     connect(elvTagsImages, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { elvTagsImagesItemChanged(item); });
     PageWith(tsTags->widget(0), imageBar, elvTagsImages);
+    // The domain list lends its domains' favicons to the tags named like them.
+    elvTagsImages->ForeignDrop = [this](const QObject* source, bool drop) {
+        if (source != elvDomains)
+            return false;
+        if (drop)
+            for (const QModelIndex& index : elvDomains->selectionModel()->selectedRows())
+                AddDomainImage(index.data().toString());
+        return true;
+    };
 
     for (TTagListWidget* list : {elvAllTags, elvTagsImages})
         connect(list, &QListWidget::itemDoubleClicked, this,
@@ -271,20 +300,13 @@ void TfMain::btAddImageTagClick()
         Prompt()->ShowError(Localized(QStringLiteral("The picture could not be added")));
         return;
     }
-    const QString target = TagImageFile(name);
-    // Written beside the target first, so that a failure keeps the old picture.
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    bool written = false;
-    if (QFileInfo(source).suffix().compare(QStringLiteral("ico"), Qt::CaseInsensitive) == 0)
-        written = QFile::copy(source, part);
-    else if (const QImage image(source); !image.isNull())
-        written = image.save(part, "ICO");
-    if (written) {
-        QFile::remove(target);
-        written = QFile::rename(part, target);
-    }
-    QFile::remove(part);
+    const bool isIcon = QFileInfo(source).suffix().compare(QStringLiteral("ico"), Qt::CaseInsensitive) == 0;
+    const bool written = WriteTagImage(name, [&source, isIcon](const QString& part) {
+        if (isIcon)
+            return QFile::copy(source, part);
+        const QImage image(source);
+        return !image.isNull() && image.save(part, "ICO");
+    });
     if (!written) {
         Prompt()->ShowError(Localized(QStringLiteral("The picture could not be added")));
         return;
@@ -305,6 +327,17 @@ void TfMain::btDeleteImageTagClick()
     qDeleteAll(elvTagsImages->selectedItems());
     fTagIcons.Refresh();
     TagListRefresh.Request();
+}
+
+bool TfMain::AddDomainImage(const QString& domain)
+{
+    const QString name = domain.trimmed();
+    const QString source = FaviconFolder + name + kIco;
+    if (!IsTagImageName(name) || !QFileInfo(source).isFile() ||
+        !WriteTagImage(name, [&source](const QString& part) { return QFile::copy(source, part); }))
+        return false;
+    FindTagsImages();
+    return true;
 }
 
 bool TfMain::RenameTagImage(const QString& from, const QString& to)
