@@ -459,6 +459,8 @@ public:
     void aFindDomainExecute();
     void btFindSelectedTagClick();
     void btFindSelectedDomainClick();
+    // "Tags": both lists rebuilt, the panel shown on its image manager.
+    void aTagManagerExecute();
     void aAllTagsExecute();
     void btAllDomainsClick();
     // Copies a chosen picture into the tag folder as <name>.ico.

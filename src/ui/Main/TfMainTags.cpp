@@ -113,12 +113,7 @@ void TfMain::WireTagCommands()
     wire("miFindSelectedDomain", [this]() { btFindSelectedDomainClick(); });
     wire("aAllTags", [this]() { aAllTagsExecute(); });
     wire("miAllDomains", [this]() { btAllDomainsClick(); });
-    wire("miTagImageManager", [this]() {
-        FindTagsImages();
-        ShowAllTags();
-        dpTags->show();
-        tsTags->setCurrentIndex(0);
-    });
+    wire("miTagImageManager", [this]() { aTagManagerExecute(); });
     wire("miTagsCategories", [this]() { dpTagsCategory->show(); });
     RunOnEnter(edTagSearch, Action(QStringLiteral("aFindTag")));
     RunOnEnter(edDomainSearch, Action(QStringLiteral("aFindDomain")));
@@ -275,11 +270,17 @@ void TfMain::btFindSelectedDomainClick()
         FindByType(DomainAdress(record->Link()), tDomain);
 }
 
-void TfMain::aAllTagsExecute()
+void TfMain::aTagManagerExecute()
 {
     FindTagsImages();
     ShowAllTags();
     dpTags->show();
+    tsTags->setCurrentIndex(0);
+}
+
+void TfMain::aAllTagsExecute()
+{
+    aTagManagerExecute();
     tsTags->setCurrentIndex(1);
 }
 
