@@ -11,6 +11,8 @@
 #include "settings/Proxy.h"
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
+#include "search/BookmarkSearch.h"
+#include "search/SearchHistory.h"
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListDelegate.h"
 #include "ui/Main/TBookmarkListModel.h"
@@ -469,7 +471,7 @@ void TfMain::CreateDocks()
     auto* layout = new QVBoxLayout(resultPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* resultBar = new QToolBar(resultPanel);
-    resultBar->setObjectName(QStringLiteral("tbAdditional"));
+    resultBar->setObjectName(QStringLiteral("tlbDuplicates"));
     QAction* deleteDuplicates = makeAction(QStringLiteral("aDeleteDuplicates"), QStringLiteral("Delete"));
     resultBar->addAction(deleteDuplicates);
     elvDomains = new QTreeView(resultPanel);
@@ -655,6 +657,7 @@ void TfMain::FormCreate()
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
+    fSearch = std::make_unique<TBookmarkSearch>(vPVCategory);
     WireFileCommands();
     WireTreeCommands();
     WireListCommands();
@@ -664,6 +667,7 @@ void TfMain::FormCreate()
     WireImportCommands();
     WirePortableCommands();
     WireWebInfoCommands();
+    WireSearchCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -729,6 +733,7 @@ void TfMain::UpdateActions()
     UpdateListActions();
     UpdateEditActions();
     UpdateBrowserActions();
+    UpdateSearchActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     UpdateWebInfoActions();
     for (const QAction* action : fNotBuilt)
