@@ -98,7 +98,6 @@ void TfMain::WireSearchCommands()
     connect(Action(QStringLiteral("aDeleteDuplicates")), &QAction::triggered, this,
             &TfMain::aDeleteDuplicatesExecute);
     connect(Action(QStringLiteral("aFindDuplicates")), &QAction::triggered, this, &TfMain::SearchDuplicate);
-    // The list's Delete key asks even with nothing checked, when the toolbar's Delete is off.
     auto* deleteKey = new QShortcut(QKeySequence::Delete, elvDomains);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, [this]() {
@@ -129,8 +128,9 @@ void TfMain::WireSearchCommands()
 
 void TfMain::UpdateSearchActions()
 {
-    const bool duplicates = SearchTypeOther == tDuplicate && pnAdditional->isVisible();
-    Action(QStringLiteral("aDeleteDuplicates"))->setEnabled(duplicates && fSearchResults->CheckedCount() > 0);
+    // Delete stays on with nothing checked: its message tells what to do first.
+    const bool duplicates = SearchTypeOther == tDuplicate && !pnAdditional->isHidden();
+    Action(QStringLiteral("aDeleteDuplicates"))->setEnabled(duplicates);
     Action(QStringLiteral("aCheckCopies"))->setEnabled(duplicates && fSearchResults->rowCount() > 0);
     const bool listUsed = LastUsedTree == elBookmarksView || LastUsedTree == elBookmarksThumbnails;
     Action(QStringLiteral("aFindSelected"))->setEnabled(listUsed);
