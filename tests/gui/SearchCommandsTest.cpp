@@ -165,6 +165,18 @@ TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
     window.reset();
     window = std::make_unique<TfMain>();
     EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
+
+    // Delete edits a partly selected text and forgets the chosen entry of a whole one.
+    w().cbSearchText->setCurrentIndex(1);
+    QLineEdit* edit = w().cbSearchText->lineEdit();
+    edit->setSelection(0, 1);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), "eta");
+    EXPECT_EQ(historyFile(), QStringList({"Alpha", "beta"}));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(historyFile(), QStringList({"Alpha"}));
+    EXPECT_EQ(comboEntries(), QStringList({"Alpha"}));
 }
 
 TEST_F(SearchCommandsTest, ComputedFoldersListTheCollectionsMatchingBookmarks)

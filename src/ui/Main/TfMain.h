@@ -471,6 +471,8 @@ public:
 private:
     void LoadSavedSearchText();
     void SaveSearchResults();
+    // Fills the box's drop-down list from the history, keeping the text typed.
+    void ShowSearchHistory();
     void elvDomainsItemActivated(const QModelIndex& index);
     bool FoundText_2(const TMBookmarks& record, const QString& word) const;
     std::unique_ptr<TBookmarkSearch> fSearch;

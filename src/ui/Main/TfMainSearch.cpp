@@ -15,6 +15,7 @@
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TBookmarkThumbnailView.h"
 #include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/TSearchBoxKeys.h"
 #include "ui/Main/TSearchResultModel.h"
 #include "ui/Password/TPasswordCommands.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
@@ -83,6 +84,12 @@ void TfMain::WireSearchCommands()
     LoadSavedSearchText();
     connect(cbSearchText->lineEdit(), &QLineEdit::returnPressed, this, &TfMain::btSearchTextClick);
     connect(cbSearchText, &QComboBox::activated, this, [this]() { btSearchTextClick(); });
+    connect(new TSearchBoxKeys(cbSearchText->lineEdit()), &TSearchBoxKeys::forgetRequested, this, [this]() {
+        if (fSearchHistory->Remove(cbSearchText->itemText(cbSearchText->currentIndex()))) {
+            SaveSearchResults();
+            ShowSearchHistory();
+        }
+    });
     connect(Action(QStringLiteral("btSearchText")), &QAction::triggered, this, &TfMain::btSearchTextClick);
     connect(Action(QStringLiteral("aFind")), &QAction::triggered, this, [this]() {
         tbSearchText->show();
@@ -155,6 +162,12 @@ void TfMain::UpdateSearchActions()
 void TfMain::LoadSavedSearchText()
 {
     fSearchHistory->Load(SearchHistoryFileName());
+    ShowSearchHistory();
+}
+
+void TfMain::ShowSearchHistory()
+{
+    const QSignalBlocker quiet(cbSearchText);
     const QString text = cbSearchText->currentText();
     cbSearchText->clear();
     cbSearchText->addItems(fSearchHistory->Entries());
@@ -173,10 +186,7 @@ void TfMain::btSearchTextClick()
     const QString text = cbSearchText->currentText();
     if (fSearchHistory->Add(text)) {
         SaveSearchResults();
-        const QSignalBlocker quiet(cbSearchText);
-        cbSearchText->clear();
-        cbSearchText->addItems(fSearchHistory->Entries());
-        cbSearchText->setEditText(text);
+        ShowSearchHistory();
     }
     FindText();
 }
