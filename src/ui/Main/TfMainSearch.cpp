@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
+#include "model/BookmarkObject.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
 #include "search/BookmarkSearch.h"
@@ -74,6 +75,8 @@ void TfMain::WireSearchCommands()
             kind = TComputedView::DeadLinks;
         TListUpdate update(elBookmarks);
         elBookmarks->Clear();
+        // Each copy looks up its favicon: one listing of the folder answers them all.
+        const TFaviconFolderSnapshot favicons;
         for (TVirtualNode* node : fSearch->ComputedViewNodes(kind, oPinvault->RootNode()))
             elBookmarks->Add(*NodeRecord(node), node);
     };
