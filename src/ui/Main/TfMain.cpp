@@ -12,6 +12,7 @@
 #include "settings/Proxy.h"
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
+#include "search/SearchHistory.h"
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListDelegate.h"
 #include "ui/Main/TBookmarkListModel.h"
@@ -470,7 +471,7 @@ void TfMain::CreateDocks()
     auto* layout = new QVBoxLayout(resultPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* resultBar = new QToolBar(resultPanel);
-    resultBar->setObjectName(QStringLiteral("tbAdditional"));
+    resultBar->setObjectName(QStringLiteral("tlbDuplicates"));
     QAction* deleteDuplicates = makeAction(QStringLiteral("aDeleteDuplicates"), QStringLiteral("Delete"));
     resultBar->addAction(deleteDuplicates);
     elvDomains = new QTreeView(resultPanel);
@@ -666,6 +667,7 @@ void TfMain::FormCreate()
     WireImportCommands();
     WirePortableCommands();
     WireWebInfoCommands();
+    WireSearchCommands();
     WireTagCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
@@ -732,6 +734,7 @@ void TfMain::UpdateActions()
     UpdateListActions();
     UpdateEditActions();
     UpdateBrowserActions();
+    UpdateSearchActions();
     UpdateTagActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     UpdateWebInfoActions();

@@ -34,7 +34,6 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TBookmarkList;
-class TBookmarkSearch;
 class TTagCategoryTree;
 class TTagListWidget;
 class TBookmarkListDelegate;
@@ -43,6 +42,9 @@ class TMBookmarks;
 class TPasswordCommands;
 class TSQLiteDatabase;
 class TBookmarkListModel;
+class TBookmarkSearch;
+class TSearchHistory;
+class TSearchResultModel;
 class TCategoryTreeModel;
 class TStatusActivityPanel;
 class TVirtualTree;
@@ -437,10 +439,56 @@ private:
     QPointer<TfStatisticInfo> fStatisticInfo;
 
 public:
+    // Search and result views (TfMainSearch.cpp).
+    TBookmarkSearch* Search() const { return fSearch.get(); }
+    void WireSearchCommands();
+    void UpdateSearchActions();
+    // "Find text" and Enter in the search box: the text joins the history, then the search.
+    void btSearchTextClick();
+    // Searches the box's text into the Search result folder and lists it.
+    void FindText();
+    // Selects the Search result folder and lists it through the selection driver.
+    void SelectSearchResultNode();
+    // Shows `nodes` in the result panel under `caption` as the list of `kind`.
+    void ShowNodeArray(const QList<TVirtualNode*>& nodes, TTypeSearch kind, const QString& caption);
+    // "Duplicates": the groups of equal links in the result panel, with check boxes.
+    void SearchDuplicate();
+    // Checks every duplicate but the first of its group.
+    void aCheckCopiesExecute();
+    void aDeleteDuplicatesExecute();
+    // Lists the parent folder of `node` and selects its item there.
+    void GoToNode(TVirtualNode* node);
+    void aGoToBookmarkPosExecute();
+    // "Find selected": marks the list rows holding the focused item's name as a word, then
+    // moves to the next such row on each press.
+    void Findselectedtext1Click();
+    // Mode 0 marks every matching row, 1 selects the next one, 2 the previous one.
+    void FindAll(const QString& text, int mode);
+    TSearchResultModel* SearchResults() const { return fSearchResults; }
+    const TSearchHistory& SearchHistory() const { return *fSearchHistory; }
+    // "search.txt" beside the program.
+    static QString SearchHistoryFileName();
+    // The kind of the list the result panel shows.
+    TTypeSearch SearchTypeOther = tNil;
+    QString SearchingText;
+    int FoundNodesResult = 0;
+
+private:
+    void LoadSavedSearchText();
+    void SaveSearchResults();
+    // Fills the box's drop-down list from the history, keeping the text typed.
+    void ShowSearchHistory();
+    void elvDomainsItemActivated(const QModelIndex& index);
+    bool FoundText_2(const TMBookmarks& record, const QString& word) const;
+    std::unique_ptr<TBookmarkSearch> fSearch;
+    std::unique_ptr<TSearchHistory> fSearchHistory;
+    TSearchResultModel* fSearchResults = nullptr;
+    QToolBar* tlbDuplicates = nullptr;
+
+public:
     // Tags, tag categories and domains (TfMainTags.cpp).
     void WireTagCommands();
     void UpdateTagActions();
-    TBookmarkSearch* Search() const { return fSearch.get(); }
     // The all-tags list ("All tags" page) and the tag image manager ("Image manager" page).
     TTagListWidget* elvAllTags = nullptr;
     TTagListWidget* elvTagsImages = nullptr;
@@ -480,12 +528,10 @@ public:
 
 private:
     void CreateTagPages();
-    void SelectSearchResultNode();
     // The tag words of a drag appended to the Tag of the row's bookmark (with `ctrl`, of
     // every selected bookmark of the list); with `targetRow` -1 only whether it is taken.
     bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
     void elvTagsImagesItemChanged(QListWidgetItem* item);
-    std::unique_ptr<TBookmarkSearch> fSearch;
     TTagIcons fTagIcons;
 
 Q_SIGNALS:

@@ -220,17 +220,6 @@ void TfMain::FindTagsImages()
     }
 }
 
-void TfMain::SelectSearchResultNode()
-{
-    TVirtualNode* node = oPinvault ? oPinvault->SearchResultNode() : nullptr;
-    if (!node)
-        return;
-    vPVCategory->ClearSelection();
-    vPVCategory->SetSelected(node, true);
-    vPVCategory->SetFocusedNode(node);
-    vPVCategoryClick(vPVCategoryView);
-}
-
 void TfMain::FindByType(const QString& text, TTypeSearch kind)
 {
     Search()->FindSpecificText(text, kind);

@@ -6,6 +6,7 @@
 #include "model/BookmarkList.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
+#include "search/NodeDeletion.h"
 #include "settings/Language.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
@@ -201,26 +202,7 @@ void TfMain::vPVCategoryDeleteSelected()
 
 bool TfMain::DeleteNodesForGood(const QList<TVirtualNode*>& nodes)
 {
-    // Only rows marked deleted are taken out of the file, so each node is marked with its
-    // subtree first; the marks go back when the file refuses.
-    TCategoryStore* store = oPinvault->Store();
-    QList<std::pair<TMBookmarks*, bool>> marks;
-    for (TVirtualNode* node : nodes) {
-        TMBookmarks* record = NodeRecord(node);
-        marks.append({record, record->Deleted()});
-        if (!record->Deleted()) {
-            record->SetDeleted(true);
-            store->UpdateChildsToDelete(vPVCategory, node, true);
-        }
-    }
-    if (!store->DeleteNowNodes(vPVCategory, nodes)) {
-        for (const auto& [record, deleted] : marks)
-            record->SetDeleted(deleted);
-        return false;
-    }
-    for (TVirtualNode* node : nodes)
-        vPVCategory->DeleteNode(node);
-    return true;
+    return ::DeleteNodesForGood(vPVCategory, oPinvault->Store(), nodes);
 }
 
 void TfMain::aDeleteExecute()

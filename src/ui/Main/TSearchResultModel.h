@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+
+class TVirtualTree;
+struct TVirtualNode;
+
+// Feeds the result panel's list: bookmarks held by node id, so a bookmark freed meanwhile
+// shows nothing and leaves at the next Purge. Rows may carry check boxes (the duplicates)
+// and a group number (the rows of one link share it).
+class TSearchResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        colName,
+        colLink,
+        colComment,
+        colTag,
+        colCheckResult,
+        ColumnCount
+    };
+
+    explicit TSearchResultModel(const TVirtualTree* tree, QObject* parent = nullptr);
+
+    // Replaces the rows; `groups` each become consecutive rows of one group.
+    void SetGroups(const QList<QList<TVirtualNode*>>& groups, bool checkable);
+    void SetNodes(const QList<TVirtualNode*>& nodes) { SetGroups({nodes}, false); }
+    void Clear() { SetGroups({}, false); }
+    // Drops the rows whose nodes are gone.
+    void Purge();
+
+    // The live node of `row`, or null when it is gone.
+    TVirtualNode* Node(int row) const;
+    int Group(int row) const { return fRows[row].Group; }
+    bool Checkable() const { return fCheckable; }
+    bool Checked(int row) const { return fRows[row].Checked; }
+    void SetChecked(int row, bool checked);
+    QList<TVirtualNode*> CheckedNodes() const;
+    int CheckedCount() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct TRow
+    {
+        quint64 Id = 0;
+        int Group = 0;
+        bool Checked = false;
+    };
+
+    const TVirtualTree* fTree;
+    QList<TRow> fRows;
+    bool fCheckable = false;
+};

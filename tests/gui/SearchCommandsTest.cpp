@@ -1,0 +1,307 @@
+// The window's searches through its actions and views: the text search into the Search
+// result folder and its history, the computed folders, duplicates and their deletion for
+// good, find in list, going to a bookmark's place and the failed lists of web-info runs.
+#include "CategoryTreeFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "model/BookmarkList.h"
+#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/TSearchResultModel.h"
+#include "ui/WebInfo/TfStatisticInfo.h"
+#include "webinfo/WebInfoRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <functional>
+
+class SearchCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        CategoryTreeFixture::SetUp();
+        CreateCollection();
+        window = std::make_unique<TfMain>();
+        dialogs.pickFile(fileName);
+        w().Action("aOpen")->trigger();
+        root = oPinvault->RootNode();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        CategoryTreeFixture::TearDown();
+    }
+
+    TfMain& w() const { return *window; }
+
+    // A stored bookmark below `parent`; `edit` sets more of its record first.
+    TVirtualNode* add(TVirtualNode* parent, const QString& name, const QString& link,
+                      const std::function<void(TMBookmarks&)>& edit = {})
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink(link);
+        if (edit)
+            edit(*r);
+        TVirtualNode* node = AddNodeToVT(w().vPVCategory, parent, r);
+        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
+        return node;
+    }
+
+    void search(const QString& text)
+    {
+        w().cbSearchText->setEditText(text);
+        w().Action("btSearchText")->trigger();
+    }
+
+    // Lists `node` as a click in the tree does.
+    void showFolder(TVirtualNode* node)
+    {
+        w().vPVCategoryView->setFocus();
+        w().vPVCategoryView->setCurrentIndex(index(w(), node));
+        ASSERT_EQ(w().vPVCategory->FocusedNode(), node);
+    }
+
+    // Makes `row` the list's current item, as a click on it does.
+    void clickListRow(int row)
+    {
+        w().elBookmarksView->setFocus();
+        w().elBookmarksView->setCurrentIndex(w().fBookmarkModel->index(row, 0));
+        QCoreApplication::processEvents(); // the action states follow
+    }
+
+    QStringList listNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < w().fBookmarkModel->rowCount(); ++row)
+            names << w().fBookmarkModel->index(row, TBookmarkListModel::colName).data().toString();
+        return names;
+    }
+
+    QStringList selectedNames() const
+    {
+        QStringList names;
+        for (int i : w().elBookmarks->SelectedIndexes())
+            names << w().elBookmarks->Item(i)->Name();
+        return names;
+    }
+
+    QStringList resultNames() const
+    {
+        QStringList names;
+        const TSearchResultModel* model = w().SearchResults();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, TSearchResultModel::colName).data().toString();
+        return names;
+    }
+
+    QStringList historyFile() const
+    {
+        return QString::fromUtf8(readFile("search.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    QStringList comboEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < w().cbSearchText->count(); ++i)
+            entries << w().cbSearchText->itemText(i);
+        return entries;
+    }
+
+    QToolBar* duplicatesBar() const { return w().findChild<QToolBar*>("tlbDuplicates"); }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TfMain> window;
+    TVirtualNode* root = nullptr;
+};
+
+TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultFolder)
+{
+    TVirtualNode* sites = folder(w(), root, "Sites");
+    add(sites, "Daily news", "http://daily.example/");
+    add(sites, "Reading", "http://read.example/", [](TMBookmarks& r) { r.SetComment("weekly newsletter"); });
+    add(root, "Mail", "http://post.example/letters");
+    add(root, "Unrelated", "http://plain.example/");
+    // A bookmark in the Trash is found too.
+    AddNodeToVT(w().vPVCategory, oPinvault->TrashNode(), [] {
+        auto* r = new TMBookmarks;
+        r->SetName("Old news");
+        return r;
+    }());
+
+    w().tbSearchText->hide();
+    w().Action("aFind")->trigger();
+    EXPECT_TRUE(w().tbSearchText->isVisibleTo(&w()));
+
+    search("NEWS letter");
+    EXPECT_EQ(w().vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    QStringList found = listNames();
+    found.sort();
+    EXPECT_EQ(found, QStringList({"Daily news", "Mail", "Old news", "Reading"}));
+
+    search("   ");
+    EXPECT_EQ(listNames().size(), 4) << "a blank text leaves the results as they are";
+}
+
+TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
+{
+    search("beta");
+    w().cbSearchText->setEditText("Alpha");
+    QTest::keyClick(w().cbSearchText->lineEdit(), Qt::Key_Return);
+    search("ALPHA");
+    EXPECT_EQ(historyFile(), QStringList({"Alpha", "beta"}));
+    EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
+    EXPECT_EQ(w().cbSearchText->currentText(), "ALPHA");
+
+    window.reset();
+    window = std::make_unique<TfMain>();
+    EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
+
+    // Delete edits a partly selected text and forgets the chosen entry of a whole one.
+    w().cbSearchText->setCurrentIndex(1);
+    QLineEdit* edit = w().cbSearchText->lineEdit();
+    edit->setSelection(0, 1);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), "eta");
+    EXPECT_EQ(historyFile(), QStringList({"Alpha", "beta"}));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(historyFile(), QStringList({"Alpha"}));
+    EXPECT_EQ(comboEntries(), QStringList({"Alpha"}));
+}
+
+TEST_F(SearchCommandsTest, ComputedFoldersListTheCollectionsMatchingBookmarks)
+{
+    TVirtualNode* sites = folder(w(), root, "Sites");
+    add(sites, "Liked", "http://liked.example/", [](TMBookmarks& r) { r.SetFavorite(true); });
+    add(sites, "Seen twice", "http://twice.example/", [](TMBookmarks& r) { r.SetHits(2); });
+    add(root, "Seen often", "http://often.example/", [](TMBookmarks& r) { r.SetHits(7); });
+    add(root, "Gone", "http://gone.example/", [](TMBookmarks& r) { r.SetCheckCode(0); });
+    // Outside the collection: never listed there.
+    auto* trashed = new TMBookmarks;
+    trashed->SetName("Trashed favourite");
+    trashed->SetFavorite(true);
+    trashed->SetHits(9);
+    trashed->SetCheckCode(0);
+    AddNodeToVT(w().vPVCategory, oPinvault->TrashNode(), trashed);
+
+    const struct
+    {
+        TVirtualNode* view;
+        QStringList names;
+    } cases[] = {
+        {oPinvault->FavoriteNode(), {"Liked"}},
+        {oPinvault->MostVisitedNode(), {"Seen often", "Seen twice"}},
+        {oPinvault->DeadLinksNode(), {"Gone"}},
+    };
+    for (const auto& c : cases) {
+        showFolder(c.view);
+        EXPECT_EQ(listNames(), c.names) << NodeRecord(c.view)->Name().toStdString();
+    }
+}
+
+TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays)
+{
+    add(root, "First", "http://dup.example/page");
+    TVirtualNode* sites = folder(w(), root, "Sites");
+    add(sites, "Case copy", "HTTP://DUP.EXAMPLE/PAGE");
+    add(sites, "Slash copy", "http://dup.example/page/");
+    add(root, "No link", "");
+    add(sites, "No link either", "");
+    showFolder(sites);
+
+    w().Action("aFindDuplicates")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w().pnAdditional->isHidden());
+    EXPECT_EQ(w().pnAdditional->windowTitle(), "Duplicates");
+    EXPECT_FALSE(duplicatesBar()->isHidden());
+    EXPECT_EQ(resultNames(), QStringList({"First", "Case copy", "Slash copy"}));
+    EXPECT_EQ(w().SearchResults()->Group(2), w().SearchResults()->Group(0));
+
+    w().Action("aDeleteDuplicates")->trigger();
+    EXPECT_EQ(dialogs.messages, QStringList({"Please choose bookmarks to remove"}));
+    EXPECT_NE(find(w(), "Case copy"), nullptr);
+
+    w().Action("aCheckCopies")->trigger();
+    EXPECT_EQ(w().SearchResults()->CheckedNodes(), (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
+    dialogs.answer(TUserPrompt::Yes);
+    w().Action("aDeleteDuplicates")->trigger();
+    EXPECT_EQ(dialogs.questions, QStringList({"Are you sure you want to delete?"}));
+    EXPECT_EQ(resultNames(), QStringList({"First"}));
+    EXPECT_EQ(listNames(), QStringList({"No link either"})) << "the listed folder lost both copies";
+
+    // Enter on a result goes to the bookmark's place.
+    w().elvDomains->setCurrentIndex(w().SearchResults()->index(0, 0));
+    QTest::keyClick(w().elvDomains, Qt::Key_Return);
+    EXPECT_EQ(w().vPVCategory->FocusedNode(), root);
+    EXPECT_EQ(w().elBookmarks->Node(w().elBookmarks->FocusedIndex()), find(w(), "First"));
+
+    dialogs.pickFile(fileName);
+    w().Action("aOpen")->trigger();
+    EXPECT_NE(find(w(), "First"), nullptr);
+    EXPECT_EQ(find(w(), "Case copy"), nullptr) << "not in the Trash either";
+    EXPECT_EQ(find(w(), "Slash copy"), nullptr);
+}
+
+TEST_F(SearchCommandsTest, FindSelectedMarksWholeWordsThenMovesToTheNextRow)
+{
+    TVirtualNode* words = folder(w(), root, "Words");
+    add(words, "news", "http://first.example/");
+    add(words, "Newsletter", "http://second.example/");
+    add(words, "Daily News", "http://third.example/");
+    add(words, "Commented", "http://fourth.example/", [](TMBookmarks& r) { r.SetComment("the news,today"); });
+    add(words, "In a link", "http://news.example/news");
+    showFolder(words);
+    clickListRow(0);
+
+    w().Action("aFindSelected")->trigger();
+    EXPECT_EQ(selectedNames(), QStringList({"news", "Daily News", "Commented"}));
+    EXPECT_EQ(w().FoundNodesResult, 3);
+    EXPECT_EQ(w().findChild<QLabel*>("sbPanel2")->text(), "Found: 3");
+
+    w().Action("aFindSelected")->trigger();
+    EXPECT_EQ(selectedNames(), QStringList({"Daily News"}));
+    w().Action("aFindSelected")->trigger();
+    EXPECT_EQ(selectedNames(), QStringList({"Commented"}));
+}
+
+TEST_F(SearchCommandsTest, GoToBookmarkPositionListsTheFolderOfASearchHit)
+{
+    TVirtualNode* sites = folder(w(), root, "Sites");
+    add(sites, "Before", "http://before.example/");
+    TVirtualNode* target = add(sites, "Target page", "http://target.example/");
+    search("target");
+    ASSERT_EQ(listNames(), QStringList({"Target page"}));
+    clickListRow(0);
+    ASSERT_TRUE(w().Action("aGoToBookmarkPos")->isEnabled());
+
+    w().Action("aGoToBookmarkPos")->trigger();
+    EXPECT_EQ(w().vPVCategory->FocusedNode(), sites);
+    EXPECT_EQ(listNames(), QStringList({"Before", "Target page"}));
+    EXPECT_EQ(w().elBookmarks->Node(w().elBookmarks->FocusedIndex()), target);
+}
+
+TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
+{
+    TVirtualNode* failed = add(root, "No title", "http://untitled.example/");
+    add(root, "Fine", "http://fine.example/");
+    w().WebInfoRunner()->Statistics().RunStarted(TWebInfoKind::Title, 2);
+    w().WebInfoRunner()->Statistics().AddUnsuccessful(TWebInfoKind::Title, failed);
+    w().ShowGetInfoStatisticWindow();
+
+    w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Title)->click();
+    EXPECT_FALSE(w().pnAdditional->isHidden());
+    EXPECT_EQ(w().pnAdditional->windowTitle(), UnsuccessfulHeading(TWebInfoKind::Title));
+    EXPECT_EQ(resultNames(), QStringList({"No title"}));
+    EXPECT_TRUE(duplicatesBar()->isHidden());
+    EXPECT_EQ(w().SearchTypeOther, tTitle);
+}
