@@ -232,7 +232,8 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     EXPECT_NE(find(w(), "Case copy"), nullptr);
 
     w().Action("aCheckCopies")->trigger();
-    EXPECT_EQ(w().SearchResults()->CheckedNodes(), (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
+    EXPECT_EQ(w().SearchResults()->CheckedNodes(),
+              (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
     dialogs.answer(TUserPrompt::Yes);
     w().Action("aDeleteDuplicates")->trigger();
     EXPECT_EQ(dialogs.questions, QStringList({"Are you sure you want to delete?"}));
@@ -304,4 +305,30 @@ TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
     EXPECT_EQ(resultNames(), QStringList({"No title"}));
     EXPECT_TRUE(duplicatesBar()->isHidden());
     EXPECT_EQ(w().SearchTypeOther, tTitle);
+}
+
+TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmarks)
+{
+    add(root, "Wiki", "http://www.wiki.example/a");
+    add(root, "Wiki again", "http://wiki.example/b");
+    add(root, "Mail", "http://mail.example/");
+    w().Action("miAllDomains")->trigger();
+    QAbstractItemModel* domains = w().elvDomains->model();
+    ASSERT_NE(domains, w().SearchResults());
+    QStringList shown;
+    for (int row = 0; row < domains->rowCount(); ++row)
+        shown << domains->index(row, 0).data().toString();
+    EXPECT_TRUE(shown.contains("wiki.example") && shown.contains("mail.example"))
+        << shown.join(' ').toStdString();
+    EXPECT_EQ(shown.count("wiki.example"), 1);
+
+    Q_EMIT w().elvDomains->activated(domains->index(int(shown.indexOf("wiki.example")), 0));
+    QStringList found = listNames();
+    found.sort();
+    EXPECT_EQ(found, QStringList({"Wiki", "Wiki again"}));
+
+    // A bookmark list shown afterwards gets its own columns back.
+    w().Action("aFindDuplicates")->trigger();
+    EXPECT_EQ(w().elvDomains->model(), w().SearchResults());
+    EXPECT_EQ(w().elvDomains->model()->columnCount(), 5);
 }

@@ -483,6 +483,10 @@ private:
     std::unique_ptr<TBookmarkSearch> fSearch;
     std::unique_ptr<TSearchHistory> fSearchHistory;
     TSearchResultModel* fSearchResults = nullptr;
+    // "All domains": one row a domain; activating one searches it.
+    class QStandardItemModel* fDomainList = nullptr;
+    QByteArray fResultColumns; // the bookmark lists' column layout while domains are shown
+    void ShowDomains(const QStringList& domains);
     QToolBar* tlbDuplicates = nullptr;
 
 public:

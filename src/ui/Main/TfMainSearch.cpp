@@ -25,10 +25,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -100,6 +102,8 @@ void TfMain::WireSearchCommands()
     });
 
     fSearchResults = new TSearchResultModel(vPVCategory, this);
+    fDomainList = new QStandardItemModel(this);
+    ShowDomainList = [this](const QStringList& domains) { ShowDomains(domains); };
     tlbDuplicates = pnAdditional->findChild<QToolBar*>(QStringLiteral("tlbDuplicates"));
     QAction* checkCopies = makeAction(QStringLiteral("aCheckCopies"), QStringLiteral("Check copies"));
     tlbDuplicates->addAction(checkCopies);
@@ -130,7 +134,8 @@ void TfMain::WireSearchCommands()
 
     connect(Action(QStringLiteral("aGoToBookmarkPos")), &QAction::triggered, this,
             &TfMain::aGoToBookmarkPosExecute);
-    connect(Action(QStringLiteral("aFindSelected")), &QAction::triggered, this, &TfMain::Findselectedtext1Click);
+    connect(Action(QStringLiteral("aFindSelected")), &QAction::triggered, this,
+            &TfMain::Findselectedtext1Click);
     for (const char* name : {"aFind", "btSearchText", "aFindDuplicates", "aDeleteDuplicates", "aCheckCopies",
                              "aGoToBookmarkPos", "aFindSelected"})
         SetBuilt(QString::fromLatin1(name));
@@ -217,8 +222,10 @@ void TfMain::ShowNodeArray(const QList<TVirtualNode*>& nodes, TTypeSearch kind, 
 {
     SearchTypeOther = kind;
     if (elvDomains->model() != fSearchResults) {
-        // The saved column layout belongs to the view, whichever list it shows.
-        const QByteArray layout = elvDomains->header()->saveState();
+        // The saved column layout belongs to the bookmark lists; the domain list has one
+        // column of its own and leaves it as it was.
+        const QByteArray layout =
+            elvDomains->model() == fDomainList ? fResultColumns : elvDomains->header()->saveState();
         elvDomains->setModel(fSearchResults);
         elvDomains->header()->restoreState(layout);
     }
@@ -276,8 +283,32 @@ void TfMain::aDeleteDuplicatesExecute()
 
 void TfMain::elvDomainsItemActivated(const QModelIndex& index)
 {
-    if (SearchTypeOther != tDomain && elvDomains->model() == fSearchResults)
+    if (elvDomains->model() == fDomainList)
+        FindByType(index.data().toString(), tDomain);
+    else if (elvDomains->model() == fSearchResults)
         GoToNode(fSearchResults->Node(index.row()));
+}
+
+void TfMain::ShowDomains(const QStringList& domains)
+{
+    if (domains.isEmpty())
+        return;
+    if (elvDomains->model() == fSearchResults)
+        fResultColumns = elvDomains->header()->saveState();
+    fDomainList->clear();
+    for (const QString& domain : domains) {
+        // The site's favicon, else the default browser's picture, as the bookmark list shows it.
+        const QString icon = FaviconFolder + domain + QStringLiteral(".ico");
+        auto* item = new QStandardItem(QFile::exists(icon) ? QIcon(icon) : QIcon(), domain);
+        item->setEditable(false);
+        fDomainList->appendRow(item);
+    }
+    SearchTypeOther = tDomain;
+    elvDomains->setModel(fDomainList);
+    pnAdditional->setWindowTitle(Localized(QStringLiteral("Domains")));
+    tlbDuplicates->setVisible(false);
+    pnAdditional->show();
+    ScheduleUpdateActions();
 }
 
 void TfMain::GoToNode(TVirtualNode* node)
@@ -333,8 +364,9 @@ void TfMain::FindAll(const QString& text, int mode)
     const int count = elBookmarks->Count();
     const auto hit = [&](int i) {
         const TMBookmarks* r = elBookmarks->Item(i);
-        return r && !r->Folder() &&
-               std::any_of(words.cbegin(), words.cend(), [&](const QString& w) { return FoundText_2(*r, w); });
+        return r && !r->Folder() && std::any_of(words.cbegin(), words.cend(), [&](const QString& w) {
+                   return FoundText_2(*r, w);
+               });
     };
     {
         TListUpdate update(elBookmarks);
