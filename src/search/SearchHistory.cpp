@@ -1,5 +1,7 @@
 #include "search/SearchHistory.h"
 
+#include "common/TextCodec.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -48,10 +50,7 @@ bool TSearchHistory::Load(const QString& fileName)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n')))
+    for (const QString& line : DecodeTextFile(file.readAll()).split(QLatin1Char('\n')))
         Add(line);
     return true;
 }

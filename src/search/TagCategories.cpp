@@ -1,5 +1,7 @@
 #include "search/TagCategories.h"
 
+#include "common/TextCodec.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -77,10 +79,7 @@ bool TTagCategories::Load(const QString& fileName)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    Import(QString::fromUtf8(bytes));
+    Import(DecodeTextFile(file.readAll()));
     return true;
 }
 
