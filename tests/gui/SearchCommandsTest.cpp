@@ -305,6 +305,12 @@ TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
     EXPECT_EQ(resultNames(), QStringList({"No title"}));
     EXPECT_TRUE(duplicatesBar()->isHidden());
     EXPECT_EQ(w().SearchTypeOther, tTitle);
+
+    // A new run empties the failed list on show; a link that is no web link fails at once.
+    TVirtualNode* local = add(root, "Local", "file:///nothing");
+    w().GetInfoByIndex(4, {local});
+    EXPECT_TRUE(resultNames().isEmpty());
+    w().WebInfoRunner()->WaitForAll();
 }
 
 TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmarks)

@@ -8,6 +8,7 @@
 #include "settings/WebPageInfo.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
+#include "ui/Main/TSearchResultModel.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
@@ -123,6 +124,10 @@ void TfMain::GetInfoByIndex(int index, const QList<TVirtualNode*>& nodes)
         return;
     if (GetWebPageInfo && GetWebPageInfo->GetShowReportStart())
         ShowGetInfoStatisticWindow();
+    // A failed list on show would mix the last runs' failures with the new ones.
+    if (SearchTypeOther == tThumbnail || SearchTypeOther == tTitle || SearchTypeOther == tFavicon ||
+        SearchTypeOther == tDeadCheck)
+        SearchResults()->Clear();
     if (index > 0) {
         fWebInfoRunner->Start(kindOfTag(index), nodes);
     } else if (GetWebPageInfo) {
