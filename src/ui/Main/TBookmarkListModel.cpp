@@ -45,35 +45,39 @@ static QString dateText(TDateTime value)
     return value > 0 ? QLocale().toString(DateTimeToQDateTime(value), QLocale::ShortFormat) : QString();
 }
 
+QString TBookmarkListModel::ColumnText(const TMBookmarks& r, int column)
+{
+    switch (column) {
+    case colName:
+        return r.Name();
+    case colLink:
+        return r.Link();
+    case colComment:
+        return r.Comment();
+    case colTag:
+        return r.Tag();
+    case colCheckResult:
+        return dateText(r.DateCheck());
+    case colAdded:
+        return dateText(r.DateAdded());
+    case colModified:
+        return dateText(r.DateModified());
+    case colLastVisit:
+        return dateText(r.LastVisit());
+    case colVisitCount:
+        return r.Hits() > 0 ? QString::number(r.Hits()) : QString();
+    default:
+        return QString();
+    }
+}
+
 QVariant TBookmarkListModel::data(const QModelIndex& index, int role) const
 {
     const TMBookmarks* r = fList->Item(index.row());
     if (!r)
         return {};
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case colName:
-            return r->Name();
-        case colLink:
-            return r->Link();
-        case colComment:
-            return r->Comment();
-        case colTag:
-            return r->Tag();
-        case colCheckResult:
-            return dateText(r->DateCheck());
-        case colAdded:
-            return dateText(r->DateAdded());
-        case colModified:
-            return dateText(r->DateModified());
-        case colLastVisit:
-            return dateText(r->LastVisit());
-        case colVisitCount:
-            return r->Hits() > 0 ? QString::number(r->Hits()) : QString();
-        default:
-            return {};
-        }
-    }
+    if (role == Qt::DisplayRole)
+        return index.column() < ColumnCount ? QVariant(ColumnText(*r, index.column())) : QVariant();
     // Colour and bold belong to the name alone.
     if (role == Qt::FontRole && index.column() == colName && r->Bold()) {
         QFont font;

@@ -1,17 +1,15 @@
 #include "ui/Main/TSearchResultModel.h"
 
-#include "common/DateTime.h"
+#include "ui/Main/TBookmarkListModel.h"
+
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
 #include "settings/Language.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 TSearchResultModel::TSearchResultModel(const TVirtualTree* tree, QObject* parent)
-    : QAbstractTableModel(parent),
-      fTree(tree)
+    : QAbstractTableModel(parent), fTree(tree)
 {
 }
 
@@ -85,24 +83,8 @@ QVariant TSearchResultModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     const TMBookmarks* r = NodeRecord(Node(index.row()));
-    if (!r)
-        return {};
-    switch (index.column()) {
-    case colName:
-        return r->Name();
-    case colLink:
-        return r->Link();
-    case colComment:
-        return r->Comment();
-    case colTag:
-        return r->Tag();
-    case colCheckResult:
-        return r->DateCheck() > 0
-                   ? QLocale().toString(DateTimeToQDateTime(r->DateCheck()), QLocale::ShortFormat)
-                   : QString();
-    default:
-        return {};
-    }
+    // The columns are the bookmark list's first ones, shown the same way.
+    return r ? QVariant(TBookmarkListModel::ColumnText(*r, index.column())) : QVariant();
 }
 
 bool TSearchResultModel::setData(const QModelIndex& index, const QVariant& value, int role)
