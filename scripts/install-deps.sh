@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core tzdata sqlite3
+  chromium desktop-file-utils
 )
 
 missing=()

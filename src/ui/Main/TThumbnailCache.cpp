@@ -1,5 +1,7 @@
 #include "ui/Main/TThumbnailCache.h"
 
+#include "webinfo/ThumbnailFile.h"
+
 #include "common/Globals.h"
 #include "common/functii.h"
 
@@ -43,7 +45,7 @@ TThumbnailCache::~TThumbnailCache()
 
 QString TThumbnailCache::FileOf(const QString& link)
 {
-    return ThumbnailFolder + ClearName(link, '_') + QStringLiteral(".jpg");
+    return ThumbnailFile(link);
 }
 
 QImage TThumbnailCache::Fit(const QImage& source)

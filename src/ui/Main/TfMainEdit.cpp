@@ -12,6 +12,7 @@
 #include "store/PVPB.h"
 #include "store/crypto/EEncodeError.h"
 #include "ui/Main/TEditPanel.h"
+#include "webinfo/ThumbnailFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -136,8 +137,7 @@ void TfMain::ShowSecret(QLineEdit* edit, const QString& stored, QString (*deciph
 
 void TfMain::LoadScreenshotFromFile(const QString& link, bool folder)
 {
-    // ClearName turns every path separator into '_', so the name stays in the folder.
-    const QString file = ThumbnailFolder + ClearName(link, QLatin1Char('_')) + QStringLiteral(".jpg");
+    const QString file = ThumbnailFile(link);
     if (QFileInfo(file).isFile()) {
         const QImage picture = QImageReader(file).read();
         if (picture.isNull())
