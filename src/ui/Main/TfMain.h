@@ -541,6 +541,9 @@ private:
 Q_SIGNALS:
     // The window closed for good (not into the tray).
     void closed();
+    // A new thumbnail picture of a link was written to `file` (a screenshot arrived or the
+    // thumbnail editor saved its result); views showing it load it again.
+    void thumbnailWritten(const QString& file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
