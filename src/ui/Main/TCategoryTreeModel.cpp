@@ -5,6 +5,7 @@
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TImageLists.h"
+#include "ui/Main/TTagListWidget.h"
 
 #include <QFont>
 #include <QTimer>
@@ -219,6 +220,7 @@ QStringList TCategoryTreeModel::mimeTypes() const
     // Besides the window's own drags, what browsers and other programs offer for links.
     return {TreeNodesMimeType(),
             TBookmarkListModel::ListItemsMimeType(),
+            TTagListWidget::ImageMimeType(),
             QStringLiteral("text/uri-list"),
             QStringLiteral("text/x-moz-url"),
             QStringLiteral("text/html"),

@@ -447,6 +447,9 @@ public:
     void btSearchTextClick();
     // Searches the box's text into the Search result folder and lists it.
     void FindText();
+    // Typing in the search box searches once the typing pauses this long; a keystroke in
+    // the pause starts it again, so no keystroke waits for a search of the text before it.
+    static constexpr int kTypingPauseMs = 250;
     // Selects the Search result folder and lists it through the selection driver.
     void SelectSearchResultNode();
     // Shows `nodes` in the result panel under `caption` as the list of `kind`.
@@ -482,6 +485,8 @@ private:
     bool FoundText_2(const TMBookmarks& record, const QString& word) const;
     std::unique_ptr<TBookmarkSearch> fSearch;
     std::unique_ptr<TSearchHistory> fSearchHistory;
+    class QTimer* fTypingPause = nullptr;
+    void cbSearchTextEdited(const QString& text);
     TSearchResultModel* fSearchResults = nullptr;
     // "All domains": one row a domain; activating one searches it.
     class QStandardItemModel* fDomainList = nullptr;
