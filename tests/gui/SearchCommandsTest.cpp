@@ -273,8 +273,12 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     w().Action("aCheckCopies")->trigger();
     EXPECT_EQ(w().SearchResults()->CheckedNodes(),
               (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
+    // The Delete key of the result list deletes as the toolbar's Delete does.
     dialogs.answer(TUserPrompt::Yes);
-    w().Action("aDeleteDuplicates")->trigger();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().elvDomains->setFocus();
+    QTest::keyClick(w().elvDomains, Qt::Key_Delete);
     EXPECT_EQ(dialogs.questions, QStringList({"Are you sure you want to delete?"}));
     EXPECT_EQ(resultNames(), QStringList({"First"}));
     EXPECT_EQ(listNames(), QStringList({"No link either"})) << "the listed folder lost both copies";

@@ -1103,8 +1103,15 @@ void TfMain::FormClose()
 
 void TfMain::FormDestroy()
 {
-    // Focus moves while the widgets go; the window is no longer one to be told about it.
+    // Focus moves and docks and bars hide while the widgets go; the window is no longer
+    // one to be told about it.
     disconnect(qApp, nullptr, this, nullptr);
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        disconnect(dock, nullptr, this, nullptr);
+        disconnect(dock->toggleViewAction(), nullptr, this, nullptr);
+    }
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        disconnect(bar, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
     FreeWebInfoRunner();
     fPassword.reset();
