@@ -75,7 +75,6 @@ constexpr TProducedText kProduced[] = {
     {"Installed", ""}, {"Portable", ""},
     {"Please choose directory", ""},
     {"Browser not found!", ""},
-    {"No Chromium browser was found to take screenshots", "!"},
 };
 // clang-format on
 

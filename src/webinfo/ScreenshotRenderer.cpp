@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr const char* kBrowserNames[] = {"chromium", "chromium-browser", "google-chrome-stable", "google-chrome",
-                                         "chrome-headless-shell"};
+constexpr const char* kBrowserNames[] = {"chromium", "chromium-browser", "google-chrome-stable",
+                                         "google-chrome", "chrome-headless-shell"};
 // The status check of a page gets no more time than a page download.
 constexpr int kMostCheckMs = THTTPSend::kDefaultTimeoutMs;
 constexpr int kMostRequests = 8;
@@ -63,7 +63,8 @@ bool handOver(const QString& path, const TRenderUser& user)
 class TRenderFolder
 {
 public:
-    explicit TRenderFolder(const TRenderUser& user) : fDir(QDir::tempPath() + QStringLiteral("/pinvault-render-XXXXXX"))
+    explicit TRenderFolder(const TRenderUser& user)
+        : fDir(QDir::tempPath() + QStringLiteral("/pinvault-render-XXXXXX"))
     {
         fReady = fDir.isValid() && prepare(user);
     }

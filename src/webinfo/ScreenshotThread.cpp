@@ -18,7 +18,8 @@ constexpr int kDefaultHeight = 109;
 } // namespace
 
 TScreenshotThread::TScreenshotThread(TVirtualTree* tree, TWebInfoStatistics& statistics, QObject* parent)
-    : QObject(parent), fTree(tree), fStatistics(statistics), fTimeoutMs(TScreenshotRenderer::kDefaultTimeoutMs)
+    : QObject(parent), fTree(tree), fStatistics(statistics),
+      fTimeoutMs(TScreenshotRenderer::kDefaultTimeoutMs)
 {
 }
 
@@ -86,7 +87,8 @@ void TScreenshotThread::walk(quint64 generation)
         if (!made && fStop.load())
             break; // abandoned, not failed
         QMetaObject::invokeMethod(
-            this, [this, &job, made] { UpdateNodesData(job.Id, job.File, made); }, Qt::BlockingQueuedConnection);
+            this, [this, &job, made] { UpdateNodesData(job.Id, job.File, made); },
+            Qt::BlockingQueuedConnection);
     }
     fWalking = false;
     QMetaObject::invokeMethod(

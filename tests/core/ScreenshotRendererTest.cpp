@@ -95,10 +95,10 @@ TEST_F(ScreenshotRendererTest, RefusedLinksAndErrorAnswersStartNoBrowser)
     FakeChromium fake("cp \"$here/page.png\" \"$out\"");
     fake.providePicture(kPageColour);
     TScreenshotRenderer renderer(fake.executable());
-    for (const QString& link : {QStringLiteral("-x"), QStringLiteral("--headless"),
-                                QStringLiteral("ftp://127.0.0.1/x"), QStringLiteral("javascript:alert(1)"),
-                                server.url(QStringLiteral("/gone")), server.url(QStringLiteral("/moved")),
-                                server.url(QStringLiteral("/missing"))}) {
+    for (const QString& link :
+         {QStringLiteral("-x"), QStringLiteral("--headless"), QStringLiteral("ftp://127.0.0.1/x"),
+          QStringLiteral("javascript:alert(1)"), server.url(QStringLiteral("/gone")),
+          server.url(QStringLiteral("/moved")), server.url(QStringLiteral("/missing"))}) {
         EXPECT_FALSE(renderer.TakeScreenshot(link, thumbnail(), 115, 109)) << link.toStdString();
         EXPECT_FALSE(QFileInfo::exists(thumbnail())) << link.toStdString();
     }
@@ -123,7 +123,8 @@ TEST_F(ScreenshotRendererTest, APageGoesToTheBrowserAfterDoubleDashInAFreshProfi
     EXPECT_TRUE(near(picture.pixel(30, 22), kPageColour));
     const QStringList args = fake.arguments();
     ASSERT_GE(args.size(), 2);
-    EXPECT_EQ(args.mid(args.size() - 2), (QStringList{QStringLiteral("--"), server.url(QStringLiteral("/page"))}));
+    EXPECT_EQ(args.mid(args.size() - 2),
+              (QStringList{QStringLiteral("--"), server.url(QStringLiteral("/page"))}));
     EXPECT_FALSE(args.contains(QStringLiteral("--no-sandbox")));
     EXPECT_TRUE(args.contains(QStringLiteral("--headless")));
     EXPECT_TRUE(args.contains(QStringLiteral("--no-proxy-server")));
@@ -173,7 +174,8 @@ TEST_F(ScreenshotRendererTest, ABrowserThatFailsOrLeavesNoPictureIsAFailure)
         FakeChromium fake(c.action);
         fake.providePicture(kPageColour);
         TScreenshotRenderer renderer(fake.executable());
-        EXPECT_FALSE(renderer.TakeScreenshot(server.url(QStringLiteral("/page")), thumbnail(), 60, 45)) << c.what;
+        EXPECT_FALSE(renderer.TakeScreenshot(server.url(QStringLiteral("/page")), thumbnail(), 60, 45))
+            << c.what;
         EXPECT_TRUE(fake.started()) << c.what;
         EXPECT_EQ(readFile(thumbnail()), "old") << c.what;
     }

@@ -131,7 +131,8 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
         const char* path;
         const char* css;
         QRgb colour;
-    } pages[] = {{"/red", "#cc2020", 0xFFCC2020}, {"/green", "#20aa40", 0xFF20AA40}, {"/blue", "#2040cc", 0xFF2040CC}};
+    } pages[] = {
+        {"/red", "#cc2020", 0xFFCC2020}, {"/green", "#20aa40", 0xFF20AA40}, {"/blue", "#2040cc", 0xFF2040CC}};
     QList<TVirtualNode*> nodes;
     for (const auto& p : pages) {
         server.route(p.path, colouredPage(p.css));
@@ -159,9 +160,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     QElapsedTimer turn;
     qint64 longestGap = 0;
     QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, turn.restart());
-    });
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, turn.restart()); });
     ASSERT_TRUE(enabled("aGetScreenshot"));
 
     w().Action("aGetScreenshot")->trigger();

@@ -26,10 +26,11 @@ void TfMain::WireScreenshotCommands()
     action->setData(kScreenshotTag);
     SetBuilt(action->objectName());
     connect(action, &QAction::triggered, this, [this, action]() { actGetAllExecute(action); });
-    connect(fWebInfoRunner.get(), &TWebInfoRunner::resultApplied, this, [this](TWebInfoKind kind, TVirtualNode* node) {
-        if (kind == TWebInfoKind::Screenshot && node->Record())
-            Q_EMIT thumbnailWritten(ThumbnailFile(node->Record()->Link()));
-    });
+    connect(fWebInfoRunner.get(), &TWebInfoRunner::resultApplied, this,
+            [this](TWebInfoKind kind, TVirtualNode* node) {
+                if (kind == TWebInfoKind::Screenshot && node->Record())
+                    Q_EMIT thumbnailWritten(ThumbnailFile(node->Record()->Link()));
+            });
     connect(this, &TfMain::thumbnailWritten, this, &TfMain::ThumbnailFileWritten);
 }
 
