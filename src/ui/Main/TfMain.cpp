@@ -667,6 +667,7 @@ void TfMain::FormCreate()
     WireImportCommands();
     WirePortableCommands();
     WireWebInfoCommands();
+    WireScreenshotCommands();
     WireSearchCommands();
     WireTagCommands();
 

@@ -439,6 +439,18 @@ private:
     QPointer<TfStatisticInfo> fStatisticInfo;
 
 public:
+    // Screenshots (TfMainScreenshot.cpp).
+    void WireScreenshotCommands();
+    // Starts a screenshot run over `nodes` unless one is active; without a browser to
+    // render pages it says so once and starts nothing.
+    void GetThumbnails(const QList<TVirtualNode*>& nodes);
+    void UpdateScreenshotActions();
+
+private:
+    // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
+    void ThumbnailFileWritten(const QString& file);
+
+public:
     // Search and result views (TfMainSearch.cpp).
     TBookmarkSearch* Search() const { return fSearch.get(); }
     void WireSearchCommands();
