@@ -68,7 +68,7 @@ protected:
         int page = -1;
         w.ExecDialog = [&](QDialog* dialog) {
             auto* options = qobject_cast<TfOptions*>(dialog);
-            EXPECT_NE(options, nullptr);
+            EXPECT_NE(options, nullptr) << dialog->metaObject()->className();
             if (!options)
                 return int(QDialog::Rejected);
             EXPECT_EQ(fOptions, options);
@@ -531,13 +531,14 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
         QTest::qWait(0);
 
         // The parameter is edited in its cell.
-        click(button("btParameter2P"));
-        QLineEdit* editor = o.vBrowser->findChild<QLineEdit*>();
+        auto* editor = o.vBrowser->findChild<QLineEdit*>("edParameter2P");
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
+        EXPECT_EQ(o.vBrowser->findChild<QLineEdit*>("edParameter0"), nullptr);
+        editor->setFocus();
         QTest::keyClicks(editor, "--private-window");
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Return); // stores it, and presses no button
         EXPECT_EQ(oFirefox->Browser().Portable().Parameter(), "--private-window");
+        EXPECT_TRUE(o.isVisible());
         EXPECT_EQ(oFirefox->Browser().Installed().Parameter(), "");
     });
     // Every file dialog names only what that browser keeps its bookmarks in.

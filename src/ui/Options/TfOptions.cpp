@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -113,6 +114,9 @@ TfOptions::TfOptions(QAction* getAll, QWidget* parent) : QDialog(parent), fGetAl
         if (item)
             pcOptions->setCurrentIndex(tvOption->indexOfTopLevelItem(item));
     });
+    // Enter in a field must not press a button: the dialog has no default one.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(tvOption);
     layout->addWidget(pcOptions, 1);
@@ -216,19 +220,10 @@ QWidget* TfOptions::CreateBrowsersPage()
                                QStringLiteral("Browser path"), QStringLiteral("Bookmarks path")});
     vBrowser->header()->setSectionResizeMode(QHeaderView::Interactive);
     vBrowser->setColumnWidth(colName, 200);
-    // Only the parameter is edited in place.
     vBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(vBrowser, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == colParameter && item->data(colName, BrowserIdRole).toInt() > 0)
-            vBrowser->editItem(item, colParameter);
-    });
     connect(vBrowser, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (fFilling)
-            return;
-        if (column == colName)
+        if (!fFilling && column == colName)
             vBrowserChecked(item);
-        else if (column == colParameter)
-            vBrowserParameterEdited(item);
     });
     btFindPortableBrowsers = named(
         new QPushButton(QStringLiteral("Find portable browsers and bookmarks automatically"), page),
@@ -257,6 +252,9 @@ QWidget* TfOptions::CreateWebInfoPage()
     lbGetAllHotkey = label("lbGetAllHotkey", "HotKey", gbGetAllCommands);
     hkGetAll = named(new QKeySequenceEdit(gbGetAllCommands), "hkGetAll");
     connect(hkGetAll, &QKeySequenceEdit::keySequenceChanged, this, &TfOptions::hkGetAllChange);
+    // The edit takes a second chord while the first key is held up to a second; it is
+    // cut back as soon as a key is let go.
+    hkGetAll->installEventFilter(this);
     auto* functions = new QVBoxLayout(gbGetAllCommands);
     for (QCheckBox* box : {cbThumbnail, cbTitle, cbDescription, cbKeywords, cbFavicon, cbCheck})
         functions->addWidget(box);
@@ -522,6 +520,13 @@ void TfOptions::hkGetAllChange()
     hkGetAll->setToolTip(HotKeyToText(KeySequenceToHotKey(sequence)));
 }
 
+bool TfOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == hkGetAll && event->type() == QEvent::KeyRelease && hkGetAll->keySequence().count() > 1)
+        hkGetAllChange();
+    return QDialog::eventFilter(watched, event);
+}
+
 QTreeWidgetItem* TfOptions::BrowserRow(int id, bool portable) const
 {
     for (QTreeWidgetItemIterator it(vBrowser); *it; ++it)
@@ -563,10 +568,15 @@ QTreeWidgetItem* TfOptions::AddBrowserRow(QTreeWidgetItem* group, int id, bool p
     auto* item = new QTreeWidgetItem(group);
     item->setData(colName, BrowserIdRole, id);
     item->setData(colName, PortableRole, portable);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     ShowBrowserRow(item);
-    AddCellButton(item, colParameter, cellButtonName("btParameter", id, portable),
-                  [this, id, portable]() { vBrowser->editItem(BrowserRow(id, portable), colParameter); });
+    // The parameter is edited in its cell and stored when the edit is left.
+    auto* parameter = new QLineEdit(oBrowserID->GetParameterByIndex(id, portable), vBrowser);
+    parameter->setObjectName(cellButtonName("edParameter", id, portable));
+    parameter->setFrame(false);
+    connect(parameter, &QLineEdit::editingFinished, this,
+            [parameter, id, portable]() { SetParameter(parameter->text(), id, portable); });
+    vBrowser->setItemWidget(item, colParameter, parameter);
     AddCellButton(item, colBrowserPath, cellButtonName("btBrowserPath", id, portable), [this, id, portable]() {
         if (EditBrowserPath(id, portable, oBrowserID->GetBrowserPathByIndex(id, portable)))
             // The row may move into or out of "Installed browsers".
@@ -617,7 +627,6 @@ void TfOptions::ShowBrowserRow(QTreeWidgetItem* item)
         const QString version = oBrowserID->GetBrowserVersion(id, portable);
         item->setText(colName, oBrowserID->GetBrowserNameByIndex(id) +
                                    (version.isEmpty() ? QString() : QLatin1Char(' ') + version));
-        item->setText(colParameter, oBrowserID->GetParameterByIndex(id, portable));
         const QString program = oBrowserID->GetBrowserPathByIndex(id, portable);
         item->setText(colBrowserPath, QFileInfo(program).isFile() ? program : QStringLiteral("..."));
         item->setText(colBookmarkPath, oBrowserID->GetBrowserData(id, portable, bdBookmarkPath));
@@ -647,11 +656,4 @@ void TfOptions::vBrowserChecked(QTreeWidgetItem* item)
     for (QTreeWidgetItemIterator it(vBrowser); *it; ++it)
         if ((*it)->data(colName, BrowserIdRole).isValid())
             ShowBrowserRow(*it);
-}
-
-void TfOptions::vBrowserParameterEdited(QTreeWidgetItem* item)
-{
-    const QVariant id = item->data(colName, BrowserIdRole);
-    if (id.isValid() && id.toInt() > 0)
-        SetParameter(item->text(colParameter), id.toInt(), item->data(colName, PortableRole).toBool());
 }

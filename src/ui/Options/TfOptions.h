@@ -116,6 +116,9 @@ public:
     static constexpr int BrowserIdRole = Qt::UserRole;
     static constexpr int PortableRole = Qt::UserRole + 1;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public Q_SLOTS:
     // Closing writes the settings of the pages that take effect on close.
     void done(int result) override;
@@ -137,7 +140,6 @@ private:
     void btImportIEProxyClick();
     void hkGetAllChange();
     void vBrowserChecked(QTreeWidgetItem* item);
-    void vBrowserParameterEdited(QTreeWidgetItem* item);
     QTreeWidgetItem* AddBrowserRow(QTreeWidgetItem* group, int id, bool portable);
     void AddCellButton(QTreeWidgetItem* item, int column, const QString& name, const std::function<void()>& click);
     void ShowBrowserRow(QTreeWidgetItem* item);
