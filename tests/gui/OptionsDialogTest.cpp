@@ -620,3 +620,33 @@ TEST_F(OptionsDialogTest, StatisticsWindowLinkOpensTheWebInfoPage)
     EXPECT_EQ(page, TfOptions::pgWebInfo);
     w.StatisticInfo()->close();
 }
+
+TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
+{
+    const QString notAProgram = path("notes.txt");
+    writeFile("notes.txt", "text");
+    const QString nightly = machine->AddBrowser("firefox-nightly");
+    const QString store = path("profile/places.sqlite");
+    writeFile("profile/places.sqlite", "SQLite format 3");
+    TfMain w;
+    QMenu menu;
+    ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->InstallNode(), &menu));
+    QList<QAction*> changes;
+    for (QAction* action : menu.actions())
+        if (action->text() == "Change...")
+            changes << action;
+    ASSERT_EQ(changes.size(), 2); // the store's, then the program's
+
+    dialogs.pickFile(notAProgram);
+    changes[1]->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(oFirefox->Browser().Installed().Path(), firefox);
+    dialogs.pickFile(nightly);
+    changes[1]->trigger();
+    EXPECT_EQ(oFirefox->Browser().Installed().Path(), nightly);
+
+    dialogs.pickFile(store);
+    changes[0]->trigger();
+    EXPECT_EQ(oFirefox->Bookmarks().Installed().Path(), store);
+    EXPECT_EQ(dialogs.fileDialogs.last(), "Bookmarks path|Firefox bookmarks (*.sqlite)");
+}

@@ -77,8 +77,8 @@ QLabel* label(const char* name, const char* caption, QWidget* parent)
     return named(new QLabel(QString::fromUtf8(caption), parent), name);
 }
 
-// The name a browser row's buttons carry: kind, id and "P" for the portable side.
-QString cellButtonName(const char* kind, int id, bool portable)
+// The name of a control in a browser row: kind, id and "P" for the portable side.
+QString cellName(const char* kind, int id, bool portable)
 {
     return QString::fromLatin1(kind) + QString::number(id) + (portable ? QStringLiteral("P") : QString());
 }
@@ -572,17 +572,17 @@ QTreeWidgetItem* TfOptions::AddBrowserRow(QTreeWidgetItem* group, int id, bool p
     ShowBrowserRow(item);
     // The parameter is edited in its cell and stored when the edit is left.
     auto* parameter = new QLineEdit(oBrowserID->GetParameterByIndex(id, portable), vBrowser);
-    parameter->setObjectName(cellButtonName("edParameter", id, portable));
+    parameter->setObjectName(cellName("edParameter", id, portable));
     parameter->setFrame(false);
     connect(parameter, &QLineEdit::editingFinished, this,
             [parameter, id, portable]() { SetParameter(parameter->text(), id, portable); });
     vBrowser->setItemWidget(item, colParameter, parameter);
-    AddCellButton(item, colBrowserPath, cellButtonName("btBrowserPath", id, portable), [this, id, portable]() {
+    AddCellButton(item, colBrowserPath, cellName("btBrowserPath", id, portable), [this, id, portable]() {
         if (EditBrowserPath(id, portable, oBrowserID->GetBrowserPathByIndex(id, portable)))
             // The row may move into or out of "Installed browsers".
             QMetaObject::invokeMethod(this, &TfOptions::UpdatePortableBrowsers, Qt::QueuedConnection);
     });
-    AddCellButton(item, colBookmarkPath, cellButtonName("btBookmarkPath", id, portable), [this, id, portable]() {
+    AddCellButton(item, colBookmarkPath, cellName("btBookmarkPath", id, portable), [this, id, portable]() {
         if (!EditBookmarkPath(id, portable, oBrowserID->GetBrowserData(id, portable, bdBookmarkPath)))
             return;
         if (OnBrowsersChanged)
