@@ -33,6 +33,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <functional>
 
 // The options dialog, opened by the window's "Options..." and worked through its controls.
@@ -345,6 +350,59 @@ TEST_F(OptionsDialogTest, AFailedAutostartWriteIsShownAndTheBoxKeepsTheRealState
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith("The autostart entry could not be written"));
     EXPECT_FALSE(TAutostart::IsEnabled());
+}
+
+namespace {
+
+// Makes the entries of a folder impossible to remove, for root too, while it lives.
+class ImmutableFolder
+{
+public:
+    explicit ImmutableFolder(const QString& folder) : fd(open(folder.toLocal8Bit().constData(), O_RDONLY))
+    {
+        on = fd >= 0 && setFlag(true);
+    }
+    ~ImmutableFolder()
+    {
+        if (on)
+            setFlag(false);
+        if (fd >= 0)
+            close(fd);
+    }
+    bool on = false;
+
+private:
+    bool setFlag(bool immutable) const
+    {
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd;
+};
+
+} // namespace
+
+TEST_F(OptionsDialogTest, AFailedAutostartRemovalIsShownAndTheBoxStaysChecked)
+{
+    TfMain w;
+    ASSERT_TRUE(TAutostart::SetEnabled(true, ProgramFileName));
+    {
+        ImmutableFolder folder(QFileInfo(TAutostart::EntryFileName()).path());
+        if (!folder.on)
+            GTEST_SKIP() << "the file system cannot make a folder immutable here";
+        withOptions(w, [&](TfOptions& o) {
+            ASSERT_TRUE(o.cbAutoStart->isChecked());
+            click(o.cbAutoStart);
+            EXPECT_TRUE(o.cbAutoStart->isChecked());
+        });
+    }
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith("The autostart entry could not be removed"));
+    EXPECT_TRUE(TAutostart::IsEnabled());
+    EXPECT_TRUE(TAutostart::SetEnabled(false));
 }
 
 TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOnce)
