@@ -666,6 +666,7 @@ void TfMain::FormCreate()
     WireHTMLCommands();
     WireImportCommands();
     WirePortableCommands();
+    WireOptionsCommands();
     WireWebInfoCommands();
     WireScreenshotCommands();
     WireSearchCommands();

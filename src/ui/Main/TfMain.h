@@ -336,6 +336,15 @@ public:
     void AddPortableSearchItem(QMenu* menu);
 
 public:
+    // Options dialog (TfMainOptionsDialog.cpp).
+    void WireOptionsCommands();
+    // "Options...": the options dialog on `page` (a TfOptions page), made for this one use
+    // and run through ExecDialog.
+    void actOptionsExecute(int page = 0);
+    // Relabels every open window that has a translation list, this one included.
+    void TranslateOpenForms();
+
+public:
     // HTML bookmark files (TfMainHTML.cpp).
     void WireHTMLCommands();
     // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.

@@ -9,6 +9,7 @@
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "ui/Main/TSearchResultModel.h"
+#include "ui/Options/TfOptions.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
@@ -171,6 +172,7 @@ void TfMain::ShowGetInfoStatisticWindow()
             UpdateActions();
         };
         fStatisticInfo->OnStopAll = [this]() { actStopAllExecute(); };
+        fStatisticInfo->OnOptions = [this]() { actOptionsExecute(TfOptions::pgWebInfo); };
         fStatisticInfo->OnViewUnsuccessful = [this](TWebInfoKind kind) {
             if (ShowUnsuccessfulList)
                 ShowUnsuccessfulList(kind);
