@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,26 +27,41 @@ const QLatin1StringView kName("NAME=");
 const QLatin1StringView kLink("LINK=");
 const QLatin1StringView kAdded("ADDED=");
 
-// A value on its own line: line breaks and other control characters would split the line
-// or start an entry of their own when read back.
-QString oneLine(const QString& value)
+// The control characters (Unicode's Cc: C0, DEL and C1) would split a value's line or
+// start an entry of their own when read back; each becomes a blank.
+bool isControl(char16_t c)
 {
-    QString out = value;
-    for (QChar& c : out)
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    return out;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-void appendFolderStart(QStringList& lines, const TMBookmarks& record)
+void appendLine(QByteArray& lines, QLatin1StringView key, const QString& value)
 {
-    lines << kFolder << kName + oneLine(record.Name()) << QString();
+    lines.append(key.data(), key.size());
+    if (std::any_of(value.begin(), value.end(), [](QChar c) { return isControl(c.unicode()); })) {
+        QString blanked = value;
+        for (QChar& c : blanked)
+            if (isControl(c.unicode()))
+                c = u' ';
+        lines.append(blanked.toUtf8());
+    } else {
+        lines.append(value.toUtf8());
+    }
+    lines.append("\r\n");
 }
 
-void appendBookmark(QStringList& lines, const TMBookmarks& record)
+void appendFolderStart(QByteArray& lines, const TMBookmarks& record)
 {
-    lines << kUrl << kName + oneLine(record.Name()) << kLink + oneLine(record.Link())
-          << kAdded + QString::number(DateTimeToField(record.DateAdded())) << QString();
+    lines.append("[FOLDER]\r\n");
+    appendLine(lines, kName, record.Name());
+    lines.append("\r\n");
+}
+
+void appendBookmark(QByteArray& lines, const TMBookmarks& record)
+{
+    lines.append("[URL]\r\n");
+    appendLine(lines, kName, record.Name());
+    appendLine(lines, kLink, record.Link());
+    lines.append("ADDED=").append(QByteArray::number(DateTimeToField(record.DateAdded()))).append("\r\n\r\n");
 }
 
 // The file's lines with blanks, tabs and the CR of CR LF trimmed (values are trimmed
@@ -70,7 +86,6 @@ struct TEntryText
     QStringView Name;
     QStringView Link;
     QStringView Added;
-    bool HasAdded = false;
 };
 
 // Reads the attribute lines from `at` up to the next entry or the end of the input and
@@ -86,7 +101,6 @@ TEntryText readAttributes(const std::vector<QStringView>& lines, size_t& at)
             entry.Link = line.mid(kLink.size()).trimmed();
         } else if (line.startsWith(kAdded)) {
             entry.Added = line.mid(kAdded.size()).trimmed();
-            entry.HasAdded = true;
         }
     }
     return entry;
@@ -106,8 +120,9 @@ std::unique_ptr<TMBookmarks> bookmarkRecord(const TEntryText& entry, int id)
     auto record = std::make_unique<TMBookmarks>();
     record->SetName(entry.Name.toString());
     record->SetLink(entry.Link.toString());
+    // Without a whole number the date stays "not set".
     bool valid = false;
-    const qint64 seconds = entry.HasAdded ? entry.Added.toLongLong(&valid) : 0;
+    const qint64 seconds = entry.Added.toLongLong(&valid);
     if (valid)
         record->SetDateAdded(FieldToDateTime(seconds));
     record->SetBrowserID(qint16(id));
@@ -137,7 +152,7 @@ void parseEntries(QStringView text, int id, TImportTree& items)
 } // namespace
 
 void AddBookmarkToFile(const TVirtualTree* /*tree: the nodes know their children*/, const TVirtualNode* node,
-                       QStringList& lines)
+                       QByteArray& lines)
 {
     // A null entry closes the folder opened before it.
     std::vector<const TVirtualNode*> stack;
@@ -151,7 +166,7 @@ void AddBookmarkToFile(const TVirtualTree* /*tree: the nodes know their children
         const TVirtualNode* n = stack.back();
         stack.pop_back();
         if (!n) {
-            lines << kEnd << QString();
+            lines.append("[-]\r\n\r\n");
             continue;
         }
         const TMBookmarks* record = NodeRecord(n);
@@ -169,10 +184,8 @@ void AddBookmarkToFile(const TVirtualTree* /*tree: the nodes know their children
 
 bool CreateOldBookmarkFile(const TVirtualTree* tree, const TVirtualNode* node, const QString& filename)
 {
-    QStringList lines{kHeader, QString()};
-    AddBookmarkToFile(tree, node, lines);
-    lines << QString(); // so that the last line ends with CR LF too
-    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8();
+    QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF[[PINVAULT]]\r\n\r\n");
+    AddBookmarkToFile(tree, node, bytes);
     QSaveFile file(filename);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

@@ -2,8 +2,8 @@
 
 #include "browsers/ImportTree.h"
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 class TVirtualTree;
@@ -21,9 +21,10 @@ inline constexpr qint64 LegacyBookmarkFileLimit = qint64(64) * 1024 * 1024;
 // one only when complete. False when the file could not be written.
 bool CreateOldBookmarkFile(const TVirtualTree* tree, const TVirtualNode* node, const QString& filename);
 
-// Appends the lines of the children of `node` with their subtrees to `lines`. Control
-// characters in names and links become blanks, so a value always stays on its one line.
-void AddBookmarkToFile(const TVirtualTree* tree, const TVirtualNode* node, QStringList& lines);
+// Appends the lines of the children of `node` with their subtrees to `lines`, in UTF-8,
+// each ending with CR LF. Control characters in names and links become blanks, so a value
+// always stays on its one line.
+void AddBookmarkToFile(const TVirtualTree* tree, const TVirtualNode* node, QByteArray& lines);
 
 // Reads `filename` into the tree below `node`; every record made gets `id` as its browser
 // id. A folder merges with a child folder of the same name (any letter case); a bookmark
