@@ -683,6 +683,7 @@ void TfMain::FormCreate()
 
     CreateProxy();
     CreateWebPageInfo();
+    LoadClipboardLinks();
     LoadToolbarsLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
@@ -1095,7 +1096,10 @@ bool TfMain::FormCloseQuery()
     CheckIfThreadIsRun();
     if (GetWebPageInfo)
         GetWebPageInfo->SetCanShow(true);
-    return oPinvault->SaveBookmarksQuestins(vPVCategory);
+    const bool mayClose = oPinvault->SaveBookmarksQuestins(vPVCategory);
+    // The captured links are kept whatever the answer: they are not part of the collection.
+    SaveClipboardLinks();
+    return mayClose;
 }
 
 void TfMain::FormClose()

@@ -345,6 +345,17 @@ public:
     void TranslateOpenForms();
 
 public:
+    // The captured clipboard links kept between runs (TfMainClipboardFile.cpp).
+    // "Clipboard.clipbrd" in the program folder.
+    static QString ClipboardLinksFileName();
+    // Reads the file below the Clipboard folder at start; a missing or damaged file leaves
+    // the folder as it is, without a word.
+    void LoadClipboardLinks();
+    // Writes the Clipboard folder's links into the file when the window closes; a failure
+    // shows "Clipboard links not saved" and is otherwise ignored. False when it failed.
+    bool SaveClipboardLinks();
+
+public:
     // HTML bookmark files (TfMainHTML.cpp).
     void WireHTMLCommands();
     // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
