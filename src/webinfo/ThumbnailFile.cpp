@@ -33,13 +33,18 @@ QString CutToBytes(const QString& name, qsizetype bytes)
 
 } // namespace
 
-QString ThumbnailFile(const QString& link)
+QString ThumbnailName(const QString& link)
 {
     // ClearName turns every path separator into '_', so the name stays in the folder.
     QString name = ClearName(link, QLatin1Char('_')).left(kMaxNameCharacters);
     if (!name.isEmpty() && name.back().isHighSurrogate())
         name.chop(1);
-    return ThumbnailFolder + CutToBytes(name, kMaxNameBytes - kExtension.size()) + kExtension;
+    return CutToBytes(name, kMaxNameBytes - kExtension.size());
+}
+
+QString ThumbnailFile(const QString& link)
+{
+    return ThumbnailFolder + ThumbnailName(link) + kExtension;
 }
 
 bool SaveThumbnail(const QImage& picture, const QString& file, int quality)
