@@ -669,6 +669,7 @@ void TfMain::FormCreate()
     WireWebInfoCommands();
     WireSearchCommands();
     WireTagCommands();
+    WireThumbnailCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
