@@ -16,6 +16,8 @@ const QString kExtension = QStringLiteral(".jpg");
 // character or a surrogate pair.
 QString CutToBytes(const QString& name, qsizetype bytes)
 {
+    if (name.size() * 3 <= bytes) // no UTF-16 unit takes more than three bytes
+        return name;
     qsizetype used = 0;
     qsizetype end = 0;
     while (end < name.size()) {
