@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("Pinvault"));
     // Closing to the tray must not end the program with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    InitProgramFolders(ProgramDataFolder(QApplication::applicationDirPath()), QApplication::applicationFilePath());
+    InitProgramFolders(ProgramDataFolder(QApplication::applicationDirPath()),
+                       QApplication::applicationFilePath());
 
     TBrowsersID browsers;
     oBrowserID = &browsers;

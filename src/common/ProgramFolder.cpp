@@ -12,5 +12,6 @@ QString ProgramDataFolder(const QString& executableFolder)
         QFileInfo(folder.filePath(QStringLiteral("../share/applications/Pinvault.desktop"))).isFile();
     if (!installed)
         return executableFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pinvault");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Pinvault");
 }

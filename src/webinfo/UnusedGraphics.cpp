@@ -35,8 +35,7 @@ int DeleteUnsusedGraphics(const TVirtualTree* tree, const QString& folder, const
     const QSet<QString> used = UsedNames(tree, favicons);
     int deleted = 0;
     // Links are not followed, so nothing outside the folder is ever reached.
-    QDirIterator files(folder, {pattern}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(folder, {pattern}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QFileInfo file = files.nextFileInfo();
         if (!used.contains(file.completeBaseName().toLower()) && QFile::remove(file.filePath()))

@@ -1,8 +1,8 @@
+#include "webinfo/UnusedGraphics.h"
 #include "common/Globals.h"
 #include "model/BookmarkObject.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
-#include "webinfo/UnusedGraphics.h"
 
 #include "TempProgramDirectory.h"
 
@@ -55,16 +55,17 @@ TEST_F(UnusedGraphicsTest, FaviconsOfNoBookmarkGoAtAnyDepthAndCapitalsKeepTheirI
 {
     TVirtualNode* top = Folder(nullptr, QStringLiteral("Top"));
     Bookmark(top, QStringLiteral("http://WWW.Example.COM/page"));
-    TVirtualNode* deep = Folder(Folder(Folder(top, QStringLiteral("a")), QStringLiteral("b")), QStringLiteral("c"));
+    TVirtualNode* deep =
+        Folder(Folder(Folder(top, QStringLiteral("a")), QStringLiteral("b")), QStringLiteral("c"));
     Bookmark(deep, QStringLiteral("https://deep.net/x"));
     Bookmark(nullptr, QStringLiteral("http://used.org/"));
     // A folder's name is no link: its like-named icon is unused.
     Folder(top, QStringLiteral("folder.com"));
 
-    const QStringList files{QStringLiteral("example.com.ico"),     QStringLiteral("Used.Org.ICO"),
-                            QStringLiteral("sub/deep.net.ico"),    QStringLiteral("orphan.ico"),
-                            QStringLiteral("sub/more/gone.ico"),   QStringLiteral("folder.com.ico"),
-                            QStringLiteral("orphan.txt"),          QStringLiteral("example.com_page.jpg")};
+    const QStringList files{QStringLiteral("example.com.ico"),   QStringLiteral("Used.Org.ICO"),
+                            QStringLiteral("sub/deep.net.ico"),  QStringLiteral("orphan.ico"),
+                            QStringLiteral("sub/more/gone.ico"), QStringLiteral("folder.com.ico"),
+                            QStringLiteral("orphan.txt"),        QStringLiteral("example.com_page.jpg")};
     Touch(FaviconFolder, files);
 
     EXPECT_EQ(DeleteUnsusedGraphics(&tree, FaviconFolder, QStringLiteral("*.ico")), 3);
@@ -80,9 +81,9 @@ TEST_F(UnusedGraphicsTest, ThumbnailsAreMatchedByTheNameOfTheLinkNotOfItsDomain)
     Bookmark(top, QStringLiteral("https://www.site.com/a/b"));
     Bookmark(Folder(top, QStringLiteral("inner")), QStringLiteral("http://example.com/page"));
 
-    const QStringList files{QStringLiteral("site.com_a_b.jpg"),        QStringLiteral("x/SITE.COM_A_B.JPG"),
-                            QStringLiteral("example.com_page.jpg"),    QStringLiteral("example.com.jpg"),
-                            QStringLiteral("other.com.jpg"),           QStringLiteral("site.com_a_b.ico")};
+    const QStringList files{QStringLiteral("site.com_a_b.jpg"),     QStringLiteral("x/SITE.COM_A_B.JPG"),
+                            QStringLiteral("example.com_page.jpg"), QStringLiteral("example.com.jpg"),
+                            QStringLiteral("other.com.jpg"),        QStringLiteral("site.com_a_b.ico")};
     Touch(ThumbnailFolder, files);
 
     EXPECT_EQ(DeleteUnsusedGraphics(&tree, ThumbnailFolder, QStringLiteral("*.jpg")), 2);
