@@ -76,6 +76,7 @@ constexpr TProducedText kProduced[] = {
     {"Installed", ""}, {"Portable", ""},
     {"Please choose directory", ""},
     {"Browser not found!", ""},
+    {"The thumbnail could not be saved", ""},
 };
 // clang-format on
 

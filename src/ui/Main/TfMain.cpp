@@ -671,6 +671,7 @@ void TfMain::FormCreate()
     WireScreenshotCommands();
     WireSearchCommands();
     WireTagCommands();
+    WireThumbnailCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());

@@ -575,6 +575,21 @@ private:
     void elvTagsImagesItemChanged(QListWidgetItem* item);
     TTagIcons fTagIcons;
 
+public:
+    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (TfMainThumbnails.cpp).
+    void WireThumbnailCommands();
+    // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
+    // focused bookmark of the list; nothing when the list was not used last or for a folder.
+    void btEditScreenshotClick();
+    void imgEditClick() { btEditScreenshotClick(); }
+    // "Clear unused thumbnails and favicons".
+    void miClearUnusedThbFavClick();
+    // Deletes the files of `pattern` below `folder` that no bookmark of the tree uses;
+    // returns how many went.
+    int DeleteUnsusedGraphics(const QString& folder, const QString& pattern);
+    // The cell size of the list's thumbnail view, which sizes the editor's result.
+    QSize ThumbnailCellSize() const;
+
 Q_SIGNALS:
     // The window closed for good (not into the tray).
     void closed();
