@@ -8,6 +8,7 @@
 #include "model/BookmarkList.h"
 #include "model/VirtualTree.h"
 #include "settings/WebPageInfo.h"
+#include "store/PVPB.h"
 #include "ui/EditThumbnail/TfEditThumbnail.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TEditPanel.h"
@@ -267,6 +268,20 @@ TEST_F(ThumbnailEditorTest, ClearUnusedRemovesOnlyThePicturesNoBookmarkUses)
         EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
     for (const QString& name : gone)
         EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
+}
+
+TEST_F(ThumbnailEditorTest, ClearUnusedLeavesEveryCollectionsPicturesAloneWithoutACollectionFile)
+{
+    TfMain w;
+    SetCollectionFolders(QString()); // no collection file: the shared folders
+    const QString other = FaviconFolder + "other/site.example.ico";
+    ASSERT_TRUE(QDir().mkpath(FaviconFolder + "other"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+    w.Action("miClearUnusedThbFav")->trigger();
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 } // namespace

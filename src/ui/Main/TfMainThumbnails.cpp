@@ -6,6 +6,7 @@
 #include "model/BookmarkList.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
+#include "store/PVPB.h"
 #include "ui/EditThumbnail/TfEditThumbnail.h"
 #include "ui/Main/TBookmarkThumbnailDelegate.h"
 #include "ui/Main/TBookmarkThumbnailView.h"
@@ -54,6 +55,10 @@ void TfMain::btEditScreenshotClick()
 
 void TfMain::miClearUnusedThbFavClick()
 {
+    // Without a collection file the folders are the shared ones that hold every
+    // collection's pictures in folders of their own: none of them may go.
+    if (!oPinvault || oPinvault->BookmarkFileName().isEmpty())
+        return;
     DeleteUnsusedGraphics(FaviconFolder, QStringLiteral("*.ico"));
     DeleteUnsusedGraphics(ThumbnailFolder, QStringLiteral("*.jpg"));
 }
