@@ -669,6 +669,7 @@ void TfMain::FormCreate()
     WireWebInfoCommands();
     WireSearchCommands();
     WireTagCommands();
+    WireClipboardCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -736,6 +737,7 @@ void TfMain::UpdateActions()
     UpdateBrowserActions();
     UpdateSearchActions();
     UpdateTagActions();
+    UpdateClipboardActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     UpdateWebInfoActions();
     for (const QAction* action : fNotBuilt)
