@@ -157,15 +157,6 @@ bool AddFolder(TDropPlace& place, const QFileInfo& file, const std::function<boo
     return false;
 }
 
-// The link of a ".desktop" file of the link kind; empty for any other desktop entry.
-QString DesktopLink(const QString& file, QString& name)
-{
-    const TDesktopEntry entry(file);
-    if (entry.Value(QStringLiteral("Type")) != QLatin1String("Link"))
-        return QString();
-    name = entry.Value(QStringLiteral("Name"));
-    return entry.Value(QStringLiteral("URL"));
-}
 
 enum class TFileKind
 {
@@ -187,7 +178,8 @@ TFileKind KindOf(const QFileInfo& file)
         return TFileKind::Shortcut;
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
         return TFileKind::Html;
-    if (suffix == QLatin1String("desktop"))
+    // Of the desktop's entries only links are bookmarks; a program or a folder entry is not.
+    if (suffix == QLatin1String("desktop") && TDesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
         return TFileKind::DesktopLink;
     return TFileKind::Unknown;
 }
@@ -201,8 +193,10 @@ bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TF
         return !link.isEmpty() && place.Add(Bookmark(file.completeBaseName(), link));
     }
     case TFileKind::DesktopLink: {
-        QString name;
-        const QString link = DesktopLink(file.filePath(), name);
+        // Named as the file manager shows it.
+        const TDesktopEntry entry(file.filePath());
+        const QString name = entry.Value(QStringLiteral("Name"));
+        const QString link = entry.Value(QStringLiteral("URL"));
         return !link.isEmpty() && place.Add(Bookmark(name.isEmpty() ? file.completeBaseName() : name, link));
     }
     case TFileKind::Html:

@@ -3,6 +3,7 @@
 #include "model/VirtualTree.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QMimeData>
 
 namespace {

@@ -46,6 +46,9 @@ protected:
         file = path("c.pvdb");
         dest = add(root(), "Dest", true);
         ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
+        // As the program does after a save: the nodes of the file's rows, with their ids.
+        reopen(file);
+        dest = Child(root(), "Dest");
         drops = dir.path() + "/drops/";
         QDir().mkpath(drops);
     }
@@ -103,10 +106,12 @@ TEST(DroppedLinksTest, TheFirstLinkFormatInTheFixedOrderGivesTheLinks)
          {{"text/uri-list", "http://uri.example/"}, {"_NETSCAPE_URL", "http://n.example/\nNetscape"}},
          {{"http://n.example/", "Netscape"}}},
         {"Chromium: the uri-list, comments left out",
-         {{"text/uri-list", "# a comment\r\nhttp://c.example/a b\r\nhttp://d.example/\r\n"},
+         {{"text/uri-list", "# a comment\r\nhttp://c.example/a\r\nhttp://d.example/\r\n"},
           {"text/html", "<a href=\"http://c.example/\">C</a>"},
           {"text/plain", "http://c.example/"}},
          {{"http://c.example/a", ""}, {"http://d.example/", ""}}},
+        {"a link ends at white space", {{"text/x-moz-url", MozUrl("http://w.example/a b\tc\nW")}},
+         {{"http://w.example/a", "W"}}},
         {"a link too long", {{"text/uri-list", "http://l.example/" + QByteArray(9000, 'x')}}, {}},
         {"only html and text", {{"text/html", "<a href=\"http://h.example/\">H</a>"}, {"text/plain", "http://h.example/"}}, {}},
     };
@@ -114,7 +119,11 @@ TEST(DroppedLinksTest, TheFirstLinkFormatInTheFixedOrderGivesTheLinks)
         QMimeData data;
         for (const auto& [type, bytes] : c.formats)
             data.setData(type, bytes);
-        EXPECT_TRUE(TDropIntake::OfferedLinks(&data) == c.links) << c.what;
+        const QList<TDropIntake::TLink> links = TDropIntake::OfferedLinks(&data);
+        QStringList shown;
+        for (const TDropIntake::TLink& link : links)
+            shown << link.Link + " | " + link.Name;
+        EXPECT_TRUE(links == c.links) << c.what << ": " << shown.join(", ").toStdString();
     }
 }
 

@@ -91,6 +91,9 @@ TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAR
 {
     const QString file = path("c.pvdb");
     ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
+    // As the program does after a save: the nodes of the file's rows, with their ids.
+    reopen(file);
+    work = Child(root(), "Work");
     ASSERT_TRUE(store()->MoveToTrash(tree.get(), work));
     ASSERT_TRUE(NodeRecord(Child(work, "Paper"))->Deleted());
     const auto data = packed({work});
