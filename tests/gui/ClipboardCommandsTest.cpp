@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
 #include <QMimeData>
 #include <QStringEncoder>
@@ -303,8 +304,8 @@ TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
     QLineEdit* edit = w.cbSearchText->lineEdit();
     w.tbSearchText->show();
     edit->setText("copied words");
-    edit->setFocus();
-    ASSERT_EQ(w.focusWidget(), edit);
+    w.cbSearchText->setFocus(); // the box hands the keys to its line edit
+    ASSERT_TRUE(w.focusWidget() == w.cbSearchText || w.focusWidget() == edit);
     edit->selectAll();
     QCoreApplication::processEvents();
     ASSERT_TRUE(enabled(w, "aCopy"));
