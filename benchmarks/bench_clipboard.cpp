@@ -58,7 +58,8 @@ void BM_ClipboardChangeNewLink(benchmark::State& state)
     QClipboard* clipboard = QGuiApplication::clipboard();
     int i = 0;
     for (auto _ : state)
-        clipboard->setText(QStringLiteral("Have a look at https://new.example/article/%1 when you can").arg(i++));
+        clipboard->setText(
+            QStringLiteral("Have a look at https://new.example/article/%1 when you can").arg(i++));
     if (capturing.added != i)
         state.SkipWithError("a new link was not captured");
     state.counters["links"] = double(capturing.folder->ChildCount());
@@ -71,7 +72,8 @@ void BM_ClipboardChangeKnownLink(benchmark::State& state)
     QClipboard* clipboard = QGuiApplication::clipboard();
     int i = 0;
     for (auto _ : state)
-        clipboard->setText(QStringLiteral("HTTPS is no link, but https://SITE5.example/page?id=%1 is").arg(5 + 997 * (i++ % 20)));
+        clipboard->setText(QStringLiteral("HTTPS is no link, but https://SITE5.example/page?id=%1 is")
+                               .arg(5 + 997 * (i++ % 20)));
     if (capturing.added != 0)
         state.SkipWithError("a known link was captured again");
     state.counters["links"] = double(capturing.folder->ChildCount());

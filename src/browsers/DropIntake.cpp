@@ -157,7 +157,6 @@ bool AddFolder(TDropPlace& place, const QFileInfo& file, const std::function<boo
     return false;
 }
 
-
 enum class TFileKind
 {
     Shortcut,
@@ -179,7 +178,8 @@ TFileKind KindOf(const QFileInfo& file)
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
         return TFileKind::Html;
     // Of the desktop's entries only links are bookmarks; a program or a folder entry is not.
-    if (suffix == QLatin1String("desktop") && TDesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
+    if (suffix == QLatin1String("desktop") &&
+        TDesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
         return TFileKind::DesktopLink;
     return TFileKind::Unknown;
 }
@@ -202,7 +202,8 @@ bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TF
     case TFileKind::Html:
         return AddFolder(place, file, [&](TVirtualNode* folder) {
             const TBookMarkParser::TOutcome outcome = LoadHTML(tree, folder, file.filePath(), 0).Outcome;
-            return outcome != TBookMarkParser::TOutcome::Unreadable && outcome != TBookMarkParser::TOutcome::NoList;
+            return outcome != TBookMarkParser::TOutcome::Unreadable &&
+                   outcome != TBookMarkParser::TOutcome::NoList;
         });
     case TFileKind::Folder:
         return AddFolder(place, file, [&](TVirtualNode* folder) {
@@ -245,7 +246,8 @@ bool TDropIntake::AddUnicodeText(const QMimeData* data, TVirtualTree* tree, TVir
 {
     const QList<TLink> links = OfferedLinks(data);
     // File managers offer their files in the same formats; those are files, not links.
-    if (links.isEmpty() || std::all_of(links.begin(), links.end(), [](const TLink& l) { return IsLocalFile(l.Link); }))
+    if (links.isEmpty() ||
+        std::all_of(links.begin(), links.end(), [](const TLink& l) { return IsLocalFile(l.Link); }))
         return false;
     TDropPlace place(tree, target, mode);
     bool added = false;
@@ -255,7 +257,8 @@ bool TDropIntake::AddUnicodeText(const QMimeData* data, TVirtualTree* tree, TVir
     return added;
 }
 
-bool TDropIntake::AddFile(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target, TVTNodeAttachMode mode)
+bool TDropIntake::AddFile(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
+                          TVTNodeAttachMode mode)
 {
     const QStringList files = OfferedFiles(data);
     if (files.isEmpty())

@@ -19,8 +19,8 @@ constexpr TTranslation kMainWindow[] = {
     // Category tree
     Column("vPVCategory", 0, "Categories"),
     // Context menus
-    Caption("aCopy", "Copy"), Hint("aCopy", "Copies the selection and puts it on the Clipboard"),
-    Caption("aPaste", "Paste"), Hint("aPaste", "Inserts Clipboard contents"),
+    Caption("aCopy", "Copy"),
+    Caption("aPaste", "Paste"),
     Caption("aEdit", "Edit..."),
     Caption("aDelete", "Delete"),
     Caption("aRefresh", "Refresh"),

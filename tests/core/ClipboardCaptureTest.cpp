@@ -145,11 +145,13 @@ TEST_F(ClipboardCaptureTest, TheKeptLinksFollowDeletionsEditsAndBookmarksAddedBy
     EXPECT_NE(copy("http://b.example/"), nullptr);
     EXPECT_EQ(copy("http://EDITED.example/"), nullptr);
     // Added by someone else (a file read at start, a drop).
-    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://c.example/"), false);
+    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://c.example/"),
+                     false);
     EXPECT_EQ(copy("http://c.example/"), nullptr);
     // Replaced by someone else, with the count unchanged.
     tree->DeleteNode(folder->ChildList().back());
-    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://d.example/"), false);
+    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://d.example/"),
+                     false);
     EXPECT_EQ(copy("http://d.example/"), nullptr);
     EXPECT_NE(copy("http://c.example/"), nullptr);
 }

@@ -100,7 +100,8 @@ TEST(DroppedLinksTest, TheFirstLinkFormatInTheFixedOrderGivesTheLinks)
         {"moz-url with a byte-order mark, two links",
          {{"text/x-moz-url", MozUrl("http://a.example/\nA\nhttp://b.example/\nB", true)}},
          {{"http://a.example/", "A"}, {"http://b.example/", "B"}}},
-        {"moz-url written in UTF-8", {{"text/x-moz-url", "http://u.example/\nUTF-8 \xc3\xa4"}},
+        {"moz-url written in UTF-8",
+         {{"text/x-moz-url", "http://u.example/\nUTF-8 \xc3\xa4"}},
          {{"http://u.example/", QString::fromUtf8("UTF-8 \xc3\xa4")}}},
         {"the Netscape format before the uri-list",
          {{"text/uri-list", "http://uri.example/"}, {"_NETSCAPE_URL", "http://n.example/\nNetscape"}},
@@ -110,10 +111,13 @@ TEST(DroppedLinksTest, TheFirstLinkFormatInTheFixedOrderGivesTheLinks)
           {"text/html", "<a href=\"http://c.example/\">C</a>"},
           {"text/plain", "http://c.example/"}},
          {{"http://c.example/a", ""}, {"http://d.example/", ""}}},
-        {"a link ends at white space", {{"text/x-moz-url", MozUrl("http://w.example/a b\tc\nW")}},
+        {"a link ends at white space",
+         {{"text/x-moz-url", MozUrl("http://w.example/a b\tc\nW")}},
          {{"http://w.example/a", "W"}}},
         {"a link too long", {{"text/uri-list", "http://l.example/" + QByteArray(9000, 'x')}}, {}},
-        {"only html and text", {{"text/html", "<a href=\"http://h.example/\">H</a>"}, {"text/plain", "http://h.example/"}}, {}},
+        {"only html and text",
+         {{"text/html", "<a href=\"http://h.example/\">H</a>"}, {"text/plain", "http://h.example/"}},
+         {}},
     };
     for (const auto& c : cases) {
         QMimeData data;
@@ -157,15 +161,14 @@ TEST_F(DropIntakeTest, EachKindOfFileBecomesWhatItHoldsAndIsStored)
 {
     put("Shortcut.url", Shortcut("http://s.example/"));
     put("Link.desktop", "[Desktop Entry]\nType=Link\nName=Desktop link\nURL=http://d.example/\n");
-    put("Export.html",
-        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Inner</H3>\n<DL><p>\n"
-        "<DT><A HREF=\"http://i.example/\">In HTML</A>\n</DL><p>\n</DL><p>\n");
+    put("Export.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Inner</H3>\n<DL><p>\n"
+                       "<DT><A HREF=\"http://i.example/\">In HTML</A>\n</DL><p>\n</DL><p>\n");
     put("Favorites/News/Paper.url", Shortcut("http://p.example/"));
     put("Favorites/Top.url", Shortcut("http://t.example/"));
 
     EXPECT_TRUE(dropFiles({"Shortcut.url", "Link.desktop", "Export.html", "Favorites"}));
 
-    const QStringList expected{"Shortcut*",  "Desktop link*", "Export", "-Inner", "--In HTML*",
+    const QStringList expected{"Shortcut*", "Desktop link*", "Export",   "-Inner", "--In HTML*",
                                "Favorites", "-News",         "--Paper*", "-Top*"};
     EXPECT_EQ(Shape(*tree, dest), expected);
     EXPECT_EQ(NodeRecord(Child(dest, "Desktop link"))->Link(), "http://d.example/");

@@ -47,8 +47,8 @@ TEST_F(NodeTransferTest, ASubtreeTravelsWholeWithoutLoginPasswordOrUnlockedMark)
     const auto data = packed({work});
     TVirtualNode* dest = add(root(), "Dest", true);
 
-    const QList<TVirtualNode*> made = TNodeTransfer::Insert(data.get(), tree.get(), dest,
-                                                            TVTNodeAttachMode::amAddChildLast);
+    const QList<TVirtualNode*> made =
+        TNodeTransfer::Insert(data.get(), tree.get(), dest, TVTNodeAttachMode::amAddChildLast);
 
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(Shape(*tree, dest), QStringList({"Work", "-Sub", "--Mail*", "-Paper*"}));
@@ -79,7 +79,8 @@ TEST_F(NodeTransferTest, APayloadOfAnotherVersionOrCutShortAddsNothing)
         QMimeData data;
         data.setData(TNodeTransfer::MimeType(), bad);
         const int before = tree->TotalCount();
-        EXPECT_TRUE(TNodeTransfer::Insert(&data, tree.get(), root(), TVTNodeAttachMode::amAddChildLast).isEmpty());
+        EXPECT_TRUE(
+            TNodeTransfer::Insert(&data, tree.get(), root(), TVTNodeAttachMode::amAddChildLast).isEmpty());
         EXPECT_EQ(tree->TotalCount(), before);
     }
     QMimeData none;
@@ -102,7 +103,8 @@ TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAR
         TNodeTransfer::Insert(data.get(), tree.get(), root(), TVTNodeAttachMode::amAddChildLast);
 
     ASSERT_EQ(made.size(), 1);
-    for (TVirtualNode* n = made[0]; n && (n == made[0] || tree->HasAsParent(n, made[0])); n = tree->GetNext(n)) {
+    for (TVirtualNode* n = made[0]; n && (n == made[0] || tree->HasAsParent(n, made[0]));
+         n = tree->GetNext(n)) {
         EXPECT_FALSE(NodeRecord(n)->Deleted()) << NodeRecord(n)->Name().toStdString();
         EXPECT_GT(NodeRecord(n)->IDIndex(), 0) << NodeRecord(n)->Name().toStdString();
     }

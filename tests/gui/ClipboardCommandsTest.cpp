@@ -12,16 +12,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolBar>
 #include <QMimeData>
 #include <QStringEncoder>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 
 #include <memory>
@@ -203,7 +203,8 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     TVirtualNode* top = find(w, "Top");
     oPinvault->Store()->EditStringOfBookmark(server.url("/password"), w.vPVCategory,
                                              TBookProperties::bpPassword, top);
-    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.vPVCategory, TBookProperties::bpLogin, top);
+    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.vPVCategory, TBookProperties::bpLogin,
+                                             top);
     w.vPVCategoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
     w.vPVCategoryClick(w.vPVCategoryView);
     const int row = w.elBookmarks->IndexOfNode(top);
@@ -226,7 +227,8 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     clipboard->setText(server.url("/on"));
     EXPECT_EQ(captured(), QStringList{server.url("/on")});
     w.WebInfoRunner()->WaitForAll();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
 }
 
 TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
@@ -363,7 +365,8 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
     writeFile("drops/picture.png", "\x89PNG\r\n");
     writeFile("drops/Later.url", "[InternetShortcut]\r\nURL=http://l.example/\r\n");
     QList<QUrl> urls;
-    for (const char* name : {"Shortcut.url", "Site.desktop", "Saved.html", "Folder", "picture.png", "Later.url"})
+    for (const char* name :
+         {"Shortcut.url", "Site.desktop", "Saved.html", "Folder", "picture.png", "Later.url"})
         urls << QUrl::fromLocalFile(drops + name);
     QMimeData files;
     files.setUrls(urls);
@@ -404,4 +407,32 @@ TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
     EXPECT_FALSE(move.isAccepted());
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(find(w, "The Story"), nullptr);
+}
+
+TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAndMovesNothingHere)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TVirtualNode* work = find(w, "Work");
+    // What the other copy's drag offers: its marker, naming its own model, and its nodes.
+    QMimeData other;
+    {
+        const std::unique_ptr<QMimeData> own(w.fCategoryModel->mimeData({index(w, work)}));
+        other.setData(TCategoryTreeModel::TreeNodesMimeType(), "1:other model");
+        other.setData("application/x-pinvault-nodes", own->data("application/x-pinvault-nodes"));
+        EXPECT_TRUE(w.fCategoryModel->IsOwnDrag(own.get()));
+        EXPECT_FALSE(w.fCategoryModel->IsOwnDrag(&other));
+    }
+    selectInTree(w, work);
+
+    EXPECT_TRUE(dropOn(w, other, dest));
+
+    EXPECT_EQ(subtree(w, dest), QStringList({"Work", "-In folder"}));
+    EXPECT_EQ(work->Parent, oPinvault->RootNode()) << "the selection here stays where it is";
+    open(w, dialogs, fileName);
+    EXPECT_EQ(subtree(w, find(w, "Dest")), QStringList({"Work", "-In folder"}));
 }

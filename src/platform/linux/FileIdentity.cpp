@@ -6,7 +6,9 @@
 
 std::optional<TFileIdentity> FileIdentity(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return TFileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
