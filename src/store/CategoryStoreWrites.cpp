@@ -503,10 +503,9 @@ void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* nod
     if (!parent)
         return;
     // The stream carried the original's row ids; the copy has no rows, and gets them only
-    // where the collection stores it.
-    // A copy belongs wholly to its new place: in the Trash or out of it down to the last
-    // bookmark (the file keeps the flag per row, and a reload files rows by it), and
-    // editable wherever the collection keeps it, as a reload would make it.
+    // where the collection stores it. It belongs wholly to its new place: in the Trash or
+    // out of it down to the last bookmark (the file keeps the flag per row, and a reload
+    // files rows by it), and editable wherever the collection keeps it, as a reload makes it.
     const bool deleted = parent->Deleted();
     const bool intoCollection = parent->BrowserID() == 0;
     const auto settle = [deleted, intoCollection](TMBookmarks* r) {

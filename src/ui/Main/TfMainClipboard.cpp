@@ -9,7 +9,6 @@
 #include "model/VirtualTree.h"
 #include "search/BookmarkSearch.h"
 #include "store/PVPB.h"
-#include "ui/Main/TCategoryTreeModel.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
