@@ -1,18 +1,27 @@
 #include "browsers/BrowserObject.h"
 #include "common/Globals.h"
+#include "common/ProgramFolder.h"
 #include "ui/Main/TfMain.h"
 #include "ui/TMessagePrompt.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The pictures live in the window library, which does not register them by itself.
+    Q_INIT_RESOURCE(pinvault);
     QApplication::setApplicationName(QStringLiteral("Pinvault"));
     QApplication::setApplicationVersion(QStringLiteral(PINVAULT_VERSION));
+    // Every window and the tray show the application icon; the desktop entry's name lets
+    // the desktop match the running program to its entry.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("Pinvault"));
     // Closing to the tray must not end the program with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    InitProgramFolders(QApplication::applicationDirPath(), QApplication::applicationFilePath());
+    InitProgramFolders(ProgramDataFolder(QApplication::applicationDirPath()),
+                       QApplication::applicationFilePath());
 
     TBrowsersID browsers;
     oBrowserID = &browsers;

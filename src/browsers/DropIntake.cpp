@@ -9,6 +9,7 @@
 #include "platform/DesktopEntry.h"
 #include "search/NodeDeletion.h"
 #include "store/CategoryStore.h"
+#include "store/LegacyBookmarkFile.h"
 #include "store/PVPB.h"
 
 #include <QFileInfo>
@@ -162,6 +163,7 @@ enum class TFileKind
     Shortcut,
     DesktopLink,
     Html,
+    LegacyText,
     Folder,
     Unknown
 };
@@ -177,6 +179,8 @@ TFileKind KindOf(const QFileInfo& file)
         return TFileKind::Shortcut;
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
         return TFileKind::Html;
+    if (suffix == QLatin1String("pvpb") || suffix == QLatin1String("txt"))
+        return TFileKind::LegacyText;
     // Of the desktop's entries only links are bookmarks; a program or a folder entry is not.
     if (suffix == QLatin1String("desktop") &&
         TDesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
@@ -204,6 +208,10 @@ bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TF
             const TBookMarkParser::TOutcome outcome = LoadHTML(tree, folder, file.filePath(), 0).Outcome;
             return outcome != TBookMarkParser::TOutcome::Unreadable &&
                    outcome != TBookMarkParser::TOutcome::NoList;
+        });
+    case TFileKind::LegacyText:
+        return AddFolder(place, file, [&](TVirtualNode* folder) {
+            return LoadPVBookmarks(tree, folder, file.filePath(), 0).Error.isEmpty();
         });
     case TFileKind::Folder:
         return AddFolder(place, file, [&](TVirtualNode* folder) {

@@ -10,8 +10,8 @@ struct TVirtualNode;
 enum class TVTNodeAttachMode;
 
 // What other programs drop on the category tree: links dragged from a browser, and files
-// from a file manager (Internet shortcuts, ".desktop" links, bookmark HTML files, legacy
-// bookmark text files, favourites folders). Each new entry goes to the drop place, the
+// from a file manager (Internet shortcuts, ".desktop" links, bookmark HTML files, old text
+// bookmark files (".pvpb", ".txt"), favourites folders). Each new entry goes to the drop place, the
 // first at the target with the attach mode and each further one behind the one before,
 // and is stored when it lies in the collection. Main thread only.
 class TDropIntake

@@ -5,8 +5,10 @@
 #include "browsers/HTML.h"
 #include "browsers/InternetExplorer.h"
 #include "model/TreeHelpers.h"
+#include "common/TextCodec.h"
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
+#include "store/LegacyBookmarkFile.h"
 #include "store/PVPB.h"
 
 #include <QDir>
@@ -49,6 +51,10 @@ TStoreFormat DetectStoreFormat(const QString& path)
     QByteArray start = head(path);
     if (start.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return IsFirefoxPlaces(path) ? TStoreFormat::FirefoxPlaces : TStoreFormat::Unknown;
+    const QString suffix = info.suffix().toLower();
+    const bool namedLegacy = suffix == QLatin1String("pvpb") || suffix == QLatin1String("txt");
+    if (LooksLikeLegacyBookmarkText(DecodeTextFile(start), namedLegacy))
+        return TStoreFormat::LegacyText;
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
     if (start.trimmed().startsWith('{'))
@@ -77,6 +83,8 @@ TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& pat
         return LoadJSONBookmarks(VT, node, path, iID, progress);
     case TStoreFormat::UrlFolder:
         return LoadIEDir(VT, path, node, iID, progress);
+    case TStoreFormat::LegacyText:
+        return LoadPVBookmarks(VT, node, path, iID);
     case TStoreFormat::Unknown:
         break;
     }

@@ -15,10 +15,13 @@ enum class TStoreFormat
     Html,          // a Netscape bookmark file
     FirefoxPlaces, // Firefox's places.sqlite
     ChromiumJson,  // the "Bookmarks" file of Chrome, Chromium and Opera
-    UrlFolder      // a folder of Internet shortcut (.url) files
+    UrlFolder,     // a folder of Internet shortcut (.url) files
+    LegacyText     // the program's own text bookmark file of earlier versions
 };
 
-// What `path` holds, judged by its content, not its name.
+// What `path` holds, judged by its content, not its name; only the program's own text
+// file of earlier versions may also be known by its name (".pvpb", ".txt") and its entry
+// lines when it lacks its header.
 TStoreFormat DetectStoreFormat(const QString& path);
 
 // The name of the folder an import of `path` goes into: a folder's own name, a file's

@@ -19,6 +19,8 @@ public:
 
     // The system's HTTP proxy, or nothing when none is set.
     static std::optional<Proxy> HttpProxy();
+    // The system's proxy setting as it stands (trimmed); empty when none is set.
+    static QString HttpProxySetting();
     // Reads a proxy setting of the forms "host", "host:port" and
     // "scheme://user:password@host:port/"; user and password are percent-decoded.
     // Nothing when it names no host.

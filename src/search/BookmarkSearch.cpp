@@ -50,12 +50,22 @@ QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSea
     if (words.isEmpty())
         return hits;
     const quint8 part = partOf(kind);
-    ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TVirtualNode* node) {
-        const TSearchIndex::TEntry& e = entry(node, part);
-        const QString& searched = kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text;
-        if (std::any_of(words.cbegin(), words.cend(),
-                        [&](const QString& w) { return occursIn(w, searched); }))
-            hits << node;
+    // Views, not references: making an entry may move the others, never their texts.
+    std::vector<QStringView> texts;
+    ForEachBookmarkBatch(*fTree, nullptr, fFolderOpen, [&](std::span<TVirtualNode* const> nodes) {
+        // Each text lies on its own in memory: all of a batch are asked for before the
+        // first is read.
+        texts.clear();
+        for (const TVirtualNode* node : nodes) {
+            const TSearchIndex::TEntry& e = entry(node, part);
+            const QString& searched = kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text;
+            __builtin_prefetch(searched.constData());
+            texts.push_back(searched);
+        }
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (std::any_of(words.cbegin(), words.cend(),
+                            [&](const QString& w) { return occursIn(w, texts[i]); }))
+                hits << nodes[i];
     });
     return hits;
 }

@@ -3,6 +3,7 @@
 #include "model/VirtualTree.h"
 
 #include <functional>
+#include <span>
 
 // Whether the bookmarks of a password-protected folder may be shown now. The window answers
 // from its password commands, the tools from the collection's password; an empty function
@@ -14,3 +15,10 @@ using TFolderOpen = std::function<bool(const TVirtualNode* folder)>;
 // Walks with the tree's own order, so no depth of folders costs stack.
 void ForEachBookmark(const TVirtualTree& tree, const TVirtualNode* top, const TFolderOpen& folderOpen,
                      const std::function<void(TVirtualNode*)>& visit);
+
+// The same walk, handing the bookmarks over a few dozen at a time, in tree order. Records
+// lie scattered in memory and a scan of all of them waits mostly on memory: the walk asks
+// for the records of a whole batch before it reads the first, so the waits overlap, and a
+// visitor can do the same for what it reads next. Visitors only read the tree.
+void ForEachBookmarkBatch(const TVirtualTree& tree, const TVirtualNode* top, const TFolderOpen& folderOpen,
+                          const std::function<void(std::span<TVirtualNode* const> bookmarks)>& visit);

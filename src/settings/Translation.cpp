@@ -71,10 +71,12 @@ constexpr TProducedText kProduced[] = {
     {"Categories", ""},
     {"New tag", ""}, {"New category", ""},
     {"Please choose bookmarks to remove", ""},
+    {"The picture could not be added", ""},
     {"Are you sure you want to delete", "?"},
     {"Installed", ""}, {"Portable", ""},
     {"Please choose directory", ""},
     {"Browser not found!", ""},
+    {"The thumbnail could not be saved", ""},
 };
 // clang-format on
 

@@ -16,6 +16,8 @@ const QString kExtension = QStringLiteral(".jpg");
 // character or a surrogate pair.
 QString CutToBytes(const QString& name, qsizetype bytes)
 {
+    if (name.size() * 3 <= bytes) // no UTF-16 unit takes more than three bytes
+        return name;
     qsizetype used = 0;
     qsizetype end = 0;
     while (end < name.size()) {
@@ -33,13 +35,18 @@ QString CutToBytes(const QString& name, qsizetype bytes)
 
 } // namespace
 
-QString ThumbnailFile(const QString& link)
+QString ThumbnailName(const QString& link)
 {
     // ClearName turns every path separator into '_', so the name stays in the folder.
     QString name = ClearName(link, QLatin1Char('_')).left(kMaxNameCharacters);
     if (!name.isEmpty() && name.back().isHighSurrogate())
         name.chop(1);
-    return ThumbnailFolder + CutToBytes(name, kMaxNameBytes - kExtension.size()) + kExtension;
+    return CutToBytes(name, kMaxNameBytes - kExtension.size());
+}
+
+QString ThumbnailFile(const QString& link)
+{
+    return ThumbnailFolder + ThumbnailName(link) + kExtension;
 }
 
 bool SaveThumbnail(const QImage& picture, const QString& file, int quality)

@@ -12,6 +12,7 @@
 #include "webinfo/LinkCheck.h"
 #include "webinfo/OneTitle.h"
 #include "webinfo/PageInfo.h"
+#include "webinfo/ScreenshotThread.h"
 #include "webinfo/WebInfoRuns.h"
 #include "webinfo/WebInfoWork.h"
 
@@ -279,8 +280,13 @@ TCategoryStore* storeOf(const TVirtualTree* tree)
 } // namespace
 
 TWebInfoRunner::TWebInfoRunner(TVirtualTree* tree, QObject* parent)
-    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<TOneTitle>(tree))
+    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<TOneTitle>(tree)),
+      fScreenshots(std::make_unique<TScreenshotThread>(tree, fStatistics))
 {
+    connect(fScreenshots.get(), &TScreenshotThread::thumbnailApplied, this,
+            [this](TVirtualNode* node) { Q_EMIT resultApplied(TWebInfoKind::Screenshot, node); });
+    connect(fScreenshots.get(), &TScreenshotThread::finished, this,
+            [this] { Q_EMIT runFinished(TWebInfoKind::Screenshot); });
     for (TWebInfoKind kind : kWebInfoKinds)
         if (WorkerSlots(kind) > 0)
             fRuns[size_t(kind)] = std::make_unique<TRun>(*this, kind);
@@ -291,11 +297,14 @@ TWebInfoRunner::~TWebInfoRunner()
     fClosing = true;
     StopAll();
     fOneTitle->Close();
+    fScreenshots->Close();
     WaitForAll();
 }
 
 bool TWebInfoRunner::Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes)
 {
+    if (kind == TWebInfoKind::Screenshot)
+        return !fClosing && fScreenshots->Start(linksOf(*fTree, nodes));
     TRun* run = fRuns[size_t(kind)].get();
     if (!run || fClosing || run->Active())
         return false;
@@ -306,6 +315,8 @@ bool TWebInfoRunner::Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes)
 
 bool TWebInfoRunner::Active(TWebInfoKind kind) const
 {
+    if (kind == TWebInfoKind::Screenshot)
+        return fScreenshots->Active();
     const TRun* run = fRuns[size_t(kind)].get();
     return run && run->Active();
 }
@@ -320,6 +331,8 @@ bool TWebInfoRunner::AnyActive() const
 
 void TWebInfoRunner::Stop(TWebInfoKind kind)
 {
+    if (kind == TWebInfoKind::Screenshot)
+        fScreenshots->Stop();
     if (TRun* run = fRuns[size_t(kind)].get())
         run->Stop();
 }
@@ -349,7 +362,7 @@ bool TWebInfoRunner::busy() const
     for (const auto& run : fRuns)
         if (run && run->Busy())
             return true;
-    return fOneTitle->Busy();
+    return fOneTitle->Busy() || fScreenshots->Busy();
 }
 
 void TWebInfoRunner::applyResult(TWebInfoKind kind, quint64 id, const TResult& result)

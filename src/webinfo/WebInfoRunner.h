@@ -9,6 +9,7 @@
 #include <memory>
 
 class TOneTitle;
+class TScreenshotThread;
 class TVirtualTree;
 struct TVirtualNode;
 
@@ -17,7 +18,9 @@ struct TVirtualNode;
 // with an HTTP client of its own. Workers never touch the tree: at the start the main
 // thread hands the run a flat list of (node id, link); every result comes back to the main
 // thread by a blocking queued call that looks the node up by its id, so a node deleted
-// meanwhile simply gets no result. Lives on the main thread.
+// meanwhile simply gets no result. Screenshots have a run of their own without workers
+// (TScreenshotThread), started, stopped and waited for here like the others. Lives on the
+// main thread.
 class TWebInfoRunner : public QObject
 {
     Q_OBJECT
@@ -28,8 +31,8 @@ public:
 
     // Starts a run of `kind` over `nodes`: a link counts once per time it is selected, a
     // folder stands for every link below it at any depth, in tree order. Does nothing
-    // and answers false while a run of that kind is active, or for a kind this build takes
-    // no runs of.
+    // and answers false while a run of that kind is active, or for screenshots when no
+    // browser to render them is there.
     bool Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes);
     // Whether a run of `kind` is still walking its links (its last workers may be
     // finishing after it no longer is).
@@ -46,6 +49,9 @@ public:
     // sets only its record's name; one queue thread serves every such fetch and counts as a
     // busy worker until its queue is empty. No counter and no database row is touched.
     void FetchTitle(TVirtualNode* node);
+
+    // The screenshot run, for its render time limit.
+    TScreenshotThread& Screenshots() { return *fScreenshots; }
 
     TWebInfoStatistics& Statistics() { return fStatistics; }
     const TWebInfoStatistics& Statistics() const { return fStatistics; }
@@ -71,6 +77,7 @@ private:
     TWebInfoStatistics fStatistics;
     std::unique_ptr<TRun> fRuns[kWebInfoKinds.size()];
     std::unique_ptr<TOneTitle> fOneTitle;
+    std::unique_ptr<TScreenshotThread> fScreenshots;
     // Set while the runner is destroyed: results still arriving are dropped.
     bool fClosing = false;
 };

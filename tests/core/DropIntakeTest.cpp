@@ -3,6 +3,7 @@
 #include "TreePersistenceFixture.h"
 
 #include "browsers/DropIntake.h"
+#include "store/LegacyBookmarkFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,26 @@ TEST_F(DropIntakeTest, EachKindOfFileBecomesWhatItHoldsAndIsStored)
                                "Favorites", "-News",         "--Paper*", "-Top*"};
     EXPECT_EQ(Shape(*tree, dest), expected);
     EXPECT_EQ(NodeRecord(Child(dest, "Desktop link"))->Link(), "http://d.example/");
+    reopen(file);
+    EXPECT_EQ(Shape(*tree, Child(root(), "Dest")), expected);
+}
+
+TEST_F(DropIntakeTest, OldTextBookmarkFilesBecomeFoldersNamedAfterThem)
+{
+    // Written by the program's own writer, from a folder outside the collection.
+    TVirtualNode* source = add(tree->RootNode(), "Source", true);
+    TVirtualNode* inner = add(source, "Inner", true);
+    add(inner, "Kept", false, "http://kept.example/");
+    add(source, "Top", false, "http://top.example/");
+    ASSERT_TRUE(CreateOldBookmarkFile(tree.get(), source, drops + "Old.pvpb"));
+    ASSERT_TRUE(CreateOldBookmarkFile(tree.get(), inner, drops + "notes.txt"));
+    tree->DeleteNode(source);
+
+    EXPECT_TRUE(dropFiles({"Old.pvpb", "notes.txt"}));
+
+    const QStringList expected{"Old", "-Inner", "--Kept*", "-Top*", "notes", "-Kept*"};
+    EXPECT_EQ(Shape(*tree, dest), expected);
+    EXPECT_EQ(NodeRecord(Child(Child(dest, "Old"), "Top"))->BrowserID(), 0);
     reopen(file);
     EXPECT_EQ(Shape(*tree, Child(root(), "Dest")), expected);
 }

@@ -400,7 +400,7 @@ TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
     EXPECT_EQ(total, 250u);
     EXPECT_EQ(keys.size(), 167);
     EXPECT_TRUE(FormTranslations("TfPleaseWait").empty());
-    EXPECT_EQ(ProducedTexts().size(), 37u);
+    EXPECT_EQ(ProducedTexts().size(), 39u);
 }
 
 } // namespace

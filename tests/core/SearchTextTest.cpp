@@ -190,6 +190,44 @@ TEST_F(SearchTextTest, LockedProtectedFoldersStayClosedToEveryAnswer)
     EXPECT_EQ(search.SearchByText("hidden", tSearchText).size(), 3);
 }
 
+TEST_F(SearchTextTest, ClosedFoldersOfAnySizeAnywhereInTheWalkLeaveOutExactlyTheirBookmarks)
+{
+    // Closed folders smaller and larger than the walk's batches, at the start, in the middle
+    // and at the end of one: every bookmark outside them is met once, in tree order.
+    QStringList expected;
+    int serial = 0;
+    auto open = [&](TVirtualNode* parent, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("open %1").arg(serial++);
+            t.link(parent, name, QStringLiteral("http://%1.example/").arg(serial));
+            expected << name;
+        }
+    };
+    auto closed = [&](int count) {
+        TVirtualNode* f = t.folder(t.root, QStringLiteral("closed %1").arg(serial));
+        NodeRecord(f)->SetFolderPass(true);
+        TVirtualNode* inner = t.folder(f, QStringLiteral("inner"));
+        for (int i = 0; i < count; ++i)
+            t.link(i % 2 ? inner : f, QStringLiteral("shut %1").arg(serial++), QStringLiteral("http://x.example/"));
+    };
+    closed(3);
+    open(t.root, 10);
+    closed(200);
+    open(t.folder(t.root, "plain folder"), 70);
+    closed(1);
+    closed(63);
+    open(t.root, 5);
+    closed(500);
+
+    search.SetFolderOpen([](const TVirtualNode*) { return false; });
+    QStringList met;
+    ForEachBookmark(t.tree, nullptr, [](const TVirtualNode*) { return false; },
+                    [&](TVirtualNode* node) { met << NodeRecord(node)->Name(); });
+    EXPECT_EQ(met, expected);
+    EXPECT_EQ(SearchTree::names(search.SearchByText("open", tSearchText)), expected);
+    EXPECT_TRUE(search.SearchByText("shut", tSearchText).isEmpty());
+}
+
 TEST_F(SearchTextTest, AnswersStayRightWhileNodesComeAndGoInAnyOrder)
 {
     // Bookmarks added as first children come in tree order against their ids.

@@ -130,9 +130,8 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
         EXPECT_EQ(action->text(), a.caption);
         EXPECT_EQ(action->shortcut(), QKeySequence(a.shortcut)) << a.name;
     }
-    EXPECT_FALSE(w.Action("aGetScreenshot")->isEnabled());
-    EXPECT_FALSE(w.Action("miClearUnusedThbFav")->isEnabled());
-    EXPECT_FALSE(w.ActionIsBuilt(w.Action("aGetScreenshot")));
+    EXPECT_TRUE(w.ActionIsBuilt(w.Action("aGetScreenshot")));
+    EXPECT_TRUE(w.ActionIsBuilt(w.Action("miClearUnusedThbFav")));
     EXPECT_TRUE(w.ActionIsBuilt(w.Action("aEncode")));
     EXPECT_TRUE(w.Action("actAbout")->isEnabled());
     EXPECT_TRUE(w.Action("miExit")->isEnabled());

@@ -13,6 +13,7 @@
 #include "store/sqlite/SQLiteStatement.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -201,10 +202,17 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
     EXPECT_TRUE(dialogs.messages[0].contains("--remote-debugging-port=9222"));
 
     QFile::remove(firefox);
+    QStringList shown;
+    w.ExecDialog = [&](QDialog* dialog) {
+        shown << dialog->objectName();
+        return int(QDialog::Rejected);
+    };
     clickInList(w, find(w, "In folder"));
     QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1], "Browser not found!");
+    // Then the options dialog, where the browser paths are set.
+    EXPECT_EQ(shown, QStringList{"fOptions"});
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(stored("In folder", "hits").toInt(), 0);
     EXPECT_EQ(NodeRecord(option)->Hits(), 0);

@@ -5,6 +5,8 @@
 #include "ScriptedDialogs.h"
 
 #include "model/BookmarkList.h"
+#include "search/BookmarkSearch.h"
+#include "search/SearchHistory.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TSearchResultModel.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
@@ -152,6 +154,43 @@ TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultF
     EXPECT_EQ(listNames().size(), 4) << "a blank text leaves the results as they are";
 }
 
+TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHistory)
+{
+    add(root, "Alpha one", "http://one.example/");
+    add(root, "Alps", "http://two.example/");
+    add(root, "Other", "http://three.example/");
+    w().show();
+    w().Action("aFind")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    QLineEdit* box = w().cbSearchText->lineEdit();
+
+    QTest::keyClicks(box, "alp");
+    EXPECT_TRUE(w().Search()->SearchResultNodes().isEmpty()) << "no keystroke waits for a search";
+    QTest::keyClicks(box, "h"); // typed within the pause: only "alph" is searched
+    QTRY_COMPARE(listNames(), QStringList({"Alpha one"}));
+    EXPECT_EQ(w().vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_TRUE(box->hasFocus()) << "the typing goes on in the box";
+    EXPECT_TRUE(w().SearchHistory().Entries().isEmpty()) << "only a search asked for joins the history";
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::qWait(2 * TfMain::kTypingPauseMs);
+    EXPECT_EQ(listNames(), QStringList({"Alpha one"})) << "an emptied box searches nothing";
+}
+
+TEST_F(SearchCommandsTest, TheToolbarButtonTogglesTheSearchBarAndShowsItsState)
+{
+    QAction* button = w().Action("aToolbarSearchButton");
+    ASSERT_TRUE(button->isCheckable());
+    w().tbSearchText->show();
+    button->trigger();
+    EXPECT_FALSE(w().tbSearchText->isVisibleTo(&w()));
+    EXPECT_FALSE(button->isChecked());
+    button->trigger();
+    EXPECT_TRUE(w().tbSearchText->isVisibleTo(&w()));
+    EXPECT_TRUE(button->isChecked());
+}
+
 TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
 {
     search("beta");
@@ -234,8 +273,12 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     w().Action("aCheckCopies")->trigger();
     EXPECT_EQ(w().SearchResults()->CheckedNodes(),
               (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
+    // The Delete key of the result list deletes as the toolbar's Delete does.
     dialogs.answer(TUserPrompt::Yes);
-    w().Action("aDeleteDuplicates")->trigger();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().elvDomains->setFocus();
+    QTest::keyClick(w().elvDomains, Qt::Key_Delete);
     EXPECT_EQ(dialogs.questions, QStringList({"Are you sure you want to delete?"}));
     EXPECT_EQ(resultNames(), QStringList({"First"}));
     EXPECT_EQ(listNames(), QStringList({"No link either"})) << "the listed folder lost both copies";

@@ -96,6 +96,8 @@ TEST_F(StatisticInfoTest, ButtonsAndLinksGoToTheHooks)
     w.OnStop = [&](TWebInfoKind kind) { stopped << kind; };
     w.OnStopAll = [&]() { ++stopAll; };
     w.OnViewUnsuccessful = [&](TWebInfoKind kind) { viewed << kind; };
+    int options = 0;
+    w.OnOptions = [&]() { ++options; };
     w.show();
     for (TWebInfoKind kind : kWebInfoKinds)
         EXPECT_EQ(w.StopButton(kind)->isEnabled(), kind == TWebInfoKind::Favicon) << int(kind);
@@ -108,8 +110,8 @@ TEST_F(StatisticInfoTest, ButtonsAndLinksGoToTheHooks)
     // A run that has ended takes its Stop button with it at the next refresh.
     w.IsActive = [](TWebInfoKind) { return false; };
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !w.StopButton(TWebInfoKind::Favicon)->isEnabled(); }, 2000));
-    // Until the options dialog exists its link cannot be used.
-    EXPECT_FALSE(w.OptionsLink()->isEnabled());
+    QTest::mouseClick(w.OptionsLink(), Qt::LeftButton);
+    EXPECT_EQ(options, 1);
 }
 
 TEST_F(StatisticInfoTest, EscapeClosesAndThePlaceIsKeptInTheSettings)

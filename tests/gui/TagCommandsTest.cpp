@@ -301,3 +301,93 @@ TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
     EXPECT_EQ(items(w.elvTagsImages), QStringList{"site.example"});
     EXPECT_FALSE(QFile::exists(TagFolder + "none.example.ico"));
 }
+
+TEST_F(TagCommandsTest, CategoriesMoveIntoOtherCategoriesButNeverIntoTheirOwnBranch)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    TTagCategoryTree* tree = w.vtTagsCategory;
+    QTreeWidgetItem* root = tree->RootItem();
+    QTreeWidgetItem* work = tree->AddNode(root, "Work", true);
+    QTreeWidgetItem* inner = tree->AddNode(work, "Inner", true);
+    QTreeWidgetItem* jobs = tree->AddNode(work, "jobs", false);
+    QTreeWidgetItem* home = tree->AddNode(root, "Home", true);
+
+    struct Case {
+        QList<QTreeWidgetItem*> selected;
+        QTreeWidgetItem* target;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{work}, inner, false}, // its own descendant
+        {{work}, work, false},  // itself
+        {{work}, jobs, false},  // a tag takes nothing
+        {{root}, home, false},  // the root stays on top
+        {{jobs}, home, true},
+        {{work, inner}, home, true},
+    };
+    for (const Case& c : cases) {
+        tree->clearSelection();
+        for (QTreeWidgetItem* item : c.selected)
+            item->setSelected(true);
+        EXPECT_EQ(tree->AcceptsMoveInto(c.target), c.accepted) << c.target->text(0).toStdString();
+    }
+
+    // Work and Inner selected: Work moves with its whole branch, Inner stays inside it.
+    ASSERT_TRUE(tree->MoveSelectionInto(home));
+    EXPECT_EQ(work->parent(), home);
+    EXPECT_EQ(inner->parent(), work);
+    EXPECT_EQ(jobs->parent(), work);
+    EXPECT_EQ(root->childCount(), 1);
+    EXPECT_TRUE(home->isExpanded());
+}
+
+TEST_F(TagCommandsTest, CategoriesSortByTheCaseSensitiveOrderOfTheirCharacters)
+{
+    ScriptedDialogs dialogs;
+    TfMain w;
+    TTagCategoryTree* tree = w.vtTagsCategory;
+    for (const char* name : {"b", "a", "Z", "B", "_x"})
+        tree->AddNode(tree->RootItem(), name, true);
+    QStringList order;
+    for (int i = 0; i < tree->RootItem()->childCount(); ++i)
+        order << tree->RootItem()->child(i)->text(0);
+    EXPECT_EQ(order, QStringList({"B", "Z", "_x", "a", "b"}));
+}
+
+TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
+{
+    CreateCollection();
+    QDir().mkpath(TagFolder);
+    savePicture(TagFolder + "work.ico", "ICO");
+    savePicture(TagFolder + "home.ico", "ICO");
+    ScriptedDialogs dialogs;
+    TfMain w;
+    dialogs.pickFile(fileName);
+    w.Action("aOpen")->trigger();
+    TVirtualNode* box = folder(w, oPinvault->RootNode(), "Box");
+    TVirtualNode* page = tagged(w, box, "page", "old");
+    w.Action("miTagImageManager")->trigger();
+    ASSERT_EQ(items(w.elvTagsImages), QStringList({"home", "work"}));
+    w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "work"));
+
+    QAbstractItemModel* model = w.vPVCategoryView->model();
+    auto dropOn = [&](const QMimeData* data, TVirtualNode* target) {
+        const QModelIndex at = index(w, target);
+        return model->canDropMimeData(data, Qt::CopyAction, -1, 0, at) &&
+               model->dropMimeData(data, Qt::CopyAction, -1, 0, at);
+    };
+    std::unique_ptr<QMimeData> picture(
+        w.elvTagsImages->model()->mimeData({w.elvTagsImages->currentIndex()}));
+    ASSERT_TRUE(dropOn(picture.get(), box));
+    EXPECT_EQ(NodeRecord(box)->Tag(), "work");
+    EXPECT_EQ(storedTags().value("Box"), "work");
+    EXPECT_EQ(NodeRecord(page)->Tag(), "old") << "the folder's bookmarks keep theirs";
+
+    // Not outside the collection, and never from the list of all tags.
+    EXPECT_FALSE(dropOn(picture.get(), oPinvault->TrashNode()));
+    w.Action("aAllTags")->trigger();
+    std::unique_ptr<QMimeData> words(w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
+    EXPECT_FALSE(dropOn(words.get(), box));
+    EXPECT_EQ(NodeRecord(box)->Tag(), "work");
+}

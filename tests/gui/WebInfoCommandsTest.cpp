@@ -243,7 +243,7 @@ TEST_F(WebInfoCommandsTest, StopAllEndsTheWalkAndTheActionsFollowTheRuns)
     clickInTree(sites);
     EXPECT_TRUE(enabled("actGetAll"));
     EXPECT_FALSE(enabled("actStopAll"));
-    EXPECT_FALSE(enabled("aGetScreenshot")); // screenshots come with their own run
+    EXPECT_TRUE(enabled("aGetScreenshot"));
 
     w().Action("aGetTitle")->trigger();
     EXPECT_TRUE(enabled("actStopAll"));

@@ -18,15 +18,21 @@ int portNumber(const QString& text)
 
 } // namespace
 
-std::optional<TSystemProxy::Proxy> TSystemProxy::HttpProxy()
+QString TSystemProxy::HttpProxySetting()
 {
     // The lower-case name is the older convention and the one most tools read first.
     for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
         const QString value = qEnvironmentVariable(name).trimmed();
         if (!value.isEmpty())
-            return Parse(value);
+            return value;
     }
-    return std::nullopt;
+    return QString();
+}
+
+std::optional<TSystemProxy::Proxy> TSystemProxy::HttpProxy()
+{
+    const QString setting = HttpProxySetting();
+    return setting.isEmpty() ? std::nullopt : Parse(setting);
 }
 
 std::optional<TSystemProxy::Proxy> TSystemProxy::Parse(const QString& setting)

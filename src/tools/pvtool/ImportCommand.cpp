@@ -91,7 +91,7 @@ TToolCommand ImportCommand()
     return {QStringLiteral("import"),
             QStringLiteral("SOURCE --into FILE.pvdb"),
             QStringLiteral("import a bookmark store (HTML file, places.sqlite, Bookmarks file, folder "
-                           "of .url files) into a folder named after it"),
+                           "of .url files, .pvpb or .txt bookmark text file) into a folder named after it"),
             false,
             nullptr,
             runImport};

@@ -6,6 +6,7 @@
 #include "settings/Language.h"
 #include "settings/Translation.h"
 #include "ui/Main/TImageLists.h"
+#include "ui/Options/TfOptions.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -315,6 +316,8 @@ void TfFindPortableBrowser::vBrowserPathChecked(QListWidgetItem* item)
 {
     if (TBrowserParent* browser = oBrowserID->GetObject(idIndex))
         browser->Browser().Portable().SetPath(pathOf(item));
+    if (fOptions)
+        fOptions->UpdatePortableBrowsers();
 }
 
 void TfFindPortableBrowser::vBookmarkPathChecked(QListWidgetItem* item)
@@ -323,6 +326,8 @@ void TfFindPortableBrowser::vBookmarkPathChecked(QListWidgetItem* item)
         browser->Bookmarks().Portable().SetPath(pathOf(item));
         ImportBookmarksByIndexAndPortable(idIndex, true);
     }
+    if (fOptions)
+        fOptions->UpdatePortableBrowsers();
 }
 
 void TfFindPortableBrowser::vBrowserPathDblClick(QListWidgetItem* item)

@@ -18,8 +18,12 @@ TBookmarkThumbnailDelegate::TBookmarkThumbnailDelegate(const TBookmarkListModel*
 
 QSize TBookmarkThumbnailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {TThumbnailCache::Width + 2 * kMargin,
-            TThumbnailCache::Height + option.fontMetrics.height() + 3 * kMargin};
+    return CellSize(option.fontMetrics);
+}
+
+QSize TBookmarkThumbnailDelegate::CellSize(const QFontMetrics& font)
+{
+    return {TThumbnailCache::Width + 2 * kMargin, TThumbnailCache::Height + font.height() + 3 * kMargin};
 }
 
 void TBookmarkThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

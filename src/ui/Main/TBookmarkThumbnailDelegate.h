@@ -15,6 +15,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The size of every cell: a picture and one line of `font` below it.
+    static QSize CellSize(const QFontMetrics& font);
 
 private:
     const TBookmarkListModel* fModel;

@@ -6,6 +6,7 @@
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TImageLists.h"
+#include "ui/Main/TTagListWidget.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -264,6 +265,7 @@ QStringList TCategoryTreeModel::mimeTypes() const
     return {TreeNodesMimeType(),
             TBookmarkListModel::ListItemsMimeType(),
             TNodeTransfer::MimeType(),
+            TTagListWidget::ImageMimeType(),
             QStringLiteral("text/uri-list"),
             QStringLiteral("text/x-moz-url"),
             QStringLiteral("text/html"),

@@ -4,6 +4,7 @@
 #include "ui/Main/TTagListWidget.h"
 
 #include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMimeData>
 
 #include <utility>
@@ -101,15 +102,84 @@ QMimeData* TTagCategoryTree::mimeData(const QList<QTreeWidgetItem*>& items) cons
     return TTagListWidget::TagsMimeData(TagsOf(items));
 }
 
+QList<QTreeWidgetItem*> TTagCategoryTree::topMostSelected() const
+{
+    QList<QTreeWidgetItem*> items;
+    // Tree order: a pre-order walk, skipping the branch below an item once it is taken.
+    std::vector<QTreeWidgetItem*> stack;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        stack.push_back(topLevelItem(i));
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        if (item->isSelected()) {
+            items << item;
+            continue;
+        }
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            stack.push_back(item->child(i));
+    }
+    return items;
+}
+
+bool TTagCategoryTree::AcceptsMoveInto(const QTreeWidgetItem* target) const
+{
+    if (!IsCategory(target))
+        return false;
+    const QList<QTreeWidgetItem*> items = topMostSelected();
+    if (items.isEmpty())
+        return false;
+    for (const QTreeWidgetItem* up = target; up; up = up->parent())
+        if (items.contains(up))
+            return false; // onto itself or into its own branch
+    // The root stays the only top item.
+    return !items.contains(RootItem());
+}
+
+bool TTagCategoryTree::MoveSelectionInto(QTreeWidgetItem* target)
+{
+    if (!AcceptsMoveInto(target))
+        return false;
+    const QList<QTreeWidgetItem*> items = topMostSelected();
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = items[i];
+        QTreeWidgetItem* from = item->parent();
+        from->takeChild(from->indexOfChild(item));
+        target->insertChild(0, item);
+        item->setSelected(true);
+    }
+    target->setExpanded(true);
+    return true;
+}
+
 void TTagCategoryTree::dragMoveEvent(QDragMoveEvent* event)
 {
-    // Tags arrive from the tag lists only, and only onto a category.
+    // Tags arrive from the tag lists only, and only onto a category; items of the tree
+    // itself move into a category outside their own branch.
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
     const bool fromList = qobject_cast<TTagListWidget*>(event->source()) != nullptr;
-    if (!fromList || !IsCategory(itemAt(event->position().toPoint()))) {
+    const bool accepted = event->source() == this ? AcceptsMoveInto(target) : fromList && IsCategory(target);
+    if (!accepted) {
         event->ignore();
         return;
     }
     QTreeWidget::dragMoveEvent(event);
+}
+
+void TTagCategoryTree::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this) {
+        QTreeWidget::dropEvent(event);
+        return;
+    }
+    // Taken here, not by the view, which would drop copies of the tags and, on a move,
+    // remove the originals afterwards.
+    if (MoveSelectionInto(itemAt(event->position().toPoint()))) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 bool TTagCategoryTree::dropMimeData(QTreeWidgetItem* parent, int, const QMimeData* data, Qt::DropAction)

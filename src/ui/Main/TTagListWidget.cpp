@@ -32,6 +32,16 @@ QStringList TTagListWidget::TagsOf(const QMimeData* data)
     return QString::fromUtf8(data->data(MimeType())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QString TTagListWidget::ImageMimeType()
+{
+    return QStringLiteral("application/x-pinvault-tag-image");
+}
+
+QString TTagListWidget::ImageTagOf(const QMimeData* data)
+{
+    return data ? QString::fromUtf8(data->data(ImageMimeType())) : QString();
+}
+
 QString TTagListWidget::ItemTag(const QListWidgetItem* item)
 {
     return item ? item->data(Qt::UserRole).toString() : QString();
@@ -54,7 +64,10 @@ QMimeData* TTagListWidget::mimeData(const QList<QListWidgetItem*>& items) const
     QStringList tags;
     for (const QListWidgetItem* item : items)
         tags << ItemTag(item);
-    return TagsMimeData(tags);
+    QMimeData* data = TagsMimeData(tags);
+    if (CarriesImage && currentItem())
+        data->setData(ImageMimeType(), ItemTag(currentItem()).toUtf8());
+    return data;
 }
 
 void TTagListWidget::dragEnterEvent(QDragEnterEvent* event)

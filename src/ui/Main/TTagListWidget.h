@@ -20,6 +20,12 @@ public:
     static QMimeData* TagsMimeData(const QStringList& tags);
     // The tag words of a drag, or an empty list when it carries none.
     static QStringList TagsOf(const QMimeData* data);
+    // The format a tag picture's drag adds: the tag of the list's current item, whose
+    // picture a folder takes when the drag ends on it.
+    static QString ImageMimeType();
+    static QString ImageTagOf(const QMimeData* data);
+    // The image manager's drags carry their current item's picture as well.
+    bool CarriesImage = false;
 
     // The tag of an item: its name as stored, not the caption being edited.
     static QString ItemTag(const QListWidgetItem* item);

@@ -86,6 +86,10 @@ void TThumbnailCache::loaded(const QString& file, const QImage& image)
 {
     if (!fPending.remove(file))
         return; // asked before a Clear
+    if (fStale.remove(file)) {
+        Q_EMIT ready(file); // the view asks again and gets the new picture
+        return;
+    }
     if (image.isNull())
         fMissing.insert(file);
     else
@@ -99,4 +103,13 @@ void TThumbnailCache::Clear()
     fImages.clear();
     fMissing.clear();
     fPending.clear();
+    fStale.clear();
+}
+
+void TThumbnailCache::Forget(const QString& file)
+{
+    fImages.remove(file);
+    fMissing.remove(file);
+    if (fPending.contains(file))
+        fStale.insert(file);
 }

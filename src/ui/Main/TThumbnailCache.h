@@ -33,6 +33,9 @@ public:
     QImage Picture(const QString& file, TState* state = nullptr);
     // Forgets every picture and drops the questions not yet answered.
     void Clear();
+    // Forgets the picture of `file`, which was written anew: the next question decodes it
+    // again, and a decoding under way is not kept.
+    void Forget(const QString& file);
 
     // The thumbnail file of a link: ThumbnailFolder + its file-name form + ".jpg".
     static QString FileOf(const QString& link);
@@ -48,5 +51,6 @@ private:
     QCache<QString, QImage> fImages;
     QSet<QString> fMissing;
     QSet<QString> fPending;
+    QSet<QString> fStale; // pending, but written anew since they were asked for
     QThreadPool fPool;
 };

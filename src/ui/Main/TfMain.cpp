@@ -666,9 +666,12 @@ void TfMain::FormCreate()
     WireHTMLCommands();
     WireImportCommands();
     WirePortableCommands();
+    WireOptionsCommands();
     WireWebInfoCommands();
+    WireScreenshotCommands();
     WireSearchCommands();
     WireTagCommands();
+    WireThumbnailCommands();
     WireClipboardCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
@@ -682,6 +685,7 @@ void TfMain::FormCreate()
 
     CreateProxy();
     CreateWebPageInfo();
+    LoadClipboardLinks();
     LoadToolbarsLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
@@ -1095,7 +1099,10 @@ bool TfMain::FormCloseQuery()
     CheckIfThreadIsRun();
     if (GetWebPageInfo)
         GetWebPageInfo->SetCanShow(true);
-    return oPinvault->SaveBookmarksQuestins(vPVCategory);
+    const bool mayClose = oPinvault->SaveBookmarksQuestins(vPVCategory);
+    // The captured links are kept whatever the answer: they are not part of the collection.
+    SaveClipboardLinks();
+    return mayClose;
 }
 
 void TfMain::FormClose()
@@ -1105,8 +1112,15 @@ void TfMain::FormClose()
 
 void TfMain::FormDestroy()
 {
-    // Focus moves while the widgets go; the window is no longer one to be told about it.
+    // Focus moves and docks and bars hide while the widgets go; the window is no longer
+    // one to be told about it.
     disconnect(qApp, nullptr, this, nullptr);
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        disconnect(dock, nullptr, this, nullptr);
+        disconnect(dock->toggleViewAction(), nullptr, this, nullptr);
+    }
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        disconnect(bar, nullptr, this, nullptr);
     vPVCategory->OnExpanding = nullptr;
     FreeWebInfoRunner();
     fPassword.reset();

@@ -336,6 +336,26 @@ public:
     void AddPortableSearchItem(QMenu* menu);
 
 public:
+    // Options dialog (TfMainOptionsDialog.cpp).
+    void WireOptionsCommands();
+    // "Options...": the options dialog on `page` (a TfOptions page), made for this one use
+    // and run through ExecDialog.
+    void actOptionsExecute(int page = 0);
+    // Relabels every open window that has a translation list, this one included.
+    void TranslateOpenForms();
+
+public:
+    // The captured clipboard links kept between runs (TfMainClipboardFile.cpp).
+    // "Clipboard.clipbrd" in the program folder.
+    static QString ClipboardLinksFileName();
+    // Reads the file below the Clipboard folder at start; a missing or damaged file leaves
+    // the folder as it is, without a word.
+    void LoadClipboardLinks();
+    // Writes the Clipboard folder's links into the file when the window closes; a failure
+    // shows "Clipboard links not saved" and is otherwise ignored. False when it failed.
+    bool SaveClipboardLinks();
+
+public:
     // HTML bookmark files (TfMainHTML.cpp).
     void WireHTMLCommands();
     // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
@@ -439,6 +459,18 @@ private:
     QPointer<TfStatisticInfo> fStatisticInfo;
 
 public:
+    // Screenshots (TfMainScreenshot.cpp).
+    void WireScreenshotCommands();
+    // Starts a screenshot run over `nodes` unless one is active; without a browser to
+    // render pages it says so once and starts nothing.
+    void GetThumbnails(const QList<TVirtualNode*>& nodes);
+    void UpdateScreenshotActions();
+
+private:
+    // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
+    void ThumbnailFileWritten(const QString& file);
+
+public:
     // Search and result views (TfMainSearch.cpp).
     TBookmarkSearch* Search() const { return fSearch.get(); }
     void WireSearchCommands();
@@ -447,6 +479,9 @@ public:
     void btSearchTextClick();
     // Searches the box's text into the Search result folder and lists it.
     void FindText();
+    // Typing in the search box searches once the typing pauses this long; a keystroke in
+    // the pause starts it again, so no keystroke waits for a search of the text before it.
+    static constexpr int kTypingPauseMs = 250;
     // Selects the Search result folder and lists it through the selection driver.
     void SelectSearchResultNode();
     // Shows `nodes` in the result panel under `caption` as the list of `kind`.
@@ -482,6 +517,8 @@ private:
     bool FoundText_2(const TMBookmarks& record, const QString& word) const;
     std::unique_ptr<TBookmarkSearch> fSearch;
     std::unique_ptr<TSearchHistory> fSearchHistory;
+    class QTimer* fTypingPause = nullptr;
+    void cbSearchTextEdited(const QString& text);
     TSearchResultModel* fSearchResults = nullptr;
     // "All domains": one row a domain; activating one searches it.
     class QStandardItemModel* fDomainList = nullptr;
@@ -539,6 +576,20 @@ private:
     TTagIcons fTagIcons;
 
 public:
+    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (TfMainThumbnails.cpp).
+    void WireThumbnailCommands();
+    // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
+    // focused bookmark of the list; nothing when the list was not used last or for a folder.
+    void btEditScreenshotClick();
+    void imgEditClick() { btEditScreenshotClick(); }
+    // "Clear unused thumbnails and favicons".
+    void miClearUnusedThbFavClick();
+    // Deletes the files of `pattern` below `folder` that no bookmark of the tree uses;
+    // returns how many went.
+    int DeleteUnsusedGraphics(const QString& folder, const QString& pattern);
+    // The cell size of the list's thumbnail view, which sizes the editor's result.
+    QSize ThumbnailCellSize() const;
+
     // The clipboard and drops from other programs (TfMainClipboard.cpp, TfMainDrops.cpp):
     // links copied anywhere captured into the Clipboard folder, "Copy" and "Paste" of tree
     // nodes (also between running copies of the program) and text in edit boxes, and

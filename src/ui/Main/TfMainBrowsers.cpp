@@ -1,6 +1,7 @@
 #include "ui/Main/TfMain.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSettingsEdit.h"
 #include "browsers/Chrome.h"
 #include "browsers/DefaultBrowser.h"
 #include "browsers/Firefox.h"
@@ -11,6 +12,7 @@
 #include "model/VirtualTree.h"
 #include "platform/Shell.h"
 #include "settings/Language.h"
+#include "settings/Translation.h"
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "ui/Main/TCategoryTreeDelegate.h"
@@ -294,7 +296,9 @@ void TfMain::RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPo
             BrowserArguments(record->Link(), oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
     }
     if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
-        ShowMessage(Localized(QStringLiteral("Browser not found")) + QStringLiteral("!"));
+        ShowMessage(Localized(BrowserNotFoundKey()));
+        // So that the user can set the browser paths.
+        actOptionsExecute();
         return;
     }
     if (!arguments) {
@@ -404,23 +408,13 @@ void TfMain::FillInstalledMenu(QMenu* menu, TBrowserParent* browser)
     });
     connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
             this, [this, browser]() {
-                const QString file =
-                    Prompt()->GetOpenFileName(Localized(QStringLiteral("Bookmarks")), QString());
-                if (file.isEmpty())
-                    return;
-                browser->Bookmarks().Installed().SetPath(file);
-                browser->UpdateBookmarks(false);
-                vPVCategoryClick(vPVCategoryView);
+                if (EditBookmarkPath(browser->ID(), false, browser->Bookmarks().Installed().Path()))
+                    vPVCategoryClick(vPVCategoryView);
             });
     menu->addSeparator();
     menu->addMenu(Localized(QStringLiteral("Browsers")))->addAction(browser->Browser().Installed().Path());
     connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
-            this, [browser]() {
-                const QString file =
-                    Prompt()->GetOpenFileName(Localized(QStringLiteral("Browsers")), QString());
-                if (QFileInfo(file).isFile() && QFileInfo(file).isExecutable())
-                    browser->Browser().Installed().SetPath(file);
-            });
+            this, [browser]() { EditBrowserPath(browser->ID(), false, browser->Browser().Installed().Path()); });
 }
 
 void TfMain::FillPortableMenu(QMenu* menu, TBrowserParent* browser)

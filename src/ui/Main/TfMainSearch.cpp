@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -96,9 +97,30 @@ void TfMain::WireSearchCommands()
         }
     });
     connect(Action(QStringLiteral("btSearchText")), &QAction::triggered, this, &TfMain::btSearchTextClick);
+    fTypingPause = new QTimer(this);
+    fTypingPause->setSingleShot(true);
+    fTypingPause->setInterval(kTypingPauseMs);
+    connect(fTypingPause, &QTimer::timeout, this, [this]() {
+        // The search lists its result through the tree; the typing goes on in the box.
+        const bool typing = cbSearchText->hasFocus();
+        FindText();
+        if (typing)
+            cbSearchText->setFocus();
+    });
+    connect(cbSearchText->lineEdit(), &QLineEdit::textEdited, this, &TfMain::cbSearchTextEdited);
     connect(Action(QStringLiteral("aFind")), &QAction::triggered, this, [this]() {
         tbSearchText->show();
         cbSearchText->setFocus();
+    });
+    QAction* searchBar = Action(QStringLiteral("aToolbarSearchButton"));
+    searchBar->setCheckable(true);
+    searchBar->setChecked(tbSearchText->isVisibleTo(this));
+    connect(searchBar, &QAction::triggered, this, [this, searchBar]() {
+        tbSearchText->setVisible(!tbSearchText->isVisibleTo(this));
+        searchBar->setChecked(tbSearchText->isVisibleTo(this));
+    });
+    connect(tbSearchText, &QToolBar::visibilityChanged, this, [this, searchBar]() {
+        searchBar->setChecked(tbSearchText->isVisibleTo(this));
     });
 
     fSearchResults = new TSearchResultModel(vPVCategory, this);
@@ -136,13 +158,15 @@ void TfMain::WireSearchCommands()
             &TfMain::aGoToBookmarkPosExecute);
     connect(Action(QStringLiteral("aFindSelected")), &QAction::triggered, this,
             &TfMain::Findselectedtext1Click);
-    for (const char* name : {"aFind", "btSearchText", "aFindDuplicates", "aDeleteDuplicates", "aCheckCopies",
+    for (const char* name : {"aFind", "aToolbarSearchButton", "btSearchText", "aFindDuplicates", "aDeleteDuplicates", "aCheckCopies",
                              "aGoToBookmarkPos", "aFindSelected"})
         SetBuilt(QString::fromLatin1(name));
 }
 
 void TfMain::UpdateSearchActions()
 {
+    // The bar also comes and goes with the settings and the toolbar's own menu.
+    Action(QStringLiteral("aToolbarSearchButton"))->setChecked(tbSearchText->isVisibleTo(this));
     // Delete stays on with nothing checked: its message tells what to do first.
     const bool duplicates = SearchTypeOther == tDuplicate && !pnAdditional->isHidden();
     Action(QStringLiteral("aDeleteDuplicates"))->setEnabled(duplicates);
@@ -199,8 +223,17 @@ void TfMain::btSearchTextClick()
     FindText();
 }
 
+void TfMain::cbSearchTextEdited(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        fTypingPause->stop();
+    else
+        fTypingPause->start();
+}
+
 void TfMain::FindText()
 {
+    fTypingPause->stop();
     const QString text = cbSearchText->currentText();
     if (text.trimmed().isEmpty() || !oPinvault)
         return;

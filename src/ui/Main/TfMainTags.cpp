@@ -136,6 +136,7 @@ void TfMain::CreateTagPages()
     auto* imageBar = new QToolBar(tsTags->widget(0));
     elvTagsImages = new TTagListWidget(tsTags);
     elvTagsImages->setObjectName(QStringLiteral("elvTagsImages"));
+    elvTagsImages->CarriesImage = true;
     elvTagsImages->setSortingEnabled(true);
     elvTagsImages->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     connect(AddButton(imageBar, "btAddImageTag", "Add image"), &QAction::triggered, this,

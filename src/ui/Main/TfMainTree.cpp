@@ -13,6 +13,7 @@
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TCategoryTreeModel.h"
 #include "ui/Main/TImageLists.h"
+#include "ui/Main/TTagListWidget.h"
 #include "ui/Password/TPasswordCommands.h"
 
 #include <QAction>
@@ -298,6 +299,13 @@ bool TfMain::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, TVirtual
     }
     if (ReservedNode(target) || ReservedNode(parent))
         return false;
+    // A tag picture from the image manager names the tag of a collection folder; the
+    // window's other tag lists drop nothing here.
+    if (data->hasFormat(TTagListWidget::ImageMimeType()))
+        return InCollection(target) && NodeRecord(target)->Folder() &&
+               !TTagListWidget::ImageTagOf(data).isEmpty();
+    if (data->hasFormat(TTagListWidget::MimeType()))
+        return false;
     if (fCategoryModel->IsOwnDrag(data)) {
         // Every dragged node must pass: one folder dropped into its own subtree would
         // take the whole drop with it.
@@ -342,6 +350,10 @@ bool TfMain::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, T
                     if (gone.contains(elBookmarks->Node(i)))
                         elBookmarks->Delete(i);
             }
+        } else if (data->hasFormat(TTagListWidget::ImageMimeType())) {
+            oPinvault->Store()->EditStringOfBookmark(TTagListWidget::ImageTagOf(data), vPVCategory,
+                                                     TBookProperties::bpTag, target);
+            UpdateDataFromEditWindow();
         } else {
             InsertDropData(data, target, mode, action);
             vPVCategoryClick(vPVCategoryView);

@@ -9,6 +9,7 @@
 #include "store/CategoryStore.h"
 #include "store/PVPB.h"
 #include "ui/Main/TSearchResultModel.h"
+#include "ui/Options/TfOptions.h"
 #include "ui/WebInfo/TfStatisticInfo.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-// The "Get info" actions and their tags; "Get Screenshot" waits for the screenshot run.
+// The "Get info" actions and their tags; "Get Screenshot" (tag 1) is wired with the
+// screenshot commands.
 const struct
 {
     const char* Name;
@@ -100,6 +102,7 @@ void TfMain::UpdateWebInfoActions()
     Action(QStringLiteral("aGetKeywords"))->setEnabled(idle(TWebInfoKind::Keywords));
     Action(QStringLiteral("aGetDescription"))->setEnabled(idle(TWebInfoKind::Description));
     Action(QStringLiteral("actStopAll"))->setEnabled(runner->AnyActive());
+    UpdateScreenshotActions();
 }
 
 QList<TVirtualNode*> TfMain::WebInfoSelection() const
@@ -128,12 +131,18 @@ void TfMain::GetInfoByIndex(int index, const QList<TVirtualNode*>& nodes)
     if (SearchTypeOther == tThumbnail || SearchTypeOther == tTitle || SearchTypeOther == tFavicon ||
         SearchTypeOther == tDeadCheck)
         SearchResults()->Clear();
+    const auto start = [this, &nodes](TWebInfoKind kind) {
+        if (kind == TWebInfoKind::Screenshot)
+            GetThumbnails(nodes);
+        else
+            fWebInfoRunner->Start(kind, nodes);
+    };
     if (index > 0) {
-        fWebInfoRunner->Start(kindOfTag(index), nodes);
+        start(kindOfTag(index));
     } else if (GetWebPageInfo) {
         for (const TWebInfoKind kind : kWebInfoKinds)
             if (switchedOn(*GetWebPageInfo, kind))
-                fWebInfoRunner->Start(kind, nodes);
+                start(kind);
     }
     UpdateActions();
 }
@@ -163,6 +172,7 @@ void TfMain::ShowGetInfoStatisticWindow()
             UpdateActions();
         };
         fStatisticInfo->OnStopAll = [this]() { actStopAllExecute(); };
+        fStatisticInfo->OnOptions = [this]() { actOptionsExecute(TfOptions::pgWebInfo); };
         fStatisticInfo->OnViewUnsuccessful = [this](TWebInfoKind kind) {
             if (ShowUnsuccessfulList)
                 ShowUnsuccessfulList(kind);

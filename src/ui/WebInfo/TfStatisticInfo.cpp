@@ -192,10 +192,12 @@ void TfStatisticInfo::CreateControls()
     grid->addWidget(fTotalOK, line + 1, 1);
     grid->addWidget(fTotalUnsuccessful, line + 2, 1);
 
-    // The options dialog is not there yet: its link stays visible but disabled.
     fOptions = linkButton(QStringLiteral("lbOptions"), this);
     fOptions->setText(QStringLiteral("Options..."));
-    fOptions->setEnabled(false);
+    connect(fOptions, &QPushButton::clicked, this, [this]() {
+        if (OnOptions)
+            OnOptions();
+    });
     auto* stopAll = new QPushButton(QStringLiteral("Stop all"), this);
     stopAll->setObjectName(QStringLiteral("btStopAll"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);

@@ -32,6 +32,8 @@ public:
     std::function<void()> OnStopAll;
     // The "N  view..." link of a row was clicked.
     std::function<void(TWebInfoKind)> OnViewUnsuccessful;
+    // The "Options..." link was clicked.
+    std::function<void()> OnOptions;
 
     // Reads the statistics into every row and the totals.
     void Refresh();

@@ -1,0 +1,97 @@
+#include "browsers/BrowserSettingsEdit.h"
+
+#include "browsers/BrowserObject.h"
+#include "browsers/DefaultBrowser.h"
+#include "common/UserPrompt.h"
+#include "settings/Language.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TBrowserParent* browserOf(int number)
+{
+    return oBrowserID ? oBrowserID->GetObject(number) : nullptr;
+}
+
+} // namespace
+
+QString GetFolder(const QString& initialFolder, bool mayCreateNewFolder)
+{
+    Q_UNUSED(mayCreateNewFolder)
+    const QString chosen =
+        Prompt()->GetExistingDirectory(Localized(QStringLiteral("Please choose directory")), initialFolder);
+    if (chosen.isEmpty())
+        return initialFolder;
+    return chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
+}
+
+bool EditBrowserPath(int number, bool portable, const QString& path)
+{
+    TBrowserParent* browser = browserOf(number);
+    if (!browser)
+        return false;
+    Q_UNUSED(path) // the open dialog of the prompt seam starts where the desktop likes
+    const QString file = Prompt()->GetOpenFileName(Localized(QStringLiteral("Browser path")),
+                                                   QStringLiteral("All files (*)"));
+    if (file.isEmpty())
+        return false;
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isExecutable()) {
+        Prompt()->ShowError(Localized(QStringLiteral("This file is not a program that can be started")) +
+                            QStringLiteral(":\n") + file);
+        return false;
+    }
+    browser->Browser().Side(portable).SetPath(info.absoluteFilePath());
+    return true;
+}
+
+QString BookmarkFileFilter(int number)
+{
+    if (!oBrowserID)
+        return QString();
+    if (number == oBrowserID->Firefox())
+        return QStringLiteral("Firefox bookmarks (*.sqlite)");
+    if (number == oBrowserID->Opera())
+        return QStringLiteral("Opera bookmarks (Bookmarks *.adr)");
+    return QString();
+}
+
+bool EditBookmarkPath(int number, bool portable, const QString& path)
+{
+    TBrowserParent* browser = browserOf(number);
+    if (!browser)
+        return false;
+    const QString chosen =
+        number == oBrowserID->IExplorer()
+            ? GetFolder(path, false)
+            : Prompt()->GetOpenFileName(Localized(QStringLiteral("Bookmarks path")), BookmarkFileFilter(number));
+    if (chosen.isEmpty() || (number == oBrowserID->IExplorer() && chosen == path))
+        return false; // cancelled
+    browser->Bookmarks().Side(portable).SetPath(chosen);
+    browser->UpdateBookmarks(portable);
+    return true;
+}
+
+void SetParameter(const QString& parameter, int number, bool portable)
+{
+    if (TBrowserParent* browser = browserOf(number))
+        browser->Browser().Side(portable).SetParameter(parameter);
+}
+
+void UseSystemBrowser()
+{
+    if (oDefaultBrowser)
+        oDefaultBrowser->SetDefault(true);
+}
+
+void UseBrowserAsDefault(int number, bool portable)
+{
+    if (!oDefaultBrowser || !browserOf(number))
+        return;
+    oDefaultBrowser->SetDefault(false);
+    oDefaultBrowser->Browser().SetName(oBrowserID->GetBrowserNameByIndex(number));
+    oDefaultBrowser->SetID(quint8(number));
+    oDefaultBrowser->SetUsePortable(portable);
+    oDefaultBrowser->Browser().Installed().SetPath(oBrowserID->GetBrowserPathByIndex(number, portable));
+}

@@ -1,0 +1,124 @@
+#include "webinfo/ScreenshotThread.h"
+
+#include "model/VirtualTree.h"
+#include "settings/Proxy.h"
+#include "settings/WebPageInfo.h"
+#include "webinfo/ScreenshotRenderer.h"
+#include "webinfo/ThumbnailFile.h"
+#include "webinfo/WebInfoRuns.h"
+#include "webinfo/WebInfoStatistics.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+// The thumbnail size when no settings are loaded.
+constexpr int kDefaultWidth = 115;
+constexpr int kDefaultHeight = 109;
+} // namespace
+
+TScreenshotThread::TScreenshotThread(TVirtualTree* tree, TWebInfoStatistics& statistics, QObject* parent)
+    : QObject(parent), fTree(tree), fStatistics(statistics),
+      fTimeoutMs(TScreenshotRenderer::kDefaultTimeoutMs)
+{
+}
+
+TScreenshotThread::~TScreenshotThread()
+{
+    Close();
+    // The thread ends with a queued notice to this object, so waiting for events is
+    // waiting for the thread.
+    while (fThread.joinable())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool TScreenshotThread::Start(const QList<TWebInfoLink>& links)
+{
+    if (fWalking.load() || fClosing)
+        return false;
+    const QString executable = ChromiumExecutable();
+    if (executable.isEmpty())
+        return false;
+    // A thread that has just left its walk is ending; its notice may still be queued.
+    if (fThread.joinable())
+        fThread.join();
+    fJobs.clear();
+    for (const TWebInfoLink& link : links)
+        fJobs.append({link.Id, link.Link, ThumbnailFile(link.Link)});
+    fExecutable = executable;
+    fWidth = GetWebPageInfo ? GetWebPageInfo->GetScreenWidth() : kDefaultWidth;
+    fHeight = GetWebPageInfo ? GetWebPageInfo->GetScreeHeight() : kDefaultHeight;
+    const bool proxy = Proxy && Proxy->GetUseProxy();
+    fProxyHost = proxy ? Proxy->GetHost() : QString();
+    fProxyPort = proxy ? Proxy->GetPort() : QString();
+    fProxyUser = proxy ? Proxy->GetUser() : QString();
+    fProxyPass = proxy ? Proxy->GetPass() : QString();
+    fStatistics.RunStarted(TWebInfoKind::Screenshot, int(fJobs.size()));
+    fStop = false;
+    fWalking = true;
+    if (fRunHandle == 0)
+        fRunHandle = TWebInfoRuns::Instance().RunStarted([this] { Stop(); });
+    const quint64 generation = ++fGeneration;
+    fThread = std::thread([this, generation] { walk(generation); });
+    return true;
+}
+
+void TScreenshotThread::Stop()
+{
+    fStop = true;
+}
+
+void TScreenshotThread::Close()
+{
+    fClosing = true;
+    Stop();
+}
+
+void TScreenshotThread::walk(quint64 generation)
+{
+    LowerWorkerPriority();
+    TScreenshotRenderer renderer(fExecutable);
+    renderer.SetProxy(fProxyHost, fProxyPort, fProxyUser, fProxyPass);
+    renderer.SetTimeout(fTimeoutMs);
+    for (const TJob& job : std::as_const(fJobs)) {
+        if (fStop.load())
+            break;
+        const bool made = renderer.TakeScreenshot(job.Link, job.File, fWidth, fHeight, &fStop);
+        if (!made && fStop.load())
+            break; // abandoned, not failed
+        QMetaObject::invokeMethod(
+            this, [this, &job, made] { UpdateNodesData(job.Id, job.File, made); },
+            Qt::BlockingQueuedConnection);
+    }
+    fWalking = false;
+    QMetaObject::invokeMethod(
+        this, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
+}
+
+void TScreenshotThread::UpdateNodesData(quint64 id, const QString& file, bool success)
+{
+    if (fClosing)
+        return;
+    TVirtualNode* node = fTree->NodeById(id);
+    if (!node || !node->Record())
+        return;
+    if (!success) {
+        fStatistics.AddUnsuccessful(TWebInfoKind::Screenshot, node);
+        return;
+    }
+    fStatistics.AddSuccess(TWebInfoKind::Screenshot);
+    Q_EMIT thumbnailApplied(node, file);
+}
+
+void TScreenshotThread::walkEnded(quint64 generation)
+{
+    // A later run may have joined this thread already and started its own.
+    if (generation != fGeneration || fWalking.load() || !fThread.joinable())
+        return;
+    fThread.join();
+    if (fRunHandle != 0) {
+        TWebInfoRuns::Instance().RunFinished(fRunHandle);
+        fRunHandle = 0;
+    }
+    Q_EMIT finished();
+}

@@ -1,0 +1,227 @@
+// The main window's "Get Screenshot" with the machine's headless Chromium rendering pages of
+// a server on 127.0.0.1: the thumbnails reach the thumbnail view and the edit panel, a page
+// that cannot be had is listed as failed; and what happens when no browser is there.
+#include "CategoryTreeFixture.h"
+#include "LocalHttpServer.h"
+#include "ScriptedDialogs.h"
+
+#include "model/BookmarkList.h"
+#include "settings/WebPageInfo.h"
+#include "ui/Main/TBookmarkThumbnailView.h"
+#include "ui/Main/TEditPanel.h"
+#include "ui/Main/TSearchResultModel.h"
+#include "ui/Main/TThumbnailCache.h"
+#include "ui/WebInfo/TfStatisticInfo.h"
+#include "webinfo/ScreenshotRenderer.h"
+#include "webinfo/ThumbnailFile.h"
+#include "webinfo/WebInfoRunner.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+TestHttpResponse colouredPage(const char* colour)
+{
+    TestHttpResponse response;
+    response.headers = {"Content-Type: text/html; charset=utf-8"};
+    response.body = QByteArray("<html><body style=\"margin:0;background:") + colour + "\"></body></html>";
+    return response;
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 6 && std::abs(qGreen(a) - qGreen(b)) <= 6 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 6;
+}
+
+} // namespace
+
+class ScreenshotCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        CategoryTreeFixture::SetUp();
+        CreateCollection();
+        window = std::make_unique<TfMain>();
+        dialogs.pickFile(fileName);
+        w().Action("aOpen")->trigger();
+        GetWebPageInfo->SetShowReportStart(false);
+        GetWebPageInfo->SetShowReportEnd(false);
+        for (auto set : {&TWebPageInfo::SetThumbnail, &TWebPageInfo::SetTitle, &TWebPageInfo::SetFavicon,
+                         &TWebPageInfo::SetCheck, &TWebPageInfo::SetKeyword, &TWebPageInfo::SetDescription})
+            (GetWebPageInfo->*set)(false);
+        sites = folder(w(), oPinvault->RootNode(), "Sites");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        CategoryTreeFixture::TearDown();
+    }
+
+    TfMain& w() const { return *window; }
+    TWebInfoRunner& runner() { return *w().WebInfoRunner(); }
+    const TWebInfoStatistics& stats() { return runner().Statistics(); }
+
+    TVirtualNode* site(const QString& name, const QByteArray& path)
+    {
+        auto* r = new TMBookmarks;
+        r->SetName(name);
+        r->SetLink(server.url(QString::fromLatin1(path)));
+        TVirtualNode* node = AddNodeToVT(w().vPVCategory, sites, r);
+        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
+        return node;
+    }
+
+    void clickInTree(TVirtualNode* node)
+    {
+        w().vPVCategory->ClearSelection();
+        w().vPVCategory->SetSelected(node, true);
+        w().vPVCategory->SetFocusedNode(node);
+        w().vPVCategoryClick(w().vPVCategoryView);
+    }
+
+    bool enabled(const char* action)
+    {
+        Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
+        return w().Action(action)->isEnabled();
+    }
+
+    // What the thumbnail view shows for `node` once its picture is decoded.
+    QImage shown(const TVirtualNode* node, TThumbnailCache::TState& state)
+    {
+        TThumbnailCache* cache = w().elBookmarksThumbnails->Cache();
+        const QString file = ThumbnailFile(node->Record()->Link());
+        w().elBookmarksThumbnails->grab();
+        (void)QTest::qWaitFor(
+            [&] {
+                cache->Picture(file, &state);
+                return state != TThumbnailCache::tsPending;
+            },
+            5000);
+        return cache->Picture(file, &state);
+    }
+
+    ScriptedDialogs dialogs;
+    LocalHttpServer server;
+    std::unique_ptr<TfMain> window;
+    TVirtualNode* sites = nullptr;
+};
+
+TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheFailedLink)
+{
+    if (!HtmlSnapRegister())
+        GTEST_SKIP() << "no Chromium-family browser on PATH";
+    const struct
+    {
+        const char* path;
+        const char* css;
+        QRgb colour;
+    } pages[] = {
+        {"/red", "#cc2020", 0xFFCC2020}, {"/green", "#20aa40", 0xFF20AA40}, {"/blue", "#2040cc", 0xFF2040CC}};
+    QList<TVirtualNode*> nodes;
+    for (const auto& p : pages) {
+        server.route(p.path, colouredPage(p.css));
+        nodes << site(QString::fromLatin1(p.path + 1), p.path);
+    }
+    TVirtualNode* gone = site("gone", "/gone"); // the server answers 404
+    w().resize(900, 600);
+    w().show();
+    w().Action("actThumbnail")->trigger();
+    clickInTree(sites);
+    // The view has looked for the pictures before there are any.
+    TThumbnailCache::TState state;
+    shown(nodes[0], state);
+    ASSERT_EQ(state, TThumbnailCache::tsMissing);
+    // Every bookmark of the list is selected; the edit panel shows the first.
+    w().elBookmarks->ClearSelection();
+    for (TVirtualNode* node : nodes + QList<TVirtualNode*>{gone})
+        w().elBookmarks->SetSelected(w().elBookmarks->IndexOfNode(node), true);
+    w().elBookmarks->SetFocusedIndex(w().elBookmarks->IndexOfNode(nodes[0]));
+    w().LastUsedTree = w().elBookmarksView;
+    w().Action("aEdit")->trigger();
+    ASSERT_FALSE(w().pnEdit->isHidden());
+    QSignalSpy written(&w(), &TfMain::thumbnailWritten);
+    // How long the event loop goes without a turn while pages render.
+    QElapsedTimer turn;
+    qint64 longestGap = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, turn.restart()); });
+    ASSERT_TRUE(enabled("aGetScreenshot"));
+
+    w().Action("aGetScreenshot")->trigger();
+    EXPECT_FALSE(enabled("aGetScreenshot"));
+    EXPECT_TRUE(enabled("actStopAll"));
+    turn.start();
+    beat.start(5);
+    runner().WaitForAll();
+    beat.stop();
+
+    std::cout << "[ measure  ] longest event-loop gap while rendering: " << longestGap << " ms\n";
+    EXPECT_TRUE(enabled("aGetScreenshot"));
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Screenshot), 4);
+    EXPECT_EQ(stats().OK(TWebInfoKind::Screenshot), 3);
+    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Screenshot), QList<TVirtualNode*>{gone});
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(ThumbnailFile(gone->Record()->Link())));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pages[i].path);
+        const QString file = ThumbnailFile(nodes[i]->Record()->Link());
+        EXPECT_EQ(QImageReader(file).size(), QSize(115, 109));
+        const QImage picture = shown(nodes[i], state);
+        ASSERT_EQ(state, TThumbnailCache::tsReady);
+        EXPECT_TRUE(near(picture.pixel(57, 54), pages[i].colour)) << std::hex << picture.pixel(57, 54);
+    }
+    const QImage panel = w().EditPanel->imgEdit->pixmap().toImage();
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(near(panel.pixel(panel.width() / 2, panel.height() / 2), pages[0].colour));
+
+    // The statistics window offers the failed link, and the result view lists it.
+    w().aInfoStatisticExecute();
+    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Screenshot);
+    EXPECT_EQ(link->text(), "1  view...");
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_EQ(w().SearchResults()->rowCount(), 1);
+    EXPECT_EQ(w().SearchResults()->Node(0), gone);
+    w().hide();
+}
+
+TEST_F(ScreenshotCommandsTest, WithoutABrowserGetScreenshotSaysSoOnceAndGetAllRunsTheRest)
+{
+    TestHttpResponse page = colouredPage("#ffffff");
+    server.route("/a", page);
+    site("a", "/a");
+    site("b", "/b");
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toUtf8());
+    GetWebPageInfo->SetThumbnail(true);
+    GetWebPageInfo->SetCheck(true);
+    clickInTree(sites);
+
+    w().Action("aGetScreenshot")->trigger();
+    EXPECT_FALSE(runner().AnyActive());
+    w().Action("actGetAll")->trigger();
+    runner().WaitForAll();
+    qputenv("PATH", path);
+
+    const QString message = "No Chromium browser was found to take screenshots!";
+    EXPECT_EQ(dialogs.messages, (QStringList{message, message})); // once per command
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Screenshot), 0);
+    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 2);
+    EXPECT_EQ(stats().OK(TWebInfoKind::Check), 1);
+}
