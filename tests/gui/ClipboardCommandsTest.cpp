@@ -7,6 +7,7 @@
 
 #include "model/BookmarkList.h"
 #include "store/CollectionFile.h"
+#include "store/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
@@ -155,33 +156,44 @@ protected:
     }
 };
 
-TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePage)
+TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAndItStays)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
     LocalHttpServer server;
     server.route("/page", titled("The Page"));
-    TfMain w;
-    open(w, dialogs, fileName);
-    switchCapture(w, true);
-    QClipboard* clipboard = QGuiApplication::clipboard();
+    {
+        TfMain w;
+        open(w, dialogs, fileName);
+        switchCapture(w, true);
+        QClipboard* clipboard = QGuiApplication::clipboard();
 
-    clipboard->setText("Read this: " + server.url("/page") + " and tell me.");
+        clipboard->setText("Read this: " + server.url("/page") + " and tell me.");
 
-    ASSERT_EQ(captured(), QStringList{server.url("/page")});
-    TVirtualNode* node = oPinvault->ClipboardCapture()->FirstChild();
-    EXPECT_FALSE(node->Visible);
-    EXPECT_EQ(NodeRecord(node)->BrowserID(), 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return NodeRecord(node)->Name() == "The Page"; }, 10000));
+        ASSERT_EQ(captured(), QStringList{server.url("/page")});
+        TVirtualNode* node = oPinvault->ClipboardCapture()->FirstChild();
+        EXPECT_FALSE(node->Visible);
+        EXPECT_EQ(NodeRecord(node)->BrowserID(), 100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return NodeRecord(node)->Name() == "The Page"; }, 10000));
 
-    // The same link again, in other letters, and texts that hold no link.
-    clipboard->setText(server.url("/PAGE"));
-    clipboard->setText(server.url("/other").toUpper());
-    clipboard->setText("Edit httpd.conf first");
+        // The same link again, in other letters, and texts that hold no link.
+        clipboard->setText(server.url("/PAGE"));
+        clipboard->setText(server.url("/other").toUpper());
+        clipboard->setText("Edit httpd.conf first");
+        EXPECT_EQ(captured(), QStringList{server.url("/page")});
+        w.WebInfoRunner()->WaitForAll();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(w.close());
+    }
+
+    // The next run has the link, named, and capture still on.
+    TfMain again;
     EXPECT_EQ(captured(), QStringList{server.url("/page")});
-    w.WebInfoRunner()->WaitForAll();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
-    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(NodeRecord(oPinvault->ClipboardCapture()->FirstChild())->Name(), "The Page");
+    EXPECT_EQ(oPinvault->ClipboardCapture()->fCheckState, TVirtualNode::csCheckedNormal);
+    QGuiApplication::clipboard()->setText(server.url("/PAGE") + " again");
+    EXPECT_EQ(captured(), QStringList{server.url("/page")});
 }
 
 TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOff)
@@ -362,11 +374,13 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
     writeFile("drops/Saved.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
                                   "<DT><A HREF=\"http://h.example/\">From HTML</A>\n</DL><p>\n");
     writeFile("drops/Folder/Inside.url", "[InternetShortcut]\r\nURL=http://f.example/\r\n");
+    QDir().mkpath(drops);
+    ASSERT_TRUE(CreateOldBookmarkFile(w.vPVCategory, find(w, "Old"), drops + "Kept.pvpb"));
     writeFile("drops/picture.png", "\x89PNG\r\n");
     writeFile("drops/Later.url", "[InternetShortcut]\r\nURL=http://l.example/\r\n");
     QList<QUrl> urls;
     for (const char* name :
-         {"Shortcut.url", "Site.desktop", "Saved.html", "Folder", "picture.png", "Later.url"})
+         {"Shortcut.url", "Site.desktop", "Saved.html", "Kept.pvpb", "Folder", "picture.png", "Later.url"})
         urls << QUrl::fromLocalFile(drops + name);
     QMimeData files;
     files.setUrls(urls);
@@ -374,7 +388,8 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
 
     EXPECT_TRUE(dropOn(w, files, work));
 
-    const QStringList expected{"Shortcut", "Site", "Saved", "-From HTML", "Folder", "-Inside", "In folder"};
+    const QStringList expected{"Shortcut",           "Site",   "Saved",   "-From HTML", "Kept",
+                               "-Trashed in folder", "Folder", "-Inside", "In folder"};
     EXPECT_EQ(subtree(w, work), expected);
     open(w, dialogs, fileName);
     EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), sorted(expected));
