@@ -3,6 +3,7 @@
 #include "common/TextCodec.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
+#include "platform/FileIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,9 @@ namespace {
 constexpr qint64 kMaxShortcutSize = 64 * 1024;
 
 const QLatin1String kShortcutExtension(".url");
+
+// Favourites nest a few levels; a deeper chain is a maze of links, not a collection.
+constexpr int kMaxFolderDepth = 256;
 
 std::unique_ptr<TMBookmarks> newRecord(const QString& name, const QString& path, bool folder, int iID)
 {
@@ -63,6 +67,7 @@ struct TPendingFolder
     QString Path; // with a trailing '/'
     int Item;     // -1: the folder read into `node` itself
     const TVirtualNode* Existing;
+    int Depth = 0;
 };
 
 // Lists folders of a favourites tree into `items`, each real folder once.
@@ -70,8 +75,10 @@ class TFavoritesListing
 {
 public:
     TFavoritesListing(TImportTree& items, int iID, const QFileInfo& top)
-        : fItems(items), fID(iID), fVisited{top.canonicalFilePath()}
+        : fItems(items), fID(iID)
     {
+        if (const auto id = FileIdentity(top.absoluteFilePath()))
+            fVisited.insert(*id);
     }
 
     // Adds the subfolders and then the shortcuts of `folder`; the subfolders still to list.
@@ -93,13 +100,15 @@ private:
             listing.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& sub : dirs) {
             const QString name = sub.fileName();
-            // A link back up the tree would never end: a folder is listed by its real path once.
-            if (name.startsWith('.') || fVisited.contains(sub.canonicalFilePath()))
+            // A link back up the tree would never end: each real folder is listed once,
+            // known by its identity whatever path leads to it.
+            const std::optional<TFileIdentity> id = FileIdentity(sub.absoluteFilePath());
+            if (name.startsWith('.') || !id || fVisited.contains(*id) || folder.Depth >= kMaxFolderDepth)
                 continue;
-            fVisited.insert(sub.canonicalFilePath());
+            fVisited.insert(*id);
             const QString path = sub.absoluteFilePath() + '/';
             const int item = fItems.Add(folder.Item, newRecord(name, path, true, fID));
-            subfolders.push_back({path, item, existingFolder(folder.Existing, name)});
+            subfolders.push_back({path, item, existingFolder(folder.Existing, name), folder.Depth + 1});
             taken.insert(name.toCaseFolded());
         }
         return subfolders;
@@ -127,7 +136,7 @@ private:
 
     TImportTree& fItems;
     const int fID;
-    QSet<QString> fVisited;
+    QSet<TFileIdentity> fVisited;
 };
 
 } // namespace
@@ -175,7 +184,7 @@ TImportResult LoadIEDir(TVirtualTree* VT, const QString& dir, TVirtualNode* node
     }
     TImportTree items;
     TFavoritesListing listing(items, iID, top);
-    std::vector<TPendingFolder> stack{{top.absoluteFilePath() + '/', -1, node}};
+    std::vector<TPendingFolder> stack{{top.absoluteFilePath() + '/', -1, node, 0}};
     while (!stack.empty()) {
         const TPendingFolder folder = std::move(stack.back());
         stack.pop_back();

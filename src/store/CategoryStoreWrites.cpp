@@ -503,11 +503,21 @@ void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* nod
     if (!parent)
         return;
     // The stream carried the original's row ids; the copy has no rows, and gets them only
-    // where the collection stores it.
-    record->SetIDIndex(0);
-    forEachDescendant(tree, node, [](TVirtualNode* n) {
+    // where the collection stores it. It belongs wholly to its new place: in the Trash or
+    // out of it down to the last bookmark (the file keeps the flag per row, and a reload
+    // files rows by it), and editable wherever the collection keeps it, as a reload makes it.
+    const bool deleted = parent->Deleted();
+    const bool intoCollection = parent->BrowserID() == 0;
+    const auto settle = [deleted, intoCollection](TMBookmarks* r) {
+        r->SetIDIndex(0);
+        r->SetDeleted(deleted);
+        if (intoCollection)
+            r->SetEditable(true);
+    };
+    settle(record);
+    forEachDescendant(tree, node, [&settle](TVirtualNode* n) {
         if (TMBookmarks* r = NodeRecord(n))
-            r->SetIDIndex(0);
+            settle(r);
     });
     if (parent->BrowserID() == 0) {
         if (!InsertDataToBase(tree, node)) {

@@ -1,17 +1,61 @@
 #include "ui/Main/TCategoryTreeModel.h"
 
 #include "common/ColorValue.h"
+#include "model/NodeTransfer.h"
 #include "model/TreeHelpers.h"
 #include "store/PVPB.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TImageLists.h"
 #include "ui/Main/TTagListWidget.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QPointer>
 #include <QTimer>
 #include <QMimeData>
 
 #include <algorithm>
+
+namespace {
+
+// A drag of tree nodes. This window's drop reads the tree's selection (the marker names
+// the model that started the drag); another running copy of the program asks for the
+// nodes themselves, which are streamed only then, from the nodes still there.
+class TTreeDragData : public QMimeData
+{
+public:
+    TTreeDragData(TVirtualTree* tree, QList<quint64> ids, const QByteArray& marker)
+        : fTree(tree), fIds(std::move(ids))
+    {
+        setData(TCategoryTreeModel::TreeNodesMimeType(), marker);
+    }
+
+    QStringList formats() const override { return QMimeData::formats() << TNodeTransfer::MimeType(); }
+    bool hasFormat(const QString& type) const override
+    {
+        return type == TNodeTransfer::MimeType() || QMimeData::hasFormat(type);
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType kind) const override
+    {
+        if (type != TNodeTransfer::MimeType())
+            return QMimeData::retrieveData(type, kind);
+        if (!fTree)
+            return QVariant();
+        QList<TVirtualNode*> nodes;
+        for (const quint64 id : fIds)
+            if (TVirtualNode* node = fTree->NodeById(id))
+                nodes << node;
+        return TNodeTransfer::Pack(*fTree, nodes);
+    }
+
+private:
+    QPointer<TVirtualTree> fTree;
+    QList<quint64> fIds;
+};
+
+} // namespace
 
 TCategoryTreeModel::TCategoryTreeModel(TVirtualTree* tree, QObject* parent)
     : QAbstractItemModel(parent), fTree(tree)
@@ -220,6 +264,7 @@ QStringList TCategoryTreeModel::mimeTypes() const
     // Besides the window's own drags, what browsers and other programs offer for links.
     return {TreeNodesMimeType(),
             TBookmarkListModel::ListItemsMimeType(),
+            TNodeTransfer::MimeType(),
             TTagListWidget::ImageMimeType(),
             QStringLiteral("text/uri-list"),
             QStringLiteral("text/x-moz-url"),
@@ -231,9 +276,25 @@ QMimeData* TCategoryTreeModel::mimeData(const QModelIndexList& indexes) const
 {
     if (indexes.isEmpty())
         return nullptr;
-    auto* data = new QMimeData;
-    data->setData(TreeNodesMimeType(), QByteArray());
-    return data;
+    QList<TVirtualNode*> nodes;
+    for (const QModelIndex& index : indexes)
+        if (TVirtualNode* node = nodeFromIndex(index); NodeRecord(node) && index.column() == 0)
+            nodes << node;
+    QList<quint64> ids;
+    for (const TVirtualNode* node : TopMostNodes(fTree, nodes))
+        ids << node->Id;
+    return new TTreeDragData(fTree, ids, DragMarker());
+}
+
+QByteArray TCategoryTreeModel::DragMarker() const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(this), 16);
+}
+
+bool TCategoryTreeModel::IsOwnDrag(const QMimeData* data) const
+{
+    return data && data->hasFormat(TreeNodesMimeType()) && data->data(TreeNodesMimeType()) == DragMarker();
 }
 
 TCategoryTreeModel::TDropPlace TCategoryTreeModel::DropPlace(int row, const QModelIndex& parent) const

@@ -23,6 +23,9 @@ class TCategoryTreeModel : public QAbstractItemModel
 public:
     // The marker of a drag of the tree's own selection; the drop reads the selection.
     static QString TreeNodesMimeType() { return QStringLiteral("application/x-pinvault-tree-nodes"); }
+    // Whether `data` is a drag this model started (a drag from another running copy of
+    // the program carries the marker too, but names its own model).
+    bool IsOwnDrag(const QMimeData* data) const;
 
     enum Role
     {
@@ -87,6 +90,7 @@ public:
         OnDragDrop;
 
 private:
+    QByteArray DragMarker() const;
     TVirtualNode* nodeOrRoot(const QModelIndex& index) const;
     QVariant Decoration(const TVirtualNode* node, const TMBookmarks& record) const;
     void onRowsAboutToBeInserted(TVirtualNode* parent, int row);

@@ -672,6 +672,7 @@ void TfMain::FormCreate()
     WireSearchCommands();
     WireTagCommands();
     WireThumbnailCommands();
+    WireClipboardCommands();
 
     const QString collection = oPinvault->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -740,6 +741,7 @@ void TfMain::UpdateActions()
     UpdateBrowserActions();
     UpdateSearchActions();
     UpdateTagActions();
+    UpdateClipboardActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     UpdateWebInfoActions();
     for (const QAction* action : fNotBuilt)

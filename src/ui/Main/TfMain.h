@@ -590,6 +590,28 @@ public:
     // The cell size of the list's thumbnail view, which sizes the editor's result.
     QSize ThumbnailCellSize() const;
 
+    // The clipboard and drops from other programs (TfMainClipboard.cpp, TfMainDrops.cpp):
+    // links copied anywhere captured into the Clipboard folder, "Copy" and "Paste" of tree
+    // nodes (also between running copies of the program) and text in edit boxes, and
+    // the links and files other programs drop on the tree.
+    void WireClipboardCommands();
+    void UpdateClipboardActions();
+    // The system clipboard changed: its link joins the Clipboard folder while capture is on.
+    void WMDrawClipBoard();
+    void actCopyExecute();
+    void actPasteExecute();
+    // The capture of the Clipboard folder's links.
+    class TClipboardCapture* ClipboardCapture() const { return fClipboardCapture; }
+
+private:
+    void WireDrops();
+    // Whether the keyboard is in a text field that "Copy" and "Paste" work on.
+    QWidget* FocusedTextField() const;
+    bool MayPasteNodes() const;
+    // The searches whose results may have changed: the last text search again.
+    void RepeatLastSearches();
+    class TClipboardCapture* fClipboardCapture = nullptr;
+
 Q_SIGNALS:
     // The window closed for good (not into the tray).
     void closed();

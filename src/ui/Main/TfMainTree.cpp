@@ -306,7 +306,7 @@ bool TfMain::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, TVirtual
                !TTagListWidget::ImageTagOf(data).isEmpty();
     if (data->hasFormat(TTagListWidget::MimeType()))
         return false;
-    if (data->hasFormat(TCategoryTreeModel::TreeNodesMimeType())) {
+    if (fCategoryModel->IsOwnDrag(data)) {
         // Every dragged node must pass: one folder dropped into its own subtree would
         // take the whole drop with it.
         const QList<TVirtualNode*> nodes = SelectedTreeNodes(*vPVCategory);
@@ -326,7 +326,7 @@ bool TfMain::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, T
     if (!vPVCategoryDragOver(data, action, target, mode))
         return false;
     const bool copy = action == Qt::CopyAction;
-    const bool fromTree = data->hasFormat(TCategoryTreeModel::TreeNodesMimeType());
+    const bool fromTree = fCategoryModel->IsOwnDrag(data);
     {
         std::optional<TPinvaultUpdate> transaction;
         if (NodeRecord(target)->BrowserID() == 0)

@@ -1,0 +1,61 @@
+#include "model/NodeTransfer.h"
+
+#include "model/VirtualTree.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
+namespace {
+constexpr quint32 kPayloadMagic = 0x50564E44; // "PVND"
+}
+
+QByteArray TNodeTransfer::Pack(const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+{
+    // A scratch copy, so the secrets are left out without touching the originals.
+    TVirtualTree scratch;
+    const QList<TVirtualNode*> tops =
+        scratch.LoadSubtree(tree.SaveSubtree(nodes), nullptr, TVTNodeAttachMode::amAddChildLast);
+    for (TVirtualNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
+        if (TMBookmarks* record = NodeRecord(n)) {
+            record->SetLogin(QString());
+            record->SetPassword(QString());
+            // Being unlocked belongs to one collection in one run, not to the data.
+            record->SetFolderPassStatus(false);
+        }
+    QByteArray payload;
+    QDataStream s(&payload, QIODevice::WriteOnly);
+    s << kPayloadMagic << Version << scratch.SaveSubtree(tops);
+    return payload;
+}
+
+void TNodeTransfer::Put(QMimeData* data, const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+{
+    data->setData(MimeType(), Pack(tree, nodes));
+}
+
+bool TNodeTransfer::Offers(const QMimeData* data)
+{
+    return data && data->hasFormat(MimeType());
+}
+
+QByteArray TNodeTransfer::Stream(const QByteArray& payload)
+{
+    QDataStream s(payload);
+    quint32 magic = 0, version = 0;
+    QByteArray stream;
+    s >> magic >> version;
+    if (s.status() != QDataStream::Ok || magic != kPayloadMagic || version != Version)
+        return QByteArray();
+    s >> stream;
+    return s.status() == QDataStream::Ok ? stream : QByteArray();
+}
+
+QList<TVirtualNode*> TNodeTransfer::Insert(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
+                                           TVTNodeAttachMode mode)
+{
+    if (!Offers(data))
+        return {};
+    const QByteArray stream = Stream(data->data(MimeType()));
+    return stream.isEmpty() ? QList<TVirtualNode*>() : tree->LoadSubtree(stream, target, mode);
+}

@@ -1,0 +1,133 @@
+// Tree nodes as data for another running copy of the program: what travels, what stays
+// behind, and what the copy becomes where it lands.
+#include "TreePersistenceFixture.h"
+
+#include "model/NodeTransfer.h"
+
+#include <QDataStream>
+#include <QMimeData>
+
+using namespace TreeFixture;
+
+namespace {
+
+class NodeTransferTest : public TreePersistenceTest
+{
+protected:
+    void SetUp() override
+    {
+        TreePersistenceTest::SetUp();
+        work = add(root(), "Work", true);
+        TVirtualNode* sub = add(work, "Sub", true);
+        TVirtualNode* mail = add(sub, "Mail", false, "https://mail.example/");
+        NodeRecord(mail)->SetLogin("enciphered login");
+        NodeRecord(mail)->SetPassword("enciphered password");
+        NodeRecord(mail)->SetComment("kept");
+        NodeRecord(sub)->SetFolderPass(true);
+        NodeRecord(sub)->SetFolderPassStatus(true);
+        add(work, "Paper", false, "https://paper.example/");
+        tree->SetVisible(Child(sub, "Mail"), false);
+        tree->SetVisible(Child(work, "Paper"), false);
+    }
+
+    std::unique_ptr<QMimeData> packed(const QList<TVirtualNode*>& nodes) const
+    {
+        auto data = std::make_unique<QMimeData>();
+        TNodeTransfer::Put(data.get(), *tree, nodes);
+        return data;
+    }
+
+    TVirtualNode* work = nullptr;
+};
+
+} // namespace
+
+TEST_F(NodeTransferTest, ASubtreeTravelsWholeWithoutLoginPasswordOrUnlockedMark)
+{
+    const auto data = packed({work});
+    TVirtualNode* dest = add(root(), "Dest", true);
+
+    const QList<TVirtualNode*> made =
+        TNodeTransfer::Insert(data.get(), tree.get(), dest, TVTNodeAttachMode::amAddChildLast);
+
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(Shape(*tree, dest), QStringList({"Work", "-Sub", "--Mail*", "-Paper*"}));
+    const TMBookmarks* mail = NodeRecord(Child(Child(made[0], "Sub"), "Mail"));
+    EXPECT_EQ(mail->Link(), "https://mail.example/");
+    EXPECT_EQ(mail->Comment(), "kept");
+    EXPECT_EQ(mail->Login(), "");
+    EXPECT_EQ(mail->Password(), "");
+    EXPECT_TRUE(NodeRecord(Child(made[0], "Sub"))->FolderPass());
+    EXPECT_FALSE(NodeRecord(Child(made[0], "Sub"))->FolderPassStatus());
+    // The originals keep what they had.
+    const TMBookmarks* original = NodeRecord(Child(Child(work, "Sub"), "Mail"));
+    EXPECT_EQ(original->Login(), "enciphered login");
+    EXPECT_EQ(original->Password(), "enciphered password");
+    EXPECT_TRUE(NodeRecord(Child(work, "Sub"))->FolderPassStatus());
+}
+
+TEST_F(NodeTransferTest, APayloadOfAnotherVersionOrCutShortAddsNothing)
+{
+    const QByteArray good = packed({work})->data(TNodeTransfer::MimeType());
+    QByteArray otherVersion;
+    {
+        QDataStream s(&otherVersion, QIODevice::WriteOnly);
+        s << quint32(0x50564E44) << quint32(TNodeTransfer::Version + 1) << TNodeTransfer::Stream(good);
+    }
+    ASSERT_FALSE(TNodeTransfer::Stream(good).isEmpty());
+    for (const QByteArray& bad : {otherVersion, good.left(good.size() - 3), QByteArray("junk")}) {
+        QMimeData data;
+        data.setData(TNodeTransfer::MimeType(), bad);
+        const int before = tree->TotalCount();
+        EXPECT_TRUE(
+            TNodeTransfer::Insert(&data, tree.get(), root(), TVTNodeAttachMode::amAddChildLast).isEmpty());
+        EXPECT_EQ(tree->TotalCount(), before);
+    }
+    QMimeData none;
+    none.setText("Work");
+    EXPECT_FALSE(TNodeTransfer::Offers(&none));
+}
+
+TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAReload)
+{
+    const QString file = path("c.pvdb");
+    ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
+    // As the program does after a save: the nodes of the file's rows, with their ids.
+    reopen(file);
+    work = Child(root(), "Work");
+    ASSERT_TRUE(store()->MoveToTrash(tree.get(), work));
+    ASSERT_TRUE(NodeRecord(Child(work, "Paper"))->Deleted());
+    const auto data = packed({work});
+
+    const QList<TVirtualNode*> made =
+        TNodeTransfer::Insert(data.get(), tree.get(), root(), TVTNodeAttachMode::amAddChildLast);
+
+    ASSERT_EQ(made.size(), 1);
+    for (TVirtualNode* n = made[0]; n && (n == made[0] || tree->HasAsParent(n, made[0]));
+         n = tree->GetNext(n)) {
+        EXPECT_FALSE(NodeRecord(n)->Deleted()) << NodeRecord(n)->Name().toStdString();
+        EXPECT_GT(NodeRecord(n)->IDIndex(), 0) << NodeRecord(n)->Name().toStdString();
+    }
+    EXPECT_TRUE(made[0]->Visible);
+    EXPECT_FALSE(Child(made[0], "Paper")->Visible);
+    reopen(file);
+    EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-Sub", "--Mail*", "-Paper*"}));
+    EXPECT_EQ(Shape(*tree, trash()), QStringList({"Work", "-Sub", "--Mail*", "-Paper*"}));
+}
+
+TEST_F(NodeTransferTest, ACopyFromAReadOnlySectionBecomesEditableInTheCollection)
+{
+    TVirtualNode* section = add(tree->RootNode(), "Section", true);
+    NodeRecord(section)->SetBrowserID(2);
+    TVirtualNode* link = add(section, "Read only", false, "http://r.example/");
+    NodeRecord(link)->SetBrowserID(2);
+    NodeRecord(link)->SetEditable(false);
+    const auto data = packed({link});
+
+    const QList<TVirtualNode*> made =
+        TNodeTransfer::Insert(data.get(), tree.get(), work, TVTNodeAttachMode::amAddChildFirst);
+
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(NodeRecord(made[0])->Editable());
+    EXPECT_EQ(NodeRecord(made[0])->BrowserID(), 0);
+}

@@ -1,0 +1,453 @@
+// The main window and the system clipboard: links copied anywhere captured into the
+// Clipboard folder, "Copy" and "Paste" of folders between two windows, and what other
+// programs drop on the tree, all through the real clipboard and real drag data.
+#include "CategoryTreeFixture.h"
+#include "LocalHttpServer.h"
+#include "ScriptedDialogs.h"
+
+#include "model/BookmarkList.h"
+#include "store/CollectionFile.h"
+#include "store/LegacyBookmarkFile.h"
+#include "webinfo/WebInfoRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+TestHttpResponse titled(const QByteArray& title)
+{
+    TestHttpResponse response;
+    response.headers = {"Content-Type: text/html; charset=utf-8"};
+    response.body = "<html><head><title>" + title + "</title></head><body></body></html>";
+    return response;
+}
+
+// "text/x-moz-url" as Firefox puts it: UTF-16 lines of link and title.
+QByteArray MozUrl(const QString& text)
+{
+    QStringEncoder encode(QStringConverter::Utf16);
+    return encode(text);
+}
+
+} // namespace
+
+class ClipboardCommandsTest : public CategoryTreeFixture
+{
+protected:
+    void TearDown() override
+    {
+        QGuiApplication::clipboard()->clear();
+        CategoryTreeFixture::TearDown();
+    }
+
+    static void open(TfMain& w, ScriptedDialogs& dialogs, const QString& file)
+    {
+        dialogs.pickFile(file);
+        w.Action("aOpen")->trigger();
+    }
+
+    // A click on the Clipboard folder's check box.
+    static void switchCapture(TfMain& w, bool on)
+    {
+        ASSERT_TRUE(w.fCategoryModel->setData(index(w, oPinvault->ClipboardCapture()),
+                                              on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+    }
+
+    static QStringList captured()
+    {
+        QStringList links;
+        for (const TVirtualNode* n : oPinvault->ClipboardCapture()->ChildList())
+            links << NodeRecord(n)->Link();
+        return links;
+    }
+
+    // The tree has the keyboard with `node` current and alone selected.
+    static void selectInTree(TfMain& w, TVirtualNode* node)
+    {
+        w.vPVCategoryView->setFocus();
+        w.vPVCategoryView->setCurrentIndex(index(w, node));
+        w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::processEvents(); // the action states follow, as after a click
+    }
+
+    static bool enabled(TfMain& w, const char* action)
+    {
+        Q_EMIT w.pmCategory->aboutToShow(); // what opening the context menu does
+        return w.Action(action)->isEnabled();
+    }
+
+    // The rows below the row named `top` in `file`, depth first: one "-" per level, then
+    // the name, the link and whether the row is a folder, deleted, and has a login.
+    static QStringList storedSubtree(const QString& file, const QString& top)
+    {
+        TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
+        TSQLiteStatement first = db.Prepare("SELECT id FROM DataTable WHERE name = ?1");
+        first.BindText(1, top);
+        if (!first.Step())
+            return {"missing " + top};
+        QStringList out;
+        std::vector<std::pair<qint64, int>> pending{{first.AsInt64(0), 0}};
+        while (!pending.empty()) {
+            const auto [id, depth] = pending.back();
+            pending.pop_back();
+            TSQLiteStatement rows = db.Prepare("SELECT id, name, link, folder, deleted, ifnull(login, '') "
+                                               "FROM DataTable WHERE parent = ?1 ORDER BY name DESC");
+            rows.BindInt64(1, id);
+            while (rows.Step()) {
+                out << QString(depth, '-') + rows.AsText(1) + '|' + rows.AsText(2) + '|' +
+                           QString::number(rows.AsInt64(3) != 0) + QString::number(rows.AsInt64(4) != 0) +
+                           QString::number(!rows.AsText(5).isEmpty());
+                pending.emplace_back(rows.AsInt64(0), depth + 1);
+            }
+        }
+        return out;
+    }
+
+    // Drags `data` from another program onto `target` and drops it there; true when the
+    // view took the drop.
+    static bool dropOn(TfMain& w, const QMimeData& data, TVirtualNode* target)
+    {
+        QWidget* viewport = w.vPVCategoryView->viewport();
+        const QRect row = w.vPVCategoryView->visualRect(index(w, target));
+        EXPECT_TRUE(row.isValid());
+        const QPoint at = row.center();
+        const auto send = [&](QDropEvent&& event) {
+            event.setDropAction(Qt::CopyAction);
+            event.ignore();
+            QApplication::sendEvent(viewport, &event);
+            return event.isAccepted();
+        };
+        send(QDragEnterEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+        bool accepted = send(QDragMoveEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+        if (accepted)
+            accepted = send(QDropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+        return accepted;
+    }
+
+    // Lists as sets: the order of siblings read back from the file is the loader's.
+    static QStringList sorted(QStringList names)
+    {
+        names.sort();
+        return names;
+    }
+
+    static void showAll(TfMain& w)
+    {
+        w.resize(900, 900);
+        w.show();
+        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    }
+};
+
+TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAndItStays)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    LocalHttpServer server;
+    server.route("/page", titled("The Page"));
+    {
+        TfMain w;
+        open(w, dialogs, fileName);
+        switchCapture(w, true);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        clipboard->setText("Read this: " + server.url("/page") + " and tell me.");
+
+        ASSERT_EQ(captured(), QStringList{server.url("/page")});
+        TVirtualNode* node = oPinvault->ClipboardCapture()->FirstChild();
+        EXPECT_FALSE(node->Visible);
+        EXPECT_EQ(NodeRecord(node)->BrowserID(), 100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return NodeRecord(node)->Name() == "The Page"; }, 10000));
+
+        // The same link again, in other letters, and texts that hold no link.
+        clipboard->setText(server.url("/PAGE"));
+        clipboard->setText(server.url("/other").toUpper());
+        clipboard->setText("Edit httpd.conf first");
+        EXPECT_EQ(captured(), QStringList{server.url("/page")});
+        w.WebInfoRunner()->WaitForAll();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
+        EXPECT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(w.close());
+    }
+
+    // The next run has the link, named, and capture still on.
+    TfMain again;
+    EXPECT_EQ(captured(), QStringList{server.url("/page")});
+    EXPECT_EQ(NodeRecord(oPinvault->ClipboardCapture()->FirstChild())->Name(), "The Page");
+    EXPECT_EQ(oPinvault->ClipboardCapture()->fCheckState, TVirtualNode::csCheckedNormal);
+    QGuiApplication::clipboard()->setText(server.url("/PAGE") + " again");
+    EXPECT_EQ(captured(), QStringList{server.url("/page")});
+}
+
+TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOff)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    LocalHttpServer server;
+    TfMain w;
+    open(w, dialogs, fileName);
+    switchCapture(w, true);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // A password manager's copy.
+    auto* secret = new QMimeData;
+    secret->setText(server.url("/manager"));
+    secret->setData("x-kde-passwordManagerHint", "secret");
+    clipboard->setMimeData(secret);
+    // The program's own copy of a password and of a login.
+    TVirtualNode* top = find(w, "Top");
+    oPinvault->Store()->EditStringOfBookmark(server.url("/password"), w.vPVCategory,
+                                             TBookProperties::bpPassword, top);
+    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.vPVCategory, TBookProperties::bpLogin,
+                                             top);
+    w.vPVCategoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.vPVCategoryClick(w.vPVCategoryView);
+    const int row = w.elBookmarks->IndexOfNode(top);
+    ASSERT_GE(row, 0);
+    w.elBookmarks->SetSelected(row, true);
+    w.elBookmarks->SetFocusedIndex(row);
+    w.LastUsedTree = w.elBookmarksView;
+    for (const char* action : {"aPassToClipboard", "aLoginToClipboard"}) {
+        ASSERT_TRUE(enabled(w, action)) << action;
+        w.Action(action)->trigger();
+    }
+    EXPECT_EQ(clipboard->text(), server.url("/login"));
+    EXPECT_TRUE(captured().isEmpty());
+
+    // Switched off, then on again.
+    switchCapture(w, false);
+    clipboard->setText(server.url("/off"));
+    EXPECT_TRUE(captured().isEmpty());
+    switchCapture(w, true);
+    clipboard->setText(server.url("/on"));
+    EXPECT_EQ(captured(), QStringList{server.url("/on")});
+    w.WebInfoRunner()->WaitForAll();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
+}
+
+TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
+{
+    CreateCollection();
+    const QString second = path("second.pvdb");
+    CreateCollectionFile(second);
+    ScriptedDialogs dialogs;
+    {
+        TfMain a;
+        open(a, dialogs, fileName);
+        TVirtualNode* work = find(a, "Work");
+        TVirtualNode* sub = folder(a, work, "Sub");
+        bookmark(a, sub, "deep");
+        oPinvault->Store()->EditStringOfBookmark("me", a.vPVCategory, TBookProperties::bpLogin,
+                                                 find(a, "In folder"));
+        selectInTree(a, work);
+        ASSERT_TRUE(enabled(a, "aCopy"));
+        a.Action("aCopy")->trigger();
+    }
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-pinvault-nodes"));
+
+    TfMain b;
+    open(b, dialogs, second);
+    selectInTree(b, oPinvault->TrashNode());
+    EXPECT_FALSE(enabled(b, "aPaste")) << "the Trash takes no paste";
+    selectInTree(b, oPinvault->RootNode());
+    ASSERT_TRUE(enabled(b, "aPaste"));
+    b.Action("aPaste")->trigger();
+
+    const QStringList pasted = sorted({"Work", "-Sub", "--deep", "-In folder"});
+    EXPECT_EQ(sorted(collection(b)), pasted);
+    EXPECT_EQ(NodeRecord(find(b, "deep")->Parent)->Name(), "Sub");
+    EXPECT_FALSE(find(b, "In folder")->Visible);
+    EXPECT_FALSE(find(b, "deep")->Visible);
+    EXPECT_TRUE(find(b, "Sub")->Visible);
+    // The file holds the same subtree, without the login.
+    QStringList expected = storedSubtree(fileName, "Work");
+    expected.replaceInStrings("|001", "|000");
+    EXPECT_EQ(storedSubtree(second, "Work"), expected);
+    EXPECT_TRUE(expected.contains("In folder|http://a.example/|000"));
+    open(b, dialogs, second);
+    EXPECT_EQ(sorted(collection(b)), pasted);
+
+    QGuiApplication::clipboard()->setText("plain text");
+    selectInTree(b, oPinvault->RootNode());
+    EXPECT_FALSE(enabled(b, "aPaste")) << "no nodes on the clipboard";
+}
+
+TEST_F(ClipboardCommandsTest, ACopyOfATrashFolderPastedIntoTheCollectionStaysOutOfTheTrash)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    open(w, dialogs, fileName);
+    selectInTree(w, find(w, "Old"));
+    w.Action("aCopy")->trigger();
+    selectInTree(w, find(w, "Work"));
+    w.Action("aPaste")->trigger();
+
+    const QStringList work = sorted({"In folder", "Old", "-Trashed in folder"});
+    EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), work);
+    open(w, dialogs, fileName);
+    EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), work);
+    EXPECT_EQ(sorted(subtree(w, oPinvault->TrashNode())), sorted({"Old", "-Trashed in folder", "Trashed"}));
+}
+
+TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    QLineEdit* edit = w.cbSearchText->lineEdit();
+    w.tbSearchText->show();
+    edit->setText("copied words");
+    w.cbSearchText->setFocus(); // the box hands the keys to its line edit
+    ASSERT_TRUE(w.focusWidget() == w.cbSearchText || w.focusWidget() == edit);
+    edit->selectAll();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(enabled(w, "aCopy"));
+    w.Action("aCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied words");
+    edit->clear();
+    w.Action("aPaste")->trigger();
+    EXPECT_EQ(edit->text(), "copied words");
+}
+
+TEST_F(ClipboardCommandsTest, ALinkDraggedFromABrowserBecomesABookmarkNamedAfterThePage)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    TVirtualNode* work = find(w, "Work");
+
+    QMimeData firefox;
+    firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));
+    firefox.setData("text/uri-list", "https://news.example/story\r\n");
+    firefox.setData("text/html", "<a href=\"https://news.example/story\">The Story</a>");
+    firefox.setText("https://news.example/story");
+    EXPECT_TRUE(dropOn(w, firefox, work));
+    QMimeData chromium;
+    chromium.setData("text/uri-list", "https://chromium.example/\r\n");
+    chromium.setData("text/html", "<a href=\"https://chromium.example/\">Chromium</a>");
+    chromium.setText("https://chromium.example/");
+    EXPECT_TRUE(dropOn(w, chromium, work));
+    QMimeData htmlOnly;
+    htmlOnly.setHtml("<a href=\"https://html.example/\">HTML</a>");
+    dropOn(w, htmlOnly, work);
+
+    EXPECT_EQ(subtree(w, work), QStringList({"", "The Story", "In folder"}));
+    EXPECT_FALSE(find(w, "The Story")->Visible);
+    open(w, dialogs, fileName);
+    EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), sorted({"", "The Story", "In folder"}));
+    EXPECT_EQ(NodeRecord(find(w, "The Story"))->Link(), "https://news.example/story");
+}
+
+TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKind)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    const QString drops = path("drops/");
+    writeFile("drops/Shortcut.url", "[InternetShortcut]\r\nURL=http://s.example/\r\n");
+    writeFile("drops/Site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=http://d.example/\n");
+    writeFile("drops/Saved.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                                  "<DT><A HREF=\"http://h.example/\">From HTML</A>\n</DL><p>\n");
+    writeFile("drops/Folder/Inside.url", "[InternetShortcut]\r\nURL=http://f.example/\r\n");
+    QDir().mkpath(drops);
+    ASSERT_TRUE(CreateOldBookmarkFile(w.vPVCategory, find(w, "Old"), drops + "Kept.pvpb"));
+    writeFile("drops/picture.png", "\x89PNG\r\n");
+    writeFile("drops/Later.url", "[InternetShortcut]\r\nURL=http://l.example/\r\n");
+    QList<QUrl> urls;
+    for (const char* name :
+         {"Shortcut.url", "Site.desktop", "Saved.html", "Kept.pvpb", "Folder", "picture.png", "Later.url"})
+        urls << QUrl::fromLocalFile(drops + name);
+    QMimeData files;
+    files.setUrls(urls);
+    TVirtualNode* work = find(w, "Work");
+
+    EXPECT_TRUE(dropOn(w, files, work));
+
+    const QStringList expected{"Shortcut",           "Site",   "Saved",   "-From HTML", "Kept",
+                               "-Trashed in folder", "Folder", "-Inside", "In folder"};
+    EXPECT_EQ(subtree(w, work), expected);
+    open(w, dialogs, fileName);
+    EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), sorted(expected));
+    EXPECT_EQ(NodeRecord(find(w, "From HTML")->Parent)->Name(), "Saved");
+    EXPECT_EQ(NodeRecord(find(w, "Inside")->Parent)->Name(), "Folder");
+}
+
+TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    w.vPVCategoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.vPVCategoryClick(w.vPVCategoryView);
+    ASSERT_GT(w.elBookmarks->Count(), 0);
+    QMimeData firefox;
+    firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));
+    QWidget* viewport = w.elBookmarksView->viewport();
+    const QPoint at = w.elBookmarksView->visualRect(w.elBookmarksView->model()->index(0, 0)).center();
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &firefox, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &firefox, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(at, Qt::CopyAction, &firefox, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(find(w, "The Story"), nullptr);
+}
+
+TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAndMovesNothingHere)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TVirtualNode* work = find(w, "Work");
+    // What the other copy's drag offers: its marker, naming its own model, and its nodes.
+    QMimeData other;
+    {
+        const std::unique_ptr<QMimeData> own(w.fCategoryModel->mimeData({index(w, work)}));
+        other.setData(TCategoryTreeModel::TreeNodesMimeType(), "1:other model");
+        other.setData("application/x-pinvault-nodes", own->data("application/x-pinvault-nodes"));
+        EXPECT_TRUE(w.fCategoryModel->IsOwnDrag(own.get()));
+        EXPECT_FALSE(w.fCategoryModel->IsOwnDrag(&other));
+    }
+    selectInTree(w, work);
+
+    EXPECT_TRUE(dropOn(w, other, dest));
+
+    EXPECT_EQ(subtree(w, dest), QStringList({"Work", "-In folder"}));
+    EXPECT_EQ(work->Parent, oPinvault->RootNode()) << "the selection here stays where it is";
+    open(w, dialogs, fileName);
+    EXPECT_EQ(subtree(w, find(w, "Dest")), QStringList({"Work", "-In folder"}));
+}
