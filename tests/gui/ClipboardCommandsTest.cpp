@@ -236,8 +236,11 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     clipboard->setText(server.url("/off"));
     EXPECT_TRUE(captured().isEmpty());
     switchCapture(w, true);
+    selectInTree(w, oPinvault->ClipboardCapture());
     clipboard->setText(server.url("/on"));
     EXPECT_EQ(captured(), QStringList{server.url("/on")});
+    ASSERT_EQ(w.elBookmarks->Count(), 1) << "the listed Clipboard folder shows the new link";
+    EXPECT_EQ(w.elBookmarks->Node(0), oPinvault->ClipboardCapture()->FirstChild());
     w.WebInfoRunner()->WaitForAll();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));

@@ -62,7 +62,12 @@ void TfMain::WMDrawClipBoard()
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     TVirtualNode* node = fClipboardCapture->Capture(data, folder, oPinvault->BrowserClipboardID());
-    if (node && WebInfoRunner())
+    if (!node)
+        return;
+    // A listed Clipboard folder shows the new link at once.
+    if (vPVCategory->FocusedNode() == folder)
+        LoadCategoryBookmarks(folder);
+    if (WebInfoRunner())
         WebInfoRunner()->FetchTitle(node);
 }
 
