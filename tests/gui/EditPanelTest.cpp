@@ -1,7 +1,7 @@
 // The edit panel: which fields a record opens, saving with Enter or the small button into
 // the record the panel shows, logins and passwords, the attribute commands, copying single
 // fields to the clipboard and the thumbnail.
-#include "PasswordFixture.h"
+#include "EditPanelFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "common/ColorValue.h"
@@ -34,54 +34,9 @@
 
 #include <functional>
 
-class EditPanelTest : public PasswordFixture
+class EditPanelTest : public EditPanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        PasswordFixture::SetUp();
-        CreateCollection();
-    }
-
-    // Opens the collection in `w` and shows the edit panel.
-    void open(TfMain& w)
-    {
-        dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
-        w.show();
-        if (w.pnEdit->isHidden())
-            w.Action("aEdit")->trigger();
-    }
-
-    static TVirtualNode* named(TfMain& w, const QString& name)
-    {
-        for (TVirtualNode* n = w.vPVCategory->GetFirst(); n; n = w.vPVCategory->GetNext(n))
-            if (NodeRecord(n)->Name() == name)
-                return n;
-        ADD_FAILURE() << "no node " << name.toStdString();
-        return nullptr;
-    }
-
-    // What a click on a folder does.
-    static void clickInTree(TfMain& w, TVirtualNode* node)
-    {
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
-        w.vPVCategoryClick(w.vPVCategoryView);
-    }
-
-    // What a click on a bookmark in the list does, after its folder was clicked.
-    static void clickInList(TfMain& w, TVirtualNode* node)
-    {
-        clickInTree(w, node->Parent);
-        const int row = w.elBookmarks->IndexOfNode(node);
-        ASSERT_GE(row, 0);
-        w.elBookmarks->ClearSelection();
-        w.elBookmarks->SetSelected(row, true);
-        w.elBookmarks->SetFocusedIndex(row);
-        w.LastUsedTree = w.elBookmarksView;
-        w.vChange(w.elBookmarksView);
-    }
-
     // What opening the context menu does to the actions.
     static void refreshActions(TfMain& w) { Q_EMIT w.pmCategory->aboutToShow(); }
 
@@ -102,8 +57,6 @@ protected:
             return {};
         return row.AsText(0);
     }
-
-    ScriptedDialogs dialogs;
 };
 
 TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)

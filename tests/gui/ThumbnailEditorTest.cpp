@@ -1,7 +1,7 @@
 // The thumbnail editor opened from the edit panel: the scale and the size it leaves behind,
 // panning the screenshot, "Save result", and no editor for folders; and "Clear unused
 // thumbnails and favicons" from the Tools menu.
-#include "PasswordFixture.h"
+#include "EditPanelFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
@@ -33,52 +33,9 @@
 
 namespace {
 
-class ThumbnailEditorTest : public PasswordFixture
+class ThumbnailEditorTest : public EditPanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        PasswordFixture::SetUp();
-        CreateCollection();
-    }
-
-    void open(TfMain& w)
-    {
-        dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
-        w.show();
-        if (w.pnEdit->isHidden())
-            w.Action("aEdit")->trigger();
-    }
-
-    static TVirtualNode* named(TfMain& w, const QString& name)
-    {
-        for (TVirtualNode* n = w.vPVCategory->GetFirst(); n; n = w.vPVCategory->GetNext(n))
-            if (NodeRecord(n)->Name() == name)
-                return n;
-        ADD_FAILURE() << "no node " << name.toStdString();
-        return nullptr;
-    }
-
-    static void clickInTree(TfMain& w, TVirtualNode* node)
-    {
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
-        w.vPVCategoryClick(w.vPVCategoryView);
-    }
-
-    // Focuses the bookmark in the list, as a click on it does.
-    static void clickInList(TfMain& w, TVirtualNode* node)
-    {
-        clickInTree(w, node->Parent);
-        const int row = w.elBookmarks->IndexOfNode(node);
-        ASSERT_GE(row, 0);
-        w.elBookmarks->ClearSelection();
-        w.elBookmarks->SetSelected(row, true);
-        w.elBookmarks->SetFocusedIndex(row);
-        w.LastUsedTree = w.elBookmarksView;
-        w.vChange(w.elBookmarksView);
-    }
-
     // Opens the editor with "..." on the bookmark "Top" and runs `use` on it while it is open.
     int editTop(TfMain& w, const std::function<void(TfEditThumbnail*)>& use)
     {
@@ -131,8 +88,6 @@ protected:
         const TWebPageInfo file(ProgramDirectory + "WebPageInfo.ini");
         return {file.GetScreenWidth(), file.GetScreeHeight()};
     }
-
-    ScriptedDialogs dialogs;
 };
 
 TEST_F(ThumbnailEditorTest, TheScaleSizesTheNextScreenshotUntilTheEditorClosesAndThenTheOldSizeIsBack)
