@@ -1,9 +1,7 @@
 // The main window's "Get Screenshot" with the machine's headless Chromium rendering pages of
 // a server on 127.0.0.1: the thumbnails reach the thumbnail view and the edit panel, a page
 // that cannot be had is listed as failed; and what happens when no browser is there.
-#include "CategoryTreeFixture.h"
-#include "LocalHttpServer.h"
-#include "ScriptedDialogs.h"
+#include "WebInfoWindowFixture.h"
 
 #include "model/BookmarkList.h"
 #include "settings/WebPageInfo.h"
@@ -49,58 +47,9 @@ bool near(QRgb a, QRgb b)
 
 } // namespace
 
-class ScreenshotCommandsTest : public CategoryTreeFixture
+class ScreenshotCommandsTest : public WebInfoWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CategoryTreeFixture::SetUp();
-        CreateCollection();
-        window = std::make_unique<TfMain>();
-        dialogs.pickFile(fileName);
-        w().Action("aOpen")->trigger();
-        GetWebPageInfo->SetShowReportStart(false);
-        GetWebPageInfo->SetShowReportEnd(false);
-        for (auto set : {&TWebPageInfo::SetThumbnail, &TWebPageInfo::SetTitle, &TWebPageInfo::SetFavicon,
-                         &TWebPageInfo::SetCheck, &TWebPageInfo::SetKeyword, &TWebPageInfo::SetDescription})
-            (GetWebPageInfo->*set)(false);
-        sites = folder(w(), oPinvault->RootNode(), "Sites");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        CategoryTreeFixture::TearDown();
-    }
-
-    TfMain& w() const { return *window; }
-    TWebInfoRunner& runner() { return *w().WebInfoRunner(); }
-    const TWebInfoStatistics& stats() { return runner().Statistics(); }
-
-    TVirtualNode* site(const QString& name, const QByteArray& path)
-    {
-        auto* r = new TMBookmarks;
-        r->SetName(name);
-        r->SetLink(server.url(QString::fromLatin1(path)));
-        TVirtualNode* node = AddNodeToVT(w().vPVCategory, sites, r);
-        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
-        return node;
-    }
-
-    void clickInTree(TVirtualNode* node)
-    {
-        w().vPVCategory->ClearSelection();
-        w().vPVCategory->SetSelected(node, true);
-        w().vPVCategory->SetFocusedNode(node);
-        w().vPVCategoryClick(w().vPVCategoryView);
-    }
-
-    bool enabled(const char* action)
-    {
-        Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
-        return w().Action(action)->isEnabled();
-    }
-
     // What the thumbnail view shows for `node` once its picture is decoded.
     QImage shown(const TVirtualNode* node, TThumbnailCache::TState& state)
     {
@@ -116,10 +65,6 @@ protected:
         return cache->Picture(file, &state);
     }
 
-    ScriptedDialogs dialogs;
-    LocalHttpServer server;
-    std::unique_ptr<TfMain> window;
-    TVirtualNode* sites = nullptr;
 };
 
 TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheFailedLink)

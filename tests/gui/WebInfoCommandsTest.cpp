@@ -1,9 +1,7 @@
 // The main window's "Get info" commands against a real HTTP server on 127.0.0.1: what a
 // run stores and the list shows, what the statistics count, "Get all" and its switches,
 // stopping, closing during a run, and failed links whose nodes are deleted.
-#include "CategoryTreeFixture.h"
-#include "LocalHttpServer.h"
-#include "ScriptedDialogs.h"
+#include "WebInfoWindowFixture.h"
 
 #include "model/BookmarkList.h"
 #include "settings/WebPageInfo.h"
@@ -38,83 +36,14 @@ TestHttpResponse missing()
 
 } // namespace
 
-class WebInfoCommandsTest : public CategoryTreeFixture
+class WebInfoCommandsTest : public WebInfoWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        CategoryTreeFixture::SetUp();
-        CreateCollection();
-        window = std::make_unique<TfMain>();
-        dialogs.pickFile(fileName);
-        w().Action("aOpen")->trigger();
-        // Nothing runs nor opens unless a test asks for it.
-        for (TWebInfoKind kind : kWebInfoKinds)
-            setSwitch(kind, false);
-        GetWebPageInfo->SetShowReportStart(false);
-        GetWebPageInfo->SetShowReportEnd(false);
-        sites = folder(w(), oPinvault->RootNode(), "Sites");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        CategoryTreeFixture::TearDown();
-    }
-
-    TfMain& w() const { return *window; }
-    TWebInfoRunner& runner() { return *w().WebInfoRunner(); }
-    const TWebInfoStatistics& stats() { return runner().Statistics(); }
-
-    static void setSwitch(TWebInfoKind kind, bool on)
-    {
-        switch (kind) {
-        case TWebInfoKind::Screenshot:
-            return GetWebPageInfo->SetThumbnail(on);
-        case TWebInfoKind::Title:
-            return GetWebPageInfo->SetTitle(on);
-        case TWebInfoKind::Favicon:
-            return GetWebPageInfo->SetFavicon(on);
-        case TWebInfoKind::Check:
-            return GetWebPageInfo->SetCheck(on);
-        case TWebInfoKind::Keywords:
-            return GetWebPageInfo->SetKeyword(on);
-        case TWebInfoKind::Description:
-            return GetWebPageInfo->SetDescription(on);
-        }
-    }
-
-    // A bookmark in Sites whose link is `path` on the server.
-    TVirtualNode* site(const QString& name, const QByteArray& path)
-    {
-        auto* r = new TMBookmarks;
-        r->SetName(name);
-        r->SetLink(server.url(QString::fromLatin1(path)));
-        TVirtualNode* node = AddNodeToVT(w().vPVCategory, sites, r);
-        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
-        return node;
-    }
-
-    // What a click on a folder of the tree does: it is selected and listed.
-    void clickInTree(TVirtualNode* node)
-    {
-        w().vPVCategory->ClearSelection();
-        w().vPVCategory->SetSelected(node, true);
-        w().vPVCategory->SetFocusedNode(node);
-        w().vPVCategoryClick(w().vPVCategoryView);
-    }
-
     // The list item mirroring `node`.
     const TMBookmarks* listed(const TVirtualNode* node) const
     {
         const int row = w().elBookmarks->IndexOfNode(node);
         return row >= 0 ? w().elBookmarks->ListItem(row)->Data.get() : nullptr;
-    }
-
-    bool enabled(const char* action)
-    {
-        Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
-        return w().Action(action)->isEnabled();
     }
 
     // One column of the row named `name` in the file.
@@ -126,11 +55,6 @@ protected:
         return row.Step() ? row.AsText(0) : QString();
     }
 
-    ScriptedDialogs dialogs;
-    LocalHttpServer server;
-    // Made once the program folder is the test's.
-    std::unique_ptr<TfMain> window;
-    TVirtualNode* sites = nullptr;
 };
 
 TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsCount)
