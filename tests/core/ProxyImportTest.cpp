@@ -1,3 +1,4 @@
+#include "ProxyVariables.h"
 #include "TempProgramDirectory.h"
 
 #include "settings/ProxyImport.h"
@@ -5,28 +6,7 @@
 class ProxyImportTest : public TempProgramDirectory
 {
 protected:
-    void SetUp() override
-    {
-        TempProgramDirectory::SetUp();
-        for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
-            saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            qunsetenv(name);
-        }
-    }
-    void TearDown() override
-    {
-        for (const auto& s : saved)
-            s.wasSet ? qputenv(s.name, s.value) : qunsetenv(s.name);
-        TempProgramDirectory::TearDown();
-    }
-
-    struct Saved
-    {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    QList<Saved> saved;
+    ProxyVariables proxyVariables;
 };
 
 TEST_F(ProxyImportTest, SettingTextsGiveHostAndPort)

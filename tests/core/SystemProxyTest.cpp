@@ -1,3 +1,4 @@
+#include "ProxyVariables.h"
 #include "TempProgramDirectory.h"
 
 #include "platform/SystemProxy.h"
@@ -5,29 +6,7 @@
 class SystemProxyTest : public TempProgramDirectory
 {
 protected:
-    void SetUp() override
-    {
-        TempProgramDirectory::SetUp();
-        for (const char* name : kNames) {
-            saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            qunsetenv(name);
-        }
-    }
-    void TearDown() override
-    {
-        for (const auto& s : saved)
-            s.wasSet ? qputenv(s.name, s.value) : qunsetenv(s.name);
-        TempProgramDirectory::TearDown();
-    }
-
-    static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY"};
-    struct Saved
-    {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    QList<Saved> saved;
+    ProxyVariables proxyVariables;
 };
 
 TEST_F(SystemProxyTest, NoneWhenTheEnvironmentSetsNone)

@@ -1,4 +1,5 @@
 #include "FakeBrowsers.h"
+#include "ProxyVariables.h"
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
@@ -50,15 +51,9 @@ protected:
         TempProgramDirectory::SetUp();
         machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
         firefox = machine->AddBrowser("firefox");
-        for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
-            saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            qunsetenv(name);
-        }
     }
     void TearDown() override
     {
-        for (const auto& s : saved)
-            s.wasSet ? qputenv(s.name, s.value) : qunsetenv(s.name);
         machine.reset();
         CLOSETOTRAY = false;
         UseBackup = false;
@@ -101,13 +96,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<FakeBrowsers> machine;
     QString firefox;
-    struct Saved
-    {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    QList<Saved> saved;
+    ProxyVariables proxyVariables;
 };
 
 TEST_F(OptionsDialogTest, OpensOnGeneralWithEveryPageAndControlNamed)
