@@ -129,11 +129,10 @@ protected:
         return std::unique_ptr<QMimeData>(w.fCategoryModel->mimeData(rows));
     }
 
-    static std::unique_ptr<QMimeData> listDrag()
+    // What a drag of the list's selected items carries.
+    static std::unique_ptr<QMimeData> listDrag(TfMain& w)
     {
-        auto data = std::make_unique<QMimeData>();
-        data->setData(TBookmarkListModel::ListItemsMimeType(), QByteArray());
-        return data;
+        return std::unique_ptr<QMimeData>(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
     }
 
     // A shown window large enough for every row, with the collection root open.
@@ -494,13 +493,13 @@ TEST_F(CategoryTreeCommandsTest, ListBookmarksDroppedOnAFolderMoveAndOnFavorites
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
     w.elBookmarks->SetSelected(0, true);
 
-    EXPECT_TRUE(dragTo(w, *listDrag(), oPinvault->FavoriteNode(), On, true));
+    EXPECT_TRUE(dragTo(w, *listDrag(w), oPinvault->FavoriteNode(), On, true));
     EXPECT_TRUE(storedRows().value("Top").favorite);
     EXPECT_TRUE(w.elBookmarks->Item(0)->Favorite()) << "the list's copy follows";
     EXPECT_EQ(find(w, "Top")->Parent, root);
 
     w.elBookmarks->SetSelected(0, true);
-    EXPECT_TRUE(dragTo(w, *listDrag(), find(w, "Work"), On, true));
+    EXPECT_TRUE(dragTo(w, *listDrag(w), find(w, "Work"), On, true));
     EXPECT_EQ(listNames(w), QStringList({"Blank"}));
     EXPECT_EQ(storedRows().value("Top").parent, "Work");
 }

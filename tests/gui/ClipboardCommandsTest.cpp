@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 
 #include "model/BookmarkList.h"
+#include "ui/Main/TBookmarkListModel.h"
 #include "store/CollectionFile.h"
 #include "store/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
@@ -454,3 +455,28 @@ TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAn
     open(w, dialogs, fileName);
     EXPECT_EQ(subtree(w, find(w, "Dest")), QStringList({"Work", "-In folder"}));
 }
+
+TEST_F(ClipboardCommandsTest, AListDragFromAnotherCopyOfTheProgramMovesNothingHere)
+{
+    CreateCollection();
+    ScriptedDialogs dialogs;
+    TfMain w;
+    showAll(w);
+    open(w, dialogs, fileName);
+    TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TVirtualNode* work = find(w, "Work");
+    selectInTree(w, work);
+    ASSERT_GT(w.elBookmarks->Count(), 0);
+    w.elBookmarks->SetSelected(0, true);
+    TVirtualNode* listed = w.elBookmarks->Node(0);
+
+    const std::unique_ptr<QMimeData> own(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
+    QMimeData other;
+    other.setData(TBookmarkListModel::ListItemsMimeType(), "1:other list");
+    EXPECT_TRUE(w.fBookmarkModel->IsOwnDrag(own.get()));
+    EXPECT_FALSE(w.fBookmarkModel->IsOwnDrag(&other));
+
+    EXPECT_FALSE(dropOn(w, other, dest));
+    EXPECT_EQ(listed->Parent, work) << "the item selected here stays where it is";
+}
+

@@ -3,6 +3,7 @@
 #include "common/ColorValue.h"
 #include "common/DateTime.h"
 #include "model/BookmarkList.h"
+#include "ui/Main/DragMarker.h"
 
 #include <QFont>
 #include <QLocale>
@@ -119,8 +120,13 @@ QMimeData* TBookmarkListModel::mimeData(const QModelIndexList& indexes) const
     if (indexes.isEmpty())
         return nullptr;
     auto* data = new QMimeData;
-    data->setData(ListItemsMimeType(), QByteArray());
+    data->setData(ListItemsMimeType(), DragMarker(this));
     return data;
+}
+
+bool TBookmarkListModel::IsOwnDrag(const QMimeData* data) const
+{
+    return data && data->data(ListItemsMimeType()) == DragMarker(this);
 }
 
 Qt::DropActions TBookmarkListModel::supportedDragActions() const

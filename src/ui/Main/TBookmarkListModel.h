@@ -48,6 +48,9 @@ public:
     static QStringList ColumnCaptions();
     // The marker type of a drag of list items.
     static QString ListItemsMimeType();
+    // Whether `data` is a drag of this list (a drag from another running copy of the
+    // program offers the same format, naming its own list).
+    bool IsOwnDrag(const QMimeData* data) const;
 
 private:
     TBookmarkList* fList;

@@ -4,11 +4,11 @@
 #include "model/NodeTransfer.h"
 #include "model/TreeHelpers.h"
 #include "store/PVPB.h"
+#include "ui/Main/DragMarker.h"
 #include "ui/Main/TBookmarkListModel.h"
 #include "ui/Main/TImageLists.h"
 #include "ui/Main/TTagListWidget.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QPointer>
 #include <QTimer>
@@ -283,18 +283,12 @@ QMimeData* TCategoryTreeModel::mimeData(const QModelIndexList& indexes) const
     QList<quint64> ids;
     for (const TVirtualNode* node : TopMostNodes(fTree, nodes))
         ids << node->Id;
-    return new TTreeDragData(fTree, ids, DragMarker());
-}
-
-QByteArray TCategoryTreeModel::DragMarker() const
-{
-    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
-           QByteArray::number(quintptr(this), 16);
+    return new TTreeDragData(fTree, ids, DragMarker(this));
 }
 
 bool TCategoryTreeModel::IsOwnDrag(const QMimeData* data) const
 {
-    return data && data->hasFormat(TreeNodesMimeType()) && data->data(TreeNodesMimeType()) == DragMarker();
+    return data && data->hasFormat(TreeNodesMimeType()) && data->data(TreeNodesMimeType()) == DragMarker(this);
 }
 
 TCategoryTreeModel::TDropPlace TCategoryTreeModel::DropPlace(int row, const QModelIndex& parent) const

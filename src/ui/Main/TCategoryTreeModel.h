@@ -90,7 +90,6 @@ public:
         OnDragDrop;
 
 private:
-    QByteArray DragMarker() const;
     TVirtualNode* nodeOrRoot(const QModelIndex& index) const;
     QVariant Decoration(const TVirtualNode* node, const TMBookmarks& record) const;
     void onRowsAboutToBeInserted(TVirtualNode* parent, int row);

@@ -287,6 +287,9 @@ bool TfMain::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, TVirtual
     if (fPassword && !fPassword->FolderUnlocked(parent, false))
         return false;
     if (data->hasFormat(TBookmarkListModel::ListItemsMimeType())) {
+        // Another copy's list drag names items of that copy: nothing of them is here.
+        if (!fBookmarkModel->IsOwnDrag(data))
+            return false;
         const QList<TVirtualNode*> nodes = SelectedListNodes(*elBookmarks);
         if (nodes.isEmpty())
             return false;
