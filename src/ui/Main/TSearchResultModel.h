@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Main/TBookmarkListModel.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 
@@ -13,15 +15,17 @@ class TSearchResultModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The bookmark list's first five columns, whose texts the rows show.
     enum Column
     {
-        colName,
-        colLink,
-        colComment,
-        colTag,
-        colCheckResult,
+        colName = TBookmarkListModel::colName,
+        colLink = TBookmarkListModel::colLink,
+        colComment = TBookmarkListModel::colComment,
+        colTag = TBookmarkListModel::colTag,
+        colCheckResult = TBookmarkListModel::colCheckResult,
         ColumnCount
     };
+    static_assert(colCheckResult == 4, "the result columns are the list's first five, in its order");
 
     explicit TSearchResultModel(const TVirtualTree* tree, QObject* parent = nullptr);
 
