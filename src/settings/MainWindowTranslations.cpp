@@ -168,6 +168,7 @@ constexpr TTranslation kMainWindow[] = {
     Caption("lbLogin", "Login", ":"),
     Caption("lbPass", "Password", ":"),
     Hint("aPassToClipboardButton", "Copy to clipboard"),
+    Caption("lbSecretsObscured", "Logins and passwords are only obscured until the collection has a password"),
     // Tag panels
     Caption("dpTags", "Tags"),
     Caption("TabSheet2", "All tags"),

@@ -233,14 +233,22 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
             return false;
         }
         EncodeData->SetPassword(*answer);
+        EncodeData->SetFieldSeal({}); // the last file's seal must not outlive it
         key = *answer;
+        try {
+            EncodeData->SetFieldSeal(ReadFieldSeal(*Base(), key));
+        } catch (const std::exception& e) {
+            // Logins and passwords then stay as stored: unreadable, but never lost.
+            fCollection.ReportError(Localized(QStringLiteral("Logins and passwords cannot be read")) +
+                                    QStringLiteral(": ") + errorDetail(e));
+        }
     }
-    LoadFromPVSQLite(tree, root, key, filename);
+    LoadFromPVSQLite(tree, root, key, EncodeData->FieldSeal(), filename);
     return true;
 }
 
 void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
-                                      const QString& filename)
+                                      const TFieldSeal& seal, const QString& filename)
 {
     if (!Base())
         return;
@@ -252,9 +260,9 @@ void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, co
         try {
             TDataRows rows = TDataRows::Read(*Base());
             report.Error = rows.Error();
-            ImportTrashNodes(tree, root, rows, key, false, report);
+            ImportTrashNodes(tree, root, rows, {key, seal}, false, report);
             if (TrashNode())
-                ImportTrashNodes(tree, TrashNode(), rows, key, true, report);
+                ImportTrashNodes(tree, TrashNode(), rows, {key, seal}, true, report);
         } catch (const std::exception& e) {
             report.Error = errorDetail(e);
         }
@@ -286,6 +294,7 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
     const QString previous = fCollection.BookmarkFileName();
     // Asking for the password of a protected target forgets the collection's own.
     const QString key = EncodeData->Password();
+    const TFieldSeal seal = EncodeData->FieldSeal();
     const bool existed = QFileInfo::exists(fileName);
     try {
         fCollection.SetBookmarkFileName(fileName);
@@ -296,6 +305,7 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
         fCollection.ReportError(CollectionOpenErrorText(fileName, e.Message()));
     }
     EncodeData->SetPassword(key);
+    EncodeData->SetFieldSeal(seal);
     try {
         fCollection.SetBookmarkFileName(previous);
     } catch (const ESQLiteException& e) {
@@ -331,6 +341,7 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
     TSQLiteDatabase own;
     TSQLiteDatabase* base = Base();
     std::optional<QString> fileKey;
+    TFieldSeal seal;
     try {
         if (!base || base->FileName() != filename) {
             if (QFileInfo::exists(filename)) {
@@ -339,6 +350,8 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
             } else {
                 own = CreateCollectionFile(filename);
                 WritePasswordVerifier(own, MakePasswordVerifier(key, fVerifierIterations));
+                if (!key.isEmpty())
+                    WriteFieldSealParameters(own, MakeFieldSealParameters(fVerifierIterations));
                 fileKey = key;
             }
             if (fCollection.BookmarkFileName() == filename) {
@@ -350,6 +363,8 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
         } else {
             fileKey = FileKeyForSave(*base, filename, key);
         }
+        if (fileKey)
+            seal = ReadFieldSeal(*base, *fileKey);
     } catch (const std::exception& e) {
         fCollection.ReportError(CollectionOpenErrorText(filename, errorDetail(e)));
         return false;
@@ -364,8 +379,11 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
         // What was written before a failure stays in the file.
         TSQLiteTransaction transaction(*base, TSQLiteTransaction::tpCommitOnFailure);
         TExportIndex table = TExportIndex::Read(*base);
-        ExportNodes(tree, table, node, *base, 0, *fileKey);
+        ExportNodes(tree, table, node, *base, 0, *fileKey, seal);
         transaction.Commit();
+        // Later live writes into the collection's file must use the seal it now has.
+        if (base == Base())
+            EncodeData->SetFieldSeal(seal);
     } catch (const std::exception& e) {
         fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
                                 QStringLiteral(": \"") + filename + QStringLiteral("\"\n") + errorDetail(e));
@@ -375,7 +393,8 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
 }
 
 void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNode* node,
-                                 TSQLiteDatabase& base, qint64 parent, const QString& key)
+                                 TSQLiteDatabase& base, qint64 parent, const QString& key,
+                                 const TFieldSeal& seal)
 {
     std::vector<std::pair<TVirtualNode*, qint64>> stack;
     PushChildrenReversed(stack, node, parent);
@@ -439,8 +458,8 @@ void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNod
             .BindInt64(16, BooleanToField(record->Favorite()))
             .BindInt64(17, BooleanToField(record->PortableBrowser()))
             .BindInt64(18, BooleanToField(deleted))
-            .BindText(19, record->Login())
-            .BindText(20, record->Password())
+            .BindText(19, SealField(TSecretField::Login, record->Login(), seal))
+            .BindText(20, SealField(TSecretField::Password, record->Password(), seal))
             .Execute();
         table.AddBookmark(parentId, name, stored);
     }

@@ -4,6 +4,7 @@
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
 #include "store/DataTableSchema.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QList>
 #include <QPointer>
@@ -71,8 +72,9 @@ public:
     // connection, under `root`, asking for the password when the file has one; a cancelled
     // question leaves the collection empty and unsaved. False when nothing was loaded.
     bool ImportFromPVSQLite(const QString& filename, TVirtualTree* tree, TVirtualNode* root);
-    // The load proper, with `key` the key material of the links (empty: plain).
-    void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
+    // The load proper, with `key` the key material of the links (empty: plain) and `seal`
+    // the file's seal of logins and passwords.
+    void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key, const TFieldSeal& seal,
                           const QString& filename);
 
     // Saving a whole tree. AskSaveFileName asks for the name of a file to save into
@@ -82,8 +84,9 @@ public:
     // root's children into it. When that fails (reported) the collection keeps its file
     // and its password as before and a file the attempt created is removed; rows merged
     // into an existing file before the failure stay there. ExportTable saves the children
-    // of `node` into `filename`, creating it (with the password row of `key`) when it does
-    // not exist and merging into it when it does.
+    // of `node` into `filename`, creating it (with the password row of `key`, and a new
+    // seal of logins and passwords when there is a key) when it does not exist and
+    // merging into it, under its own password and seal, when it does.
     QString AskSaveFileName() const;
     bool SaveDialog(TVirtualTree* tree);
     bool SaveCollectionAs(TVirtualTree* tree, const QString& fileName);
@@ -178,10 +181,11 @@ private:
     bool InCollection(const TVirtualNode* node) const;
     qint64 RowParent(const TVirtualNode* parent) const;
     qint64 InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent, bool deleted,
-                     const QString& key);
-    void InsertToTable(TVirtualTree* tree, TVirtualNode* node, qint64 parentId, const QString& key);
+                     const QString& key, const TFieldSeal& seal);
+    void InsertToTable(TVirtualTree* tree, TVirtualNode* node, qint64 parentId, const QString& key,
+                       const TFieldSeal& seal);
     void ExportNodes(TVirtualTree* tree, TExportIndex& table, TVirtualNode* node, TSQLiteDatabase& base,
-                     qint64 parent, const QString& key);
+                     qint64 parent, const QString& key, const TFieldSeal& seal);
     void DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree);
     // Pushes the children of `node` with their row parent so that they pop in tree order.
     static void PushChildrenReversed(std::vector<std::pair<TVirtualNode*, qint64>>& stack,

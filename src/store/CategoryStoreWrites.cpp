@@ -116,7 +116,7 @@ template <typename F> void forEachDescendant(TVirtualTree* tree, TVirtualNode* n
 // ---- Inserting new nodes ----
 
 qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent,
-                                 bool deleted, const QString& key)
+                                 bool deleted, const QString& key, const TFieldSeal& seal)
 {
     QString link;
     if (!record.Folder())
@@ -142,13 +142,14 @@ qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& recor
         .BindInt64(18, BooleanToField(record.FolderPass()))
         .BindInt64(19, BooleanToField(deleted))
         // Already enciphered with their field keys; a copy must not lose them.
-        .BindText(20, record.Login())
-        .BindText(21, record.Password())
+        .BindText(20, SealField(TSecretField::Login, record.Login(), seal))
+        .BindText(21, SealField(TSecretField::Password, record.Password(), seal))
         .Execute();
     return insertedId(base);
 }
 
-void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 parentId, const QString& key)
+void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 parentId, const QString& key,
+                                   const TFieldSeal& seal)
 {
     TSQLiteDatabase& base = *Base();
     std::vector<std::pair<TVirtualNode*, qint64>> stack;
@@ -159,7 +160,7 @@ void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 par
         TMBookmarks* record = NodeRecord(child);
         if (!record)
             continue; // never written, nor anything below it
-        const qint64 id = InsertRow(base, *record, parent, record->Deleted(), key);
+        const qint64 id = InsertRow(base, *record, parent, record->Deleted(), key, seal);
         record->SetIDIndex(qint32(id));
         record->SetStoredPosition(-1); // a new row has no position
         PushChildrenReversed(stack, child, id);
@@ -183,11 +184,12 @@ bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
     });
     try {
         const QString key = EncodeData->Password();
+        const TFieldSeal& seal = EncodeData->FieldSeal();
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
-        const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key);
+        const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key, seal);
         record->SetIDIndex(qint32(id));
         record->SetStoredPosition(-1); // a new row has no position
-        InsertToTable(tree, node, id, key);
+        InsertToTable(tree, node, id, key, seal);
         unit.Commit();
     } catch (const std::exception& e) {
         for (const auto& [r, id] : oldIds)
@@ -225,6 +227,11 @@ TStoredValue linkField(const TEditValue& value)
     const QString& link = std::get<QString>(value);
     const QString key = EncodeData->Password();
     return key.isEmpty() ? link : Encrypt(link, key);
+}
+
+template <TSecretField Field> TStoredValue secretField(const TEditValue& value)
+{
+    return SealField(Field, std::get<QString>(value), EncodeData->FieldSeal());
 }
 
 TStoredValue booleanField(const TEditValue& value)
@@ -295,8 +302,10 @@ constexpr TPropertyColumn PropertyColumns[] = {
     {BP::bpComment, ekText, DC::comment, BP::bpDateModified, textField, setAs<QString, &R::SetComment>},
     {BP::bpTag, ekText, DC::tag, BP::bpDateModified, textField, setAs<QString, &R::SetTag>},
     {BP::bpLink, ekText, DC::link, BP::bpDateModified, linkField, setAs<QString, &R::SetLink>},
-    {BP::bpLogin, ekText, DC::login, BP::bpDateModified, textField, setAs<QString, &R::SetLogin>},
-    {BP::bpPassword, ekText, DC::password, BP::bpDateModified, textField, setAs<QString, &R::SetPassword>},
+    {BP::bpLogin, ekText, DC::login, BP::bpDateModified, secretField<TSecretField::Login>,
+     setAs<QString, &R::SetLogin>},
+    {BP::bpPassword, ekText, DC::password, BP::bpDateModified, secretField<TSecretField::Password>,
+     setAs<QString, &R::SetPassword>},
     {BP::bpBold, ekBoolean, DC::bold, BP::bpDateModified, booleanField, setAs<bool, &R::SetBold>},
     {BP::bpFavorite, ekBoolean, DC::favorite, BP::bpDateModified, booleanField, setAs<bool, &R::SetFavorite>},
     {BP::bpPortableBrowser, ekBoolean, DC::portablebrowser, BP::bpDateModified, booleanField,

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
+#include "store/crypto/EEncodeError.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/EncodeMD5.h"
 
@@ -19,6 +20,29 @@ QString readKey(const QString& key, const QString& def)
         return def;
     const QString value = TIniFile(ProgramOptions).ReadString(kSection, key, def);
     return value.isEmpty() ? def : value;
+}
+
+QString FieldKeyMaterial(TSecretField field)
+{
+    return field == TSecretField::Login ? LoginKeyMaterial() : PasswordFieldKeyMaterial();
+}
+
+QString SealKey(TSecretField field, const TFieldSeal& seal)
+{
+    return field == TSecretField::Login ? seal.LoginKey : seal.PasswordKey;
+}
+
+// Deciphers with one key material and enciphers with the other; the value as it is when
+// it is no envelope of the first.
+QString Rekey(const QString& value, const QString& from, const QString& to)
+{
+    if (IsBlankText(value) || from == to)
+        return value;
+    try {
+        return Encrypt(Decrypt(value, from), to);
+    } catch (const EEncodeError&) {
+        return value;
+    }
 }
 
 } // namespace
@@ -71,4 +95,21 @@ QString EncodePasswordField(const QString& plain)
 QString DecodePasswordField(const QString& stored)
 {
     return Decrypt(stored, PasswordFieldKeyMaterial());
+}
+
+QString SealField(TSecretField field, const QString& obscured, const TFieldSeal& seal)
+{
+    return seal.IsSealed() ? Rekey(obscured, FieldKeyMaterial(field), SealKey(field, seal)) : obscured;
+}
+
+QString UnsealField(TSecretField field, const QString& stored, const TFieldSeal& seal)
+{
+    return seal.IsSealed() ? Rekey(stored, SealKey(field, seal), FieldKeyMaterial(field)) : stored;
+}
+
+QString ResealField(TSecretField field, const QString& stored, const TFieldSeal& from, const TFieldSeal& to)
+{
+    const QString fromKey = from.IsSealed() ? SealKey(field, from) : FieldKeyMaterial(field);
+    const QString toKey = to.IsSealed() ? SealKey(field, to) : FieldKeyMaterial(field);
+    return Rekey(stored, fromKey, toKey);
 }

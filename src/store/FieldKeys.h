@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/crypto/PasswordVerifier.h"
+
 #include <QString>
 
 // The keys with which the login and the password of every bookmark are enciphered.
@@ -20,3 +22,17 @@ QString EncodeLogin(const QString& plain);
 QString DecodeLogin(const QString& stored);
 QString EncodePasswordField(const QString& plain);
 QString DecodePasswordField(const QString& stored);
+
+// Records always hold logins and passwords under the field keys; a sealed collection file
+// keeps them under its seal (TFieldSeal). These move a value between the two forms and
+// leave it as it is without a seal, when it is blank, or when it cannot be deciphered: such
+// a value was unreadable before and stays so, and nothing of it is lost.
+enum class TSecretField
+{
+    Login,
+    Password
+};
+QString SealField(TSecretField field, const QString& obscured, const TFieldSeal& seal);
+QString UnsealField(TSecretField field, const QString& stored, const TFieldSeal& seal);
+// Moves a stored value from one seal to another (either may be none).
+QString ResealField(TSecretField field, const QString& stored, const TFieldSeal& from, const TFieldSeal& to);

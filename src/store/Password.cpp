@@ -46,6 +46,7 @@ TPasswordDialog SetPasswordDialog(TPasswordDialog dialog)
 void TEncodeObject::Clear()
 {
     fPassword.clear();
+    fFieldSeal = {};
     fVerifier.clear();
 }
 
@@ -123,15 +124,22 @@ TPassCheck TEncodeObject::SetNewPassword(TSQLiteDatabase* db, const QString& pas
 void TEncodeObject::ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial)
 {
     QString verifier;
+    TFieldSeal seal;
     if (db && db->IsOpen()) {
-        // Made first: it may fail for want of random bytes, before anything is touched.
+        // Made first: they may fail for want of random bytes, before anything is touched.
         verifier = MakePasswordVerifier(keyMaterial, fVerifierIterations);
+        const QString sealParameters =
+            keyMaterial.isEmpty() ? QString() : MakeFieldSealParameters(fVerifierIterations);
+        seal = DeriveFieldSeal(sealParameters, keyMaterial);
         TSQLiteTransaction transaction(*db, TSQLiteTransaction::tpRollbackOnFailure);
         RecodeBase(*db, fPassword, keyMaterial);
+        ResealFields(*db, fFieldSeal, seal);
         WritePasswordVerifier(*db, verifier);
+        WriteFieldSealParameters(*db, sealParameters);
         transaction.Commit();
     }
     fPassword = keyMaterial;
+    fFieldSeal = seal;
     fVerifier = verifier;
 }
 

@@ -64,7 +64,11 @@ public:
     const QString& Password() const { return fPassword; }
     void SetPassword(const QString& keyMaterial) { fPassword = keyMaterial; }
     bool HasPassword() const { return !fPassword.isEmpty(); }
-    // Forgets the key material and the verifier kept by FileEncoded.
+    // The seal of the logins and passwords in the open collection file; none while the
+    // file keeps them under the field keys.
+    const TFieldSeal& FieldSeal() const { return fFieldSeal; }
+    void SetFieldSeal(const TFieldSeal& seal) { fFieldSeal = seal; }
+    // Forgets the key material, the field seal and the verifier kept by FileEncoded.
     void Clear();
 
     // Reads the verifier of a file (a short-lived read-only connection) and keeps it for
@@ -100,9 +104,9 @@ public:
     TPassCheck SetNewPassword(TSQLiteDatabase* db, const QString& password, const QString& confirmation);
 
     // Makes `keyMaterial` (empty: none) the collection's key: the stored links are
-    // re-enciphered from the current key and the verifier written, all in one
-    // transaction. On a failure nothing changes, here or in the file, and the error
-    // (EEncodeError, ESQLiteException) is thrown.
+    // re-enciphered from the current key, the logins and passwords moved under a new seal
+    // of it (none without a password), and the verifier written, all in one transaction. On a failure nothing
+    // changes, here or in the file, and the error (EEncodeError, ESQLiteException) is thrown.
     void ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial);
 
     // Writes the verifier of the current key material (empty data without one) into the
@@ -120,6 +124,7 @@ public:
 
 private:
     QString fPassword;
+    TFieldSeal fFieldSeal;
     QString fVerifier;
     int fVerifierIterations = PasswordVerifierIterations;
 };

@@ -1,6 +1,7 @@
 #include "store/PasswordBase.h"
 
 #include "store/DataTableSchema.h"
+#include "store/FieldKeys.h"
 #include "store/crypto/Encode.h"
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTransaction.h"
@@ -27,18 +28,40 @@ template <typename Work> void OnOwnConnection(const QString& fileName, Work work
     work(db);
 }
 
-} // namespace
-
-QString GetPasswordKey(TSQLiteDatabase& db)
+QString readInfoRow(TSQLiteDatabase& db, const QString& name)
 {
     if (!db.TableExists(DataInfoName()))
         return {};
     TSQLiteStatement query =
         db.Prepare(QStringLiteral("SELECT data FROM %1 WHERE name = ?1 ORDER BY id").arg(DataInfoName()));
-    query.BindText(1, PasswordName);
-    const QString verifier = query.Step() ? query.AsText(0) : QString();
+    query.BindText(1, name);
+    const QString data = query.Step() ? query.AsText(0) : QString();
     query.Reset();
-    return verifier;
+    return data;
+}
+
+void writeInfoRow(TSQLiteDatabase& db, const QString& name, const QString& data)
+{
+    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
+    db.ExecSQL(CreateDataInfoSQL());
+    TSQLiteStatement update =
+        db.Prepare(QStringLiteral("UPDATE %1 SET data = ?1 WHERE name = ?2").arg(DataInfoName()));
+    update.BindText(1, data).BindText(2, name).Execute();
+    // A table holding other rows but not this one must still get it: updating nothing
+    // would leave enciphered values behind a file that claims to have no password.
+    if (db.Changes() == 0) {
+        TSQLiteStatement insert =
+            db.Prepare(QStringLiteral("INSERT INTO %1 (name,data) VALUES (?1,?2)").arg(DataInfoName()));
+        insert.BindText(1, name).BindText(2, data).Execute();
+    }
+    transaction.Commit();
+}
+
+} // namespace
+
+QString GetPasswordKey(TSQLiteDatabase& db)
+{
+    return readInfoRow(db, PasswordName);
 }
 
 QString GetPasswordKey(const QString& fileName)
@@ -51,17 +74,64 @@ QString GetPasswordKey(const QString& fileName)
 
 void WritePasswordVerifier(TSQLiteDatabase& db, const QString& verifier)
 {
+    writeInfoRow(db, PasswordName, verifier);
+}
+
+QString GetFieldSealParameters(TSQLiteDatabase& db)
+{
+    return readInfoRow(db, FieldSealName);
+}
+
+void WriteFieldSealParameters(TSQLiteDatabase& db, const QString& parameters)
+{
+    if (!parameters.isEmpty()) {
+        writeInfoRow(db, FieldSealName, parameters);
+    } else if (db.TableExists(DataInfoName())) {
+        TSQLiteStatement remove =
+            db.Prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?1").arg(DataInfoName()));
+        remove.BindText(1, FieldSealName).Execute();
+    }
+}
+
+TFieldSeal ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial)
+{
+    if (keyMaterial.isEmpty())
+        return {};
+    return DeriveFieldSeal(GetFieldSealParameters(db), keyMaterial);
+}
+
+void ResealFields(TSQLiteDatabase& db, const TFieldSeal& from, const TFieldSeal& to)
+{
+    if (!from.IsSealed() && !to.IsSealed())
+        return;
+    struct TSecrets
+    {
+        qint64 Id;
+        QString Login;
+        QString Password;
+    };
     TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
-    db.ExecSQL(CreateDataInfoSQL());
-    TSQLiteStatement update =
-        db.Prepare(QStringLiteral("UPDATE %1 SET data = ?1 WHERE name = ?2").arg(DataInfoName()));
-    update.BindText(1, verifier).BindText(2, PasswordName).Execute();
-    // A table holding other rows but no "Info" row must still get one: updating nothing
-    // would leave enciphered links behind a file that claims to have no password.
-    if (db.Changes() == 0) {
-        TSQLiteStatement insert =
-            db.Prepare(QStringLiteral("INSERT INTO %1 (name,data) VALUES (?1,?2)").arg(DataInfoName()));
-        insert.BindText(1, PasswordName).BindText(2, verifier).Execute();
+    std::vector<TSecrets> rows;
+    {
+        const QString login = DataColumnName(TDataColumn::login);
+        const QString password = DataColumnName(TDataColumn::password);
+        TSQLiteStatement select =
+            db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND (%4 <> '' OR %5 <> '')")
+                           .arg(DataColumnList({TDataColumn::id, TDataColumn::login, TDataColumn::password}),
+                                DataTableName(), DataColumnName(TDataColumn::folder), login, password));
+        while (select.Step())
+            rows.push_back({select.AsInt64(DataColumnName(TDataColumn::id)), select.AsText(login),
+                            select.AsText(password)});
+    }
+    TSQLiteStatement updateLogin = db.Prepare(UpdateDataColumnSQL(TDataColumn::login));
+    TSQLiteStatement updatePassword = db.Prepare(UpdateDataColumnSQL(TDataColumn::password));
+    for (const TSecrets& row : rows) {
+        const QString login = ResealField(TSecretField::Login, row.Login, from, to);
+        if (login != row.Login)
+            updateLogin.BindText(1, login).BindInt64(2, row.Id).Execute();
+        const QString password = ResealField(TSecretField::Password, row.Password, from, to);
+        if (password != row.Password)
+            updatePassword.BindText(1, password).BindInt64(2, row.Id).Execute();
     }
     transaction.Commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/crypto/PasswordVerifier.h"
+
 #include <QString>
 
 class TSQLiteDatabase;
@@ -11,6 +13,9 @@ class TSQLiteDatabase;
 // The name of the DataInfo row whose data is the password verifier.
 inline const QString PasswordName = QStringLiteral("Info");
 
+// The name of the DataInfo row whose data are the parameters of the field seal.
+inline const QString FieldSealName = QStringLiteral("FieldSeal");
+
 // The data of the "Info" row, or empty when the file has no DataInfo table, no such row
 // or empty data (all of which mean: no password).
 QString GetPasswordKey(TSQLiteDatabase& db);
@@ -21,6 +26,19 @@ QString GetPasswordKey(const QString& fileName);
 // Stores `verifier` as the data of the "Info" row, creating DataInfo and the row when they
 // are missing. Empty text marks the file as having no password.
 void WritePasswordVerifier(TSQLiteDatabase& db, const QString& verifier);
+
+// The parameters of the field seal, or empty when logins and passwords are kept under the
+// field keys (no password, or a file written before seals).
+QString GetFieldSealParameters(TSQLiteDatabase& db);
+// Stores them (empty: no seal), creating DataInfo and the row when missing.
+void WriteFieldSealParameters(TSQLiteDatabase& db, const QString& parameters);
+// The seal of a file opened with `keyMaterial`; none without key material or parameters.
+// Throws EEncodeError for damaged parameters.
+TFieldSeal ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial);
+
+// Moves the login and password of every bookmark row from one seal to another (either
+// may be none); one transaction. A value that cannot be deciphered is left as it is.
+void ResealFields(TSQLiteDatabase& db, const TFieldSeal& from, const TFieldSeal& to);
 
 // Deciphers the link of every bookmark row (folder 0, the Trash included) with `oldKey`
 // and enciphers it with `newKey`; an empty key stands for plain text. One transaction:

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "model/VirtualTree.h"
 #include "store/DataTableSchema.h"
+#include "store/FieldKeys.h"
 #include "store/crypto/Encode.h"
 #include "store/sqlite/SQLiteDatabase.h"
 
@@ -14,16 +15,16 @@ namespace {
 
 // Hands the record of one row to a new node below `parent`; the node of a folder, to
 // attach its rows to, or null.
-TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const QString& key,
+TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const TRowKeys& keys,
                         TLoadReport& report)
 {
     if (row.Kind == TDataRow::rkFolder)
         return tree->AddChild(parent, row.Record.release(), true);
     std::unique_ptr<TMBookmarks> record = std::move(row.Record);
     QString link = std::move(row.StoredLink);
-    if (!key.isEmpty() && !IsBlankText(link)) {
+    if (!keys.Links.isEmpty() && !IsBlankText(link)) {
         try {
-            link = Decrypt(link, key);
+            link = Decrypt(link, keys.Links);
         } catch (const std::exception&) {
             // One damaged link must not cost the rest of the collection.
             report.UnreadableLinks << record->Name();
@@ -31,6 +32,10 @@ TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row,
         }
     }
     record->SetLink(link);
+    if (keys.Fields.IsSealed()) {
+        record->SetLogin(UnsealField(TSecretField::Login, record->Login(), keys.Fields));
+        record->SetPassword(UnsealField(TSecretField::Password, record->Password(), keys.Fields));
+    }
     maxvisitcount = std::max(maxvisitcount, int(record->Hits()));
     tree->AddChild(parent, record.release(), false);
     return nullptr;
@@ -39,7 +44,7 @@ TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row,
 // Attaches the rows below each pending (node, parent id) pair, folders first added and
 // then filled, without recursion: a file may nest folders arbitrarily deep.
 void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint64>> pending, TDataRows& table,
-                  const QString& key, TLoadReport& report)
+                  const TRowKeys& keys, TLoadReport& report)
 {
     while (!pending.empty()) {
         const auto [node, parent] = pending.back();
@@ -48,7 +53,7 @@ void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint6
             TDataRow& row = table.Row(index);
             if (row.Kind == TDataRow::rkSkipped || !row.Record)
                 continue;
-            if (TVirtualNode* folder = attachRow(tree, node, row, key, report))
+            if (TVirtualNode* folder = attachRow(tree, node, row, keys, report))
                 pending.emplace_back(folder, row.Id);
         }
     }
@@ -56,7 +61,7 @@ void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint6
 
 } // namespace
 
-void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const QString& key,
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const TRowKeys& keys,
                       bool deleted, TLoadReport& report)
 {
     const TDataRow::TTopLevel wanted = deleted ? TDataRow::tlTrash : TDataRow::tlRoot;
@@ -68,14 +73,14 @@ void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, 
         TDataRow& row = table.Row(index);
         if (row.Kind == TDataRow::rkSkipped || !row.Record || row.TopLevel != wanted)
             continue;
-        if (TVirtualNode* folder = attachRow(tree, node, row, key, report))
+        if (TVirtualNode* folder = attachRow(tree, node, row, keys, report))
             pending.emplace_back(folder, row.Id);
     }
-    attachLevels(tree, std::move(pending), table, key, report);
+    attachLevels(tree, std::move(pending), table, keys, report);
 }
 
-void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const QString& key,
-                 TLoadReport& report)
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent,
+                 const TRowKeys& keys, TLoadReport& report)
 {
-    attachLevels(tree, {{node, parent}}, table, key, report);
+    attachLevels(tree, {{node, parent}}, table, keys, report);
 }

@@ -5,6 +5,7 @@
 
 #include "store/CategoryStore.h"
 #include "store/DataRows.h"
+#include "store/crypto/PasswordVerifier.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,13 +24,21 @@ struct TLoadReport
     QString Error;
 };
 
+// What the stored values of a file are read with: the key material of the links (empty:
+// plain) and the seal of logins and passwords (none: under the field keys).
+struct TRowKeys
+{
+    QString Links;
+    TFieldSeal Fields;
+};
+
 // Attaches one top level of the collection below `node`: the rows with parent 0 whose
 // deleted flag is 0 (`deleted` false: the collection root) or -1 (`deleted` true: the
-// Trash), each with everything below it. Links are deciphered with `key` when it is not
-// empty. Folders are added visible, bookmarks hidden; maxvisitcount is raised to every
-// bookmark's visit count.
-void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const QString& key,
+// Trash), each with everything below it. Links are deciphered with `keys.Links` when it is
+// not empty; logins and passwords are brought from the file's seal to the field keys. Folders are added
+// visible, bookmarks hidden; maxvisitcount is raised to every bookmark's visit count.
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const TRowKeys& keys,
                       bool deleted, TLoadReport& report);
 // Attaches the rows below the folder row `parent` under `node`, and theirs in turn.
-void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const QString& key,
-                 TLoadReport& report);
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent,
+                 const TRowKeys& keys, TLoadReport& report);

@@ -5,6 +5,7 @@
 
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
+#include "store/Password.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
@@ -241,6 +242,40 @@ TEST_F(CollectionToolTest, LoginsAreShownDecipheredWithTheFieldKeysOfTheProgram)
     EXPECT_EQ(other.code, teOk);
     EXPECT_FALSE(other.out.contains("ann"));
     EXPECT_EQ(other.err, "pvtool: 2 logins or passwords could not be deciphered\n");
+}
+
+// With a collection password, a copy of the file whose verifier row is cleared opens
+// without a question but shows no login and no password; the password shows them.
+TEST_F(CollectionToolTest, LoginsAreSealedByTheCollectionPassword)
+{
+    const QString sealed = path("sealed.pvdb");
+    writeSample(sealed);
+    EncodeData->SetVerifierIterations(1000);
+    {
+        TSQLiteDatabase db(sealed);
+        db.Prepare("UPDATE DataTable SET login = ?1, password = ?2 WHERE id = 4")
+            .BindText(1, EncodeLogin("ann"))
+            .BindText(2, EncodePasswordField("s3cret"))
+            .Execute();
+        ASSERT_TRUE(EncodeData->SetNewPassword(&db, "pw", "pw").Accepted);
+    }
+    EncodeData->Clear();
+    EncodeData->SetVerifierIterations(PasswordVerifierIterations);
+    const QString stripped = path("stripped.pvdb");
+    ASSERT_TRUE(QFile::copy(sealed, stripped));
+    {
+        TSQLiteDatabase db(stripped);
+        db.ExecSQL("UPDATE DataInfo SET data = '' WHERE name = 'Info'");
+    }
+    const TRun open = run({"tree", stripped, "--logins"});
+    EXPECT_EQ(open.code, teOk);
+    EXPECT_FALSE(open.out.contains("ann") || open.out.contains("s3cret")) << open.out.toStdString();
+    EXPECT_EQ(open.err, "pvtool: 2 logins or passwords could not be deciphered\n");
+
+    writeFile("right.txt", "pw\n");
+    const TRun shown = run({"--password-file", path("right.txt"), "tree", sealed, "--logins"});
+    EXPECT_EQ(shown.code, teOk);
+    EXPECT_TRUE(shown.out.contains("\tann\ts3cret\n")) << shown.out.toStdString();
 }
 
 TEST_F(CollectionToolTest, TheBuiltProgramRunsTheSameCommands)

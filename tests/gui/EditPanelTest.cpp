@@ -241,6 +241,41 @@ TEST_F(EditPanelTest, LoginAndPasswordAreStoredEncipheredAndShownDeciphered)
     EXPECT_EQ(w.EditPanel->edPass->displayText(), "******");
 }
 
+// Without a collection password the panel says that logins and passwords are only
+// obscured; with one, a copy of the file whose verifier was cleared shows neither.
+TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
+{
+    TfMain w;
+    open(w);
+    clickInList(w, named(w, "Top"));
+    EXPECT_FALSE(w.EditPanel->lbSecretsObscured->isHidden());
+    typeAndEnter(w.EditPanel->edLogin, "me");
+    typeAndEnter(w.EditPanel->edPass, "secret");
+    ASSERT_TRUE(EncodeData->SetNewPassword(oPinvault->Base(), "pw", "pw").Accepted);
+    const QString sealed = fileName;
+    fileName = path("stripped.pvdb");
+    ASSERT_TRUE(QFile::copy(sealed, fileName));
+    {
+        TSQLiteDatabase db(fileName);
+        db.ExecSQL("UPDATE DataInfo SET data = '' WHERE name = 'Info'");
+    }
+
+    open(w); // no question: the copy claims to have no password
+    clickInList(w, named(w, "Top"));
+    EXPECT_FALSE(w.EditPanel->edLogin->isEnabled());
+    EXPECT_EQ(w.EditPanel->edLogin->text(), "");
+    EXPECT_FALSE(w.EditPanel->edPass->isEnabled());
+    EXPECT_EQ(w.EditPanel->edPass->text(), "");
+
+    fileName = sealed;
+    SetPasswordDialog([](int) { return EncodeData->EnterPassword("pw").Accepted; });
+    open(w);
+    clickInList(w, named(w, "Top"));
+    EXPECT_EQ(w.EditPanel->edLogin->text(), "me");
+    EXPECT_EQ(w.EditPanel->edPass->text(), "secret");
+    EXPECT_TRUE(w.EditPanel->lbSecretsObscured->isHidden());
+}
+
 // The field keys were changed after the login was stored: it shows nothing and cannot
 // be overwritten from the panel, and the file keeps it.
 TEST_F(EditPanelTest, ALoginThatNoLongerDeciphersIsShutAndKept)

@@ -47,13 +47,13 @@ int ParseIterations(const QString& text)
     return iterations <= PasswordVerifierMaxIterations ? iterations : 0;
 }
 
-QByteArray Pbkdf2(const QString& keyMaterial, const QByteArray& salt, int iterations)
+QByteArray Pbkdf2(const QString& keyMaterial, const QByteArray& salt, int iterations, int size = HashSize)
 {
     QByteArray material = keyMaterial.toUtf8();
-    QByteArray hash(HashSize, Qt::Uninitialized);
+    QByteArray hash(size, Qt::Uninitialized);
     const int done = PKCS5_PBKDF2_HMAC(
         material.constData(), int(material.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-        int(salt.size()), iterations, EVP_sha256(), HashSize, reinterpret_cast<unsigned char*>(hash.data()));
+        int(salt.size()), iterations, EVP_sha256(), size, reinterpret_cast<unsigned char*>(hash.data()));
     if (!material.isEmpty())
         OPENSSL_cleanse(material.data(), material.size());
     if (done != 1)
@@ -80,6 +80,9 @@ TPbkdf2Verifier ParsePbkdf2(const QString& verifier)
         return {};
     return {ParseIterations(fields[1]), FromBase64(fields[2]), FromBase64(fields[3])};
 }
+
+// Two keys of 32 bytes each: the first seals logins, the second passwords.
+constexpr int SealKeySize = 32;
 
 } // namespace
 
@@ -138,4 +141,31 @@ bool VerifierAcceptsKey(const QString& verifier, const QString& keyMaterial)
 bool VerifierAcceptsPassword(const QString& verifier, const QString& password)
 {
     return VerifierAcceptsKey(verifier, PasswordKeyMaterial(password));
+}
+
+QString MakeFieldSealParameters(int iterations)
+{
+    if (iterations < 1 || iterations > PasswordVerifierMaxIterations)
+        throw EEncodeError(QStringLiteral("Iteration count out of range"));
+    const QByteArray salt = RandomBytes(PasswordVerifierSaltSize);
+    return Pbkdf2Prefix + Separator + QString::number(iterations) + Separator +
+           QString::fromLatin1(salt.toBase64());
+}
+
+TFieldSeal DeriveFieldSeal(const QString& parameters, const QString& keyMaterial)
+{
+    if (parameters.isEmpty() || keyMaterial.isEmpty())
+        return {};
+    const QStringList fields = parameters.split(Separator);
+    const int iterations = fields.size() == 3 && fields[0] == Pbkdf2Prefix ? ParseIterations(fields[1]) : 0;
+    const QByteArray salt = iterations > 0 ? FromBase64(fields[2]) : QByteArray();
+    if (salt.size() < PasswordVerifierSaltSize || salt.size() > MaxSaltSize)
+        throw EEncodeError(QStringLiteral("The stored key parameters are damaged"));
+    QByteArray keys = Pbkdf2(keyMaterial, salt, iterations, 2 * SealKeySize);
+    if (keys.isEmpty())
+        throw EEncodeError(QStringLiteral("The password hash failed"));
+    TFieldSeal seal{QString::fromLatin1(keys.left(SealKeySize).toHex().toUpper()),
+                    QString::fromLatin1(keys.mid(SealKeySize).toHex().toUpper())};
+    OPENSSL_cleanse(keys.data(), keys.size());
+    return seal;
 }

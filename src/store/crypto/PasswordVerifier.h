@@ -38,3 +38,24 @@ bool VerifierAcceptsKey(const QString& verifier, const QString& keyMaterial);
 
 // Whether a typed password is correct against `verifier` (of either form).
 bool VerifierAcceptsPassword(const QString& verifier, const QString& password);
+
+// The key material that seals the logins and passwords of a collection with a password.
+// Without a seal they are kept under the program's field keys, which every copy of the
+// program knows; a seal ties them to the collection password instead, through the same
+// salted PBKDF2 as the verifier. The file keeps only the derivation's parameters,
+//     pbkdf2-sha256$<iterations>$<salt, Base64>
+// in a DataInfo row of its own, so files without that row read as before.
+struct TFieldSeal
+{
+    QString LoginKey;    // key material of the logins; empty: not sealed
+    QString PasswordKey; // key material of the passwords
+    bool IsSealed() const { return !LoginKey.isEmpty(); }
+};
+
+// New parameters with a fresh random salt. Throws EEncodeError when no random bytes
+// are available.
+QString MakeFieldSealParameters(int iterations = PasswordVerifierIterations);
+
+// The seal of a collection's key material under stored parameters; no seal for empty
+// parameters or key material. Throws EEncodeError for damaged parameters.
+TFieldSeal DeriveFieldSeal(const QString& parameters, const QString& keyMaterial);

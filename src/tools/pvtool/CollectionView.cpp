@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,14 +62,6 @@ void appendEscaped(QString& line, const QString& text)
     }
 }
 
-QString escaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    appendEscaped(out, text);
-    return out;
-}
-
 template <typename F> void forEachBelow(const TVirtualTree& tree, TVirtualNode* node, F f)
 {
     TVirtualNode* end = tree.GetNextNoChild(node);
@@ -99,8 +93,14 @@ void TCollectionView::Load(const QString& key)
     TTreeUpdate update(fTree.get());
     TDataRows rows = TDataRows::Read(*fBase);
     fReport.Error = rows.Error();
-    ImportTrashNodes(fTree.get(), fRoot, rows, key, false, fReport);
-    ImportTrashNodes(fTree.get(), fTrash, rows, key, true, fReport);
+    TRowKeys keys{key, {}};
+    try {
+        keys.Fields = ReadFieldSeal(*fBase, key);
+    } catch (const EEncodeError&) {
+        // Logins and passwords stay as stored; WriteTree counts them as unreadable.
+    }
+    ImportTrashNodes(fTree.get(), fRoot, rows, keys, false, fReport);
+    ImportTrashNodes(fTree.get(), fTrash, rows, keys, true, fReport);
     maxvisitcount = keptMax;
 }
 
@@ -159,12 +159,18 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
         }
     };
     for (TVirtualNode* top : {fRoot, fTrash}) {
-        // Paths of the folders met so far, by node.
-        QHash<const TVirtualNode*, QString> paths;
-        paths.insert(top, escaped(NodeRecord(top)->Name()) + QLatin1Char('\\'));
+        // The path of the folder being listed, and the folders open on it with the length
+        // of the path up to each: memory grows with the depth, never with the number of
+        // folders met.
+        QString path;
+        appendEscaped(path, NodeRecord(top)->Name());
+        path += QLatin1Char('\\');
+        std::vector<std::pair<const TVirtualNode*, qsizetype>> openFolders{{top, path.size()}};
         forEachBelow(*fTree, top, [&](TVirtualNode* n) {
             const TMBookmarks* r = NodeRecord(n);
-            const QString& path = paths[n->Parent];
+            while (openFolders.size() > 1 && openFolders.back().first != n->Parent)
+                openFolders.pop_back();
+            path.truncate(openFolders.back().second);
             const bool folder = r->Folder();
             line.truncate(0); // keeps its buffer: one allocation for every line
             line += path;
@@ -188,8 +194,11 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
                 text(field(r->Password(), DecodePasswordField));
             }
             out << line << '\n';
-            if (folder)
-                paths.insert(n, path + escaped(r->Name()) + QLatin1Char('\\'));
+            if (folder) {
+                appendEscaped(path, r->Name());
+                path += QLatin1Char('\\');
+                openFolders.emplace_back(n, path.size());
+            }
         });
     }
     return unreadable;

@@ -53,6 +53,13 @@ TEditPanel::TEditPanel(const std::function<QAction*(const QString&)>& action, QW
     form->addRow(QString(), makeAttributeBar(action));
     form->addRow(makeLabel("lbLogin", "Login:", this), edLogin);
     form->addRow(makeLabel("lbPass", "Password:", this), makePasswordRow());
+    lbSecretsObscured =
+        makeLabel("lbSecretsObscured",
+                  "Logins and passwords are only obscured until the collection has a password", this);
+    lbSecretsObscured->setWordWrap(true);
+    lbSecretsObscured->setEnabled(false); // a remark, drawn as such
+    lbSecretsObscured->hide();
+    form->addRow(QString(), lbSecretsObscured);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addWidget(makePicture(), 0, Qt::AlignTop);

@@ -38,6 +38,9 @@ public:
     // The command of btPassCopyToClipboard.
     QAction* aPassToClipboardButton;
     QLabel* imgEdit;
+    // Says that logins and passwords are only obscured, while the collection has no
+    // password to seal them with.
+    QLabel* lbSecretsObscured;
 
     // The six edits, in the order of the panel.
     QList<QLineEdit*> Edits() const;

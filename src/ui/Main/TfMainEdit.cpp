@@ -10,6 +10,7 @@
 #include "store/CategoryStore.h"
 #include "store/FieldKeys.h"
 #include "store/PVPB.h"
+#include "store/Password.h"
 #include "store/crypto/EEncodeError.h"
 #include "ui/Main/TEditPanel.h"
 #include "webinfo/ThumbnailFile.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QToolButton>
@@ -107,6 +109,7 @@ void TfMain::vChange(QWidget* sender)
     panel->btEditScreenshot->setEnabled(false);
     panel->ClearEditData();
     panel->SetPicture(QPixmap());
+    panel->lbSecretsObscured->hide();
     fEditNodeId = 0;
     // With the list, the live node behind the focused item: its copy may be older.
     TVirtualNode* node = FocusedNodeOf(sender);
@@ -119,10 +122,12 @@ void TfMain::vChange(QWidget* sender)
     panel->ShowField(panel->edLink, !record->Folder(), record->Link());
     panel->ShowField(panel->edComment, own, record->Comment());
     panel->ShowField(panel->edTag, own, record->Tag());
-    if (sender == elBookmarksView && own && !record->Folder()) {
+    const bool secrets = sender == elBookmarksView && own && !record->Folder();
+    if (secrets) {
         ShowSecret(panel->edLogin, record->Login(), DecodeLogin);
         ShowSecret(panel->edPass, record->Password(), DecodePasswordField);
     }
+    panel->lbSecretsObscured->setVisible(secrets && !EncodeData->HasPassword());
     if (!record->Folder())
         LoadScreenshotFromFile(record->Link(), false);
 }
