@@ -30,3 +30,23 @@ QString DecodeTextFile(const QByteArray& bytes)
         return text;
     return DecodeWindows1252(bytes);
 }
+
+QString Utf8Prefix(const QString& text, qsizetype bytes)
+{
+    if (text.size() * 3 <= bytes) // no UTF-16 unit takes more than three bytes
+        return text;
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char16_t unit = text.at(end).unicode();
+        const bool pair =
+            QChar::isHighSurrogate(unit) && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        // A lone surrogate is written as U+FFFD, three bytes like the rest of its plane.
+        const qsizetype size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}

@@ -1,6 +1,7 @@
 #include "model/BookmarkObject.h"
 
 #include "common/Globals.h"
+#include "common/TextCodec.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -192,17 +193,9 @@ QString DomainAdress(const QString& url)
 
 QString FaviconName(const QString& link)
 {
-    QString name = DomainAdress(link.toLower());
     // A file name holds at most 255 bytes; ".ico" takes four of them.
     constexpr qsizetype kMostBytes = 255 - 4;
-    if (name.size() * 3 <= kMostBytes) // no UTF-16 unit takes more than three bytes
-        return name;
-    while (name.toUtf8().size() > kMostBytes) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
-    }
-    return name;
+    return Utf8Prefix(DomainAdress(link.toLower()), kMostBytes);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "webinfo/ThumbnailFile.h"
 
 #include "common/Globals.h"
+#include "common/TextCodec.h"
 #include "common/functii.h"
 
 #include <QImage>
@@ -12,27 +13,6 @@ constexpr int kMaxNameCharacters = 260;
 constexpr int kMaxNameBytes = 255;
 const QString kExtension = QStringLiteral(".jpg");
 
-// The longest prefix of `name` whose UTF-8 form fits `bytes`, never splitting a
-// character or a surrogate pair.
-QString CutToBytes(const QString& name, qsizetype bytes)
-{
-    if (name.size() * 3 <= bytes) // no UTF-16 unit takes more than three bytes
-        return name;
-    qsizetype used = 0;
-    qsizetype end = 0;
-    while (end < name.size()) {
-        const bool pair = name.at(end).isHighSurrogate() && end + 1 < name.size() &&
-                          name.at(end + 1).isLowSurrogate();
-        const qsizetype units = pair ? 2 : 1;
-        const qsizetype size = name.mid(end, units).toUtf8().size();
-        if (used + size > bytes)
-            break;
-        used += size;
-        end += units;
-    }
-    return name.left(end);
-}
-
 } // namespace
 
 QString ThumbnailName(const QString& link)
@@ -41,7 +21,7 @@ QString ThumbnailName(const QString& link)
     QString name = ClearName(link, QLatin1Char('_')).left(kMaxNameCharacters);
     if (!name.isEmpty() && name.back().isHighSurrogate())
         name.chop(1);
-    return CutToBytes(name, kMaxNameBytes - kExtension.size());
+    return Utf8Prefix(name, kMaxNameBytes - kExtension.size());
 }
 
 QString ThumbnailFile(const QString& link)

@@ -26,3 +26,16 @@ TEST(FaviconNameTest, ALongHostIsCutOnACharacterBoundaryAndStaysInItsFolder)
     EXPECT_FALSE(name.back().isHighSurrogate());
     EXPECT_FALSE(name.contains(QLatin1Char('/')));
 }
+
+// Every load names the favicon of every link: a host of hundreds of thousands of
+// characters must be cut in one pass, to the same name a character-wise cut gives.
+TEST(FaviconNameTest, AHugeHostIsCutToTheLongestFittingPrefix)
+{
+    for (const QString& unit : {QStringLiteral("a"), QString(QChar(0x00E9)), QString(QChar(0x4E2D)),
+                                QString::fromUtf8("\xF0\x9F\x98\x80")}) {
+        const QString host = unit.repeated(300'000 / unit.size());
+        const QString name = FaviconName(QStringLiteral("http://") + host + QStringLiteral("/"));
+        const qsizetype unitBytes = unit.toUtf8().size();
+        EXPECT_EQ(name, unit.repeated(251 / unitBytes)) << unitBytes << " bytes a character";
+    }
+}

@@ -1,0 +1,35 @@
+// The file names derived from links, over hosts of growing length: the cost must grow
+// linearly, since the loader names the favicon of every link it reads.
+#include "model/BookmarkObject.h"
+#include "webinfo/ThumbnailFile.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString LinkWithHost(qsizetype length)
+{
+    return QStringLiteral("http://") + QString(length, QChar(0x00E9)) + QStringLiteral("/page");
+}
+
+void BM_FaviconName(benchmark::State& state)
+{
+    const QString link = LinkWithHost(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FaviconName(link));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FaviconName)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+
+void BM_ThumbnailName(benchmark::State& state)
+{
+    const QString link = LinkWithHost(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ThumbnailName(link));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ThumbnailName)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+
+} // namespace
+
+BENCHMARK_MAIN();
