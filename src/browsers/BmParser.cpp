@@ -433,9 +433,20 @@ TBookMarkParser::TOutcome TBookMarkParser::ParseBookMarkFile(const QString& File
         fError = file.errorString();
         return TOutcome::Unreadable;
     }
-    const QByteArray bytes = file.readAll();
+    const QString tooLarge =
+        QStringLiteral("it is larger than %1 MB, more than a bookmark file holds").arg(MaxFileSize >> 20);
+    if (file.size() > MaxFileSize) {
+        fError = tooLarge;
+        return TOutcome::Unreadable;
+    }
+    // One byte past the cap catches a file that grew meanwhile, or a device without a size.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         fError = file.errorString();
+        return TOutcome::Unreadable;
+    }
+    if (bytes.size() > MaxFileSize) {
+        fError = tooLarge;
         return TOutcome::Unreadable;
     }
     return ParseBookMarkBytes(bytes);

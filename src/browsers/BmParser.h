@@ -77,6 +77,10 @@ public:
         Unreadable  // the file could not be opened or read
     };
 
+    // Larger files are not read: parsing takes several times their size in memory. An
+    // export of a million bookmarks takes about 200 MB.
+    static constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
+
     // Fills BookMarkTree from the file; on Unreadable, Error says why.
     TOutcome ParseBookMarkFile(const QString& FileName);
     // The same for the bytes of a file.

@@ -209,6 +209,8 @@ QString HtmlImportProblem(const THtmlImportResult& result, const QString& filena
     if (result.Failed > 0)
         problems << QStringLiteral("%1 folders and bookmarks could not be stored in the collection file.")
                         .arg(result.Failed);
+    if (const QString notice = ImportNotice(result); !notice.isEmpty())
+        problems << notice;
     return problems.join(u'\n');
 }
 

@@ -109,7 +109,10 @@ TImportTree::~TImportTree() = default;
 int TImportTree::Add(int parent, std::unique_ptr<TMBookmarks> record, bool expand)
 {
     const int index = int(fItems.size());
-    fItems.push_back(TItem{std::move(record), parent, {}, expand});
+    const int level = parent < 0 ? 1 : fItems[size_t(parent)].Level + 1;
+    const bool merged = record && record->Folder() && level > MaxImportDepth;
+    fMergedFolders += merged ? 1 : 0;
+    fItems.push_back(TItem{std::move(record), parent, {}, expand, merged ? level - 1 : level, merged});
     (parent < 0 ? fTopLevel : fItems[size_t(parent)].Children).push_back(index);
     return index;
 }
@@ -145,6 +148,10 @@ TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTre
         const TStep step = stack.back();
         stack.pop_back();
         TImportTree::TItem& entry = items.Item(step.Item);
+        if (entry.Merged) {
+            pushChildren(entry.Children, step.Target, step.NewTarget);
+            continue;
+        }
         if (!entry.Record)
             continue;
         TVirtualNode* added = nullptr;
@@ -175,5 +182,16 @@ TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTre
         VT->SetExpanded(folder, true);
     if (store && oPinvault && oPinvault->Tree() == VT)
         storeSubtrees(VT, newSubtrees, counts);
+    counts.MergedFolders = items.MergedFolders();
     return counts;
+}
+
+QString ImportNotice(const TImportCounts& counts)
+{
+    if (counts.MergedFolders == 0)
+        return {};
+    return QStringLiteral("%1 folders were nested deeper than %2 levels; their bookmarks were placed in the "
+                          "folder at level %2.")
+        .arg(counts.MergedFolders)
+        .arg(MaxImportDepth);
 }

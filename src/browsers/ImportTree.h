@@ -14,6 +14,11 @@ struct TVirtualNode;
 // What a browser's store holds, read into memory before any of it reaches the category
 // tree: readers fill it, one placer merges it into the tree the same way for every format.
 // Kept in one array, because stores nest folders deeper than a call stack would allow.
+// Folders an import nests deeper than this are not made: their entries join the deepest
+// folder that is. A hostile file can nest a hundred thousand folders, which no one can
+// open in a tree and every later walk would pay for.
+inline constexpr int MaxImportDepth = 256;
+
 class TImportTree
 {
 public:
@@ -23,6 +28,10 @@ public:
         int Parent = -1;
         std::vector<int> Children;
         bool Expand = false; // the folder opens in the tree once placed
+        // The level its entries are placed at, below the import's target (1: top level).
+        int Level = 1;
+        // A folder past MaxImportDepth: its entries go where it would have been.
+        bool Merged = false;
     };
 
     TImportTree();
@@ -37,6 +46,8 @@ public:
     TItem& Item(int index) { return fItems[size_t(index)]; }
     const std::vector<int>& TopLevel() const { return fTopLevel; }
     int Count() const { return int(fItems.size()); }
+    // Folders past MaxImportDepth whose entries went into their parent.
+    int MergedFolders() const { return fMergedFolders; }
 
 private:
     // Records are made while the tree is filled: their favicon names come from one
@@ -44,6 +55,7 @@ private:
     std::unique_ptr<class TFaviconFolderSnapshot> fFavicons;
     std::deque<TItem> fItems; // grows without moving what it holds
     std::vector<int> fTopLevel;
+    int fMergedFolders = 0;
 };
 
 // What reading or importing a store did.
@@ -51,7 +63,8 @@ struct TImportCounts
 {
     int Folders = 0;
     int Bookmarks = 0;
-    int Duplicates = 0; // links skipped because their folder had them already
+    int Duplicates = 0;    // links skipped because their folder had them already
+    int MergedFolders = 0; // folders past MaxImportDepth, their entries placed in their parent
     // Folders and bookmarks that could not be stored in the collection file.
     int Failed = 0;
 };
@@ -62,6 +75,10 @@ struct TImportResult : TImportCounts
 {
     QString Error;
 };
+
+// What an import that succeeded should still tell: folders nested too deep; empty when
+// there is nothing to tell.
+QString ImportNotice(const TImportCounts& counts);
 
 // Hears now and then how many of the store's entries are done.
 using TImportProgress = std::function<void(int done, int total)>;

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTextStream>
 
 namespace {
@@ -148,4 +149,49 @@ TEST_F(CollectionToolHtmlTest, AProtectedCollectionTakesTheImportWithItsPassword
     const QString stored = TreeFixture::Cell(collection, 6, QStringLiteral("link")).toString();
     EXPECT_NE(stored, QStringLiteral("http://top.example/"));
     EXPECT_EQ(Decrypt(stored, key), QStringLiteral("http://top.example/"));
+}
+
+// A file nesting a thousand folders imports 256 levels of them; what lies deeper lands in
+// the folder at level 256, and the import says so.
+TEST_F(CollectionToolHtmlTest, FoldersNestedPastTheCapJoinTheDeepestFolderKept)
+{
+    constexpr int Depth = 1000;
+    struct Format
+    {
+        const char* file;
+        QByteArray open, bookmark, close, tail;
+    };
+    const Format formats[] = {
+        {"Deep.html", "<DT><H3>f</H3>\n<DL><p>\n", "<DT><A HREF=\"http://deep.example/\">Deep</A>\n",
+         "</DL><p>\n", "<DT><A HREF=\"http://after.example/\">After</A>\n"},
+        {"Deep.pvpb", "[FOLDER]\r\nNAME=f\r\n", "[URL]\r\nNAME=Deep\r\nLINK=http://deep.example/\r\n",
+         "[-]\r\n", "[URL]\r\nNAME=After\r\nLINK=http://after.example/\r\n"},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.file);
+        const QByteArray head = QByteArray(format.file).endsWith(".html")
+                                    ? "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                                    : "[[PINVAULT]]\r\n";
+        writeFile(format.file, head + format.open.repeated(Depth) + format.bookmark +
+                                   format.close.repeated(Depth) + format.tail +
+                                   (head.startsWith("<") ? "</DL><p>\n" : ""));
+        const QString target = path(QString::fromLatin1(format.file) + ".pvdb");
+        const TRun imported = run({"import", path(format.file), "--into", target});
+        ASSERT_EQ(imported.code, teOk) << imported.err.toStdString();
+        EXPECT_TRUE(imported.out.contains(": 257 folders and 2 bookmarks added"))
+            << imported.out.toStdString();
+        EXPECT_TRUE(imported.err.contains("744 folders were nested deeper than 256 levels"))
+            << imported.err.toStdString();
+
+        const TRun tree = run({"tree", target});
+        ASSERT_EQ(tree.code, teOk);
+        QMap<QString, int> levels; // bookmark name -> folders above it, the top one counted
+        for (const QString& line : tree.out.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split('\t');
+            if (fields.value(1) == "bookmark")
+                levels[fields.value(2)] = int(fields[0].split('\\', Qt::SkipEmptyParts).size());
+        }
+        EXPECT_EQ(levels.value("Deep"), 2 + 256); // the collection root, "Deep", 256 of "f"
+        EXPECT_EQ(levels.value("After"), 2);
+    }
 }

@@ -257,7 +257,7 @@ TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
         {"binary garbage", "<DL><DT><A HREF=\"http://a/\">a</A>" + garbage, O::Unfinished, -1, -1},
         {"20 MB on one line", "<DL><DT><A HREF=\"http://a/\">" + QByteArray(20 << 20, 'a') + "</A></DL>",
          O::Complete, 0, 1},
-        {"10,000 levels", nested, O::Unfinished, 10000, 1},
+        {"10,000 levels", nested, O::Unfinished, MaxImportDepth, 1}, // the rest merged into the deepest
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -282,6 +282,17 @@ TEST_F(HtmlBookmarksTest, AFileThatCannotBeReadSaysWhy)
     EXPECT_EQ(result.Outcome, TBookMarkParser::TOutcome::Unreadable);
     EXPECT_TRUE(
         HtmlImportProblem(result, QStringLiteral("missing.html")).contains(QStringLiteral("Cannot read")));
+    EXPECT_EQ(root()->ChildCount(), 0);
+
+    // A file past the cap is refused before it is read (sparse: it costs no disk).
+    QFile huge(path(QStringLiteral("huge.html")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(TBookMarkParser::MaxFileSize + 1));
+    huge.close();
+    const THtmlImportResult refused = LoadHTML(tree.get(), root(), huge.fileName(), 0);
+    EXPECT_EQ(refused.Outcome, TBookMarkParser::TOutcome::Unreadable);
+    EXPECT_EQ(HtmlImportProblem(refused, QStringLiteral("huge.html")).toStdString(),
+              "Cannot read \"huge.html\": it is larger than 256 MB, more than a bookmark file holds");
     EXPECT_EQ(root()->ChildCount(), 0);
 }
 

@@ -33,7 +33,8 @@ protected:
     {
         writeFile(QStringLiteral("in.txt"), bytes);
         TVirtualNode* target = add(root(), QStringLiteral("Target"), true);
-        const TImportResult r = LoadPVBookmarks(tree.get(), target, path(QStringLiteral("in.txt")), clipboardId());
+        const TImportResult r =
+            LoadPVBookmarks(tree.get(), target, path(QStringLiteral("in.txt")), clipboardId());
         if (result)
             *result = r;
         return target;
@@ -95,9 +96,11 @@ TEST_F(LegacyBookmarkFileTest, WritesTheDocumentedLinesAndReadsThemBackUnchanged
     EXPECT_EQ(result.Bookmarks, 3);
     EXPECT_EQ(Entries(*tree, clipboard()), written);
     EXPECT_EQ(written, QStringList({"News", "-Paper|http://paper.example/|1588748889",
-                                    "-Radio|https://radio.example/a?b=c|-86400", "Far|http://far.example/|4102444800"}));
+                                    "-Radio|https://radio.example/a?b=c|-86400",
+                                    "Far|http://far.example/|4102444800"}));
     // Folders show in the tree, bookmarks are hidden children; all belong to the clipboard.
-    for (TVirtualNode* n = tree->GetNext(clipboard()); n && ParentOfNode(clipboard(), n); n = tree->GetNext(n)) {
+    for (TVirtualNode* n = tree->GetNext(clipboard()); n && ParentOfNode(clipboard(), n);
+         n = tree->GetNext(n)) {
         EXPECT_EQ(n->Visible, NodeRecord(n)->Folder()) << NodeRecord(n)->Name().toStdString();
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 100);
     }
@@ -138,7 +141,8 @@ TEST_F(LegacyBookmarkFileTest, ReadsFilesOfEveryKindTheWayTheyMean)
          "[URL]\r\nNAME=new\r\nLINK=http://new.example/\r\nADDED=9000000000\r\n",
          {"old|http://old.example/|-2000000000", "new|http://new.example/|9000000000"}},
         {"the header of earlier files",
-         "//Bookmarks\r\n\r\n[FOLDER]\r\nNAME=F\r\n[URL]\r\nNAME=a\r\nLINK=http://a.example/\r\nADDED=5\r\n[-]\r\n",
+         "//Bookmarks\r\n\r\n[FOLDER]\r\nNAME=F\r\n[URL]\r\nNAME=a\r\nLINK=http://a.example/"
+         "\r\nADDED=5\r\n[-]\r\n",
          {"F", "-a|http://a.example/|5"}},
         {"a text without entries", "just some words\r\nNAME=x\r\n", {}},
         {"an empty file", "", {}},
@@ -147,14 +151,16 @@ TEST_F(LegacyBookmarkFileTest, ReadsFilesOfEveryKindTheWayTheyMean)
          "[URL]\r\nNAME=b\r\nLINK=http://b.example/\r\n",
          {"a|http://a.example/|unset", "F", "b|http://b.example/|unset"}},
         {"tabs, blanks and the CR of CR LF are trimmed; LF alone ends lines too",
-         "\t[FOLDER] \r\n\tNAME=F\t\r\n  [URL]\nNAME= a b \t\nLINK=\thttp://a.example/\r\n\tADDED= 7\r\n\t[-]\t\r\n",
+         "\t[FOLDER] \r\n\tNAME=F\t\r\n  [URL]\nNAME= a b \t\nLINK=\thttp://a.example/\r\n\tADDED= "
+         "7\r\n\t[-]\t\r\n",
          {"F", "-a b|http://a.example/|7"}},
         {"the last of a key wins; other keys are ignored",
          "[URL]\r\nNAME=first\r\nCOMMENT=old key\r\nNAME=second\r\nLINK=http://x.example/\r\n"
          "LINK=http://y.example/\r\nADDED=1\r\nADDED=2\r\n",
          {"second|http://y.example/|2"}},
         {"a file cut short in an entry and in an open folder",
-         "[[PINVAULT]]\r\n[FOLDER]\r\nNAME=F\r\n[FOLDER]\r\nNAME=G\r\n[URL]\r\nNAME=a\r\nLINK=http://a.example/\r\n"
+         "[[PINVAULT]]\r\n[FOLDER]\r\nNAME=F\r\n[FOLDER]\r\nNAME=G\r\n[URL]\r\nNAME=a\r\nLINK=http://"
+         "a.example/\r\n"
          "ADDED=3\r\n[URL]\r\nNAME=b\r\nLIN",
          {"F", "-G", "--a|http://a.example/|3", "--b||unset"}},
         {"a file cut short right after an entry line", "[URL]", {"||unset"}},
@@ -233,7 +239,8 @@ TEST_F(LegacyBookmarkFileTest, TextWithoutAMarkIsUtf8WhenItCanBeElseWindows1252)
         QByteArray Bytes;
         QString Name;
     } cases[] = {
-        {"UTF-8", QByteArray(entry).replace("%1", "\xC3\xA9 \xE2\x82\xAC"), QStringLiteral("Caf\u00E9 \u20AC")},
+        {"UTF-8", QByteArray(entry).replace("%1", "\xC3\xA9 \xE2\x82\xAC"),
+         QStringLiteral("Caf\u00E9 \u20AC")},
         {"Windows-1252", QByteArray(entry).replace("%1", "\xE9 \x80"), QStringLiteral("Caf\u00E9 \u20AC")},
         {"UTF-16 with its mark",
          QByteArray("\xFF\xFE") + Utf16LittleEndian(QStringLiteral("[URL]\r\nNAME=Caf\u00E9 \u20AC\r\n")),
@@ -247,7 +254,8 @@ TEST_F(LegacyBookmarkFileTest, TextWithoutAMarkIsUtf8WhenItCanBeElseWindows1252)
     }
 }
 
-TEST_F(LegacyBookmarkFileTest, FoldersTenThousandDeepAreWrittenAndRead)
+// Written whole; read back to the nesting cap, the deepest bookmark in the deepest folder.
+TEST_F(LegacyBookmarkFileTest, FoldersTenThousandDeepAreWrittenAndReadBackToTheNestingCap)
 {
     const int depth = 10000;
     TVirtualNode* n = clipboard();
@@ -259,13 +267,15 @@ TEST_F(LegacyBookmarkFileTest, FoldersTenThousandDeepAreWrittenAndRead)
     restart();
     const TImportResult result =
         LoadPVBookmarks(tree.get(), clipboard(), path(QStringLiteral("deep.pvpb")), clipboardId());
-    EXPECT_EQ(result.Folders, depth);
+    EXPECT_EQ(result.Folders, MaxImportDepth);
+    EXPECT_EQ(result.MergedFolders, depth - MaxImportDepth);
     EXPECT_EQ(result.Bookmarks, 1);
     TVirtualNode* deepest = clipboard();
     while (!deepest->ChildList().empty())
         deepest = deepest->ChildList().front();
     EXPECT_EQ(NodeRecord(deepest)->Link(), "http://deep.example/");
-    EXPECT_EQ(tree->GetNodeLevel(deepest) - tree->GetNodeLevel(clipboard()), depth + 1);
+    EXPECT_EQ(NodeRecord(deepest->Parent)->Name(), QStringLiteral("f%1").arg(MaxImportDepth - 1));
+    EXPECT_EQ(tree->GetNodeLevel(deepest) - tree->GetNodeLevel(clipboard()), MaxImportDepth + 1);
 }
 
 TEST_F(LegacyBookmarkFileTest, TheFormatIsKnownByItsHeaderOrByItsNameAndEntries)
@@ -280,10 +290,10 @@ TEST_F(LegacyBookmarkFileTest, TheFormatIsKnownByItsHeaderOrByItsNameAndEntries)
     writeFile("empty.pvpb", "");
     writeFile("page.txt", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p></DL><p>\n");
     const std::pair<const char*, TStoreFormat> cases[] = {
-        {"saved.dat", TStoreFormat::LegacyText},  {"older", TStoreFormat::LegacyText},
-        {"links.txt", TStoreFormat::LegacyText},  {"links.PVPB", TStoreFormat::LegacyText},
-        {"links.text", TStoreFormat::Unknown},    {"late.dat", TStoreFormat::Unknown},
-        {"notes.txt", TStoreFormat::Unknown},     {"empty.pvpb", TStoreFormat::Unknown},
+        {"saved.dat", TStoreFormat::LegacyText}, {"older", TStoreFormat::LegacyText},
+        {"links.txt", TStoreFormat::LegacyText}, {"links.PVPB", TStoreFormat::LegacyText},
+        {"links.text", TStoreFormat::Unknown},   {"late.dat", TStoreFormat::Unknown},
+        {"notes.txt", TStoreFormat::Unknown},    {"empty.pvpb", TStoreFormat::Unknown},
         {"page.txt", TStoreFormat::Html},
     };
     for (const auto& [name, format] : cases)
@@ -292,18 +302,20 @@ TEST_F(LegacyBookmarkFileTest, TheFormatIsKnownByItsHeaderOrByItsNameAndEntries)
 
 TEST_F(LegacyBookmarkFileTest, PvtoolImportsTheTextFileIntoTheCollection)
 {
-    writeFile("Old links.pvpb", "[[PINVAULT]]\r\n\r\n[FOLDER]\r\nNAME=News\r\n\r\n"
-                                "[URL]\r\nNAME=Paper\r\nLINK=http://paper.example/\r\nADDED=1588748889\r\n\r\n"
-                                "[-]\r\n\r\n[URL]\r\nNAME=Top\r\nLINK=http://top.example/\r\n\r\n");
+    writeFile("Old links.pvpb",
+              "[[PINVAULT]]\r\n\r\n[FOLDER]\r\nNAME=News\r\n\r\n"
+              "[URL]\r\nNAME=Paper\r\nLINK=http://paper.example/\r\nADDED=1588748889\r\n\r\n"
+              "[-]\r\n\r\n[URL]\r\nNAME=Top\r\nLINK=http://top.example/\r\n\r\n");
     const QString collection = path("c.pvdb");
     const TRun first = run({"import", path("Old links.pvpb"), "--into", collection});
     ASSERT_EQ(first.code, teOk) << first.err.toStdString();
-    EXPECT_TRUE(first.out.endsWith(
-        "into \"Old links\": 2 folders and 2 bookmarks added, 0 duplicates skipped\n"))
+    EXPECT_TRUE(
+        first.out.endsWith("into \"Old links\": 2 folders and 2 bookmarks added, 0 duplicates skipped\n"))
         << first.out.toStdString();
     // The rows are in the file, with their dates.
     EXPECT_EQ(Count(collection, "folder = 0"), 2);
-    EXPECT_EQ(Count(collection, "link = 'http://paper.example/' AND dateadded = 1588748889 AND folder = 0"), 1);
+    EXPECT_EQ(Count(collection, "link = 'http://paper.example/' AND dateadded = 1588748889 AND folder = 0"),
+              1);
     const TRun listing = run({"tree", collection});
     EXPECT_TRUE(listing.out.contains("Bookmarks\\Old links\\News\\\tbookmark\tPaper\thttp://paper.example/"))
         << listing.out.toStdString();

@@ -65,7 +65,7 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             const TImportResult result =
                 ImportStoreIntoCollection(&tree, source, format, ImportFolderName(source), progress);
             counts = result;
-            problem = result.Error;
+            problem = result.Error.isEmpty() ? ImportNotice(result) : result.Error;
             readFailed = !result.Error.isEmpty();
         }
         errors = session.Errors();

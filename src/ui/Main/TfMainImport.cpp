@@ -31,7 +31,10 @@ void TfMain::ImportStore(const QString& path, TStoreFormat format, const QString
         Prompt()->ShowError(result.Error);
     else if (result.Failed > 0)
         Prompt()->ShowError(
-            QStringLiteral("%1 folders and bookmarks could not be stored in the collection file.").arg(result.Failed));
+            QStringLiteral("%1 folders and bookmarks could not be stored in the collection file.")
+                .arg(result.Failed));
+    else if (const QString notice = ImportNotice(result); !notice.isEmpty())
+        Prompt()->ShowMessage(notice);
 }
 
 void TfMain::ImportFromFirefox(const QString& filename, const QString& FolderName)
@@ -82,8 +85,8 @@ void TfMain::aImportADROperaExecute()
 
 void TfMain::aImportURIExplorerExecute()
 {
-    const QString folder = Prompt()->GetExistingDirectory(Localized(QStringLiteral("Please choose directory")),
-                                                          QString());
+    const QString folder =
+        Prompt()->GetExistingDirectory(Localized(QStringLiteral("Please choose directory")), QString());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         ImportFromIE(folder, ImportFolderName(folder));
 }
