@@ -29,6 +29,7 @@ public:
     TFreshCollection& operator=(const TFreshCollection&) = delete;
 
     TVirtualTree* Tree() const { return fTree.get(); }
+    TPinvault& Collection() const { return *fCollection; }
 
 private:
     std::unique_ptr<TVirtualTree> fTree;

@@ -247,6 +247,50 @@ void TVirtualTree::DeleteNode(TVirtualNode* node)
         Q_EMIT selectionChanged();
 }
 
+void TVirtualTree::DeleteNodes(const QList<TVirtualNode*>& nodes)
+{
+    QSet<const TVirtualNode*> given(nodes.cbegin(), nodes.cend());
+    given.remove(fRoot); // never deleted, so nothing is deleted for being below it
+    const auto belowGiven = [&given](const TVirtualNode* n) {
+        for (const TVirtualNode* p = n->Parent; p; p = p->Parent)
+            if (given.contains(p))
+                return true;
+        return false;
+    };
+    QSet<const TVirtualNode*> tops;
+    std::vector<TVirtualNode*> inOrder; // records are freed in the order given
+    QSet<TVirtualNode*> parents;
+    for (TVirtualNode* node : nodes) {
+        if (!node || node == fRoot || !node->Parent || tops.contains(node) || belowGiven(node))
+            continue;
+        tops.insert(node);
+        inOrder.push_back(node);
+        parents.insert(node->Parent);
+    }
+    if (inOrder.empty())
+        return;
+    const bool hadSelection = !fSelected.isEmpty();
+    TTreeUpdate update(this);
+    structuralChangeAhead();
+    for (TVirtualNode* node : inOrder)
+        countLinks(node, node->Parent, -1);
+    // Removing one node shifts and renumbers every sibling after it; here each parent's
+    // lists are compacted once.
+    const auto gone = [&tops](const TVirtualNode* n) { return tops.contains(n); };
+    for (TVirtualNode* parent : parents) {
+        std::erase_if(parent->Children, gone);
+        std::erase_if(parent->VisibleChildren, gone);
+        for (int i = 0; i < parent->ChildCount(); ++i)
+            parent->Children[i]->fIndex = i;
+    }
+    for (TVirtualNode* node : inOrder) {
+        node->Parent = nullptr;
+        freeSubtree(node);
+    }
+    if (hadSelection && fSelected.isEmpty())
+        Q_EMIT selectionChanged();
+}
+
 void TVirtualTree::DeleteChildren(TVirtualNode* node)
 {
     if (!node)

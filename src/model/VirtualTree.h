@@ -88,6 +88,9 @@ public:
                              bool visible = true);
     // Removes the node and its subtree, freeing every record.
     void DeleteNode(TVirtualNode* node);
+    // The same for many nodes at once (one below another goes with it), in one pass over
+    // each parent's children: thousands of siblings cost no more than reading them.
+    void DeleteNodes(const QList<TVirtualNode*>& nodes);
     void DeleteChildren(TVirtualNode* node);
     void Clear();
     // Makes room in the index of nodes for `count` more, before a loader adds them.

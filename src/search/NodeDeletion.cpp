@@ -25,8 +25,7 @@ bool DeleteNodesForGood(TVirtualTree* tree, TCategoryStore* store, const QList<T
         }
         return false;
     }
-    for (TVirtualNode* node : nodes)
-        tree->DeleteNode(node);
+    tree->DeleteNodes(nodes);
     return true;
 }
 

@@ -119,6 +119,38 @@ TEST(VirtualTree, DeletingFreesEveryRecordAndForgetsFocusAndSelection)
     EXPECT_EQ(tree.GetFirst(), nullptr);
 }
 
+// Deleting many nodes at once leaves the same tree as deleting them one by one: each
+// parent's children renumbered, visible rows and bookmark counts right, every record freed.
+TEST(VirtualTree, DeletingManyNodesAtOnceKeepsIndexesRowsAndCounts)
+{
+    QStringList freed; // outlives the tree, whose destruction frees the rest
+    TVirtualTree tree;
+    tree.OnFreeNode = [&](TVirtualNode* n) { freed << NodeRecord(n)->Name(); };
+    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    QList<TVirtualNode*> marks;
+    for (int i = 0; i < 6; ++i)
+        marks << tree.AddChild(a, bookmark(QStringLiteral("m%1").arg(i)), false);
+    TVirtualNode* sub = tree.AddChild(a, folder("sub"));
+    TVirtualNode* inner = tree.AddChild(sub, bookmark("inner"), false);
+    TVirtualNode* kept = tree.AddChild(a, folder("kept"));
+    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    TVirtualNode* other = tree.AddChild(b, bookmark("other"), false);
+    tree.SetSelected(marks[2], true);
+
+    tree.DeleteNodes({marks[0], marks[2], marks[2], inner, sub, marks[5], other, nullptr, tree.RootNode()});
+    EXPECT_EQ(freed, QStringList({"m0", "m2", "inner", "sub", "m5", "other"}));
+    EXPECT_EQ(names(tree), QStringList({"a", "-m1", "-m3", "-m4", "-kept", "b"}));
+    for (TVirtualNode* parent : {a, b})
+        for (int i = 0; i < parent->ChildCount(); ++i)
+            EXPECT_EQ(parent->ChildList()[size_t(i)]->Index(), i);
+    EXPECT_EQ(a->VisibleChildList(), std::vector<TVirtualNode*>{kept});
+    EXPECT_EQ(a->SubtreeLinks(), 3);
+    EXPECT_EQ(b->SubtreeLinks(), 0);
+    EXPECT_EQ(tree.RootNode()->SubtreeLinks(), 3);
+    EXPECT_EQ(tree.SelectedCount(), 0);
+    EXPECT_EQ(tree.TotalCount(), 6);
+}
+
 TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
 {
     TVirtualTree tree;
