@@ -4,6 +4,7 @@
 #include "browsers/DefaultBrowser.h"
 #include "browsers/Firefox.h"
 #include "browsers/InternetExplorer.h"
+#include "browsers/OpenableLink.h"
 #include "browsers/Opera.h"
 #include "common/Globals.h"
 #include "common/INI.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <algorithm>
 
 TBrowsersID* oBrowserID = nullptr;
 
@@ -326,9 +329,31 @@ void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
         browser->UpdateBookmarks(bPortable);
 }
 
-std::optional<QStringList> BrowserArguments(const QString& link, const QString& parameter)
+bool ChromiumFamily(int browserId, const QString& executable)
 {
-    if (link.startsWith('-'))
+    if (oBrowserID && browserId > 0 &&
+        (browserId == oBrowserID->Opera() || browserId == oBrowserID->Chrome()))
+        return true;
+    // Channels and packagings add to the name: "google-chrome-beta", "brave-browser".
+    static const QStringList stems{QStringLiteral("chrome"),         QStringLiteral("chromium"),
+                                   QStringLiteral("google-chrome"),  QStringLiteral("opera"),
+                                   QStringLiteral("msedge"),         QStringLiteral("microsoft-edge"),
+                                   QStringLiteral("brave"),          QStringLiteral("vivaldi"),
+                                   QStringLiteral("yandex-browser"), QStringLiteral("thorium")};
+    const QString name = QFileInfo(executable).completeBaseName().toLower();
+    return std::any_of(stems.begin(), stems.end(), [&name](const QString& stem) {
+        return name == stem || name.startsWith(stem + QLatin1Char('-'));
+    });
+}
+
+std::optional<QStringList> BrowserArguments(int browserId, const QString& executable, const QString& link,
+                                            const QString& parameter)
+{
+    const std::optional<QString> openable = OpenableLink(link);
+    if (!openable)
         return std::nullopt;
-    return QStringList{link} + QProcess::splitCommand(parameter);
+    const QStringList parameters = QProcess::splitCommand(parameter);
+    if (ChromiumFamily(browserId, executable))
+        return parameters + QStringList{QStringLiteral("--"), *openable};
+    return QStringList{*openable} + parameters;
 }

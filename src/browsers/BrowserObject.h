@@ -255,7 +255,15 @@ void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser);
 // nothing for an id without browser object.
 void ImportBookmarksByIndexAndPortable(int index, bool bPortable);
 
-// The argument list a browser gets for `link`: the link as one argument, then the
-// parameter split by shell quoting rules (no shell ever runs). Nothing for a link that
-// starts with '-' (a browser would read it as an option).
-std::optional<QStringList> BrowserArguments(const QString& link, const QString& parameter);
+// Whether browser `browserId` (0: none of the four), started from `executable`, is of the
+// Chromium family: Chrome and Opera, and by the executable's name Chromium, Edge, Brave,
+// Vivaldi and their kin.
+bool ChromiumFamily(int browserId, const QString& executable);
+
+// The argument list browser `browserId` started from `executable` gets for `link`: the link
+// as OpenableLink gives it, as one argument, then the parameter split by shell quoting rules
+// (no shell ever runs). A Chromium-family browser gets the parameter first and the link
+// after "--", which ends its switches: it reads every argument that starts with '-' as
+// one, and some switches start other programs. Nothing for a link OpenableLink refuses.
+std::optional<QStringList> BrowserArguments(int browserId, const QString& executable, const QString& link,
+                                            const QString& parameter);

@@ -1,6 +1,7 @@
 #include "browsers/ChromiumBookmarkFile.h"
 
 #include "browsers/BrowserObject.h"
+#include "common/LinkText.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
 
@@ -80,7 +81,7 @@ std::unique_ptr<TMBookmarks> newRecord(const QJsonObject& entry, bool folder, in
     record->SetBrowserID(qint16(IDIndex));
     record->SetEditable(IDIndex == 0);
     if (!folder)
-        record->SetLink(entry.value(kUrl).toString());
+        record->SetLink(TrimmedLink(entry.value(kUrl).toString()));
     return record;
 }
 

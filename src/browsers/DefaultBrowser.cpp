@@ -1,5 +1,6 @@
 #include "browsers/DefaultBrowser.h"
 
+#include "browsers/OpenableLink.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "platform/DesktopEntry.h"
@@ -126,12 +127,15 @@ void TDefaultBrowser::GetSystemDefaultBrowser()
 
 std::optional<QStringList> TDefaultBrowser::LaunchArguments(const QString& link) const
 {
-    if (link.startsWith('-'))
+    const std::optional<QString> openable = OpenableLink(link);
+    if (!openable)
         return std::nullopt;
     // Only the desktop's own browser comes with a launcher line.
-    if (!fDefault || fDefaultArguments.isEmpty())
-        return QStringList{link};
-    QStringList args = fDefaultArguments;
-    args.replaceInStrings(kLinkPlaceholder, link);
+    QStringList args =
+        fDefault && !fDefaultArguments.isEmpty() ? fDefaultArguments : QStringList{kLinkPlaceholder};
+    // A link inside an argument of the line ("--app=%u") is a switch's value already.
+    if (ChromiumFamily(fID, fBrowser.Installed().Path()) && args.removeAll(kLinkPlaceholder) > 0)
+        args << QStringLiteral("--") << kLinkPlaceholder;
+    args.replaceInStrings(kLinkPlaceholder, *openable);
     return args;
 }

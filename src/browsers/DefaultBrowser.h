@@ -18,9 +18,10 @@ public:
     // The id of the desktop's default browser; 0 when it is none of the four.
     quint8 DefaultID() const { return fDefaultID; }
 
-    // The argument list for `link` when the desktop's default browser is started directly:
-    // a launcher line (such as "flatpak run ... %u") keeps its arguments, the link in
-    // place of its field code. Nothing for a link that starts with '-'.
+    // The argument list for `link` when the default browser is started directly: a
+    // launcher line (such as "flatpak run ... %u") keeps its arguments, the link in place
+    // of its field code. A Chromium-family browser (ChromiumFamily) gets the link last,
+    // after "--", as BrowserArguments gives it. Nothing for a link OpenableLink refuses.
     std::optional<QStringList> LaunchArguments(const QString& link) const;
 
     // The four browsers under the executable names this system gives them.

@@ -4,6 +4,7 @@
 #include "browsers/HTML.h"
 #include "browsers/InternetExplorer.h"
 #include "common/DateTime.h"
+#include "common/LinkText.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
 #include "platform/DesktopEntry.h"
@@ -47,7 +48,7 @@ QStringList Lines(const QString& text)
 // The link part of a line: up to its first white space or control character.
 QString LinkOf(const QString& line)
 {
-    const QString trimmed = line.trimmed();
+    const QString trimmed = TrimmedLink(line);
     qsizetype end = 0;
     while (end < trimmed.size() && !trimmed[end].isSpace() && trimmed[end].category() != QChar::Other_Control)
         ++end;
@@ -200,7 +201,7 @@ bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TF
         // Named as the file manager shows it.
         const TDesktopEntry entry(file.filePath());
         const QString name = entry.Value(QStringLiteral("Name"));
-        const QString link = entry.Value(QStringLiteral("URL"));
+        const QString link = TrimmedLink(entry.Value(QStringLiteral("URL")));
         return !link.isEmpty() && place.Add(Bookmark(name.isEmpty() ? file.completeBaseName() : name, link));
     }
     case TFileKind::Html:

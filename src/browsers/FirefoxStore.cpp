@@ -1,5 +1,6 @@
 #include "browsers/FirefoxStore.h"
 
+#include "common/LinkText.h"
 #include "model/BookmarkObject.h"
 #include "store/PVPB.h"
 #include "store/sqlite/SQLiteDatabase.h"
@@ -202,7 +203,7 @@ private:
                 } else if (row.Type == BookmarkType && !row.Url.startsWith(QLatin1String("place:"))) {
                     auto record = NewRecord(row, IDIndex);
                     record->SetName(title);
-                    record->SetLink(row.Url);
+                    record->SetLink(TrimmedLink(row.Url));
                     record->SetComment(GetComment(row.Id));
                     record->SetTag(Tags(row.Fk));
                     items.Add(parentItem, std::move(record));

@@ -2,6 +2,7 @@
 
 #include "browsers/StoreImport.h"
 #include "common/DateTime.h"
+#include "common/LinkText.h"
 #include "common/UserPrompt.h"
 #include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
@@ -44,7 +45,7 @@ TMBookmarks* bookmarkRecord(const THTBookmark& item)
 {
     auto* record = new TMBookmarks;
     record->SetName(item.Name);
-    record->SetLink(item.URL);
+    record->SetLink(TrimmedLink(item.URL));
     record->SetComment(item.Description.trimmed());
     record->SetDateAdded(dateOf(item.AddDate).value_or(Now()));
     if (const std::optional<TDateTime> modified = dateOf(item.LastModified))

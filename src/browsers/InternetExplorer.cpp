@@ -1,5 +1,6 @@
 #include "browsers/InternetExplorer.h"
 
+#include "common/LinkText.h"
 #include "common/TextCodec.h"
 #include "model/BookmarkObject.h"
 #include "model/VirtualTree.h"
@@ -226,7 +227,7 @@ QString GetURLFromFile(const QString& Filename)
         // One pair of enclosing quotes is no part of the value, as in every INI file.
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
             value = value.mid(1, value.size() - 2);
-        return value.toString();
+        return TrimmedLink(value.toString());
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "model/NodeTransfer.h"
 
+#include "common/LinkText.h"
 #include "model/VirtualTree.h"
 
 #include <QDataStream>
@@ -7,8 +8,22 @@
 #include <QMimeData>
 
 namespace {
+
 constexpr quint32 kPayloadMagic = 0x50564E44; // "PVND"
+
+// Nodes of another running copy may come from a collection that kept the margins of its
+// links; pasted or dropped here they are stored the way imports store links.
+QByteArray withTrimmedLinks(const QByteArray& stream)
+{
+    TVirtualTree scratch;
+    const QList<TVirtualNode*> tops = scratch.LoadSubtree(stream, nullptr, TVTNodeAttachMode::amAddChildLast);
+    for (TVirtualNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
+        if (TMBookmarks* record = NodeRecord(n))
+            record->SetLink(TrimmedLink(record->Link()));
+    return scratch.SaveSubtree(tops);
 }
+
+} // namespace
 
 QByteArray TNodeTransfer::Pack(const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
 {
@@ -57,5 +72,6 @@ QList<TVirtualNode*> TNodeTransfer::Insert(const QMimeData* data, TVirtualTree* 
     if (!Offers(data))
         return {};
     const QByteArray stream = Stream(data->data(MimeType()));
-    return stream.isEmpty() ? QList<TVirtualNode*>() : tree->LoadSubtree(stream, target, mode);
+    return stream.isEmpty() ? QList<TVirtualNode*>()
+                            : tree->LoadSubtree(withTrimmedLinks(stream), target, mode);
 }

@@ -60,6 +60,7 @@ const TSettingKey kSchema[] = {
     {"OPTIONS", "BACKUP", &P::Backup, "5", W::OptionsDialog, INT_MIN, INT_MAX, isBackupCount},
     {"OPTIONS", "USEBACKUP", &P::UseBackup, false, W::MainWindow},
     {"OPTIONS", "CLOSETOTRAY", &P::CloseToTray, false, W::MainWindow},
+    {"OPTIONS", "LINKSCHEMES", &P::LinkSchemes, "", W::User},
     {"HOTKEY", "GETALLINFO", &P::GetAllInfo, "Ctrl+Shift+G", W::OptionsDialog},
     {"STATISTICINFO", "LEFT", &P::StatisticLeft, 200, W::StatisticsWindow},
     {"STATISTICINFO", "TOP", &P::StatisticTop, 200, W::StatisticsWindow},
@@ -123,6 +124,7 @@ bool writtenByMainWindow(const TProgramSettings& s, const TSettingKey& key)
         return s.ToolbarShow >= ToolbarHidden && s.ToolbarShow <= ToolbarLarge;
     case W::OptionsDialog:
     case W::StatisticsWindow:
+    case W::User:
         return false;
     }
     return false;

@@ -106,6 +106,7 @@ struct TProgramSettings
     QString Backup; // most backup files kept
     bool UseBackup;
     bool CloseToTray;
+    QString LinkSchemes; // schemes of links handed to browsers beyond the built-in ones (OpenableLink.h)
     // HOTKEY
     QString GetAllInfo; // hot-key text of "Get all"
     // STATISTICINFO
@@ -150,6 +151,7 @@ enum class TSettingWriter
     MainWindowSizeChosen, // likewise, only while the value is one of the four toolbar sizes
     OptionsDialog,        // only the options dialog; a main-window save keeps the file's value
     StatisticsWindow,     // only the statistics window, on close
+    User,                 // only the user, by hand: no window offers it and no save writes it
 };
 
 enum class TSettingType

@@ -97,7 +97,7 @@ public:
     // Stores a node just added to the collection, with its subtree.
     bool InsertDataToBase(TVirtualTree* tree, TVirtualNode* node);
     // One property of a record and of its row (TBookProperties groups: text, Boolean,
-    // integer, date-time).
+    // integer, date-time). A link is stored as TrimmedLink gives it.
     bool EditStringOfBookmark(const QString& text, TVirtualTree* tree, TBookProperties property,
                               TVirtualNode* node);
     bool EditBooleanOfBookmark(bool value, TVirtualTree* tree, TBookProperties property, TVirtualNode* node);

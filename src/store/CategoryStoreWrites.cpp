@@ -3,6 +3,7 @@
 #include "store/CategoryStore.h"
 
 #include "common/Globals.h"
+#include "common/LinkText.h"
 #include "common/UserPrompt.h"
 #include "common/functii.h"
 #include "model/BookmarkList.h"
@@ -364,7 +365,7 @@ bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TB
     if (!record)
         return false;
     const bool collection = record->BrowserID() == 0;
-    QString value = text;
+    QString value = property == TBookProperties::bpLink ? TrimmedLink(text) : text;
     if (collection && Base()) {
         value.remove(QLatin1Char('"'));
         if (property != TBookProperties::bpLink)

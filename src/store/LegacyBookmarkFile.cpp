@@ -2,6 +2,7 @@
 
 #include "common/DateTime.h"
 #include "common/Globals.h"
+#include "common/LinkText.h"
 #include "common/TextCodec.h"
 #include "model/BookmarkObject.h"
 #include "model/TreeHelpers.h"
@@ -98,7 +99,7 @@ TEntryText readAttributes(const std::vector<QStringView>& lines, size_t& at)
         if (line.startsWith(kName)) {
             entry.Name = line.mid(kName.size()).trimmed();
         } else if (line.startsWith(kLink)) {
-            entry.Link = line.mid(kLink.size()).trimmed();
+            entry.Link = line.mid(kLink.size());
         } else if (line.startsWith(kAdded)) {
             entry.Added = line.mid(kAdded.size()).trimmed();
         }
@@ -119,7 +120,7 @@ std::unique_ptr<TMBookmarks> bookmarkRecord(const TEntryText& entry, int id)
 {
     auto record = std::make_unique<TMBookmarks>();
     record->SetName(entry.Name.toString());
-    record->SetLink(entry.Link.toString());
+    record->SetLink(TrimmedLink(entry.Link.toString()));
     // Without a whole number the date stays "not set".
     bool valid = false;
     const qint64 seconds = entry.Added.toLongLong(&valid);

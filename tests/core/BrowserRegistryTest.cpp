@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <functional>
+
 class BrowserRegistryTest : public TempProgramDirectory
 {
 protected:
@@ -211,11 +213,87 @@ TEST_F(BrowserRegistryTest, NoDesktopDefaultMeansNoDefaultBrowser)
 
 TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell)
 {
-    EXPECT_EQ(BrowserArguments("https://x.example/a b;$(rm)", ""),
+    EXPECT_EQ(BrowserArguments(2, "firefox", "https://x.example/a b;$(rm)", ""),
               QStringList({"https://x.example/a b;$(rm)"}));
-    EXPECT_EQ(BrowserArguments("https://x.example/", "-P \"my profile\" --new-tab"),
+    EXPECT_EQ(BrowserArguments(2, "firefox", "https://x.example/", "-P \"my profile\" --new-tab"),
               QStringList({"https://x.example/", "-P", "my profile", "--new-tab"}));
-    EXPECT_FALSE(BrowserArguments("-new-instance", "").has_value());
+}
+
+// Whoever wrote the collection file, a browser gets a link of an allowed scheme without
+// its margins, and never where it would read it as an option; a Chromium-family browser
+// gets it after "--" and its own parameters first.
+TEST_F(BrowserRegistryTest, BrowsersGetOnlyLinksOfAllowedSchemesAndNeverAsAnOption)
+{
+    writeFile("settings.ini", "[OPTIONS]\nLINKSCHEMES= Mailto ,-x,java script\n");
+    const struct
+    {
+        const char* link;
+        const char* handed; // null: refused
+    } cases[] = {
+        {" --x", nullptr},
+        {"\t--x", nullptr},
+        {"\n-x", nullptr},
+        {"\f--x", nullptr},
+        {"\x01--x", nullptr},
+        {"-x", nullptr},
+        {"-x:y", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"data:text/html,<script>alert(1)</script>", nullptr},
+        {"java script:x", nullptr},
+        {"a.example/page", nullptr},
+        {"http\n://a.example/", nullptr},
+        {"", nullptr},
+        {"http://a.example/", "http://a.example/"},
+        {" https://b.example/ ", "https://b.example/"},
+        {"\r\nHTTPS://c.example/x y\v", "HTTPS://c.example/x y"},
+        {"file:///tmp/x.html", "file:///tmp/x.html"},
+        {"ftp://d.example/f.txt", "ftp://d.example/f.txt"},
+        {"mailto:someone@e.example", "mailto:someone@e.example"},
+    };
+    const QString firefox = machine->AddBrowser("firefox");
+    machine->AddBrowser("chromium");
+    machine->SetDefaultBrowser(home, "firefox.desktop", "firefox --new-window %u");
+    const TDefaultBrowser firefoxDefault;
+    machine->SetDefaultBrowser(home, "chromium.desktop", "chromium --incognito %U --start-maximized");
+    const TDefaultBrowser chromiumDefault;
+    using TBuild = std::function<std::optional<QStringList>(const QString&)>;
+    using TExpected = std::function<QStringList(const QString&)>;
+    const struct
+    {
+        const char* builder;
+        TBuild build;
+        TExpected expected;
+    } builders[] = {
+        {"Firefox", [&](const QString& l) { return BrowserArguments(2, firefox, l, "-P \"my p\""); },
+         [](const QString& h) {
+             return QStringList{h, "-P", "my p"};
+         }},
+        {"Chrome from any executable",
+         [](const QString& l) { return BrowserArguments(4, "/opt/x/launcher", l, "--incognito"); },
+         [](const QString& h) {
+             return QStringList{"--incognito", "--", h};
+         }},
+        {"Brave in Firefox's place",
+         [](const QString& l) { return BrowserArguments(2, "/usr/bin/brave-browser-stable", l, ""); },
+         [](const QString& h) {
+             return QStringList{"--", h};
+         }},
+        {"default Firefox", [&](const QString& l) { return firefoxDefault.LaunchArguments(l); },
+         [](const QString& h) {
+             return QStringList{"--new-window", h};
+         }},
+        {"default Chromium", [&](const QString& l) { return chromiumDefault.LaunchArguments(l); },
+         [](const QString& h) {
+             return QStringList{"--incognito", "--start-maximized", "--", h};
+         }},
+    };
+    for (const auto& b : builders)
+        for (const auto& c : cases) {
+            const std::optional<QStringList> expected =
+                c.handed ? std::optional(b.expected(c.handed)) : std::nullopt;
+            EXPECT_EQ(b.build(c.link), expected)
+                << b.builder << ": " << QString(c.link).toUtf8().toPercentEncoding().constData();
+        }
 }
 
 TEST_F(BrowserRegistryTest, ToolListsTheBrowsersFoundHere)

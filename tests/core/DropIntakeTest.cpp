@@ -161,7 +161,7 @@ TEST_F(DropIntakeTest, LocalFilesAreNoLinksAndDataWithoutLinksIsNotTaken)
 TEST_F(DropIntakeTest, EachKindOfFileBecomesWhatItHoldsAndIsStored)
 {
     put("Shortcut.url", Shortcut("http://s.example/"));
-    put("Link.desktop", "[Desktop Entry]\nType=Link\nName=Desktop link\nURL=http://d.example/\n");
+    put("Link.desktop", "[Desktop Entry]\nType=Link\nName=Desktop link\nURL=\x01 http://d.example/\n");
     put("Export.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Inner</H3>\n<DL><p>\n"
                        "<DT><A HREF=\"http://i.example/\">In HTML</A>\n</DL><p>\n</DL><p>\n");
     put("Favorites/News/Paper.url", Shortcut("http://p.example/"));

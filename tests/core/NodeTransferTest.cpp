@@ -131,3 +131,25 @@ TEST_F(NodeTransferTest, ACopyFromAReadOnlySectionBecomesEditableInTheCollection
     EXPECT_TRUE(NodeRecord(made[0])->Editable());
     EXPECT_EQ(NodeRecord(made[0])->BrowserID(), 0);
 }
+
+// Another copy's collection may have kept the margins of a link; pasted here, the link is
+// stored as an import stores it.
+TEST_F(NodeTransferTest, ALinkLandsWithoutTheMarginsItTravelledWith)
+{
+    const QString file = path("c.pvdb");
+    ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
+    reopen(file);
+    work = Child(root(), "Work");
+    TVirtualNode* paper = Child(work, "Paper");
+    NodeRecord(paper)->SetLink(" \n\t--x\f");
+    const auto data = packed({paper});
+
+    const QList<TVirtualNode*> made =
+        TNodeTransfer::Insert(data.get(), tree.get(), root(), TVTNodeAttachMode::amAddChildLast);
+
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(NodeRecord(made[0])->Link(), "--x");
+    EXPECT_EQ(NodeRecord(paper)->Link(), " \n\t--x\f");
+    reopen(file);
+    EXPECT_EQ(NodeRecord(Child(root(), "Paper"))->Link(), "--x");
+}

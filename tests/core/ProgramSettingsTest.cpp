@@ -106,6 +106,7 @@ TEST_F(ProgramSettingsTest, SchemaHoldsEveryDocumentedKeyWithItsDefault)
                                  "OPTIONS/BACKUP=5",
                                  "OPTIONS/USEBACKUP=0",
                                  "OPTIONS/CLOSETOTRAY=0",
+                                 "OPTIONS/LINKSCHEMES=",
                                  "HOTKEY/GETALLINFO=Ctrl+Shift+G",
                                  "STATISTICINFO/LEFT=200",
                                  "STATISTICINFO/TOP=200"}));

@@ -134,3 +134,43 @@ TEST_F(StoreImportTest, PvtoolImportsWhatFirefoxAndChromiumHoldAsTheyShowIt)
     // The source files are read, never changed.
     EXPECT_FALSE(QFileInfo::exists(path("places.sqlite-wal")));
 }
+
+// Bookmark files hand links over with white space and control characters around them,
+// which some browsers drop before they read an argument; the collection keeps the link alone.
+TEST_F(StoreImportTest, PvtoolStoresImportedLinksWithoutTheirMargins)
+{
+    writeFile("in.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                         "<DT><A HREF=\"  \n--evil\">Evil</A>\n"
+                         "<DT><A HREF=\"\f https://h.example/a b \">Fine</A>\n</DL><p>\n");
+    ChromiumBookmarks chromium;
+    writeFile("Bookmarks", chromium.File({chromium.Url("Evil", "\t\t--evil")},
+                                         {chromium.Url("Fine", "\thttps://j.example/\r\n")}));
+    writeFile("Links/evil.url", "[InternetShortcut]\r\nURL=\" \x01--evil\"\r\n");
+    writeFile("old.pvpb", "[[PINVAULT]]\r\n[URL]\r\nNAME=Evil\r\nLINK=\x1b --evil\r\n");
+    {
+        FirefoxPlaces places(path("places.sqlite"));
+        places.addBookmark(FirefoxPlaces::Menu, "Evil", "\v --evil");
+    }
+    const struct
+    {
+        const char* Source;
+        const char* Folder;
+        QStringList Links;
+    } cases[] = {
+        {"in.html", "in", {"\tbookmark\tEvil\t--evil", "\tbookmark\tFine\thttps://h.example/a b"}},
+        {"Bookmarks",
+         "Bookmarks",
+         {"Lesezeichenleiste\\\tbookmark\tEvil\t--evil",
+          "Weitere Lesezeichen\\\tbookmark\tFine\thttps://j.example/"}},
+        {"Links", "Links", {"\tbookmark\tevil\t--evil"}},
+        {"old.pvpb", "old", {"\tbookmark\tEvil\t--evil"}},
+        {"places.sqlite", "places", {"Bookmarks Menu\\\tbookmark\tEvil\t--evil"}},
+    };
+    const QString collection = path("c.pvdb");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const TRun r = run({"import", path(c.Source), "--into", collection});
+        ASSERT_EQ(r.code, teOk) << r.err.toStdString();
+        EXPECT_EQ(imported(collection, c.Folder).filter("\tbookmark\t"), c.Links);
+    }
+}

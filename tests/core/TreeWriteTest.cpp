@@ -170,15 +170,16 @@ TEST_F(TreeWriteTest, TheSameLinkWritesNoLinkAndKeepsTheCheckResult)
             db.Prepare("UPDATE DataTable SET link = 'marker', datemodified = 0 WHERE id = ?1");
         q.BindInt64(1, id(mark)).Execute();
     }
+    // A link is the same without the margins it was typed or pasted with.
     ASSERT_TRUE(
-        store()->EditStringOfBookmark("http://old.example/", tree.get(), TBookProperties::bpLink, mark));
+        store()->EditStringOfBookmark(" \thttp://old.example/\n", tree.get(), TBookProperties::bpLink, mark));
     EXPECT_EQ(cell(mark, "link").toString(), "marker");
     EXPECT_EQ(cell(mark, "checkcode").toLongLong(), 200);
     EXPECT_EQ(NodeRecord(mark)->CheckCode(), 200);
     expectNow(cell(mark, "datemodified"));
 
-    ASSERT_TRUE(
-        store()->EditStringOfBookmark("http://new.example/\"x\"", tree.get(), TBookProperties::bpLink, mark));
+    ASSERT_TRUE(store()->EditStringOfBookmark("\f http://new.example/\"x\"\x01\r\n", tree.get(),
+                                              TBookProperties::bpLink, mark));
     EXPECT_EQ(cell(mark, "link").toString(), "http://new.example/x");
     EXPECT_EQ(cell(mark, "checkcode").toLongLong(), -1);
     EXPECT_EQ(cell(mark, "datecheck").toLongLong(), DateTimeToField(-1.0));

@@ -170,6 +170,20 @@ TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
               "Renamed0");
 }
 
+// A link pasted with white space around it is stored, and then shown, without it.
+TEST_F(EditPanelTest, ALinkIsSavedAndShownWithoutTheMarginsItWasPastedWith)
+{
+    TfMain w;
+    open(w);
+    clickInList(w, named(w, "Top"));
+    QLineEdit* edit = w.EditPanel->edLink;
+    edit->setFocus();
+    edit->setText("  \thttp://pasted.example/ ");
+    edit->findChild<QAction*>("edLinkSubEditButton0")->trigger();
+    EXPECT_EQ(stored("Top", "link").toString(), "http://pasted.example/");
+    EXPECT_EQ(edit->text(), "http://pasted.example/");
+}
+
 TEST_F(EditPanelTest, LeavingAFieldWithoutEnterSavesNothing)
 {
     TfMain w;

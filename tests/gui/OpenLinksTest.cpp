@@ -7,10 +7,10 @@
 #include "browsers/Opera.h"
 #include "common/INI.h"
 #include "model/BookmarkList.h"
-#include "ui/Main/TCategoryTreeDelegate.h"
-#include "ui/Main/TImageLists.h"
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
+#include "ui/Main/TCategoryTreeDelegate.h"
+#include "ui/Main/TImageLists.h"
 
 #include <QAction>
 #include <QDialog>
@@ -134,7 +134,9 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     EXPECT_FALSE(w.Action("aSetBrowser3")->isChecked());
 
     w.OpenBookmarkSender(w.elBookmarksView);
-    EXPECT_EQ(startsOf("opera-portable", 1), QStringList({"https://b.example/path?q=1&r=%C3%A4|--private"}));
+    // Opera reads every argument that starts with '-' as a switch: the link comes after "--".
+    EXPECT_EQ(startsOf("opera-portable", 1),
+              QStringList({"--private|--|https://b.example/path?q=1&r=%C3%A4"}));
 
     w.Action("aSetDefault")->trigger();
     EXPECT_EQ(stored("Top", "imageindex"), "-1");
@@ -200,6 +202,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
     QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("--remote-debugging-port=9222"));
+    EXPECT_TRUE(dialogs.messages[0].contains("http, https, ftp, file"));
 
     QFile::remove(firefox);
     QStringList shown;
@@ -237,7 +240,7 @@ TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
     w.Action("aRunFavorite")->trigger();
     // A favourite without a browser of its own takes the default browser's program alone.
     EXPECT_EQ(started, QStringList({firefox + " http://a.example/",
-                                    operaPortable + " https://b.example/path?q=1&r=%C3%A4 --private"}));
+                                    operaPortable + " --private -- https://b.example/path?q=1&r=%C3%A4"}));
 }
 
 TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSettings)
@@ -296,7 +299,8 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     EXPECT_TRUE(w.Menu("miExportHTML")->actions().contains(opera));
     // Each browser's actions carry its picture, as the set-browser buttons show it.
     for (const char* name : {"aExportToHtml3", "aOpenWith3P", "aSetBrowser3"})
-        EXPECT_EQ(w.Action(name)->icon().cacheKey(), TImageLists::Icon(TImageLists::iml_browsers, 3).cacheKey())
+        EXPECT_EQ(w.Action(name)->icon().cacheKey(),
+                  TImageLists::Icon(TImageLists::iml_browsers, 3).cacheKey())
             << name;
     Q_EMIT w.Menu("miExportHTML")->aboutToShow();
     EXPECT_TRUE(opera->isEnabled());

@@ -9,7 +9,8 @@
 // A machine of browsers inside a test's temporary folders: executables on a PATH of
 // their own, Firefox's profiles.ini, desktop entries and mimeapps.list under the
 // temporary HOME. The executables are small scripts that write their argument list,
-// one argument a line and "--" after the last, into a file: no real browser ever starts.
+// one argument a line and a line "<end>" after the last (a browser may well get "--"),
+// into a file: no real browser ever starts.
 class FakeBrowsers
 {
 public:
@@ -40,7 +41,7 @@ public:
     QString AddBrowser(const QString& name) const
     {
         const QString file = Bin() + '/' + name;
-        Write(file, "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> '" +
+        Write(file, "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo '<end>'; } >> '" +
                         Record(name).toUtf8() + "'\n");
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return file;
@@ -53,7 +54,7 @@ public:
             return {};
         const QString text = QString::fromUtf8(f.readAll());
         QStringList starts;
-        for (QString start : text.split(QStringLiteral("--\n"), Qt::SkipEmptyParts)) {
+        for (QString start : text.split(QStringLiteral("<end>\n"), Qt::SkipEmptyParts)) {
             start.chop(1);
             starts << start.split('\n').join('|');
         }

@@ -6,6 +6,7 @@
 #include "browsers/DefaultBrowser.h"
 #include "browsers/Firefox.h"
 #include "browsers/InternetExplorer.h"
+#include "browsers/OpenableLink.h"
 #include "browsers/Opera.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
@@ -292,8 +293,8 @@ void TfMain::RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPo
         arguments = oDefaultBrowser ? oDefaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
     } else {
         executable = oBrowserID->GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
-        arguments =
-            BrowserArguments(record->Link(), oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
+        arguments = BrowserArguments(BrowserIndex, executable, record->Link(),
+                                     oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
     }
     if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
         ShowMessage(Localized(BrowserNotFoundKey()));
@@ -302,8 +303,8 @@ void TfMain::RunBookmark(TVirtualNode* node, qint16 BrowserIndex, bool BrowserPo
         return;
     }
     if (!arguments) {
-        ShowMessage(Localized(QStringLiteral("A link that starts with \"-\" is not opened:")) +
-                    QStringLiteral("\n") + record->Link());
+        ShowMessage(Localized(QStringLiteral("Only links of these schemes are opened:")) + QLatin1Char(' ') +
+                    OpenableSchemes().join(QStringLiteral(", ")) + QStringLiteral("\n") + record->Link());
         return;
     }
     TShell::StartProgram(executable, *arguments);

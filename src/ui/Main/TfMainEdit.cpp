@@ -166,6 +166,9 @@ void TfMain::PrepareControl(QLineEdit* edit)
         return;
     SaveEditChange(edit->text(), int(properties.value(edit->objectName())));
     TEditPanel* panel = EditPanel;
+    // The link as it was stored, without the margins it may have been typed or pasted with.
+    if (const TMBookmarks* record = NodeRecord(EditedNode()); record && edit == panel->edLink)
+        edit->setText(record->Link());
     QLineEdit* next = nullptr;
     if (edit == panel->edName)
         next = panel->edLink->isEnabled() ? panel->edLink : panel->edComment;
