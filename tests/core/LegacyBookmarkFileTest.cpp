@@ -150,14 +150,8 @@ TEST_F(LegacyBookmarkFileTest, ReadsFilesOfEveryKindTheWayTheyMean)
          "[-]\r\n[-]\r\n[URL]\r\nNAME=a\r\nLINK=http://a.example/\r\n[FOLDER]\r\nNAME=F\r\n[-]\r\n[-]\r\n"
          "[URL]\r\nNAME=b\r\nLINK=http://b.example/\r\n",
          {"a|http://a.example/|unset", "F", "b|http://b.example/|unset"}},
-<<<<<<< ours
-        {"tabs, blanks and the CR of CR LF are trimmed; LF alone ends lines too",
-         "\t[FOLDER] \r\n\tNAME=F\t\r\n  [URL]\nNAME= a b \t\nLINK=\thttp://a.example/\r\n\tADDED= "
-         "7\r\n\t[-]\t\r\n",
-=======
         {"tabs, blanks, the CR of CR LF and controls around a link are trimmed; LF alone ends lines too",
          "\t[FOLDER] \r\n\tNAME=F\t\r\n  [URL]\nNAME= a b \t\nLINK=\t\x01http://a.example/\x02\r\n\tADDED= 7\r\n\t[-]\t\r\n",
->>>>>>> theirs
          {"F", "-a b|http://a.example/|7"}},
         {"the last of a key wins; other keys are ignored",
          "[URL]\r\nNAME=first\r\nCOMMENT=old key\r\nNAME=second\r\nLINK=http://x.example/\r\n"
