@@ -1,5 +1,6 @@
 // pvtool: looking into collection files without changing them.
 #include "CollectionFileFixture.h"
+#include "FaultyMedium.h"
 #include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
@@ -14,6 +15,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TreeFixture;
 
@@ -145,6 +150,46 @@ TEST_F(CollectionToolTest, FilesItCannotReadEndWithOneLineAndNonZero)
         EXPECT_EQ(digest(name), before);
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing.pvdb")));
+}
+
+// A writer killed in the middle of a transaction leaves a hot journal beside the file; until
+// it is rolled back no reader may read the file.
+TEST_F(CollectionToolTest, AFileLeftMidWriteIsReadAsItsLastCommitLeftIt)
+{
+    const TRun before = run({"tree", file});
+    ASSERT_EQ(before.code, teOk);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TSQLiteDatabase writer(file);
+        // A cache of one page writes changed pages into the file before the commit.
+        writer.ExecSQL("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;"
+                       "UPDATE DataTable SET name = 'half written', link = NULL;"
+                       "INSERT INTO DataTable (name, folder, parent, deleted) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "SELECT hex(zeroblob(250)), 0, 0, 0 FROM n");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(QFileInfo::exists(file + "-journal"));
+
+    {
+        // Where the journal cannot be rolled back the file is refused with the way out.
+        FaultyMedium medium;
+        medium.ProtectFile(file);
+        const TRun refused = run({"info", file});
+        EXPECT_EQ(refused.code, teUnreadable);
+        EXPECT_TRUE(refused.err.contains("open it once with write access")) << refused.err.toStdString();
+    }
+    for (const char* command : {"info", "tree"}) {
+        SCOPED_TRACE(command);
+        const TRun r = run({command, file});
+        EXPECT_EQ(r.code, teOk) << r.err.toStdString();
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(run({"tree", file}).out, before.out);
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
 }
 
 TEST_F(CollectionToolTest, WrongUseShowsTheCommands)
