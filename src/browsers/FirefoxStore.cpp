@@ -3,6 +3,7 @@
 #include "model/BookmarkObject.h"
 #include "store/PVPB.h"
 #include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTableColumns.h"
 #include "store/sqlite/SQLiteTransaction.h"
 
 #include <QDir>
@@ -44,6 +45,13 @@ const std::array<TTopFolder, 3> TopFolders{{
     {QStringLiteral("unfiled_____"), QStringLiteral("Other Bookmarks"), false, true},
 }};
 const TTopFolder TagsRoot{QStringLiteral("tags________"), QStringLiteral("tags"), false, false};
+
+// Both tables the bookmarks come from, as Firefox makes them: tables whose columns are all
+// stored. Any other file could compute a huge value for every row read.
+bool HasPlacesTables(TSQLiteDatabase& db)
+{
+    return IsPlainTable(db, Bookmarks) && IsPlainTable(db, Places);
+}
 
 // Firefox once kept quotation and exclamation marks of titles in this escaped form.
 QString FixTitle(QString title)
@@ -118,7 +126,7 @@ private:
     // simply has none.
     void ReadDescriptions(TSQLiteDatabase& db)
     {
-        if (!db.TableExists(ItemsAnnos) || !db.TableExists(AnnoAttributes))
+        if (!IsPlainTable(db, ItemsAnnos) || !IsPlainTable(db, AnnoAttributes))
             return;
         TSQLiteStatement q = db.Prepare(
             QStringLiteral("SELECT a.item_id, a.content FROM moz_items_annos a JOIN moz_anno_attributes n "
@@ -263,7 +271,7 @@ TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& 
     try {
         TSQLiteDatabase db(Filename, TSQLiteDatabase::omReadWrite);
         TSQLiteTransaction read(db, TSQLiteTransaction::tpRollbackOnFailure);
-        if (!db.TableExists(Bookmarks) || !db.TableExists(Places)) {
+        if (!HasPlacesTables(db)) {
             result.Error = QStringLiteral("\"%1\" is no Firefox bookmark database.").arg(Filename);
             return result;
         }
@@ -298,7 +306,7 @@ bool IsFirefoxPlaces(const QString& path)
     file.close();
     try {
         TSQLiteDatabase db(path, TSQLiteDatabase::omReadImmutable);
-        return db.TableExists(Bookmarks) && db.TableExists(Places);
+        return HasPlacesTables(db);
     } catch (const ESQLiteException&) {
         return false;
     }

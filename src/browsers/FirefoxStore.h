@@ -10,7 +10,8 @@ struct TVirtualNode;
 // Reads the Firefox database file `Filename` (a copy this program owns; it may be opened and
 // its WAL replayed) below `toNode`. Every record gets BrowserID `IDIndex` and is editable
 // exactly when `IDIndex` is 0; only then are the new nodes stored in the collection file.
-// `Error` is set when the file is no Firefox database.
+// `Error` is set when the file is no Firefox database (also when moz_bookmarks or moz_places
+// has a computed column); descriptions are read only from annotation tables of stored columns.
 TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& Filename, int IDIndex,
                          const TImportProgress& progress = {});
 
@@ -23,6 +24,6 @@ TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QSt
                                const QString& copyFolder, int IDIndex, const TImportProgress& progress = {});
 
 // Whether `path` is a Firefox places database: an SQLite file with the tables moz_bookmarks
-// and moz_places. The file is read as it is on disk, without writing anything or touching a
-// WAL that Firefox may be using.
+// and moz_places, each of stored columns only. The file is read as it is on disk, without writing anything or
+// touching a WAL that Firefox may be using.
 bool IsFirefoxPlaces(const QString& path);

@@ -231,8 +231,18 @@ TEST_F(FirefoxStoreTest, DamagedFilesGiveAnErrorAndNothingElse)
     TSQLiteDatabase(path(QStringLiteral("half.sqlite")))
         .ExecSQL(
             QStringLiteral("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type, fk, parent, title)"));
+    // Tables whose values are computed: each row read would be as large as they say.
+    {
+        TSQLiteDatabase computed(path(QStringLiteral("computed.sqlite")));
+        computed.ExecSQL(QStringLiteral(
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)));"
+            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER, "
+            "title TEXT, guid TEXT);"
+            "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, '', 'root________'),"
+            "(2, 2, NULL, 1, 'menu', 'menu________'), (3, 1, 1, 2, 'big', 'bookmark____')"));
+    }
     for (const char* file : {"truncated.sqlite", "text.sqlite", "empty.sqlite", "other.sqlite", "half.sqlite",
-                             "missing.sqlite"}) {
+                             "computed.sqlite", "missing.sqlite"}) {
         SCOPED_TRACE(file);
         TVirtualNode* node = section();
         EXPECT_NE(LoadFirefoxStore(tree.get(), node, path(file), QString(), 2).Error, "");

@@ -46,6 +46,11 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         places.ExecSQL("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)");
         places.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
                        "parent INTEGER, title TEXT)");
+        TSQLiteDatabase computed(path("computed.sqlite"));
+        computed.ExecSQL(
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)))");
+        computed.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
+                         "parent INTEGER, title TEXT)");
     }
     const std::pair<const char*, TStoreFormat> cases[] = {
         {"a.txt", TStoreFormat::Html},
@@ -55,6 +60,7 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         {"links", TStoreFormat::UrlFolder},
         {"other.sqlite", TStoreFormat::Unknown},
         {"renamed.db", TStoreFormat::FirefoxPlaces},
+        {"computed.sqlite", TStoreFormat::Unknown},
         {"missing", TStoreFormat::Unknown},
     };
     for (const auto& [name, format] : cases)
