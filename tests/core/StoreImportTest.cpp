@@ -9,6 +9,7 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTextStream>
 
 namespace {
@@ -52,6 +53,12 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         computed.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
                          "parent INTEGER, title TEXT)");
     }
+    const QString json = QStringLiteral("\r\n {\"roots\":{}}");
+    for (const auto& [name, encoding] :
+         {std::pair{"utf16le", QStringConverter::Utf16LE}, std::pair{"utf16be", QStringConverter::Utf16BE}}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        writeFile(name, encoder(json));
+    }
     const std::pair<const char*, TStoreFormat> cases[] = {
         {"a.txt", TStoreFormat::Html},
         {"Bookmarks.html", TStoreFormat::ChromiumJson},
@@ -61,6 +68,8 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         {"other.sqlite", TStoreFormat::Unknown},
         {"renamed.db", TStoreFormat::FirefoxPlaces},
         {"computed.sqlite", TStoreFormat::Unknown},
+        {"utf16le", TStoreFormat::ChromiumJson},
+        {"utf16be", TStoreFormat::ChromiumJson},
         {"missing", TStoreFormat::Unknown},
     };
     for (const auto& [name, format] : cases)
