@@ -80,10 +80,11 @@ public:
     // saves the collection into it; false when cancelled or failed.
     // SaveCollectionAs makes `fileName` the collection's file and saves the collection
     // root's children into it. When that fails (reported) the collection keeps its file
-    // and its password as before and a file the attempt created is removed; rows merged
-    // into an existing file before the failure stay there. ExportTable saves the children
-    // of `node` into `filename`, creating it (with the password row of `key`) when it does
-    // not exist and merging into it when it does.
+    // and its password as before; rows merged into an existing file before the failure
+    // stay there. ExportTable saves the children of `node` into `filename`, merging into it
+    // when it exists; otherwise the file (with the password row of `key`) is built whole
+    // beside the name and given it only when complete, never over a file another process
+    // made meanwhile (that is a failure, and nothing of the new file is left).
     QString AskSaveFileName() const;
     bool SaveDialog(TVirtualTree* tree);
     bool SaveCollectionAs(TVirtualTree* tree, const QString& fileName);
