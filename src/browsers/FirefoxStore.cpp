@@ -1,6 +1,8 @@
 #include "browsers/FirefoxStore.h"
 
+#include "common/Globals.h"
 #include "model/BookmarkObject.h"
+#include "platform/ProcessFolder.h"
 #include "store/PVPB.h"
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTableColumns.h"
@@ -225,15 +227,22 @@ private:
     QHash<qint64, QStringList> fTags;          // by place id
 };
 
-// The temporary copy of a store and the files SQLite keeps beside it, removed when the
-// read is over, however it ends.
+// Prefix of the folders the copies are read in.
+const QString CopyFolderPrefix = QStringLiteral("places-copy");
+
+// The temporary copy of a store, in a folder of its own with the files SQLite keeps beside
+// it, all removed when the read is over, however it ends; a process killed meanwhile
+// leaves a folder the next start recognises (RemoveStaleStoreCopies).
 class TStoreCopy
 {
 public:
-    explicit TStoreCopy(const QString& file) : fFile(file) { Remove(); }
-    ~TStoreCopy() { Remove(); }
-    TStoreCopy(const TStoreCopy&) = delete;
-    TStoreCopy& operator=(const TStoreCopy&) = delete;
+    // A copy with the file name of `name`, in a new folder in the folder of `name` (made
+    // when missing).
+    explicit TStoreCopy(const QString& name)
+        : fFolder(MadeFolderOf(name), CopyFolderPrefix),
+          fFile(fFolder.Path() + QLatin1Char('/') + QFileInfo(name).fileName())
+    {
+    }
 
     const QString& File() const { return fFile; }
 
@@ -241,24 +250,26 @@ public:
     // opening it replays that WAL.
     bool CopyFrom(const QString& source) const
     {
-        if (!QDir().mkpath(QFileInfo(fFile).path()) || !CopyFile(source, fFile))
+        if (!fFolder.IsValid() || !CopyFile(source, fFile))
             return false;
         const QString wal = source + QStringLiteral("-wal");
         return !QFileInfo::exists(wal) || CopyFile(wal, fFile + QStringLiteral("-wal"));
     }
 
 private:
+    static QString MadeFolderOf(const QString& file)
+    {
+        const QString folder = QFileInfo(file).path();
+        QDir().mkpath(folder);
+        return folder;
+    }
     static bool CopyFile(const QString& from, const QString& to)
     {
         return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
-    void Remove() const
-    {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(fFile + QLatin1String(suffix));
-    }
 
-    QString fFile;
+    const TProcessFolder fFolder;
+    const QString fFile;
 };
 
 } // namespace
@@ -296,6 +307,13 @@ TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QSt
         return result;
     }
     return LoadSQLite(VT, toNode, copy.File(), IDIndex, progress);
+}
+
+void RemoveStaleStoreCopies()
+{
+    TProcessFolder::RemoveStale(BackupFolder, CopyFolderPrefix);
+    for (const QString& folder : QDir(BackupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        TProcessFolder::RemoveStale(BackupFolder + folder, CopyFolderPrefix);
 }
 
 bool IsFirefoxPlaces(const QString& path)

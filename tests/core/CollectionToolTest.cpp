@@ -11,9 +11,11 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTextStream>
 
 #include <csignal>
@@ -190,6 +192,36 @@ TEST_F(CollectionToolTest, AFileLeftMidWriteIsReadAsItsLastCommitLeftIt)
     }
     EXPECT_EQ(run({"tree", file}).out, before.out);
     EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+}
+
+// A run killed half way leaves its scratch folder, which may hold a copy of a browser's
+// history; the next start of the tool removes it, and only it.
+TEST_F(CollectionToolTest, TheToolRemovesWhatAKilledRunLeftInTheTemporaryFolder)
+{
+    const QString program = QStringLiteral(PVTOOL_PATH);
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "pvtool is not built: " << program.toStdString();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString temporary = path("tmp");
+    const QString stale = QString("pvtool-%1-a1B2c3").arg(ended);
+    const QString running = QString("pvtool-%1-a1B2c3").arg(::getpid());
+    for (const QString& folder : {stale + "/BACKUP/places-copy-1-x", running, QString("pvtool-kept")})
+        QDir().mkpath(temporary + '/' + folder);
+    writeFile("tmp/" + stale + "/BACKUP/places-copy-1-x/places.sqlite", "history");
+    writeFile("Mine.html", "<DL><p>\n<DT><A HREF=\"http://a.example/\">A</A>\n</DL><p>\n");
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    process.setProcessEnvironment(environment);
+    process.start(program, {"import", path("Mine.html"), "--into", path("copy.pvdb")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), teOk) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({running, "pvtool-kept"}));
 }
 
 TEST_F(CollectionToolTest, WrongUseShowsTheCommands)
