@@ -1,4 +1,5 @@
 #include "browsers/BrowserObject.h"
+#include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
 #include "common/ProgramFolder.h"
 #include "ui/Main/TfMain.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     InitProgramFolders(ProgramDataFolder(QApplication::applicationDirPath()),
                        QApplication::applicationFilePath());
+    // Copies of browsers' stores that a run killed while reading them left behind.
+    RemoveStaleStoreCopies();
 
     TBrowsersID browsers;
     oBrowserID = &browsers;

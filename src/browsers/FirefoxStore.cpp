@@ -1,9 +1,12 @@
 #include "browsers/FirefoxStore.h"
 
+#include "common/Globals.h"
 #include "common/LinkText.h"
 #include "model/BookmarkObject.h"
+#include "platform/ProcessFolder.h"
 #include "store/PVPB.h"
 #include "store/sqlite/SQLiteDatabase.h"
+#include "store/sqlite/SQLiteTableColumns.h"
 #include "store/sqlite/SQLiteTransaction.h"
 
 #include <QDir>
@@ -45,6 +48,13 @@ const std::array<TTopFolder, 3> TopFolders{{
     {QStringLiteral("unfiled_____"), QStringLiteral("Other Bookmarks"), false, true},
 }};
 const TTopFolder TagsRoot{QStringLiteral("tags________"), QStringLiteral("tags"), false, false};
+
+// Both tables the bookmarks come from, as Firefox makes them: tables whose columns are all
+// stored. Any other file could compute a huge value for every row read.
+bool HasPlacesTables(TSQLiteDatabase& db)
+{
+    return IsPlainTable(db, Bookmarks) && IsPlainTable(db, Places);
+}
 
 // Firefox once kept quotation and exclamation marks of titles in this escaped form.
 QString FixTitle(QString title)
@@ -119,7 +129,7 @@ private:
     // simply has none.
     void ReadDescriptions(TSQLiteDatabase& db)
     {
-        if (!db.TableExists(ItemsAnnos) || !db.TableExists(AnnoAttributes))
+        if (!IsPlainTable(db, ItemsAnnos) || !IsPlainTable(db, AnnoAttributes))
             return;
         TSQLiteStatement q = db.Prepare(
             QStringLiteral("SELECT a.item_id, a.content FROM moz_items_annos a JOIN moz_anno_attributes n "
@@ -218,15 +228,22 @@ private:
     QHash<qint64, QStringList> fTags;          // by place id
 };
 
-// The temporary copy of a store and the files SQLite keeps beside it, removed when the
-// read is over, however it ends.
+// Prefix of the folders the copies are read in.
+const QString CopyFolderPrefix = QStringLiteral("places-copy");
+
+// The temporary copy of a store, in a folder of its own with the files SQLite keeps beside
+// it, all removed when the read is over, however it ends; a process killed meanwhile
+// leaves a folder the next start recognises (RemoveStaleStoreCopies).
 class TStoreCopy
 {
 public:
-    explicit TStoreCopy(const QString& file) : fFile(file) { Remove(); }
-    ~TStoreCopy() { Remove(); }
-    TStoreCopy(const TStoreCopy&) = delete;
-    TStoreCopy& operator=(const TStoreCopy&) = delete;
+    // A copy with the file name of `name`, in a new folder in the folder of `name` (made
+    // when missing).
+    explicit TStoreCopy(const QString& name)
+        : fFolder(MadeFolderOf(name), CopyFolderPrefix),
+          fFile(fFolder.Path() + QLatin1Char('/') + QFileInfo(name).fileName())
+    {
+    }
 
     const QString& File() const { return fFile; }
 
@@ -234,24 +251,26 @@ public:
     // opening it replays that WAL.
     bool CopyFrom(const QString& source) const
     {
-        if (!QDir().mkpath(QFileInfo(fFile).path()) || !CopyFile(source, fFile))
+        if (!fFolder.IsValid() || !CopyFile(source, fFile))
             return false;
         const QString wal = source + QStringLiteral("-wal");
         return !QFileInfo::exists(wal) || CopyFile(wal, fFile + QStringLiteral("-wal"));
     }
 
 private:
+    static QString MadeFolderOf(const QString& file)
+    {
+        const QString folder = QFileInfo(file).path();
+        QDir().mkpath(folder);
+        return folder;
+    }
     static bool CopyFile(const QString& from, const QString& to)
     {
         return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
-    void Remove() const
-    {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(fFile + QLatin1String(suffix));
-    }
 
-    QString fFile;
+    const TProcessFolder fFolder;
+    const QString fFile;
 };
 
 } // namespace
@@ -264,7 +283,7 @@ TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& 
     try {
         TSQLiteDatabase db(Filename, TSQLiteDatabase::omReadWrite);
         TSQLiteTransaction read(db, TSQLiteTransaction::tpRollbackOnFailure);
-        if (!db.TableExists(Bookmarks) || !db.TableExists(Places)) {
+        if (!HasPlacesTables(db)) {
             result.Error = QStringLiteral("\"%1\" is no Firefox bookmark database.").arg(Filename);
             return result;
         }
@@ -291,6 +310,13 @@ TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QSt
     return LoadSQLite(VT, toNode, copy.File(), IDIndex, progress);
 }
 
+void RemoveStaleStoreCopies()
+{
+    TProcessFolder::RemoveStale(BackupFolder, CopyFolderPrefix);
+    for (const QString& folder : QDir(BackupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        TProcessFolder::RemoveStale(BackupFolder + folder, CopyFolderPrefix);
+}
+
 bool IsFirefoxPlaces(const QString& path)
 {
     QFile file(path);
@@ -299,7 +325,7 @@ bool IsFirefoxPlaces(const QString& path)
     file.close();
     try {
         TSQLiteDatabase db(path, TSQLiteDatabase::omReadImmutable);
-        return db.TableExists(Bookmarks) && db.TableExists(Places);
+        return HasPlacesTables(db);
     } catch (const ESQLiteException&) {
         return false;
     }

@@ -10,19 +10,25 @@ struct TVirtualNode;
 // Reads the Firefox database file `Filename` (a copy this program owns; it may be opened and
 // its WAL replayed) below `toNode`. Every record gets BrowserID `IDIndex` and is editable
 // exactly when `IDIndex` is 0; only then are the new nodes stored in the collection file.
-// `Error` is set when the file is no Firefox database.
+// `Error` is set when the file is no Firefox database (also when moz_bookmarks or moz_places
+// has a computed column); descriptions are read only from annotation tables of stored columns.
 TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& Filename, int IDIndex,
                          const TImportProgress& progress = {});
 
 // Reads the Firefox database `filename` through a copy, so that a store Firefox keeps open is
 // never opened here: the file and its "-wal" file (when there is one) are copied under one
-// base name to BackupFilePath("sqlite", filename, copyFolder) ("" is BackupFolder itself),
-// the copy is read with LoadSQLite and then removed with its "-wal" and "-shm" files.
+// base name, the file name of BackupFilePath("sqlite", filename, copyFolder) ("" is
+// BackupFolder itself), into a folder "places-copy-<process id>-<random>" made for the read
+// in that folder; the copy is read with LoadSQLite and then removed with its folder.
 // `Error` is set when the copy cannot be made.
 TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QString& filename,
                                const QString& copyFolder, int IDIndex, const TImportProgress& progress = {});
 
+// Removes the copy folders of LoadFirefoxStore in BackupFolder and its folders whose process
+// no longer runs: what a read killed half way left behind.
+void RemoveStaleStoreCopies();
+
 // Whether `path` is a Firefox places database: an SQLite file with the tables moz_bookmarks
-// and moz_places. The file is read as it is on disk, without writing anything or touching a
-// WAL that Firefox may be using.
+// and moz_places, each of stored columns only. The file is read as it is on disk, without writing anything or
+// touching a WAL that Firefox may be using.
 bool IsFirefoxPlaces(const QString& path);

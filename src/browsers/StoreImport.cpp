@@ -1,11 +1,12 @@
 #include "browsers/StoreImport.h"
 
 #include "browsers/Chrome.h"
+#include "browsers/ChromiumBookmarkFile.h"
 #include "browsers/FirefoxStore.h"
 #include "browsers/HTML.h"
 #include "browsers/InternetExplorer.h"
-#include "model/TreeHelpers.h"
 #include "common/TextCodec.h"
+#include "model/TreeHelpers.h"
 #include "model/VirtualTree.h"
 #include "store/CategoryStore.h"
 #include "store/LegacyBookmarkFile.h"
@@ -55,10 +56,11 @@ TStoreFormat DetectStoreFormat(const QString& path)
     const bool namedLegacy = suffix == QLatin1String("pvpb") || suffix == QLatin1String("txt");
     if (LooksLikeLegacyBookmarkText(DecodeTextFile(start), namedLegacy))
         return TStoreFormat::LegacyText;
+    // The JSON reader's own test, which knows every encoding it reads.
+    if (TChromiumBookmarkFile::StartsLikeObject(start))
+        return IsChromiumBookmarks(path) ? TStoreFormat::ChromiumJson : TStoreFormat::Unknown;
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
-    if (start.trimmed().startsWith('{'))
-        return IsChromiumBookmarks(path) ? TStoreFormat::ChromiumJson : TStoreFormat::Unknown;
     return looksLikeNetscapeList(start) ? TStoreFormat::Html : TStoreFormat::Unknown;
 }
 
@@ -70,8 +72,8 @@ QString ImportFolderName(const QString& path)
     return info.completeBaseName();
 }
 
-TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& path, TStoreFormat format, int iID,
-                        const TImportProgress& progress)
+TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& path, TStoreFormat format,
+                        int iID, const TImportProgress& progress)
 {
     switch (format) {
     case TStoreFormat::Html:
@@ -115,7 +117,9 @@ TImportResult ImportStoreIntoCollection(TVirtualTree* tree, const QString& path,
 {
     TImportResult result;
     bool made = false;
-    const auto load = [&](TVirtualNode* target) { result = LoadStore(tree, target, path, format, 0, progress); };
+    const auto load = [&](TVirtualNode* target) {
+        result = LoadStore(tree, target, path, format, 0, progress);
+    };
     if (!ImportIntoCollectionFolder(tree, folderName, load, made)) {
         result.Failed = 1;
         result.Error =

@@ -4,6 +4,7 @@
 #include "common/UserPrompt.h"
 #include "common/functii.h"
 #include "model/BookmarkList.h"
+#include "platform/NewFile.h"
 #include "settings/Language.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
@@ -20,12 +21,12 @@
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTransaction.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -78,6 +79,32 @@ QString errorDetail(const std::exception& error)
     if (const auto* encode = dynamic_cast<const EEncodeError*>(&error))
         return encode->Message();
     return QString::fromUtf8(error.what());
+}
+
+QString writeErrorText(const QString& filename, const QString& detail)
+{
+    return Localized(QStringLiteral("The collection file could not be written")) + QStringLiteral(": \"") +
+           filename + QStringLiteral("\"\n") + detail;
+}
+
+// Gives a file built for a save its name; when that name is the collection's, the
+// collection opens it.
+bool publishNewFile(TNewFile& file, TPinvault& collection)
+{
+    const QString& filename = file.FileName();
+    QString error;
+    if (!file.Publish(error)) {
+        collection.ReportError(writeErrorText(filename, error));
+        return false;
+    }
+    try {
+        if (collection.BookmarkFileName() == filename)
+            collection.SetBookmarkFileName(filename);
+    } catch (const ESQLiteException& e) {
+        collection.ReportError(CollectionOpenErrorText(filename, e.Message()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -295,7 +322,6 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
     // Asking for the password of a protected target forgets the collection's own.
     const QString key = EncodeData->Password();
     const TFieldSeal seal = EncodeData->FieldSeal();
-    const bool existed = QFileInfo::exists(fileName);
     try {
         fCollection.SetBookmarkFileName(fileName);
         TTreeUpdate update(tree);
@@ -311,8 +337,6 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
     } catch (const ESQLiteException& e) {
         fCollection.ReportError(CollectionOpenErrorText(previous, e.Message()));
     }
-    if (!existed)
-        QFile::remove(fileName);
     return false;
 }
 
@@ -342,19 +366,24 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
     TSQLiteDatabase* base = Base();
     std::optional<QString> fileKey;
     TFieldSeal seal;
+    // A file this save makes is built whole beside its name and appears only once written.
+    std::optional<TNewFile> made;
     try {
         if (!base || base->FileName() != filename) {
             if (QFileInfo::exists(filename)) {
                 own = OpenCollectionDatabase(filename);
                 fileKey = FileKeyForSave(own, filename, key);
             } else {
-                own = CreateCollectionFile(filename);
+                made.emplace(filename);
+                if (!made->IsValid())
+                    throw std::runtime_error("no file can be made in its folder");
+                own = CreateCollectionFile(made->WorkName());
                 WritePasswordVerifier(own, MakePasswordVerifier(key, fVerifierIterations));
                 if (!key.isEmpty())
                     WriteFieldSealParameters(own, MakeFieldSealParameters(fVerifierIterations));
                 fileKey = key;
             }
-            if (fCollection.BookmarkFileName() == filename) {
+            if (!made && fCollection.BookmarkFileName() == filename) {
                 fCollection.AdoptConnection(std::move(own), filename);
                 base = Base();
             } else {
@@ -381,14 +410,18 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
         TExportIndex table = TExportIndex::Read(*base);
         ExportNodes(tree, table, node, *base, 0, *fileKey, seal);
         transaction.Commit();
-        // Later live writes into the collection's file must use the seal it now has.
-        if (base == Base())
-            EncodeData->SetFieldSeal(seal);
     } catch (const std::exception& e) {
-        fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
-                                QStringLiteral(": \"") + filename + QStringLiteral("\"\n") + errorDetail(e));
+        fCollection.ReportError(writeErrorText(filename, errorDetail(e)));
         return false;
     }
+    if (made) {
+        own.Close();
+        if (!publishNewFile(*made, fCollection))
+            return false;
+    }
+    // Later live writes into the collection's file must use the seal it now has.
+    if (fCollection.BookmarkFileName() == filename)
+        EncodeData->SetFieldSeal(seal);
     return true;
 }
 

@@ -82,11 +82,12 @@ public:
     // saves the collection into it; false when cancelled or failed.
     // SaveCollectionAs makes `fileName` the collection's file and saves the collection
     // root's children into it. When that fails (reported) the collection keeps its file
-    // and its password as before and a file the attempt created is removed; rows merged
-    // into an existing file before the failure stay there. ExportTable saves the children
-    // of `node` into `filename`, creating it (with the password row of `key`, and a new
-    // seal of logins and passwords when there is a key) when it does not exist and
-    // merging into it, under its own password and seal, when it does.
+    // and its password as before; rows merged into an existing file before the failure
+    // stay there. ExportTable saves the children of `node` into `filename`, merging into it
+    // when it exists, under its own password and seal of logins and passwords; otherwise
+    // the file (with the password row of `key`, and a new seal when there is a key) is built whole
+    // beside the name and given it only when complete, never over a file another process
+    // made meanwhile (that is a failure, and nothing of the new file is left).
     QString AskSaveFileName() const;
     bool SaveDialog(TVirtualTree* tree);
     bool SaveCollectionAs(TVirtualTree* tree, const QString& fileName);

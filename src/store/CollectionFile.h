@@ -15,6 +15,13 @@ int CountDataTableColumns(TSQLiteDatabase& db);
 // Names of the current layout that DataTable lacks, in layout order.
 QStringList MissingDataColumns(TSQLiteDatabase& db);
 
+// Refuses (ESQLiteException, naming the file) tables of these names that are not the
+// collection's: a view, a computed or hidden column, a column in the first 25 places that
+// bears no name of the layout, DataTable without id, name, folder, link or parent, DataInfo
+// without name or data. A file of an older layout (a prefix of the columns) passes, as
+// does one without either table.
+void CheckCollectionLayout(TSQLiteDatabase& db);
+
 // Brings DataTable up to the current layout: inside one transaction, every column of
 // the layout that the table lacks is added in layout order ("ALTER TABLE ... ADD").
 // When adding one fails the rest are not tried, the columns added so far are
@@ -23,7 +30,7 @@ QStringList MissingDataColumns(TSQLiteDatabase& db);
 int UpgradeDataTable(TSQLiteDatabase& db);
 
 // Makes `fileName` ready to be the collection (the file must exist or may be created):
-// on a short-lived connection both tables are created when missing and the columns
+// on a short-lived connection the layout is checked, both tables are created when missing and the columns
 // counted; when DataTable lacks columns, a further connection upgrades it. Returns the
 // column count afterwards.
 int CheckCollectionFile(const QString& fileName);
@@ -38,6 +45,7 @@ TSQLiteDatabase OpenCollectionDatabase(const QString& fileName);
 TSQLiteDatabase CreateCollectionFile(const QString& fileName);
 
 // Opens an existing file for reading only, for a checking tool: nothing is created or
-// upgraded. Throws when the file is missing, is no database or lacks either table;
+// upgraded. Throws when the file is missing, is no database, lacks DataTable or fails
+// CheckCollectionLayout;
 // `columnCount`, when given, receives the number of columns of DataTable.
 TSQLiteDatabase OpenCollectionReadOnly(const QString& fileName, int* columnCount = nullptr);

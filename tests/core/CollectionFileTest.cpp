@@ -306,3 +306,57 @@ TEST_F(CollectionFileTest, SiblingsComeInPositionOrderWithUnnumberedRowsFirst)
     TSQLiteStatement all = base.Prepare(SelectDataRowsInSiblingOrderSQL());
     EXPECT_EQ(names(all), QStringList({"top", "a", "d", "c", "e", "b"}));
 }
+
+// Files of a few hundred bytes whose tables would make every read of them costly or read
+// something else than a collection: refused by name, before anything is read or added.
+TEST_F(CollectionFileTest, TablesThatAreNoCollectionsAreRefusedUntouched)
+{
+    const QString computedName =
+        QString(CurrentDataTable).replace("[name] TEXT", "[name] TEXT AS (zeroblob(20000000))");
+    const struct
+    {
+        const char* file;
+        QString sql;
+        const char* why; // empty: a layout the program reads
+    } cases[] = {
+        {"computed.pvdb", computedName, "the column \"name\" of DataTable is computed, not stored"},
+        {"computedinfo.pvdb",
+         CurrentDataTable + ";CREATE TABLE DataInfo ([id] INTEGER PRIMARY KEY,[name] TEXT,"
+                            "[data] TEXT AS (zeroblob(20000000)) STORED)",
+         "the column \"data\" of DataInfo is computed, not stored"},
+        {"view.pvdb",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY, name, folder, link, parent);"
+         "CREATE VIEW DataTable AS SELECT * FROM t",
+         "DataTable is no table"},
+        {"renamed.pvdb",
+         "CREATE TABLE DataTable ([id] INTEGER PRIMARY KEY,[title] TEXT,[folder] INTEGER,[link] TEXT,"
+         "[parent] INTEGER)",
+         "DataTable has a column \"title\" where \"name\" belongs"},
+        {"short.pvdb", "CREATE TABLE DataTable ([id] INTEGER PRIMARY KEY,[name] TEXT,[folder] INTEGER)",
+         "DataTable has no column \"link\""},
+        {"noinfodata.pvdb",
+         CurrentDataTable + ";CREATE TABLE DataInfo ([id] INTEGER PRIMARY KEY,[name] TEXT)",
+         "DataInfo has no column \"data\""},
+        {"fivecolumns.pvdb",
+         "CREATE TABLE DataTable ([id] INTEGER PRIMARY KEY,[name] TEXT,[folder] INTEGER,[link] TEXT,"
+         "[parent] INTEGER)",
+         ""},
+        {"extra.pvdb", QString(CurrentDataTable).replace("[password] TEXT)", "[password] TEXT,[title] TEXT)"),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(c.file);
+        TSQLiteDatabase(file).ExecSQL(c.sql);
+        const QByteArray before = readFile(c.file);
+        const std::string refused =
+            *c.why ? "Failed to open database \"" + file.toStdString() + "\" : " + c.why : std::string();
+        EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(file); }), refused);
+        if (*c.why) {
+            EXPECT_EQ(ErrorOf([&] { CheckCollectionFile(file); }), refused);
+            EXPECT_EQ(readFile(c.file), before);
+        } else {
+            EXPECT_EQ(CheckCollectionFile(file), std::max(25, int(ColumnNames(file).size())));
+        }
+    }
+}

@@ -6,15 +6,29 @@
 #include "common/Globals.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
+#include "store/sqlite/SQLiteDatabase.h"
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QSet>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
+
+// The names in `folder`, hidden ones included.
+QSet<QString> entriesOf(const QString& folder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
 
 const QByteArray kBrowserFile =
     "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
@@ -194,4 +208,68 @@ TEST_F(CollectionToolHtmlTest, FoldersNestedPastTheCapJoinTheDeepestFolderKept)
         EXPECT_EQ(levels.value("Deep"), 2 + 256); // the collection root, "Deep", 256 of "f"
         EXPECT_EQ(levels.value("After"), 2);
     }
+}
+
+TEST_F(CollectionToolHtmlTest, OnlyACollectionOrAnAbsentNameTakesAnImport)
+{
+    writeFile(QStringLiteral("empty.pvdb"), QByteArray());
+    QFile::link(path(QStringLiteral("empty.pvdb")), path(QStringLiteral("link.pvdb")));
+    TSQLiteDatabase(path(QStringLiteral("places.sqlite")))
+        .ExecSQL(QStringLiteral("CREATE TABLE moz_places (x)"));
+    QDir().mkpath(path(QStringLiteral("folder.pvdb")));
+    const QString folder = QFileInfo(source).path();
+    const QSet<QString> before = entriesOf(folder);
+    for (const char* name : {"empty.pvdb", "link.pvdb", "places.sqlite", "folder.pvdb"}) {
+        SCOPED_TRACE(name);
+        const QString target = path(QString::fromLatin1(name));
+        const QByteArray bytes = readFile(QString::fromLatin1(name));
+        const TRun r = run({"import", source, "--into", target});
+        EXPECT_EQ(r.code, teUnreadable);
+        EXPECT_TRUE(
+            r.err.startsWith("pvtool: cannot import into \"" + target + "\": it is no collection file ("))
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1);
+        EXPECT_EQ(readFile(QString::fromLatin1(name)), bytes);
+    }
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("empty.pvdb"))).size(), 0);
+    EXPECT_EQ(entriesOf(folder), before);
+}
+
+// Two imports that both find the name free: the one that finishes first makes the file, the
+// other finds the name taken when it is done and leaves that file alone.
+TEST_F(CollectionToolHtmlTest, TwoImportsIntoOneNewNameLeaveOneWholeFile)
+{
+    const QString program = QStringLiteral(PVTOOL_PATH);
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "pvtool is not built: " << program.toStdString();
+    QByteArray large = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 20000; ++i)
+        large += "<DT><A HREF=\"http://l" + QByteArray::number(i) + ".example/\">L</A>\n";
+    writeFile(QStringLiteral("Large.html"), large + "</DL><p>\n");
+    const QString folder = QFileInfo(collection).path();
+    const QSet<QString> sources = entriesOf(folder);
+
+    QProcess slow;
+    slow.start(program, {"import", path(QStringLiteral("Large.html")), "--into", collection});
+    ASSERT_TRUE(slow.waitForStarted());
+    // Once the slow import has begun on the name, the quick one runs from start to end.
+    QElapsedTimer waited;
+    waited.start();
+    while (entriesOf(folder) == sources && waited.elapsed() < 30000)
+        QThread::msleep(5);
+    const TRun quick = run({"import", source, "--into", collection});
+    ASSERT_TRUE(slow.waitForFinished(120000));
+
+    EXPECT_EQ(quick.code, teOk) << quick.err.toStdString();
+    EXPECT_EQ(slow.exitCode(), teUnreadable);
+    // (Progress lines come first.)
+    EXPECT_TRUE(
+        QString::fromUtf8(slow.readAllStandardError())
+            .endsWith("\npvtool: \"" + collection +
+                      "\" was not made: another file took its name meanwhile; nothing was imported\n"));
+    const TRun tree = run({"tree", collection});
+    ASSERT_EQ(tree.code, teOk);
+    EXPECT_EQ(tree.out.count('\n'), 6);
+    EXPECT_FALSE(tree.out.contains("Large"));
+    EXPECT_EQ(entriesOf(folder), QSet<QString>(sources) << QStringLiteral("c.pvdb"));
 }

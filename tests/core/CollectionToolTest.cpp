@@ -1,5 +1,6 @@
 // pvtool: looking into collection files without changing them.
 #include "CollectionFileFixture.h"
+#include "FaultyMedium.h"
 #include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
@@ -11,10 +12,16 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTextStream>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TreeFixture;
 
@@ -146,6 +153,76 @@ TEST_F(CollectionToolTest, FilesItCannotReadEndWithOneLineAndNonZero)
         EXPECT_EQ(digest(name), before);
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing.pvdb")));
+}
+
+// A writer killed in the middle of a transaction leaves a hot journal beside the file; until
+// it is rolled back no reader may read the file.
+TEST_F(CollectionToolTest, AFileLeftMidWriteIsReadAsItsLastCommitLeftIt)
+{
+    const TRun before = run({"tree", file});
+    ASSERT_EQ(before.code, teOk);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TSQLiteDatabase writer(file);
+        // A cache of one page writes changed pages into the file before the commit.
+        writer.ExecSQL("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;"
+                       "UPDATE DataTable SET name = 'half written', link = NULL;"
+                       "INSERT INTO DataTable (name, folder, parent, deleted) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "SELECT hex(zeroblob(250)), 0, 0, 0 FROM n");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(QFileInfo::exists(file + "-journal"));
+
+    {
+        // Where the journal cannot be rolled back the file is refused with the way out.
+        FaultyMedium medium;
+        medium.ProtectFile(file);
+        const TRun refused = run({"info", file});
+        EXPECT_EQ(refused.code, teUnreadable);
+        EXPECT_TRUE(refused.err.contains("open it once with write access")) << refused.err.toStdString();
+    }
+    for (const char* command : {"info", "tree"}) {
+        SCOPED_TRACE(command);
+        const TRun r = run({command, file});
+        EXPECT_EQ(r.code, teOk) << r.err.toStdString();
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(run({"tree", file}).out, before.out);
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+}
+
+// A run killed half way leaves its scratch folder, which may hold a copy of a browser's
+// history; the next start of the tool removes it, and only it.
+TEST_F(CollectionToolTest, TheToolRemovesWhatAKilledRunLeftInTheTemporaryFolder)
+{
+    const QString program = QStringLiteral(PVTOOL_PATH);
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "pvtool is not built: " << program.toStdString();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString temporary = path("tmp");
+    const QString stale = QString("pvtool-%1-a1B2c3").arg(ended);
+    const QString running = QString("pvtool-%1-a1B2c3").arg(::getpid());
+    for (const QString& folder : {stale + "/BACKUP/places-copy-1-x", running, QString("pvtool-kept")})
+        QDir().mkpath(temporary + '/' + folder);
+    writeFile("tmp/" + stale + "/BACKUP/places-copy-1-x/places.sqlite", "history");
+    writeFile("Mine.html", "<DL><p>\n<DT><A HREF=\"http://a.example/\">A</A>\n</DL><p>\n");
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    process.setProcessEnvironment(environment);
+    process.start(program, {"import", path("Mine.html"), "--into", path("copy.pvdb")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), teOk) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({running, "pvtool-kept"}));
 }
 
 TEST_F(CollectionToolTest, WrongUseShowsTheCommands)

@@ -8,9 +8,14 @@
 #include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
 #include "model/TreeHelpers.h"
+#include "platform/ProcessFolder.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TreeFixture;
 
@@ -231,8 +236,18 @@ TEST_F(FirefoxStoreTest, DamagedFilesGiveAnErrorAndNothingElse)
     TSQLiteDatabase(path(QStringLiteral("half.sqlite")))
         .ExecSQL(
             QStringLiteral("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type, fk, parent, title)"));
+    // Tables whose values are computed: each row read would be as large as they say.
+    {
+        TSQLiteDatabase computed(path(QStringLiteral("computed.sqlite")));
+        computed.ExecSQL(QStringLiteral(
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)));"
+            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER, "
+            "title TEXT, guid TEXT);"
+            "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, '', 'root________'),"
+            "(2, 2, NULL, 1, 'menu', 'menu________'), (3, 1, 1, 2, 'big', 'bookmark____')"));
+    }
     for (const char* file : {"truncated.sqlite", "text.sqlite", "empty.sqlite", "other.sqlite", "half.sqlite",
-                             "missing.sqlite"}) {
+                             "computed.sqlite", "missing.sqlite"}) {
         SCOPED_TRACE(file);
         TVirtualNode* node = section();
         EXPECT_NE(LoadFirefoxStore(tree.get(), node, path(file), QString(), 2).Error, "");
@@ -336,4 +351,38 @@ TEST_F(FirefoxSectionTest, AStoreThatIsNoDatabaseLeavesTheSectionEmpty)
     oFirefox = new TFirefoxBrowser(&tree);
     EXPECT_EQ(oFirefox->InstallNode()->ChildCount(), 0);
     EXPECT_EQ(QDir(BackupFolder + TFirefoxBrowser::PCDir).entryList(QDir::Files), QStringList());
+}
+
+// A program killed while it reads a store leaves the copy of the browser's history in a
+// folder the next start recognises by its name and removes.
+TEST_F(FirefoxStoreTest, ACopyLeftByAKilledReadGoesAtTheNextStart)
+{
+    {
+        FirefoxPlaces f(places());
+        f.Db().BeginTransaction();
+        for (int i = 0; i < 4100; ++i)
+            f.addBookmark(FirefoxPlaces::Menu, QStringLiteral("B%1").arg(i),
+                          QStringLiteral("https://b%1.example/").arg(i));
+        f.Db().Commit();
+    }
+    const QString copies = BackupFolder + TFirefoxBrowser::PCDir;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        LoadFirefoxStore(tree.get(), section(), places(), TFirefoxBrowser::PCDir, 2,
+                         [](int, int) { ::kill(::getpid(), SIGKILL); });
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QStringList left = QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral("places-copy-%1-").arg(pid))) << left[0].toStdString();
+    EXPECT_EQ(filesIn(copies + '/' + left[0]).size(), 1);
+
+    const TProcessFolder running(copies, QStringLiteral("places-copy"));
+    QDir().mkpath(copies + QStringLiteral("/places-copy-kept"));
+    RemoveStaleStoreCopies();
+    EXPECT_EQ(QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({QFileInfo(running.Path()).fileName(), QStringLiteral("places-copy-kept")}));
 }

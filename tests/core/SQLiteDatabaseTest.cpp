@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include <sqlite3.h>
 
 #include <functional>
@@ -274,4 +276,20 @@ TEST_F(SQLiteDatabaseTest, MovedConnectionsAndStatementsStayUsable)
     ASSERT_TRUE(select.Step());
     EXPECT_EQ(select.AsInt64(0), 1);
     EXPECT_NE(ErrorOf([&] { moved.ExecSQL(QStringLiteral("SELECT 1")); }), "");
+}
+
+TEST_F(SQLiteDatabaseTest, NoValueOfAnyConnectionGrowsBeyondSixteenMebibytes)
+{
+    db.ExecSQL(QStringLiteral("CREATE VIEW huge AS SELECT zeroblob(16777217) AS b"));
+    for (const TSQLiteDatabase::TOpenMode mode :
+         {TSQLiteDatabase::omReadWriteCreate, TSQLiteDatabase::omReadWrite, TSQLiteDatabase::omReadOnly,
+          TSQLiteDatabase::omReadImmutable}) {
+        SCOPED_TRACE(int(mode));
+        TSQLiteDatabase reader(path("test.db"), mode);
+        TSQLiteStatement fits = reader.Prepare(QStringLiteral("SELECT length(zeroblob(16777216))"));
+        ASSERT_TRUE(fits.Step());
+        EXPECT_EQ(fits.AsInt64(0), 16777216);
+        TSQLiteStatement huge = reader.Prepare(QStringLiteral("SELECT b FROM huge"));
+        EXPECT_THAT(ErrorOf([&] { huge.Step(); }), testing::HasSubstr("string or blob too big"));
+    }
 }

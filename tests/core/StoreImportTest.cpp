@@ -9,6 +9,7 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTextStream>
 
 namespace {
@@ -46,6 +47,17 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         places.ExecSQL("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)");
         places.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
                        "parent INTEGER, title TEXT)");
+        TSQLiteDatabase computed(path("computed.sqlite"));
+        computed.ExecSQL(
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)))");
+        computed.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
+                         "parent INTEGER, title TEXT)");
+    }
+    const QString json = QStringLiteral("\r\n {\"roots\":{}}");
+    for (const auto& [name, encoding] :
+         {std::pair{"utf16le", QStringConverter::Utf16LE}, std::pair{"utf16be", QStringConverter::Utf16BE}}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        writeFile(name, encoder(json));
     }
     const std::pair<const char*, TStoreFormat> cases[] = {
         {"a.txt", TStoreFormat::Html},
@@ -55,6 +67,9 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         {"links", TStoreFormat::UrlFolder},
         {"other.sqlite", TStoreFormat::Unknown},
         {"renamed.db", TStoreFormat::FirefoxPlaces},
+        {"computed.sqlite", TStoreFormat::Unknown},
+        {"utf16le", TStoreFormat::ChromiumJson},
+        {"utf16be", TStoreFormat::ChromiumJson},
         {"missing", TStoreFormat::Unknown},
     };
     for (const auto& [name, format] : cases)

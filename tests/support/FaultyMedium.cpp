@@ -26,9 +26,18 @@ QString canonical(const QString& path)
     return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
-QString folderOf(const char* name)
+// Whether the file `name` lies in one of `folders` or below one of them: a file a save
+// builds in a folder of its own beside its name is on the same medium.
+bool isBelowAnyOf(const QSet<QString>& folders, const char* name)
 {
-    return canonical(QFileInfo(QString::fromUtf8(name)).absolutePath());
+    for (QString folder = canonical(QFileInfo(QString::fromUtf8(name)).absolutePath());;) {
+        if (folders.contains(folder))
+            return true;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return false;
+        folder = parent;
+    }
 }
 
 int refuseWrite(sqlite3_file*, const void*, int, sqlite3_int64)
@@ -41,13 +50,13 @@ int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
     if (name) {
         const QString fileName = QString::fromUtf8(name);
         const bool creates = !QFileInfo::exists(fileName);
-        if (creates && rules.protectedFolders.contains(folderOf(name)))
+        if (creates && isBelowAnyOf(rules.protectedFolders, name))
             return SQLITE_CANTOPEN;
         if ((flags & SQLITE_OPEN_MAIN_DB) && rules.protectedFiles.contains(canonical(fileName)))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
     const int rc = replaced->xOpen(replaced, name, file, flags, outFlags);
-    if (rc == SQLITE_OK && name && file->pMethods && rules.fullFolders.contains(folderOf(name))) {
+    if (rc == SQLITE_OK && name && file->pMethods && isBelowAnyOf(rules.fullFolders, name)) {
         fullMethods = *file->pMethods;
         fullMethods.xWrite = refuseWrite;
         file->pMethods = &fullMethods;

@@ -17,8 +17,8 @@ public:
 
     // The file opens for reading only, as one without write permission does.
     void ProtectFile(const QString& fileName);
-    // No file can be created in the folder: neither a new database nor a journal.
+    // No file can be created in the folder or below it: neither a new database nor a journal.
     void ProtectFolder(const QString& folder);
-    // Every write into a file of the folder fails as on a full disk.
+    // Every write into a file in the folder or below it fails as on a full disk.
     void FillFolder(const QString& folder);
 };

@@ -13,10 +13,67 @@
 namespace {
 
 constexpr int DefaultBusyTimeout = 2000;
+// No value the program stores comes near this; a file whose columns compute larger ones
+// (a few bytes can declare a column of hundreds of megabytes) fails on that row instead
+// of making every read of it that large.
+constexpr int MaxValueLength = 16 * 1024 * 1024;
+
+// Why a hot journal that could not be rolled back keeps a file from being read, and what
+// mends it.
+constexpr const char* NeedsRecoveryMessage =
+    "a program stopped while writing it and its journal must be rolled back; open it once with "
+    "write access (for instance in Pinvault) to recover it";
 
 QString LastMessage(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+int flagsOf(TSQLiteDatabase::TOpenMode mode)
+{
+    switch (mode) {
+    case TSQLiteDatabase::omReadWriteCreate:
+        return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    case TSQLiteDatabase::omReadWrite:
+        return SQLITE_OPEN_READWRITE;
+    case TSQLiteDatabase::omReadOnly:
+        return SQLITE_OPEN_READONLY;
+    case TSQLiteDatabase::omReadImmutable:
+        return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    }
+    return 0;
+}
+
+// Opens and reads the header, so that a file that is no database fails here. On failure
+// `db` may still hold a connection for its message; the caller closes it.
+int openConnection(const QByteArray& name, int flags, sqlite3*& db)
+{
+    // A connection and its statements belong to one thread at a time (the program's
+    // threads each open their own), so SQLite need not lock around every call.
+    int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueLength);
+        sqlite3_busy_timeout(db, DefaultBusyTimeout);
+        // SQLite reads the file lazily; make it look at the header now.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+bool hotJournal(sqlite3* db)
+{
+    return db && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
+}
+
+// A writer that died mid-transaction leaves a hot journal, which only a connection that
+// may write can roll back; until then every reader is refused. Rolling it back puts the
+// file back as the writer's last commit left it, as the next opening for writing would.
+bool rollBackHotJournal(const QByteArray& name)
+{
+    sqlite3* db = nullptr;
+    const int rc = openConnection(name, SQLITE_OPEN_READWRITE, db);
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
 }
 
 } // namespace
@@ -53,37 +110,22 @@ TSQLiteDatabase& TSQLiteDatabase::operator=(TSQLiteDatabase&& other) noexcept
 void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
 {
     Close();
-    int flags = 0;
-    switch (mode) {
-    case omReadWriteCreate:
-        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        break;
-    case omReadWrite:
-        flags = SQLITE_OPEN_READWRITE;
-        break;
-    case omReadOnly:
-        flags = SQLITE_OPEN_READONLY;
-        break;
-    case omReadImmutable:
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-        break;
-    }
-    // A connection and its statements belong to one thread at a time (the program's
-    // threads each open their own), so SQLite need not lock around every call.
-    flags |= SQLITE_OPEN_NOMUTEX;
+    const int flags = flagsOf(mode);
     sqlite3* db = nullptr;
     const QByteArray name =
         mode == omReadImmutable
             ? QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toEncoded() + "?immutable=1"
             : QFile::encodeName(fileName);
-    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, DefaultBusyTimeout);
-        // SQLite reads the file lazily; make it look at the header now.
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    int rc = openConnection(name, flags, db);
+    if (hotJournal(db) && rollBackHotJournal(name)) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = openConnection(name, flags, db);
     }
     if (rc != SQLITE_OK) {
-        const QString message = db ? LastMessage(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message = hotJournal(db) ? QString::fromLatin1(NeedsRecoveryMessage)
+                                : db           ? LastMessage(db)
+                                               : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw ESQLiteException::OpenFailed(fileName, message, rc);
     }

@@ -21,7 +21,10 @@ public:
     {
         omReadWriteCreate, // read and write, creating a missing file
         omReadWrite,       // read and write an existing file
-        omReadOnly,        // read an existing file; nothing is ever created or written
+        // Read an existing file; nothing is created or written, except that a hot journal a
+        // writer left when it died is rolled back first (when the file may be written), as
+        // any reader must before it can read.
+        omReadOnly,
         // Read a file another program may be writing, as it is on disk: no lock is taken,
         // no journal or WAL file is read, made or checkpointed.
         omReadImmutable,
@@ -39,7 +42,8 @@ public:
 
     // Opens `fileName` (closing any open file first). The file's header is read at
     // once, so that a file that is no database fails here, with
-    // "Failed to open database "<file>" : file is not a database".
+    // "Failed to open database "<file>" : file is not a database". No value read or made
+    // on the connection may be longer than 16 MiB: a longer one fails its statement.
     void Open(const QString& fileName, TOpenMode mode = omReadWriteCreate);
     // Statements still alive keep the connection until they are destroyed.
     void Close() noexcept;

@@ -14,7 +14,8 @@ class QTextStream;
 //   pvtool info FILE   counts, largest visit count, schema column count
 //   pvtool tree FILE   the collection as the program shows it, one line per entry
 //   pvtool import SOURCE --into FILE.pvdb   the window's import of a bookmark file, into a
-//                      collection file made when it does not exist, in one transaction
+//                      collection file, in one transaction; an existing FILE must be a
+//                      collection, an absent one appears only once the import is complete
 //   pvtool export FILE.pvdb --html OUT.html   the window's export of the collection
 //   pvtool check FILE.pvdb [--folder PATH] [--title] [--description] [--keywords] [--favicon]
 //                      the window's link check (and the other web-info runs asked for) over

@@ -17,7 +17,8 @@ inline constexpr QLatin1StringView kToolTopFolder{"Bookmarks"};
 // A collection file shown the way the program shows it, for tools that check files: the
 // rows are loaded by the program's own loader into a tree of their own, under a root
 // "Bookmarks" and a "Trash". The file is opened for reading only and never created,
-// upgraded or written, whatever its layout.
+// upgraded or written, whatever its layout (only the journal of a writer that died is
+// rolled back first, see TSQLiteDatabase::omReadOnly).
 class TCollectionView
 {
 public:

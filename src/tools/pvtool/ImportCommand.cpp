@@ -3,7 +3,9 @@
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
 #include "model/VirtualTree.h"
+#include "platform/NewFile.h"
 #include "store/CategoryStore.h"
+#include "store/CollectionFile.h"
 #include "store/PVPB.h"
 #include "store/Password.h"
 #include "tools/pvtool/CollectionTool.h"
@@ -11,11 +13,24 @@
 #include "tools/pvtool/ToolSession.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
+
+// Why the existing `target` is no collection file, or empty when it is one. An empty file
+// would take the tables, and any other database would get them added beside its own.
+QString whyNoCollection(const QString& target)
+{
+    try {
+        OpenCollectionReadOnly(target);
+    } catch (const ESQLiteException& e) {
+        return QString(e.Message()).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    }
+    return QString();
+}
 
 int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
 {
@@ -35,13 +50,30 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         return teUnreadable;
     }
     const bool create = !QFileInfo::exists(target);
+    if (!create) {
+        if (const QString why = whyNoCollection(target); !why.isEmpty()) {
+            err << "pvtool: cannot import into \"" << target << "\": it is no collection file (" << why
+                << ")\n";
+            return teUnreadable;
+        }
+    }
+    // A new file is built beside its name and appears only when the import is complete.
+    std::optional<TNewFile> made;
+    if (create) {
+        made.emplace(target);
+        if (!made->IsValid()) {
+            err << "pvtool: cannot make \"" << target << "\"\n";
+            return teUnreadable;
+        }
+    }
     TImportCounts counts;
     QString problem;
     bool readFailed = false;
     int errors = 0;
     {
         TToolSession session(err);
-        if (const int code = session.Open(target, create, call.PasswordFile); code != teOk)
+        if (const int code = session.Open(made ? made->WorkName() : target, create, call.PasswordFile);
+            code != teOk)
             return code;
         TVirtualTree& tree = session.Tree();
         // Progress once a second, and only for an import that takes longer than that.
@@ -72,10 +104,10 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
     }
     if (!problem.isEmpty())
         err << "pvtool: " << QString(problem).replace(u'\n', u' ') << '\n';
-    const bool failed = readFailed || counts.Failed > 0 || errors > 0;
-    if (failed) {
-        if (create)
-            QFile::remove(target);
+    if (readFailed || counts.Failed > 0 || errors > 0)
+        return teUnreadable;
+    if (QString why; made && !made->Publish(why)) {
+        err << "pvtool: \"" << target << "\" was not made: " << why << "; nothing was imported\n";
         return teUnreadable;
     }
     out << "imported \"" << source << "\" into \"" << ImportFolderName(source) << "\": " << counts.Folders

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/ProcessFolder.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 
-// The collection object writes "Pinvault.ini" and may write backups below the program
-// folder; the tool points that at a folder of its own that goes away afterwards, so that
-// it leaves nothing behind and changes no program's settings.
+// Prefix of the scratch folders in the system's temporary folder.
+inline constexpr QLatin1StringView kScratchFolderPrefix{"pvtool"};
+
+// The collection object writes "Pinvault.ini" and may write backups (and copies of the
+// browsers' stores it reads) below the program folder; the tool points that at a folder of
+// its own that goes away afterwards, so that it leaves nothing behind and changes no
+// program's settings. A tool killed meanwhile leaves it to the next start of the tool.
 class TScratchProgramFolder
 {
 public:
-    TScratchProgramFolder() : fPrevious(ProgramDirectory), fPreviousOptions(ProgramOptions)
+    TScratchProgramFolder()
+        : fDir(QDir::tempPath(), kScratchFolderPrefix), fPrevious(ProgramDirectory),
+          fPreviousOptions(ProgramOptions)
     {
-        InitProgramFolders(fDir.path());
+        InitProgramFolders(fDir.Path());
     }
     ~TScratchProgramFolder()
     {
@@ -22,10 +29,10 @@ public:
     }
     TScratchProgramFolder(const TScratchProgramFolder&) = delete;
     TScratchProgramFolder& operator=(const TScratchProgramFolder&) = delete;
-    bool IsValid() const { return fDir.isValid(); }
+    bool IsValid() const { return fDir.IsValid(); }
 
 private:
-    QTemporaryDir fDir;
+    TProcessFolder fDir;
     QString fPrevious;
     QString fPreviousOptions;
 };

@@ -1,7 +1,10 @@
 // pvtool: looks into Pinvault collection files and moves bookmarks in and out of them.
+#include "platform/ProcessFolder.h"
 #include "tools/pvtool/CollectionTool.h"
+#include "tools/pvtool/ScratchProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -34,6 +37,8 @@ std::optional<QString> promptPassword(const QString& fileName)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // What an earlier run killed half way left: it may hold a copy of a browser's history.
+    TProcessFolder::RemoveStale(QDir::tempPath(), kScratchFolderPrefix);
     QTextStream out(stdout);
     QTextStream err(stderr);
     TCollectionToolOptions options;
