@@ -200,6 +200,8 @@ TEST_F(ChromiumBookmarksTest, DamagedFilesNeverCrashAndGiveWhatMakesSense)
     }
 }
 
+// Read without recursion as deep as the parser allows; folders past the nesting cap are
+// not made, and the bookmark at the bottom lands in the deepest folder kept.
 TEST_F(ChromiumBookmarksTest, FoldersAsDeepAsTheParserAllowsAreReadWithoutRecursion)
 {
     QJsonArray children{file.Url("bottom", "https://bottom.example/")};
@@ -208,13 +210,15 @@ TEST_F(ChromiumBookmarksTest, FoldersAsDeepAsTheParserAllowsAreReadWithoutRecurs
     const TImportResult result = readSection(file.File(children, {}));
 
     EXPECT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
-    EXPECT_EQ(result.Folders, 402);
+    // The bar and the chain below it up to the cap, and the other bookmarks' folder.
+    EXPECT_EQ(result.Folders, MaxImportDepth + 1);
+    EXPECT_EQ(result.MergedFolders, 402 - (MaxImportDepth + 1));
     ASSERT_EQ(result.Bookmarks, 1);
     TVirtualNode* bottom = section;
     while (bottom->FirstChild())
         bottom = bottom->FirstChild();
     EXPECT_EQ(NodeRecord(bottom)->Name(), "bottom");
-    EXPECT_EQ(tree->GetNodeLevel(bottom) - tree->GetNodeLevel(section), 402);
+    EXPECT_EQ(tree->GetNodeLevel(bottom) - tree->GetNodeLevel(section), MaxImportDepth + 1);
 }
 
 TEST_F(ChromiumBookmarksTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecondTime)

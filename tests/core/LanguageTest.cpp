@@ -378,7 +378,9 @@ TEST_F(LanguageTest, HookSetsWhatNoPropertyCan)
 
 TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
 {
-    const std::pair<const char*, size_t> sizes[] = {{"TfMain", 171},
+    // The main window has one entry beyond the documented lists: the edit panel's remark
+    // that logins and passwords are only obscured without a collection password.
+    const std::pair<const char*, size_t> sizes[] = {{"TfMain", 172},
                                                     {"TfOptions", 44},
                                                     {"TfStatisticInfo", 18},
                                                     {"TfEditThumbnail", 5},
@@ -397,8 +399,8 @@ TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
         }
     }
     EXPECT_EQ(AllFormTranslations().size(), 7u);
-    EXPECT_EQ(total, 250u);
-    EXPECT_EQ(keys.size(), 167);
+    EXPECT_EQ(total, 251u);
+    EXPECT_EQ(keys.size(), 168);
     EXPECT_TRUE(FormTranslations("TfPleaseWait").empty());
     EXPECT_EQ(ProducedTexts().size(), 39u);
 }
