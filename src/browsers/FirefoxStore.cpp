@@ -269,7 +269,7 @@ private:
         return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    const TProcessFolder fFolder;
+    const ProcessFolder fFolder;
     const QString fFile;
 };
 
@@ -312,9 +312,9 @@ TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QSt
 
 void RemoveStaleStoreCopies()
 {
-    TProcessFolder::RemoveStale(BackupFolder, CopyFolderPrefix);
+    ProcessFolder::RemoveStale(BackupFolder, CopyFolderPrefix);
     for (const QString& folder : QDir(BackupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        TProcessFolder::RemoveStale(BackupFolder + folder, CopyFolderPrefix);
+        ProcessFolder::RemoveStale(BackupFolder + folder, CopyFolderPrefix);
 }
 
 bool IsFirefoxPlaces(const QString& path)

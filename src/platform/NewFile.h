@@ -11,15 +11,15 @@
 // name, and only then given the name, in one step that never replaces what another
 // process put there meanwhile. So nobody ever sees it half-built, and two processes
 // making the same name cannot overwrite or remove each other's file.
-class TNewFile
+class NewFile
 {
 public:
-    explicit TNewFile(const QString& fileName);
+    explicit NewFile(const QString& fileName);
     // Removes the work folder with what was built in it (a published file keeps its name),
     // unless that folder is no longer the one this object made.
-    ~TNewFile();
-    TNewFile(const TNewFile&) = delete;
-    TNewFile& operator=(const TNewFile&) = delete;
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 
     // False when no work folder could be made beside the name.
     bool IsValid() const { return fFolderIdentity.has_value(); }

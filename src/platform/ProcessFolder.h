@@ -6,14 +6,14 @@
 // "<prefix>-<process id>-<six random characters>" so that a later start can recognise the
 // folders of a process that was killed before it could remove its own. Removed with
 // everything in it when the object goes.
-class TProcessFolder
+class ProcessFolder
 {
 public:
     // Makes the folder in `parent` (which must exist).
-    TProcessFolder(const QString& parent, const QString& prefix);
-    ~TProcessFolder();
-    TProcessFolder(const TProcessFolder&) = delete;
-    TProcessFolder& operator=(const TProcessFolder&) = delete;
+    ProcessFolder(const QString& parent, const QString& prefix);
+    ~ProcessFolder();
+    ProcessFolder(const ProcessFolder&) = delete;
+    ProcessFolder& operator=(const ProcessFolder&) = delete;
 
     bool IsValid() const { return !fPath.isEmpty(); }
     const QString& Path() const { return fPath; }

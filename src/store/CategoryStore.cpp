@@ -89,7 +89,7 @@ QString writeErrorText(const QString& filename, const QString& detail)
 
 // Gives a file built for a save its name; when that name is the collection's, the
 // collection opens it.
-bool publishNewFile(TNewFile& file, TPinvault& collection)
+bool publishNewFile(NewFile& file, TPinvault& collection)
 {
     const QString& filename = file.FileName();
     QString error;
@@ -275,7 +275,7 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
 }
 
 void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
-                                      const TFieldSeal& seal, const QString& filename)
+                                      const SealKeys& seal, const QString& filename)
 {
     if (!Base())
         return;
@@ -321,7 +321,7 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
     const QString previous = fCollection.BookmarkFileName();
     // Asking for the password of a protected target forgets the collection's own.
     const QString key = EncodeData->Password();
-    const TFieldSeal seal = EncodeData->FieldSeal();
+    const SealKeys seal = EncodeData->FieldSeal();
     try {
         fCollection.SetBookmarkFileName(fileName);
         TTreeUpdate update(tree);
@@ -365,9 +365,9 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
     TSQLiteDatabase own;
     TSQLiteDatabase* base = Base();
     std::optional<QString> fileKey;
-    TFieldSeal seal;
+    SealKeys seal;
     // A file this save makes is built whole beside its name and appears only once written.
-    std::optional<TNewFile> made;
+    std::optional<NewFile> made;
     try {
         if (!base || base->FileName() != filename) {
             if (QFileInfo::exists(filename)) {
@@ -427,7 +427,7 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
 
 void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNode* node,
                                  TSQLiteDatabase& base, qint64 parent, const QString& key,
-                                 const TFieldSeal& seal)
+                                 const SealKeys& seal)
 {
     std::vector<std::pair<TVirtualNode*, qint64>> stack;
     PushChildrenReversed(stack, node, parent);
@@ -491,8 +491,8 @@ void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNod
             .BindInt64(16, BooleanToField(record->Favorite()))
             .BindInt64(17, BooleanToField(record->PortableBrowser()))
             .BindInt64(18, BooleanToField(deleted))
-            .BindText(19, SealField(TSecretField::Login, record->Login(), seal))
-            .BindText(20, SealField(TSecretField::Password, record->Password(), seal))
+            .BindText(19, SealField(SecretField::Login, record->Login(), seal))
+            .BindText(20, SealField(SecretField::Password, record->Password(), seal))
             .Execute();
         table.AddBookmark(parentId, name, stored);
     }

@@ -74,7 +74,7 @@ public:
     bool ImportFromPVSQLite(const QString& filename, TVirtualTree* tree, TVirtualNode* root);
     // The load proper, with `key` the key material of the links (empty: plain) and `seal`
     // the file's seal of logins and passwords.
-    void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key, const TFieldSeal& seal,
+    void LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key, const SealKeys& seal,
                           const QString& filename);
 
     // Saving a whole tree. AskSaveFileName asks for the name of a file to save into
@@ -182,11 +182,11 @@ private:
     bool InCollection(const TVirtualNode* node) const;
     qint64 RowParent(const TVirtualNode* parent) const;
     qint64 InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent, bool deleted,
-                     const QString& key, const TFieldSeal& seal);
+                     const QString& key, const SealKeys& seal);
     void InsertToTable(TVirtualTree* tree, TVirtualNode* node, qint64 parentId, const QString& key,
-                       const TFieldSeal& seal);
+                       const SealKeys& seal);
     void ExportNodes(TVirtualTree* tree, TExportIndex& table, TVirtualNode* node, TSQLiteDatabase& base,
-                     qint64 parent, const QString& key, const TFieldSeal& seal);
+                     qint64 parent, const QString& key, const SealKeys& seal);
     void DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree);
     // Pushes the children of `node` with their row parent so that they pop in tree order.
     static void PushChildrenReversed(std::vector<std::pair<TVirtualNode*, qint64>>& stack,

@@ -117,7 +117,7 @@ template <typename F> void forEachDescendant(TVirtualTree* tree, TVirtualNode* n
 // ---- Inserting new nodes ----
 
 qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent,
-                                 bool deleted, const QString& key, const TFieldSeal& seal)
+                                 bool deleted, const QString& key, const SealKeys& seal)
 {
     QString link;
     if (!record.Folder())
@@ -143,14 +143,14 @@ qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& recor
         .BindInt64(18, BooleanToField(record.FolderPass()))
         .BindInt64(19, BooleanToField(deleted))
         // Already enciphered with their field keys; a copy must not lose them.
-        .BindText(20, SealField(TSecretField::Login, record.Login(), seal))
-        .BindText(21, SealField(TSecretField::Password, record.Password(), seal))
+        .BindText(20, SealField(SecretField::Login, record.Login(), seal))
+        .BindText(21, SealField(SecretField::Password, record.Password(), seal))
         .Execute();
     return insertedId(base);
 }
 
 void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 parentId, const QString& key,
-                                   const TFieldSeal& seal)
+                                   const SealKeys& seal)
 {
     TSQLiteDatabase& base = *Base();
     std::vector<std::pair<TVirtualNode*, qint64>> stack;
@@ -185,7 +185,7 @@ bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
     });
     try {
         const QString key = EncodeData->Password();
-        const TFieldSeal& seal = EncodeData->FieldSeal();
+        const SealKeys& seal = EncodeData->FieldSeal();
         TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
         const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key, seal);
         record->SetIDIndex(qint32(id));
@@ -230,7 +230,7 @@ TStoredValue linkField(const TEditValue& value)
     return key.isEmpty() ? link : Encrypt(link, key);
 }
 
-template <TSecretField Field> TStoredValue secretField(const TEditValue& value)
+template <SecretField Field> TStoredValue secretField(const TEditValue& value)
 {
     return SealField(Field, std::get<QString>(value), EncodeData->FieldSeal());
 }
@@ -303,9 +303,9 @@ constexpr TPropertyColumn PropertyColumns[] = {
     {BP::bpComment, ekText, DC::comment, BP::bpDateModified, textField, setAs<QString, &R::SetComment>},
     {BP::bpTag, ekText, DC::tag, BP::bpDateModified, textField, setAs<QString, &R::SetTag>},
     {BP::bpLink, ekText, DC::link, BP::bpDateModified, linkField, setAs<QString, &R::SetLink>},
-    {BP::bpLogin, ekText, DC::login, BP::bpDateModified, secretField<TSecretField::Login>,
+    {BP::bpLogin, ekText, DC::login, BP::bpDateModified, secretField<SecretField::Login>,
      setAs<QString, &R::SetLogin>},
-    {BP::bpPassword, ekText, DC::password, BP::bpDateModified, secretField<TSecretField::Password>,
+    {BP::bpPassword, ekText, DC::password, BP::bpDateModified, secretField<SecretField::Password>,
      setAs<QString, &R::SetPassword>},
     {BP::bpBold, ekBoolean, DC::bold, BP::bpDateModified, booleanField, setAs<bool, &R::SetBold>},
     {BP::bpFavorite, ekBoolean, DC::favorite, BP::bpDateModified, booleanField, setAs<bool, &R::SetFavorite>},

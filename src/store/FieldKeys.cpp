@@ -22,14 +22,14 @@ QString readKey(const QString& key, const QString& def)
     return value.isEmpty() ? def : value;
 }
 
-QString FieldKeyMaterial(TSecretField field)
+QString FieldKeyMaterial(SecretField field)
 {
-    return field == TSecretField::Login ? LoginKeyMaterial() : PasswordFieldKeyMaterial();
+    return field == SecretField::Login ? LoginKeyMaterial() : PasswordFieldKeyMaterial();
 }
 
-QString SealKey(TSecretField field, const TFieldSeal& seal)
+QString SealKey(SecretField field, const SealKeys& seal)
 {
-    return field == TSecretField::Login ? seal.LoginKey : seal.PasswordKey;
+    return field == SecretField::Login ? seal.LoginKey : seal.PasswordKey;
 }
 
 // Deciphers with one key material and enciphers with the other; the value as it is when
@@ -97,17 +97,17 @@ QString DecodePasswordField(const QString& stored)
     return Decrypt(stored, PasswordFieldKeyMaterial());
 }
 
-QString SealField(TSecretField field, const QString& obscured, const TFieldSeal& seal)
+QString SealField(SecretField field, const QString& obscured, const SealKeys& seal)
 {
     return seal.IsSealed() ? Rekey(obscured, FieldKeyMaterial(field), SealKey(field, seal)) : obscured;
 }
 
-QString UnsealField(TSecretField field, const QString& stored, const TFieldSeal& seal)
+QString UnsealField(SecretField field, const QString& stored, const SealKeys& seal)
 {
     return seal.IsSealed() ? Rekey(stored, SealKey(field, seal), FieldKeyMaterial(field)) : stored;
 }
 
-QString ResealField(TSecretField field, const QString& stored, const TFieldSeal& from, const TFieldSeal& to)
+QString ResealField(SecretField field, const QString& stored, const SealKeys& from, const SealKeys& to)
 {
     const QString fromKey = from.IsSealed() ? SealKey(field, from) : FieldKeyMaterial(field);
     const QString toKey = to.IsSealed() ? SealKey(field, to) : FieldKeyMaterial(field);

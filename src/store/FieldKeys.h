@@ -24,15 +24,15 @@ QString EncodePasswordField(const QString& plain);
 QString DecodePasswordField(const QString& stored);
 
 // Records always hold logins and passwords under the field keys; a sealed collection file
-// keeps them under its seal (TFieldSeal). These move a value between the two forms and
+// keeps them under its seal (SealKeys). These move a value between the two forms and
 // leave it as it is without a seal, when it is blank, or when it cannot be deciphered: such
 // a value was unreadable before and stays so, and nothing of it is lost.
-enum class TSecretField
+enum class SecretField
 {
     Login,
     Password
 };
-QString SealField(TSecretField field, const QString& obscured, const TFieldSeal& seal);
-QString UnsealField(TSecretField field, const QString& stored, const TFieldSeal& seal);
+QString SealField(SecretField field, const QString& obscured, const SealKeys& seal);
+QString UnsealField(SecretField field, const QString& stored, const SealKeys& seal);
 // Moves a stored value from one seal to another (either may be none).
-QString ResealField(TSecretField field, const QString& stored, const TFieldSeal& from, const TFieldSeal& to);
+QString ResealField(SecretField field, const QString& stored, const SealKeys& from, const SealKeys& to);

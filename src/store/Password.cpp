@@ -124,7 +124,7 @@ TPassCheck TEncodeObject::SetNewPassword(TSQLiteDatabase* db, const QString& pas
 void TEncodeObject::ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial)
 {
     QString verifier;
-    TFieldSeal seal;
+    SealKeys seal;
     if (db && db->IsOpen()) {
         // Made first: they may fail for want of random bytes, before anything is touched.
         verifier = MakePasswordVerifier(keyMaterial, fVerifierIterations);

@@ -66,8 +66,8 @@ public:
     bool HasPassword() const { return !fPassword.isEmpty(); }
     // The seal of the logins and passwords in the open collection file; none while the
     // file keeps them under the field keys.
-    const TFieldSeal& FieldSeal() const { return fFieldSeal; }
-    void SetFieldSeal(const TFieldSeal& seal) { fFieldSeal = seal; }
+    const SealKeys& FieldSeal() const { return fFieldSeal; }
+    void SetFieldSeal(const SealKeys& seal) { fFieldSeal = seal; }
     // Forgets the key material, the field seal and the verifier kept by FileEncoded.
     void Clear();
 
@@ -124,7 +124,7 @@ public:
 
 private:
     QString fPassword;
-    TFieldSeal fFieldSeal;
+    SealKeys fFieldSeal;
     QString fVerifier;
     int fVerifierIterations = PasswordVerifierIterations;
 };

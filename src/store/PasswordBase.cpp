@@ -93,14 +93,14 @@ void WriteFieldSealParameters(TSQLiteDatabase& db, const QString& parameters)
     }
 }
 
-TFieldSeal ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial)
+SealKeys ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial)
 {
     if (keyMaterial.isEmpty())
         return {};
     return DeriveFieldSeal(GetFieldSealParameters(db), keyMaterial);
 }
 
-void ResealFields(TSQLiteDatabase& db, const TFieldSeal& from, const TFieldSeal& to)
+void ResealFields(TSQLiteDatabase& db, const SealKeys& from, const SealKeys& to)
 {
     if (!from.IsSealed() && !to.IsSealed())
         return;
@@ -126,10 +126,10 @@ void ResealFields(TSQLiteDatabase& db, const TFieldSeal& from, const TFieldSeal&
     TSQLiteStatement updateLogin = db.Prepare(UpdateDataColumnSQL(TDataColumn::login));
     TSQLiteStatement updatePassword = db.Prepare(UpdateDataColumnSQL(TDataColumn::password));
     for (const TSecrets& row : rows) {
-        const QString login = ResealField(TSecretField::Login, row.Login, from, to);
+        const QString login = ResealField(SecretField::Login, row.Login, from, to);
         if (login != row.Login)
             updateLogin.BindText(1, login).BindInt64(2, row.Id).Execute();
-        const QString password = ResealField(TSecretField::Password, row.Password, from, to);
+        const QString password = ResealField(SecretField::Password, row.Password, from, to);
         if (password != row.Password)
             updatePassword.BindText(1, password).BindInt64(2, row.Id).Execute();
     }

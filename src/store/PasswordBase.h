@@ -34,11 +34,11 @@ QString GetFieldSealParameters(TSQLiteDatabase& db);
 void WriteFieldSealParameters(TSQLiteDatabase& db, const QString& parameters);
 // The seal of a file opened with `keyMaterial`; none without key material or parameters.
 // Throws EEncodeError for damaged parameters.
-TFieldSeal ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial);
+SealKeys ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial);
 
 // Moves the login and password of every bookmark row from one seal to another (either
 // may be none); one transaction. A value that cannot be deciphered is left as it is.
-void ResealFields(TSQLiteDatabase& db, const TFieldSeal& from, const TFieldSeal& to);
+void ResealFields(TSQLiteDatabase& db, const SealKeys& from, const SealKeys& to);
 
 // Deciphers the link of every bookmark row (folder 0, the Trash included) with `oldKey`
 // and enciphers it with `newKey`; an empty key stands for plain text. One transaction:

@@ -15,7 +15,7 @@ namespace {
 
 // Hands the record of one row to a new node below `parent`; the node of a folder, to
 // attach its rows to, or null.
-TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const TRowKeys& keys,
+TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row, const RowKeys& keys,
                         TLoadReport& report)
 {
     if (row.Kind == TDataRow::rkFolder)
@@ -33,8 +33,8 @@ TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row,
     }
     record->SetLink(link);
     if (keys.Fields.IsSealed()) {
-        record->SetLogin(UnsealField(TSecretField::Login, record->Login(), keys.Fields));
-        record->SetPassword(UnsealField(TSecretField::Password, record->Password(), keys.Fields));
+        record->SetLogin(UnsealField(SecretField::Login, record->Login(), keys.Fields));
+        record->SetPassword(UnsealField(SecretField::Password, record->Password(), keys.Fields));
     }
     maxvisitcount = std::max(maxvisitcount, int(record->Hits()));
     tree->AddChild(parent, record.release(), false);
@@ -44,7 +44,7 @@ TVirtualNode* attachRow(TVirtualTree* tree, TVirtualNode* parent, TDataRow& row,
 // Attaches the rows below each pending (node, parent id) pair, folders first added and
 // then filled, without recursion: a file may nest folders arbitrarily deep.
 void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint64>> pending, TDataRows& table,
-                  const TRowKeys& keys, TLoadReport& report)
+                  const RowKeys& keys, TLoadReport& report)
 {
     while (!pending.empty()) {
         const auto [node, parent] = pending.back();
@@ -61,7 +61,7 @@ void attachLevels(TVirtualTree* tree, std::vector<std::pair<TVirtualNode*, qint6
 
 } // namespace
 
-void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const TRowKeys& keys,
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const RowKeys& keys,
                       bool deleted, TLoadReport& report)
 {
     const TDataRow::TTopLevel wanted = deleted ? TDataRow::tlTrash : TDataRow::tlRoot;
@@ -79,8 +79,8 @@ void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, 
     attachLevels(tree, std::move(pending), table, keys, report);
 }
 
-void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent,
-                 const TRowKeys& keys, TLoadReport& report)
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const RowKeys& keys,
+                 TLoadReport& report)
 {
     attachLevels(tree, {{node, parent}}, table, keys, report);
 }

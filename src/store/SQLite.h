@@ -26,10 +26,10 @@ struct TLoadReport
 
 // What the stored values of a file are read with: the key material of the links (empty:
 // plain) and the seal of logins and passwords (none: under the field keys).
-struct TRowKeys
+struct RowKeys
 {
     QString Links;
-    TFieldSeal Fields;
+    SealKeys Fields;
 };
 
 // Attaches one top level of the collection below `node`: the rows with parent 0 whose
@@ -37,8 +37,8 @@ struct TRowKeys
 // Trash), each with everything below it. Links are deciphered with `keys.Links` when it is
 // not empty; logins and passwords are brought from the file's seal to the field keys. Folders are added
 // visible, bookmarks hidden; maxvisitcount is raised to every bookmark's visit count.
-void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const TRowKeys& keys,
+void ImportTrashNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, const RowKeys& keys,
                       bool deleted, TLoadReport& report);
 // Attaches the rows below the folder row `parent` under `node`, and theirs in turn.
-void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent,
-                 const TRowKeys& keys, TLoadReport& report);
+void ImportNodes(TVirtualTree* tree, TVirtualNode* node, TDataRows& table, qint64 parent, const RowKeys& keys,
+                 TLoadReport& report);

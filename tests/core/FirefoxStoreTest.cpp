@@ -380,7 +380,7 @@ TEST_F(FirefoxStoreTest, ACopyLeftByAKilledReadGoesAtTheNextStart)
     EXPECT_TRUE(left[0].startsWith(QStringLiteral("places-copy-%1-").arg(pid))) << left[0].toStdString();
     EXPECT_EQ(filesIn(copies + '/' + left[0]).size(), 1);
 
-    const TProcessFolder running(copies, QStringLiteral("places-copy"));
+    const ProcessFolder running(copies, QStringLiteral("places-copy"));
     QDir().mkpath(copies + QStringLiteral("/places-copy-kept"));
     RemoveStaleStoreCopies();
     EXPECT_EQ(QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot),

@@ -40,7 +40,7 @@ protected:
 TEST_F(NewFileTest, TheBuiltFileAppearsWholeUnderItsNameAndNothingElseStays)
 {
     {
-        TNewFile file(target);
+        NewFile file(target);
         ASSERT_TRUE(file.IsValid());
         write(file.WorkName(), "whole");
         write(file.WorkName() + "-journal", "left by the builder");
@@ -73,7 +73,7 @@ TEST_F(NewFileTest, ANameTakenMeanwhileIsNeverReplaced)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         {
-            TNewFile file(target);
+            NewFile file(target);
             ASSERT_TRUE(file.IsValid());
             write(file.WorkName(), "mine");
             taker.take(target);
@@ -88,7 +88,7 @@ TEST_F(NewFileTest, ANameTakenMeanwhileIsNeverReplaced)
 
 TEST_F(NewFileTest, NoWorkFolderWhereNoFolderIs)
 {
-    TNewFile file(path("no/such/folder/c.pvdb"));
+    NewFile file(path("no/such/folder/c.pvdb"));
     EXPECT_FALSE(file.IsValid());
     EXPECT_FALSE(QFileInfo::exists(path("no")));
 }

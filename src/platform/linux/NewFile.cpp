@@ -28,7 +28,7 @@ QString reason(int error)
 
 } // namespace
 
-TNewFile::TNewFile(const QString& fileName) : fFileName(fileName)
+NewFile::NewFile(const QString& fileName) : fFileName(fileName)
 {
     const QFileInfo info(fileName);
     // A hidden folder beside the name, so that the file can be linked into place and the
@@ -42,12 +42,12 @@ TNewFile::TNewFile(const QString& fileName) : fFileName(fileName)
     fFolderIdentity = FileIdentity(fFolder);
 }
 
-TNewFile::~TNewFile()
+NewFile::~NewFile()
 {
     RemoveWorkFolder();
 }
 
-bool TNewFile::Publish(QString& error)
+bool NewFile::Publish(QString& error)
 {
     const QByteArray from = QFile::encodeName(fWorkName);
     const QByteArray to = QFile::encodeName(fFileName);
@@ -61,7 +61,7 @@ bool TNewFile::Publish(QString& error)
     return false;
 }
 
-void TNewFile::RemoveWorkFolder() const
+void NewFile::RemoveWorkFolder() const
 {
     if (!IsValid() || FileIdentity(fFolder) != fFolderIdentity)
         return;

@@ -20,7 +20,7 @@ bool processRuns(qint64 pid)
 
 } // namespace
 
-TProcessFolder::TProcessFolder(const QString& parent, const QString& prefix)
+ProcessFolder::ProcessFolder(const QString& parent, const QString& prefix)
 {
     QByteArray pattern =
         QFile::encodeName(QStringLiteral("%1/%2-%3-XXXXXX").arg(parent, prefix).arg(::getpid()));
@@ -28,13 +28,13 @@ TProcessFolder::TProcessFolder(const QString& parent, const QString& prefix)
         fPath = QFile::decodeName(pattern);
 }
 
-TProcessFolder::~TProcessFolder()
+ProcessFolder::~ProcessFolder()
 {
     if (IsValid())
         QDir(fPath).removeRecursively();
 }
 
-void TProcessFolder::RemoveStale(const QString& parent, const QString& prefix)
+void ProcessFolder::RemoveStale(const QString& parent, const QString& prefix)
 {
     const QRegularExpression shape(
         QStringLiteral("^%1-(\\d+)-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));

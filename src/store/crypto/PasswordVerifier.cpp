@@ -152,7 +152,7 @@ QString MakeFieldSealParameters(int iterations)
            QString::fromLatin1(salt.toBase64());
 }
 
-TFieldSeal DeriveFieldSeal(const QString& parameters, const QString& keyMaterial)
+SealKeys DeriveFieldSeal(const QString& parameters, const QString& keyMaterial)
 {
     if (parameters.isEmpty() || keyMaterial.isEmpty())
         return {};
@@ -164,8 +164,8 @@ TFieldSeal DeriveFieldSeal(const QString& parameters, const QString& keyMaterial
     QByteArray keys = Pbkdf2(keyMaterial, salt, iterations, 2 * SealKeySize);
     if (keys.isEmpty())
         throw EEncodeError(QStringLiteral("The password hash failed"));
-    TFieldSeal seal{QString::fromLatin1(keys.left(SealKeySize).toHex().toUpper()),
-                    QString::fromLatin1(keys.mid(SealKeySize).toHex().toUpper())};
+    SealKeys seal{QString::fromLatin1(keys.left(SealKeySize).toHex().toUpper()),
+                  QString::fromLatin1(keys.mid(SealKeySize).toHex().toUpper())};
     OPENSSL_cleanse(keys.data(), keys.size());
     return seal;
 }

@@ -45,7 +45,7 @@ bool VerifierAcceptsPassword(const QString& verifier, const QString& password);
 // salted PBKDF2 as the verifier. The file keeps only the derivation's parameters,
 //     pbkdf2-sha256$<iterations>$<salt, Base64>
 // in a DataInfo row of its own, so files without that row read as before.
-struct TFieldSeal
+struct SealKeys
 {
     QString LoginKey;    // key material of the logins; empty: not sealed
     QString PasswordKey; // key material of the passwords
@@ -58,4 +58,4 @@ QString MakeFieldSealParameters(int iterations = PasswordVerifierIterations);
 
 // The seal of a collection's key material under stored parameters; no seal for empty
 // parameters or key material. Throws EEncodeError for damaged parameters.
-TFieldSeal DeriveFieldSeal(const QString& parameters, const QString& keyMaterial);
+SealKeys DeriveFieldSeal(const QString& parameters, const QString& keyMaterial);

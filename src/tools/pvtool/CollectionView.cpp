@@ -93,7 +93,7 @@ void TCollectionView::Load(const QString& key)
     TTreeUpdate update(fTree.get());
     TDataRows rows = TDataRows::Read(*fBase);
     fReport.Error = rows.Error();
-    TRowKeys keys{key, {}};
+    RowKeys keys{key, {}};
     try {
         keys.Fields = ReadFieldSeal(*fBase, key);
     } catch (const EEncodeError&) {

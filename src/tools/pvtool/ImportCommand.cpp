@@ -58,7 +58,7 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         }
     }
     // A new file is built beside its name and appears only when the import is complete.
-    std::optional<TNewFile> made;
+    std::optional<NewFile> made;
     if (create) {
         made.emplace(target);
         if (!made->IsValid()) {

@@ -32,7 +32,7 @@ public:
     bool IsValid() const { return fDir.IsValid(); }
 
 private:
-    TProcessFolder fDir;
+    ProcessFolder fDir;
     QString fPrevious;
     QString fPreviousOptions;
 };

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     // What an earlier run killed half way left: it may hold a copy of a browser's history.
-    TProcessFolder::RemoveStale(QDir::tempPath(), kScratchFolderPrefix);
+    ProcessFolder::RemoveStale(QDir::tempPath(), kScratchFolderPrefix);
     QTextStream out(stdout);
     QTextStream err(stderr);
     TCollectionToolOptions options;
