@@ -12,23 +12,24 @@ QString LinkWithHost(qsizetype length)
     return QStringLiteral("http://") + QString(length, QChar(0x00E9)) + QStringLiteral("/page");
 }
 
-void BM_FaviconName(benchmark::State& state)
+// One name of a link whose host has state.range(0) characters.
+template <QString (*Name)(const QString&)> void BM_Name(benchmark::State& state)
 {
     const QString link = LinkWithHost(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(FaviconName(link));
+        benchmark::DoNotOptimize(Name(link));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FaviconName)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
-
-void BM_ThumbnailName(benchmark::State& state)
-{
-    const QString link = LinkWithHost(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ThumbnailName(link));
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_ThumbnailName)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK(BM_Name<FaviconName>)
+    ->Name("BM_FaviconName")
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Name<ThumbnailName>)
+    ->Name("BM_ThumbnailName")
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 
