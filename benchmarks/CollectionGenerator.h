@@ -5,7 +5,7 @@
 // that making a file of 100,000 bookmarks costs little time and memory of its own.
 
 #include "common/DateTime.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
 #include "store/FieldEncoding.h"
@@ -38,10 +38,10 @@ struct TShape
 };
 
 // A small generator with a fixed sequence on every platform.
-class TRandom
+class Random
 {
 public:
-    explicit TRandom(std::uint64_t seed) : fState(seed ? seed : 1) {}
+    explicit Random(std::uint64_t seed) : fState(seed ? seed : 1) {}
     std::uint64_t Next()
     {
         fState ^= fState << 13;
@@ -64,7 +64,7 @@ struct TFolder
 
 // Folder shape: "Archive" (index 0) with its folders first, then the other top-level
 // folders and everything below them; no folder deeper than MaxDepth.
-inline std::vector<TFolder> FolderShape(const TShape& shape, TRandom& random)
+inline std::vector<TFolder> FolderShape(const TShape& shape, Random& random)
 {
     std::vector<TFolder> folders(size_t(shape.Folders));
     auto placeBelow = [&](int index, int first, int last) {
@@ -91,30 +91,30 @@ inline std::vector<TFolder> FolderShape(const TShape& shape, TRandom& random)
 
 inline void Generate(const QString& fileName, const TShape& shape = {})
 {
-    TRandom random(shape.Seed);
+    Random random(shape.Seed);
     const std::vector<TFolder> folders = FolderShape(shape, random);
-    TSQLiteDatabase base = CreateCollectionFile(fileName);
+    SQLiteDatabase base = CreateCollectionFile(fileName);
     base.ExecSQL(QStringLiteral("INSERT INTO DataInfo (name, data) VALUES ('Info', '')"));
-    const QString sql = InsertDataRowSQL({TDataColumn::name,
-                                          TDataColumn::folder,
-                                          TDataColumn::link,
-                                          TDataColumn::parent,
-                                          TDataColumn::comment,
-                                          TDataColumn::tag,
-                                          TDataColumn::dateadded,
-                                          TDataColumn::datemodified,
-                                          TDataColumn::imageindex,
-                                          TDataColumn::hits,
-                                          TDataColumn::checkcode,
-                                          TDataColumn::datecheck,
-                                          TDataColumn::lastvisit,
-                                          TDataColumn::bold,
-                                          TDataColumn::color,
-                                          TDataColumn::favorite,
-                                          TDataColumn::portablebrowser,
-                                          TDataColumn::folderpass,
-                                          TDataColumn::deleted,
-                                          TDataColumn::position});
+    const QString sql = InsertDataRowSQL({DataColumn::name,
+                                          DataColumn::folder,
+                                          DataColumn::link,
+                                          DataColumn::parent,
+                                          DataColumn::comment,
+                                          DataColumn::tag,
+                                          DataColumn::dateadded,
+                                          DataColumn::datemodified,
+                                          DataColumn::imageindex,
+                                          DataColumn::hits,
+                                          DataColumn::checkcode,
+                                          DataColumn::datecheck,
+                                          DataColumn::lastvisit,
+                                          DataColumn::bold,
+                                          DataColumn::color,
+                                          DataColumn::favorite,
+                                          DataColumn::portablebrowser,
+                                          DataColumn::folderpass,
+                                          DataColumn::deleted,
+                                          DataColumn::position});
     const qint64 start = DateTimeToField(EncodeDateTime(2012, 1, 1));
     base.BeginTransaction();
     auto linkOf = [](int i) {
@@ -133,7 +133,7 @@ inline void Generate(const QString& fileName, const TShape& shape = {})
         return i % 3 == 0 ? QStringLiteral("tag%1, tag%2").arg(i % 40).arg(i % 17) : QString();
     };
     auto insert = [&](int i, bool folder, qint64 parent, bool deleted, const QVariant& position) {
-        TSQLiteCachedStatement row = base.Cached(sql);
+        SQLiteCachedStatement row = base.Cached(sql);
         const QString name = folder
                                  ? QStringLiteral("Folder %1").arg(i)
                                  : QStringLiteral("Bookmark %1 - a page title of an ordinary length").arg(i);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QString>
 
@@ -10,28 +10,28 @@
 
 // A new collection saved to `fileName`, the program's collection while it lives: what an
 // import benchmark imports into, one per round.
-class TFreshCollection
+class FreshCollection
 {
 public:
-    explicit TFreshCollection(const QString& fileName)
-        : fTree(std::make_unique<TVirtualTree>()), fCollection(std::make_unique<TPinvault>(fTree.get()))
+    explicit FreshCollection(const QString& fileName)
+        : fTree(std::make_unique<CategoryTree>()), fCollection(std::make_unique<BookmarkCollection>(fTree.get()))
     {
         oPinvault = fCollection.get();
         fCollection->Store()->SaveCollectionAs(fTree.get(), fileName);
     }
-    ~TFreshCollection()
+    ~FreshCollection()
     {
         oPinvault = nullptr;
         fCollection.reset();
         fTree.reset();
     }
-    TFreshCollection(const TFreshCollection&) = delete;
-    TFreshCollection& operator=(const TFreshCollection&) = delete;
+    FreshCollection(const FreshCollection&) = delete;
+    FreshCollection& operator=(const FreshCollection&) = delete;
 
-    TVirtualTree* Tree() const { return fTree.get(); }
-    TPinvault& Collection() const { return *fCollection; }
+    CategoryTree* Tree() const { return fTree.get(); }
+    BookmarkCollection& Collection() const { return *fCollection; }
 
 private:
-    std::unique_ptr<TVirtualTree> fTree;
-    std::unique_ptr<TPinvault> fCollection;
+    std::unique_ptr<CategoryTree> fTree;
+    std::unique_ptr<BookmarkCollection> fCollection;
 };

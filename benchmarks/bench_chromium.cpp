@@ -6,13 +6,13 @@
 #include "CollectionGenerator.h"
 
 #include "browsers/BrowserObject.h"
-#include "browsers/Chrome.h"
+#include "browsers/ChromeBrowser.h"
 #include "browsers/ChromiumBookmarkFile.h"
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,7 +29,7 @@ constexpr int kBookmarks = 100000;
 // indentation: about 25 MB.
 QByteArray BookmarksFile()
 {
-    CollectionGenerator::TRandom random(20170210);
+    CollectionGenerator::Random random(20170210);
     std::vector<int> parent(static_cast<size_t>(kFolders), -1);
     std::vector<int> depth(static_cast<size_t>(kFolders), 1);
     for (int f = 1; f < kFolders; ++f) {
@@ -98,10 +98,10 @@ void BM_ReadIntoSection(benchmark::State& state)
     const TFixture& fixture = Fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tree = std::make_unique<TVirtualTree>();
-        TVirtualNode* section =
+        auto tree = std::make_unique<CategoryTree>();
+        TreeNode* section =
             CreateBrowserNode(tree.get(), QStringLiteral("Installed"), nullptr, 4, false, fixture.bookmarks);
-        TBookmarkPathMonitor store;
+        BookmarkPathMonitor store;
         state.ResumeTiming();
         ReadChromiumSection(tree.get(), section, fixture.bookmarks, 4, store);
         state.PauseTiming();
@@ -121,11 +121,11 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto collection = std::make_unique<TFreshCollection>(
+        auto collection = std::make_unique<FreshCollection>(
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        const TImportResult result = ImportStoreIntoCollection(
-            collection->Tree(), fixture.bookmarks, TStoreFormat::ChromiumJson, QStringLiteral("Chrome"));
+        const ImportResult result = ImportStoreIntoCollection(
+            collection->Tree(), fixture.bookmarks, StoreFormat::ChromiumJson, QStringLiteral("Chrome"));
         state.PauseTiming();
         if (result.Bookmarks != kBookmarks || result.Folders != kFolders + 3 || result.Failed != 0)
             state.SkipWithError("the import did not add every entry");

@@ -5,7 +5,7 @@
 // The title fetch a new link starts runs on a worker afterwards and is not part of it.
 #include "browsers/ClipboardCapture.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,23 +19,23 @@ namespace {
 
 constexpr int kCaptured = 20000;
 
-struct TCapturing
+struct Capturing
 {
-    TVirtualTree tree;
-    TVirtualNode* folder = nullptr;
-    TClipboardCapture capture{&tree};
+    CategoryTree tree;
+    TreeNode* folder = nullptr;
+    ClipboardCapture capture{&tree};
     int added = 0;
     QMetaObject::Connection connection;
 
-    TCapturing()
+    Capturing()
     {
-        auto* record = new TMBookmarks;
+        auto* record = new BookmarkRecord;
         record->SetFolder(true);
         record->SetName(QStringLiteral("Clipboard"));
         folder = tree.AddChild(nullptr, record);
-        TTreeUpdate update(&tree);
+        TreeUpdate update(&tree);
         for (int i = 0; i < kCaptured; ++i) {
-            auto* link = new TMBookmarks;
+            auto* link = new BookmarkRecord;
             link->SetLink(QStringLiteral("https://site%1.example/page?id=%2").arg(i % 997).arg(i));
             link->SetBrowserID(100);
             tree.AddChild(folder, link, false);
@@ -49,12 +49,12 @@ struct TCapturing
         // The first change builds the hash of the folder's links, as the first one of a run does.
         QGuiApplication::clipboard()->setText(QStringLiteral("https://site0.example/page?id=0"));
     }
-    ~TCapturing() { QObject::disconnect(connection); }
+    ~Capturing() { QObject::disconnect(connection); }
 };
 
 void BM_ClipboardChangeNewLink(benchmark::State& state)
 {
-    TCapturing capturing;
+    Capturing capturing;
     QClipboard* clipboard = QGuiApplication::clipboard();
     int i = 0;
     for (auto _ : state)
@@ -68,7 +68,7 @@ BENCHMARK(BM_ClipboardChangeNewLink)->Unit(benchmark::kMicrosecond)->Iterations(
 
 void BM_ClipboardChangeKnownLink(benchmark::State& state)
 {
-    TCapturing capturing;
+    Capturing capturing;
     QClipboard* clipboard = QGuiApplication::clipboard();
     int i = 0;
     for (auto _ : state)

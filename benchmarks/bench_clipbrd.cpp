@@ -2,10 +2,10 @@
 // a "Clipboard.clipbrd" of 20,000 links, as the window does at close and at start.
 #include "common/DateTime.h"
 #include "common/Globals.h"
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 #include "store/LegacyBookmarkFile.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,14 +22,14 @@ constexpr int Links = 20000;
 // (newest first, page titles as names) unless told to stay empty.
 struct TCapture
 {
-    std::unique_ptr<TVirtualTree> tree = std::make_unique<TVirtualTree>();
-    std::unique_ptr<TPinvault> collection = std::make_unique<TPinvault>(tree.get());
+    std::unique_ptr<CategoryTree> tree = std::make_unique<CategoryTree>();
+    std::unique_ptr<BookmarkCollection> collection = std::make_unique<BookmarkCollection>(tree.get());
 
     explicit TCapture(int links)
     {
-        TVirtualNode* clipboard = collection->ClipboardCapture();
+        TreeNode* clipboard = collection->clipboardCapture();
         for (int i = 0; i < links; ++i) {
-            auto* r = new TMBookmarks;
+            auto* r = new BookmarkRecord;
             const QString n = QString::number(i);
             r->SetName(QStringLiteral("Article number ") + n + QStringLiteral(" \u2013 a page title of some length"));
             r->SetLink(QStringLiteral("https://www.site") + n + QStringLiteral(".example.com/articles/page-") + n +
@@ -39,7 +39,7 @@ struct TCapture
             tree->AddChild(clipboard, r, false);
         }
     }
-    TVirtualNode* Clipboard() const { return collection->ClipboardCapture(); }
+    TreeNode* Clipboard() const { return collection->clipboardCapture(); }
 };
 
 struct TFixture
@@ -83,7 +83,7 @@ void BM_ReadClipboardFile(benchmark::State& state)
         state.PauseTiming();
         auto capture = std::make_unique<TCapture>(0);
         state.ResumeTiming();
-        const TImportResult result = LoadPVBookmarks(capture->tree.get(), capture->Clipboard(), fixture.file,
+        const ImportResult result = LoadPVBookmarks(capture->tree.get(), capture->Clipboard(), fixture.file,
                                                      capture->collection->BrowserClipboardID());
         state.PauseTiming();
         if (!result.Error.isEmpty() || result.Bookmarks != Links)

@@ -22,26 +22,26 @@ struct TRow
 {
     qint64 id = 0, parent = 0, position = -1, hits = 0, checkcode = 0, imageindex = 0, folder = 0;
     QString name, link, comment, tag, login, password;
-    TDateTime added = 0, modified = 0, check = 0, visit = 0;
+    DateTime added = 0, modified = 0, check = 0, visit = 0;
     bool bold = false, favorite = false, portable = false, folderpass = false, deleted = false;
     quint32 color = 0;
 };
 
-void InsertRows(TSQLiteDatabase& base)
+void InsertRows(SQLiteDatabase& base)
 {
     const QString sql = InsertDataRowSQL(
-        {TDataColumn::name, TDataColumn::folder, TDataColumn::link, TDataColumn::parent, TDataColumn::comment,
-         TDataColumn::tag, TDataColumn::dateadded, TDataColumn::datemodified, TDataColumn::imageindex,
-         TDataColumn::hits, TDataColumn::checkcode, TDataColumn::datecheck, TDataColumn::lastvisit,
-         TDataColumn::bold, TDataColumn::color, TDataColumn::favorite, TDataColumn::portablebrowser,
-         TDataColumn::folderpass, TDataColumn::deleted});
+        {DataColumn::name, DataColumn::folder, DataColumn::link, DataColumn::parent, DataColumn::comment,
+         DataColumn::tag, DataColumn::dateadded, DataColumn::datemodified, DataColumn::imageindex,
+         DataColumn::hits, DataColumn::checkcode, DataColumn::datecheck, DataColumn::lastvisit,
+         DataColumn::bold, DataColumn::color, DataColumn::favorite, DataColumn::portablebrowser,
+         DataColumn::folderpass, DataColumn::deleted});
     const qint64 now = DateTimeToField(EncodeDateTime(2017, 2, 10, 14, 37, 5));
     base.BeginTransaction();
     for (int i = 0; i < RowCount; ++i) {
         const bool folder = i < FolderCount;
         // Folders nest below earlier folders; bookmarks spread over all folders.
         const qint64 parent = folder ? (i == 0 ? 0 : (i * 7919) % i + 1) : (i * 104729) % FolderCount + 1;
-        TSQLiteCachedStatement row = base.Cached(sql);
+        SQLiteCachedStatement row = base.Cached(sql);
         row->BindText(1, QStringLiteral("Bookmark number %1 with a title").arg(i))
             .BindInt64(2, folder ? 1 : 0)
             .BindText(3, folder
@@ -76,7 +76,7 @@ struct TFixture
     TFixture()
     {
         file = dir.filePath(QStringLiteral("bench.pvdb"));
-        TSQLiteDatabase base = OpenCollectionDatabase(file);
+        SQLiteDatabase base = OpenCollectionDatabase(file);
         InsertRows(base);
     }
 };
@@ -88,31 +88,31 @@ TFixture& Fixture()
 }
 
 // Every column of every row, read by name and decoded.
-void ReadRow(const TSQLiteStatement& q, TRow& r)
+void ReadRow(const SQLiteStatement& q, TRow& r)
 {
-    r.id = q.AsInt64(DataColumnName(TDataColumn::id));
-    r.name = q.AsText(DataColumnName(TDataColumn::name));
-    r.folder = q.AsInt64(DataColumnName(TDataColumn::folder));
-    r.link = q.AsText(DataColumnName(TDataColumn::link));
-    r.parent = q.AsInt64(DataColumnName(TDataColumn::parent));
-    r.comment = q.AsText(DataColumnName(TDataColumn::comment));
-    r.tag = q.AsText(DataColumnName(TDataColumn::tag));
-    r.hits = q.AsInt64(DataColumnName(TDataColumn::hits));
-    r.checkcode = q.AsInt64(DataColumnName(TDataColumn::checkcode));
-    r.check = ReadDateTimeField(q, DataColumnName(TDataColumn::datecheck), -1.0);
-    r.added = ReadDateTimeField(q, DataColumnName(TDataColumn::dateadded), 0.0);
-    r.modified = ReadDateTimeField(q, DataColumnName(TDataColumn::datemodified), 0.0);
-    r.visit = ReadDateTimeField(q, DataColumnName(TDataColumn::lastvisit), 0.0);
-    r.imageindex = q.AsInt64(DataColumnName(TDataColumn::imageindex));
-    r.bold = ReadBooleanField(q, DataColumnName(TDataColumn::bold), false);
-    r.color = FieldToColor(q.AsInt64(DataColumnName(TDataColumn::color)));
-    r.favorite = ReadBooleanField(q, DataColumnName(TDataColumn::favorite), false);
-    r.portable = ReadBooleanField(q, DataColumnName(TDataColumn::portablebrowser), false);
-    r.folderpass = ReadBooleanField(q, DataColumnName(TDataColumn::folderpass), false);
-    r.deleted = ReadBooleanField(q, DataColumnName(TDataColumn::deleted), false);
-    r.position = q.AsInt64(DataColumnName(TDataColumn::position), -1);
-    r.login = q.AsText(DataColumnName(TDataColumn::login));
-    r.password = q.AsText(DataColumnName(TDataColumn::password));
+    r.id = q.AsInt64(DataColumnName(DataColumn::id));
+    r.name = q.AsText(DataColumnName(DataColumn::name));
+    r.folder = q.AsInt64(DataColumnName(DataColumn::folder));
+    r.link = q.AsText(DataColumnName(DataColumn::link));
+    r.parent = q.AsInt64(DataColumnName(DataColumn::parent));
+    r.comment = q.AsText(DataColumnName(DataColumn::comment));
+    r.tag = q.AsText(DataColumnName(DataColumn::tag));
+    r.hits = q.AsInt64(DataColumnName(DataColumn::hits));
+    r.checkcode = q.AsInt64(DataColumnName(DataColumn::checkcode));
+    r.check = ReadDateTimeField(q, DataColumnName(DataColumn::datecheck), -1.0);
+    r.added = ReadDateTimeField(q, DataColumnName(DataColumn::dateadded), 0.0);
+    r.modified = ReadDateTimeField(q, DataColumnName(DataColumn::datemodified), 0.0);
+    r.visit = ReadDateTimeField(q, DataColumnName(DataColumn::lastvisit), 0.0);
+    r.imageindex = q.AsInt64(DataColumnName(DataColumn::imageindex));
+    r.bold = ReadBooleanField(q, DataColumnName(DataColumn::bold), false);
+    r.color = FieldToColor(q.AsInt64(DataColumnName(DataColumn::color)));
+    r.favorite = ReadBooleanField(q, DataColumnName(DataColumn::favorite), false);
+    r.portable = ReadBooleanField(q, DataColumnName(DataColumn::portablebrowser), false);
+    r.folderpass = ReadBooleanField(q, DataColumnName(DataColumn::folderpass), false);
+    r.deleted = ReadBooleanField(q, DataColumnName(DataColumn::deleted), false);
+    r.position = q.AsInt64(DataColumnName(DataColumn::position), -1);
+    r.login = q.AsText(DataColumnName(DataColumn::login));
+    r.password = q.AsText(DataColumnName(DataColumn::password));
 }
 
 // One scan of the table in sibling order; parents are then found in memory.
@@ -120,11 +120,11 @@ void BM_LoadOneScan(benchmark::State& state)
 {
     TFixture& fixture = Fixture();
     for (auto _ : state) {
-        TSQLiteDatabase base = OpenCollectionDatabase(fixture.file);
+        SQLiteDatabase base = OpenCollectionDatabase(fixture.file);
         base.BeginTransaction();
         std::vector<TRow> rows;
         rows.reserve(RowCount);
-        TSQLiteStatement q = base.Prepare(SelectDataRowsInSiblingOrderSQL());
+        SQLiteStatement q = base.Prepare(SelectDataRowsInSiblingOrderSQL());
         while (q.Step()) {
             rows.emplace_back();
             ReadRow(q, rows.back());
@@ -140,9 +140,9 @@ BENCHMARK(BM_LoadOneScan)->Unit(benchmark::kMillisecond);
 
 // The same with one query per folder ("WHERE parent = ?"), recursively, through the
 // statement pool. The table has no index on parent, so every query scans it.
-void LoadLevel(TSQLiteDatabase& base, qint64 parent, std::vector<TRow>& rows)
+void LoadLevel(SQLiteDatabase& base, qint64 parent, std::vector<TRow>& rows)
 {
-    TSQLiteCachedStatement q = base.Cached(SelectDataLevelSQL());
+    SQLiteCachedStatement q = base.Cached(SelectDataLevelSQL());
     q->BindInt64(1, parent);
     while (q->Step()) {
         rows.emplace_back();
@@ -156,7 +156,7 @@ void BM_LoadPerFolderQueries(benchmark::State& state)
 {
     TFixture& fixture = Fixture();
     for (auto _ : state) {
-        TSQLiteDatabase base = OpenCollectionDatabase(fixture.file);
+        SQLiteDatabase base = OpenCollectionDatabase(fixture.file);
         base.BeginTransaction();
         std::vector<TRow> rows;
         rows.reserve(RowCount);
@@ -174,7 +174,7 @@ void BM_InsertRows(benchmark::State& state)
     QTemporaryDir dir;
     int round = 0;
     for (auto _ : state) {
-        TSQLiteDatabase base =
+        SQLiteDatabase base =
             OpenCollectionDatabase(dir.filePath(QStringLiteral("insert%1.pvdb").arg(round++)));
         InsertRows(base);
     }
@@ -186,12 +186,12 @@ BENCHMARK(BM_InsertRows)->Unit(benchmark::kMillisecond);
 void BM_UpdateColumn(benchmark::State& state)
 {
     TFixture& fixture = Fixture();
-    TSQLiteDatabase base = OpenCollectionDatabase(fixture.file);
-    const QString sql = UpdateDataColumnSQL(TDataColumn::position);
+    SQLiteDatabase base = OpenCollectionDatabase(fixture.file);
+    const QString sql = UpdateDataColumnSQL(DataColumn::position);
     for (auto _ : state) {
         base.BeginTransaction();
         for (int id = 1; id <= RowCount; ++id) {
-            TSQLiteCachedStatement update = base.Cached(sql);
+            SQLiteCachedStatement update = base.Cached(sql);
             update->BindInt64(1, id % 100).BindInt64(2, id).Execute();
         }
         base.Commit();

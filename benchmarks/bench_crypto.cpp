@@ -29,7 +29,7 @@ static void BM_Whirlpool0(benchmark::State& state)
 {
     const QByteArray data(int(state.range(0)), 'a');
     for (auto _ : state)
-        benchmark::DoNotOptimize(TWhirlpool0::Hash(data));
+        benchmark::DoNotOptimize(Whirlpool0::Hash(data));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Whirlpool0)->Arg(100)->Arg(1 << 20);

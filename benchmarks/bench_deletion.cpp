@@ -13,9 +13,9 @@
 
 namespace {
 
-TMBookmarks* Record(const QString& name, bool folder, const QString& link = QString())
+BookmarkRecord* Record(const QString& name, bool folder, const QString& link = QString())
 {
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetName(name);
     record->SetFolder(folder);
     if (!folder)
@@ -29,9 +29,9 @@ void BM_DeleteCopiesForGood(benchmark::State& state)
     QTemporaryDir dir;
     InitProgramFolders(dir.filePath(QStringLiteral("program")));
     // One round per size: the deletion leaves nothing to delete again.
-    TFreshCollection fresh(dir.filePath(QStringLiteral("c%1.pvdb").arg(copies)));
-    TVirtualTree* tree = fresh.Tree();
-    TVirtualNode* folder =
+    FreshCollection fresh(dir.filePath(QStringLiteral("c%1.pvdb").arg(copies)));
+    CategoryTree* tree = fresh.Tree();
+    TreeNode* folder =
         tree->AddChild(fresh.Collection().RootNode(), Record(QStringLiteral("Copies"), true));
     for (int i = 0; i <= copies; ++i)
         tree->AddChild(
@@ -39,7 +39,7 @@ void BM_DeleteCopiesForGood(benchmark::State& state)
             false);
     fresh.Collection().Store()->InsertDataToBase(tree, folder);
     for (auto _ : state) {
-        TBookmarkSearch search(tree);
+        BookmarkSearch search(tree);
         const int removed = DeleteDuplicatesForGood(fresh.Collection(), CheckCopies(search.GetDuplicates()));
         if (removed != copies)
             state.SkipWithError("the copies were not deleted");

@@ -7,10 +7,10 @@
 #include "browsers/FirefoxStore.h"
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,13 +47,13 @@ void BM_ReadIntoBrowserSection(benchmark::State& state)
     const TFixture& fixture = Fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tree = std::make_unique<TVirtualTree>();
-        auto* record = new TMBookmarks;
+        auto tree = std::make_unique<CategoryTree>();
+        auto* record = new BookmarkRecord;
         record->SetFolder(true);
         record->SetName(QStringLiteral("Firefox"));
-        TVirtualNode* section = tree->AddChild(nullptr, record, true);
+        TreeNode* section = tree->AddChild(nullptr, record, true);
         state.ResumeTiming();
-        const TImportResult result = LoadFirefoxStore(tree.get(), section, fixture.places, QString(), 2);
+        const ImportResult result = LoadFirefoxStore(tree.get(), section, fixture.places, QString(), 2);
         state.PauseTiming();
         if (!result.Error.isEmpty() || result.Bookmarks != Bookmarks)
             state.SkipWithError("the section did not show every bookmark");
@@ -71,11 +71,11 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto collection = std::make_unique<TFreshCollection>(
+        auto collection = std::make_unique<FreshCollection>(
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        const TImportResult result = ImportStoreIntoCollection(
-            collection->Tree(), fixture.places, TStoreFormat::FirefoxPlaces, QStringLiteral("places"));
+        const ImportResult result = ImportStoreIntoCollection(
+            collection->Tree(), fixture.places, StoreFormat::FirefoxPlaces, QStringLiteral("places"));
         state.PauseTiming();
         if (!result.Error.isEmpty() || result.Bookmarks != Bookmarks || result.Failed != 0)
             state.SkipWithError("the import did not store every bookmark");

@@ -7,9 +7,9 @@
 
 #include "browsers/HTML.h"
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "tools/pvtool/CollectionView.h"
 
 #include <QFile>
@@ -32,7 +32,7 @@ namespace {
 // dates and about every fifth with a description; about 20 MB for 100,000 bookmarks.
 QByteArray NetscapeFile(int folders, int bookmarks)
 {
-    CollectionGenerator::TRandom random(20170210);
+    CollectionGenerator::Random random(20170210);
     std::vector<int> parent(size_t(folders), -1);
     std::vector<int> depth(size_t(folders), 1);
     for (int f = 1; f < folders; ++f) {
@@ -113,10 +113,10 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto collection = std::make_unique<TFreshCollection>(
+        auto collection = std::make_unique<FreshCollection>(
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        const THtmlImportResult result = ImportHTMLFile(collection->Tree(), fixture.html);
+        const HtmlImportResult result = ImportHTMLFile(collection->Tree(), fixture.html);
         state.PauseTiming();
         if (result.Bookmarks != 100000 || result.Folders != 5001)
             state.SkipWithError("the import did not add every entry");
@@ -167,7 +167,7 @@ BENCHMARK(BM_PvtoolImportPeakMemory)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_ExportCollection(benchmark::State& state)
 {
     const TFixture& fixture = Fixture();
-    TCollectionView view(fixture.collection);
+    CollectionView view(fixture.collection);
     view.Load();
     const QString out = fixture.dir.filePath(QStringLiteral("export.html"));
     qint64 bytes = 0;

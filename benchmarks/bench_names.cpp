@@ -1,6 +1,6 @@
 // The file names derived from links, over hosts of growing length: the cost must grow
 // linearly, since the loader names the favicon of every link it reads.
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "webinfo/ThumbnailFile.h"
 
 #include <benchmark/benchmark.h>

@@ -17,13 +17,13 @@
 
 namespace {
 
-struct TLoaded
+struct Loaded
 {
     QTemporaryDir dir;
-    std::unique_ptr<TCollectionView> view;
-    std::unique_ptr<TBookmarkSearch> search;
+    std::unique_ptr<CollectionView> view;
+    std::unique_ptr<BookmarkSearch> search;
 
-    explicit TLoaded(int bookmarks)
+    explicit Loaded(int bookmarks)
     {
         const QString file = dir.filePath(QStringLiteral("collection.pvdb"));
         CollectionGenerator::TShape shape;
@@ -32,18 +32,18 @@ struct TLoaded
         shape.DuplicateLinkEvery = 10;
         shape.Tags = 500;
         CollectionGenerator::Generate(file, shape);
-        view = std::make_unique<TCollectionView>(file);
+        view = std::make_unique<CollectionView>(file);
         view->Load();
-        search = std::make_unique<TBookmarkSearch>(&view->Tree());
+        search = std::make_unique<BookmarkSearch>(&view->Tree());
     }
 };
 
-TLoaded& Loaded(int bookmarks)
+Loaded& loaded(int bookmarks)
 {
-    static std::map<int, std::unique_ptr<TLoaded>> loaded;
+    static std::map<int, std::unique_ptr<Loaded>> loaded;
     auto& slot = loaded[bookmarks];
     if (!slot)
-        slot = std::make_unique<TLoaded>(bookmarks);
+        slot = std::make_unique<Loaded>(bookmarks);
     return *slot;
 }
 
@@ -52,7 +52,7 @@ const QString twoWords = QStringLiteral("site1 ref=3");
 
 void BM_TextSearchTwoWords(benchmark::State& state)
 {
-    TBookmarkSearch& search = *Loaded(100000).search;
+    BookmarkSearch& search = *loaded(100000).search;
     qsizetype hits = search.SearchByText(twoWords, tSearchText).size(); // builds the index
     for (auto _ : state)
         benchmark::DoNotOptimize(hits = search.SearchByText(twoWords, tSearchText).size());
@@ -63,7 +63,7 @@ BENCHMARK(BM_TextSearchTwoWords)->Unit(benchmark::kMillisecond);
 // The first search after loading: every entry of the index made.
 void BM_TextSearchWithIndexBuild(benchmark::State& state)
 {
-    TBookmarkSearch& search = *Loaded(100000).search;
+    BookmarkSearch& search = *loaded(100000).search;
     for (auto _ : state) {
         search.Index().Clear();
         benchmark::DoNotOptimize(search.SearchByText(twoWords, tSearchText).size());
@@ -73,7 +73,7 @@ BENCHMARK(BM_TextSearchWithIndexBuild)->Unit(benchmark::kMillisecond);
 
 void BM_Duplicates(benchmark::State& state)
 {
-    TBookmarkSearch& search = *Loaded(int(state.range(0))).search;
+    BookmarkSearch& search = *loaded(int(state.range(0))).search;
     search.GetDuplicates();
     qsizetype groups = 0;
     for (auto _ : state)
@@ -85,7 +85,7 @@ BENCHMARK(BM_Duplicates)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond
 
 void BM_TagList(benchmark::State& state)
 {
-    TLoaded& loaded = Loaded(100000);
+    Loaded& loaded = loaded(100000);
     qsizetype tags = loaded.search->TagList(loaded.view->Root()).size();
     for (auto _ : state)
         benchmark::DoNotOptimize(tags = loaded.search->TagList(loaded.view->Root()).size());
@@ -95,7 +95,7 @@ BENCHMARK(BM_TagList)->Unit(benchmark::kMillisecond);
 
 void BM_DomainList(benchmark::State& state)
 {
-    TLoaded& loaded = Loaded(100000);
+    Loaded& loaded = loaded(100000);
     qsizetype domains = loaded.search->DomainList(loaded.view->Root()).size();
     for (auto _ : state)
         benchmark::DoNotOptimize(domains = loaded.search->DomainList(loaded.view->Root()).size());

@@ -1,6 +1,6 @@
 // Time from nothing to a main window with an empty collection, and back.
 #include "common/Globals.h"
-#include "ui/Main/TfMain.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +15,7 @@ static void BM_StartupEmptyCollection(benchmark::State& state)
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
     for (auto _ : state) {
         InitProgramFolders(dir.path() + "/program");
-        TfMain window;
+        MainWindow window;
         window.show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.windowTitle());

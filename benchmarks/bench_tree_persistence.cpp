@@ -5,9 +5,9 @@
 #include "CollectionGenerator.h"
 
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
 
 #include <QDir>
@@ -67,8 +67,8 @@ double CurrentRssMB()
 // The category tree with the collection object on it, as the main window holds them.
 struct TCollection
 {
-    std::unique_ptr<TVirtualTree> Tree = std::make_unique<TVirtualTree>();
-    std::unique_ptr<TPinvault> Collection = std::make_unique<TPinvault>(Tree.get());
+    std::unique_ptr<CategoryTree> Tree = std::make_unique<CategoryTree>();
+    std::unique_ptr<BookmarkCollection> Collection = std::make_unique<BookmarkCollection>(Tree.get());
 
     TCollection() { oPinvault = Collection.get(); }
     ~TCollection()
@@ -78,15 +78,15 @@ struct TCollection
         Tree.reset();
     }
     void Open(const QString& file) { Collection->OpenPVBookmarks(Tree.get(), file); }
-    TCategoryStore* Store() const { return Collection->Store(); }
-    TVirtualNode* Root() const { return Collection->RootNode(); }
-    TVirtualNode* Trash() const { return Collection->TrashNode(); }
+    CategoryStore* Store() const { return Collection->Store(); }
+    TreeNode* Root() const { return Collection->RootNode(); }
+    TreeNode* Trash() const { return Collection->TrashNode(); }
 };
 
-int CountBelow(const TVirtualTree& tree, TVirtualNode* node)
+int CountBelow(const CategoryTree& tree, TreeNode* node)
 {
     int count = 0;
-    for (TVirtualNode *n = tree.GetNext(node), *end = tree.GetNextNoChild(node); n && n != end;
+    for (TreeNode *n = tree.GetNext(node), *end = tree.GetNextNoChild(node); n && n != end;
          n = tree.GetNext(n))
         ++count;
     return count;
@@ -163,11 +163,11 @@ void BM_DeleteFolderIntoTrash(benchmark::State& state)
         const QString copy = fixture.Copy(QStringLiteral("trash.pvdb"));
         auto collection = std::make_unique<TCollection>();
         collection->Open(copy);
-        TVirtualNode* archive = collection->Root()->FirstChild();
+        TreeNode* archive = collection->Root()->FirstChild();
         moved = CountBelow(*collection->Tree, archive);
         state.ResumeTiming();
         {
-            TPinvaultUpdate update(*collection->Collection);
+            CollectionUpdate update(*collection->Collection);
             if (!collection->Store()->MoveToTrash(collection->Tree.get(), archive))
                 state.SkipWithError("delete failed");
         }
@@ -188,14 +188,14 @@ void BM_EmptyTrashForGood(benchmark::State& state)
         const QString copy = fixture.Copy(QStringLiteral("empty.pvdb"));
         auto collection = std::make_unique<TCollection>();
         collection->Open(copy);
-        TVirtualTree* tree = collection->Tree.get();
+        CategoryTree* tree = collection->Tree.get();
         collection->Store()->MoveToTrash(tree, collection->Root()->FirstChild());
         removed = CountBelow(*tree, collection->Trash());
         state.ResumeTiming();
         {
-            TPinvaultUpdate update(*collection->Collection);
-            TTreeUpdate treeUpdate(tree);
-            const QList<TVirtualNode*> doomed(collection->Trash()->ChildList().begin(),
+            CollectionUpdate update(*collection->Collection);
+            TreeUpdate treeUpdate(tree);
+            const QList<TreeNode*> doomed(collection->Trash()->ChildList().begin(),
                                               collection->Trash()->ChildList().end());
             if (!collection->Store()->DeleteNowNodes(tree, doomed))
                 state.SkipWithError("delete failed");

@@ -4,9 +4,9 @@
 // unused files, which are written again outside the measured time; the second benchmark
 // runs the same with nothing to delete.
 #include "common/Globals.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "webinfo/ThumbnailFile.h"
 #include "webinfo/UnusedGraphics.h"
 
@@ -37,26 +37,26 @@ void Touch(const QString& file)
         f.write("x");
 }
 
-struct TPictures
+struct Pictures
 {
     QTemporaryDir dir;
-    TVirtualTree tree;
+    CategoryTree tree;
     QStringList unused;
 
-    TPictures()
+    Pictures()
     {
         // Favicon look-ups of the records are not what is measured.
         FaviconFolder.clear();
-        std::vector<TVirtualNode*> folders;
+        std::vector<TreeNode*> folders;
         for (int f = 0; f < kFolders; ++f) {
-            auto* record = new TMBookmarks;
+            auto* record = new BookmarkRecord;
             record->SetFolder(true);
             record->SetName(QStringLiteral("Folder %1").arg(f));
             // Ten top-level folders, each a chain of sub-folders below it.
             folders.push_back(AddNodeToVT(&tree, f < 10 ? nullptr : folders[size_t(f - 10)], record));
         }
         for (int i = 0; i < kBookmarks; ++i) {
-            auto* record = new TMBookmarks;
+            auto* record = new BookmarkRecord;
             record->SetName(QStringLiteral("Page %1").arg(i));
             record->SetLink(LinkOf(i));
             AddNodeToVT(&tree, folders[size_t(i % kFolders)], record);
@@ -85,21 +85,21 @@ struct TPictures
 };
 
 // Built once for both benchmarks: writing 100,000 files takes longer than the clean-up.
-TPictures& Pictures()
+Pictures& pictures()
 {
-    static TPictures pictures;
+    static Pictures pictures;
     return pictures;
 }
 
-int ClearUnused(const TPictures& pictures)
+int ClearUnused(const Pictures& pictures)
 {
-    return DeleteUnsusedGraphics(&pictures.tree, FaviconFolder, QStringLiteral("*.ico")) +
-           DeleteUnsusedGraphics(&pictures.tree, ThumbnailFolder, QStringLiteral("*.jpg"));
+    return DeleteUnusedGraphics(&pictures.tree, FaviconFolder, QStringLiteral("*.ico")) +
+           DeleteUnusedGraphics(&pictures.tree, ThumbnailFolder, QStringLiteral("*.jpg"));
 }
 
 void BM_ClearUnusedThumbnailsAndFavicons(benchmark::State& state)
 {
-    TPictures& pictures = Pictures();
+    Pictures& pictures = pictures();
     int deleted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,7 +114,7 @@ void BM_ClearUnusedThumbnailsAndFavicons(benchmark::State& state)
 // The same walk and pass with every file in use: what the clean-up costs besides deleting.
 void BM_ClearUnusedWhenAllAreUsed(benchmark::State& state)
 {
-    TPictures& pictures = Pictures();
+    Pictures& pictures = pictures();
     for (const QString& file : pictures.unused)
         QFile::remove(file);
     int deleted = 0;

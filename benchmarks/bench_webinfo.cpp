@@ -6,7 +6,7 @@
 // process grew meanwhile (peak_growth_MB).
 #include "LocalHttpServer.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QCoreApplication>
@@ -25,11 +25,11 @@ constexpr int kLinks = 1000;
 constexpr int kDelayMs = 20;
 
 // A tree with one folder of `links` links to pages of the server.
-struct TLinkTree
+struct LinkTree
 {
-    explicit TLinkTree(LocalHttpServer& server, int links = kLinks, int delayMs = kDelayMs) : Count(links)
+    explicit LinkTree(LocalHttpServer& server, int links = kLinks, int delayMs = kDelayMs) : Count(links)
     {
-        auto* folder = new TMBookmarks;
+        auto* folder = new BookmarkRecord;
         folder->SetFolder(true);
         folder->SetName(QStringLiteral("Links"));
         Top = Tree.AddChild(nullptr, folder);
@@ -41,22 +41,22 @@ struct TLinkTree
             response.body = "<html><head><title>Page " + QByteArray::number(i) + "</title></head><body>" +
                             QByteArray(2000, 'x') + "</body></html>";
             server.route(path, response);
-            auto* record = new TMBookmarks;
+            auto* record = new BookmarkRecord;
             record->SetName(QString::fromLatin1(path));
             record->SetLink(server.url(QString::fromLatin1(path)));
             Tree.AddChild(Top, record, false);
         }
     }
     int Count;
-    TVirtualTree Tree;
-    TVirtualNode* Top = nullptr;
+    CategoryTree Tree;
+    TreeNode* Top = nullptr;
 };
 
 // The longest gap between two ticks of a 5 ms timer on the main thread.
-class TStallWatch
+class StallWatch
 {
 public:
-    TStallWatch()
+    StallWatch()
     {
         fClock.start();
         QObject::connect(&fTimer, &QTimer::timeout, [this]() {
@@ -88,12 +88,12 @@ double statusMB(const QByteArray& key)
 }
 
 // Runs `kind` over the links and answers the worst main-thread stall in milliseconds.
-qint64 runOnce(TLinkTree& links, TWebInfoKind kind)
+qint64 runOnce(LinkTree& links, WebInfoKind kind)
 {
-    TWebInfoRunner runner(&links.Tree);
+    WebInfoRunner runner(&links.Tree);
     QEventLoop loop;
-    QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, &QEventLoop::quit);
-    TStallWatch watch;
+    QObject::connect(&runner, &WebInfoRunner::runFinished, &loop, &QEventLoop::quit);
+    StallWatch watch;
     if (!runner.Start(kind, {links.Top}))
         throw std::runtime_error("a web-info run of the benchmark did not start");
     loop.exec();
@@ -102,10 +102,10 @@ qint64 runOnce(TLinkTree& links, TWebInfoKind kind)
     return watch.WorstMs();
 }
 
-void BM_WebInfoRun(benchmark::State& state, TWebInfoKind kind)
+void BM_WebInfoRun(benchmark::State& state, WebInfoKind kind)
 {
     LocalHttpServer server;
-    TLinkTree links(server);
+    LinkTree links(server);
     qint64 stall = 0;
     for (auto _ : state)
         stall = std::max(stall, runOnce(links, kind));
@@ -116,22 +116,22 @@ void BM_WebInfoRun(benchmark::State& state, TWebInfoKind kind)
 void BM_CheckTenThousandLinksMemory(benchmark::State& state)
 {
     LocalHttpServer server;
-    TLinkTree links(server, 10000, 0);
+    LinkTree links(server, 10000, 0);
     const double before = statusMB("VmRSS");
     qint64 stall = 0;
     for (auto _ : state)
-        stall = std::max(stall, runOnce(links, TWebInfoKind::Check));
+        stall = std::max(stall, runOnce(links, WebInfoKind::Check));
     state.counters["peak_growth_MB"] = statusMB("VmHWM") - before;
     state.counters["max_stall_ms"] = double(stall);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_WebInfoRun, CheckThousandLinks, TWebInfoKind::Check)
+BENCHMARK_CAPTURE(BM_WebInfoRun, CheckThousandLinks, WebInfoKind::Check)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_WebInfoRun, TitlesOfThousandPages, TWebInfoKind::Title)
+BENCHMARK_CAPTURE(BM_WebInfoRun, TitlesOfThousandPages, WebInfoKind::Title)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -6,12 +6,12 @@
 
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
-#include "store/PVPB.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TBookmarkThumbnailView.h"
-#include "ui/Main/TThumbnailCache.h"
-#include "ui/Main/TfMain.h"
+#include "model/CategoryTree.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/ThumbnailCache.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,14 +49,14 @@ struct TFixture
     // One top-level folder "Big" with kBigFolder bookmarks of varied names and dates.
     void AddBigFolder() const
     {
-        TSQLiteDatabase base = OpenCollectionDatabase(file);
+        SQLiteDatabase base = OpenCollectionDatabase(file);
         base.BeginTransaction();
         base.ExecSQL(QStringLiteral("INSERT INTO DataTable (name, folder, parent, deleted) VALUES ('Big', 1, 0, 0)"));
         const qint64 big = base.LastInsertRowID();
-        CollectionGenerator::TRandom random(7);
+        CollectionGenerator::Random random(7);
         const qint64 start = DateTimeToField(EncodeDateTime(2015, 1, 1));
         for (int i = 0; i < kBigFolder; ++i) {
-            TSQLiteCachedStatement row = base.Cached(QStringLiteral(
+            SQLiteCachedStatement row = base.Cached(QStringLiteral(
                 "INSERT INTO DataTable (name, folder, link, parent, dateadded, hits, deleted) "
                 "VALUES (?1, 0, ?2, ?3, ?4, ?5, 0)"));
             row->BindText(1, QStringLiteral("Page %1 about topic %2").arg(random.Below(100000)).arg(i))
@@ -78,19 +78,19 @@ TFixture& Fixture()
     return fixture;
 }
 
-TVirtualNode* BigFolder()
+TreeNode* BigFolder()
 {
-    for (TVirtualNode* n : oPinvault->RootNode()->ChildList())
+    for (TreeNode* n : oPinvault->RootNode()->ChildList())
         if (NodeRecord(n) && NodeRecord(n)->Name() == QLatin1String("Big"))
             return n;
     return nullptr;
 }
 
 // A window on its own copy of the collection, with "Big" listed.
-std::unique_ptr<TfMain> OpenWindow(const QString& copyName)
+std::unique_ptr<MainWindow> OpenWindow(const QString& copyName)
 {
     const QString file = Fixture().Copy(copyName);
-    auto window = std::make_unique<TfMain>();
+    auto window = std::make_unique<MainWindow>();
     UseBackup = false; // a backup copy of the whole file per opening is not what is measured
     window->ResetAndOpenFile(file);
     window->show();
@@ -98,10 +98,10 @@ std::unique_ptr<TfMain> OpenWindow(const QString& copyName)
     return window;
 }
 
-void Click(TfMain& window, TVirtualNode* node)
+void Click(MainWindow& window, TreeNode* node)
 {
-    window.vPVCategory->SetFocusedNode(node);
-    window.vPVCategoryClick(window.vPVCategoryView);
+    window.categoryTree->SetFocusedNode(node);
+    window.vPVCategoryClick(window.categoryView);
     QCoreApplication::processEvents();
 }
 
@@ -110,15 +110,15 @@ void Click(TfMain& window, TVirtualNode* node)
 static void BM_ClickFolderOf10000(benchmark::State& state)
 {
     auto window = OpenWindow(QStringLiteral("click.pvdb"));
-    TVirtualNode* big = BigFolder();
+    TreeNode* big = BigFolder();
     for (auto _ : state) {
         state.PauseTiming();
         Click(*window, oPinvault->TrashNode());
         state.ResumeTiming();
         Click(*window, big);
-        benchmark::DoNotOptimize(window->elBookmarks->Count());
+        benchmark::DoNotOptimize(window->bookmarkList->Count());
     }
-    state.counters["listed"] = window->elBookmarks->Count();
+    state.counters["listed"] = window->bookmarkList->Count();
 }
 BENCHMARK(BM_ClickFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -131,8 +131,8 @@ static void BM_SortFolderOf10000AndStoreOrder(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         const int column = columns[run % 4];
-        window->elBookmarks->SetColumnSortDirection(
-            column, run % 2 ? TBookmarkList::sdAscending : TBookmarkList::sdDescending);
+        window->bookmarkList->SetColumnSortDirection(
+            column, run % 2 ? BookmarkList::sdAscending : BookmarkList::sdDescending);
         window->SortBookmarks(column);
         QCoreApplication::processEvents();
         ++run;
@@ -146,14 +146,14 @@ static void BM_Delete10000ListedIntoTrash(benchmark::State& state)
         state.PauseTiming();
         auto window = OpenWindow(QStringLiteral("delete.pvdb"));
         Click(*window, BigFolder());
-        for (int i = 0; i < window->elBookmarks->Count(); ++i)
-            window->elBookmarks->SetSelected(i, true);
-        window->elBookmarksView->setFocus();
+        for (int i = 0; i < window->bookmarkList->Count(); ++i)
+            window->bookmarkList->SetSelected(i, true);
+        window->bookmarkView->setFocus();
         state.ResumeTiming();
         window->elBookmarksDeleteSelected();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (window->elBookmarks->Count() != 0)
+        if (window->bookmarkList->Count() != 0)
             state.SkipWithError("items left in the list");
         window.reset();
         state.ResumeTiming();
@@ -181,15 +181,15 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
 {
     auto window = OpenWindow(QStringLiteral("thumbnails.pvdb"));
     Click(*window, BigFolder());
-    for (int i = 0; i < window->elBookmarks->Count(); ++i) {
+    for (int i = 0; i < window->bookmarkList->Count(); ++i) {
         QImage page(320, 240, QImage::Format_RGB32);
         page.fill(QColor::fromHsv(i % 360, 120, 200));
-        page.save(TThumbnailCache::FileOf(window->elBookmarks->Item(i)->Link()), "JPG", 80);
+        page.save(ThumbnailCache::FileOf(window->bookmarkList->Item(i)->Link()), "JPG", 80);
     }
     window->resize(1200, 800);
     window->Action(QStringLiteral("actThumbnail"))->trigger();
-    TBookmarkThumbnailView* view = window->elBookmarksThumbnails;
-    TThumbnailCache* cache = view->Cache();
+    BookmarkThumbnailView* view = window->thumbnailView;
+    ThumbnailCache* cache = view->Cache();
     QCoreApplication::processEvents();
     const double before = RssMB();
     double highest = before;
@@ -198,9 +198,9 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
     auto shownFiles = [&]() {
         QStringList files;
         const QRect area = view->viewport()->rect();
-        for (int row = 0; row < window->elBookmarks->Count(); ++row)
+        for (int row = 0; row < window->bookmarkList->Count(); ++row)
             if (view->visualRect(window->fBookmarkModel->index(row, 0)).intersects(area))
-                files << TThumbnailCache::FileOf(window->elBookmarks->Item(row)->Link());
+                files << ThumbnailCache::FileOf(window->bookmarkList->Item(row)->Link());
         return files;
     };
     for (auto _ : state) {
@@ -214,9 +214,9 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 pending = false;
                 for (const QString& file : files) {
-                    TThumbnailCache::TState shown = TThumbnailCache::tsPending;
+                    ThumbnailCache::TState shown = ThumbnailCache::tsPending;
                     cache->Picture(file, &shown);
-                    pending = pending || shown == TThumbnailCache::tsPending;
+                    pending = pending || shown == ThumbnailCache::tsPending;
                 }
             }
             highest = std::max(highest, RssMB());

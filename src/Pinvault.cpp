@@ -2,8 +2,8 @@
 #include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
 #include "common/ProgramFolder.h"
-#include "ui/Main/TfMain.h"
-#include "ui/TMessagePrompt.h"
+#include "ui/Main/MainWindow.h"
+#include "ui/MessagePrompt.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,19 +26,19 @@ int main(int argc, char** argv)
     // Copies of browsers' stores that a run killed while reading them left behind.
     RemoveStaleStoreCopies();
 
-    TBrowsersID browsers;
+    BrowserRegistry browsers;
     oBrowserID = &browsers;
 
     int result = 0;
     {
         // Messages of the start (a collection file that cannot be opened, its password)
         // already need message boxes, before the window exists to own them.
-        TMessagePrompt startPrompt(nullptr);
+        MessagePrompt startPrompt(nullptr);
         SetPrompt(&startPrompt);
-        TfMain window;
-        TMessagePrompt prompt(&window);
+        MainWindow window;
+        MessagePrompt prompt(&window);
         SetPrompt(&prompt);
-        QObject::connect(&window, &TfMain::closed, &app, &QApplication::quit);
+        QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit);
         if (!window.StartInTray())
             window.show();
         result = app.exec();

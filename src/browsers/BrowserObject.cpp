@@ -1,18 +1,18 @@
 #include "browsers/BrowserObject.h"
 
-#include "browsers/Chrome.h"
+#include "browsers/ChromeBrowser.h"
 #include "browsers/DefaultBrowser.h"
-#include "browsers/Firefox.h"
-#include "browsers/InternetExplorer.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
-#include "browsers/Opera.h"
+#include "browsers/OperaBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "platform/BrowserPlaces.h"
 #include "platform/ExecutableVersion.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-TBrowsersID* oBrowserID = nullptr;
+BrowserRegistry* oBrowserID = nullptr;
 
 namespace {
 
@@ -58,7 +58,7 @@ QString storedPortablePath(const QString& path)
 }
 
 // The values of keys 0, 1, ... of `section`, as many as the section has keys.
-QStringList readIndexedList(const TIniFile& ini, const QString& section)
+QStringList readIndexedList(const IniFile& ini, const QString& section)
 {
     QStringList list;
     const qsizetype count = ini.ReadSection(section).size();
@@ -67,7 +67,7 @@ QStringList readIndexedList(const TIniFile& ini, const QString& section)
     return list;
 }
 
-void writeIndexedList(TIniFile& ini, const QString& section, const QStringList& list)
+void writeIndexedList(IniFile& ini, const QString& section, const QStringList& list)
 {
     ini.EraseSection(section);
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -76,13 +76,13 @@ void writeIndexedList(TIniFile& ini, const QString& section, const QStringList& 
 
 } // namespace
 
-void TBrowserPathVersionParameter::SetPath(const QString& path)
+void BrowserPathVersionParameter::SetPath(const QString& path)
 {
     fPath = path;
-    fVersion = path.isEmpty() ? QString() : TExecutableVersion::BrowserVersion(path);
+    fVersion = path.isEmpty() ? QString() : ExecutableVersion::BrowserVersion(path);
 }
 
-TBrowsersID::TBrowsersID()
+BrowserRegistry::BrowserRegistry()
     : fBrowserList{QStringLiteral("Pinvault"), QStringLiteral("Internet Explorer"), QStringLiteral("Firefox"),
                    QStringLiteral("Opera"), QStringLiteral("Chrome")}
 {
@@ -94,12 +94,12 @@ TBrowsersID::TBrowsersID()
     fChrome = quint8(GetBrowserIndexByName(fBrowserList[4]));
 }
 
-QString TBrowsersID::GetBrowserNameByIndex(int index) const
+QString BrowserRegistry::GetBrowserNameByIndex(int index) const
 {
     return index >= 0 && index < fBrowserList.size() ? fBrowserList[index] : QString();
 }
 
-int TBrowsersID::GetBrowserIndexByName(const QString& name) const
+int BrowserRegistry::GetBrowserIndexByName(const QString& name) const
 {
     QString key = name.trimmed().toLower();
     const qsizetype exe = key.indexOf(QStringLiteral(".exe"));
@@ -113,7 +113,7 @@ int TBrowsersID::GetBrowserIndexByName(const QString& name) const
     return -1;
 }
 
-TBrowserParent* TBrowsersID::GetObject(int iID) const
+BrowserObject* BrowserRegistry::GetObject(int iID) const
 {
     switch (iID) {
     case 1:
@@ -129,14 +129,14 @@ TBrowserParent* TBrowsersID::GetObject(int iID) const
     }
 }
 
-QString TBrowsersID::GetBrowserData(int iID, bool pPortable, TBrowserData dData) const
+QString BrowserRegistry::GetBrowserData(int iID, bool pPortable, BrowserData dData) const
 {
-    const TBrowserParent* browser = GetObject(iID);
+    const BrowserObject* browser = GetObject(iID);
     if (!browser)
         return QString();
     switch (dData) {
     case bdName:
-        return browser->Browser().Name();
+        return browser->browser().Name();
     case bdBrowserPath:
         return GetBrowserPath(pPortable, *browser);
     case bdBookmarkPath:
@@ -153,13 +153,13 @@ QString SystemBrowserPath(int id)
 {
     switch (id) {
     case 1:
-        return TBrowserPlaces::InternetExplorerExecutable();
+        return BrowserPlaces::InternetExplorerExecutable();
     case 2:
-        return TBrowserPlaces::FirefoxExecutable();
+        return BrowserPlaces::FirefoxExecutable();
     case 3:
-        return TBrowserPlaces::OperaExecutable();
+        return BrowserPlaces::OperaExecutable();
     case 4:
-        return TBrowserPlaces::ChromeExecutable();
+        return BrowserPlaces::ChromeExecutable();
     default:
         return QString();
     }
@@ -169,15 +169,15 @@ QString SystemBookmarkPath(int id)
 {
     switch (id) {
     case 1:
-        return TBrowserPlaces::InternetExplorerFavorites();
+        return BrowserPlaces::InternetExplorerFavorites();
     case 2: {
-        const QString profile = TBrowserPlaces::FirefoxProfileFolder();
+        const QString profile = BrowserPlaces::FirefoxProfileFolder();
         return profile.isEmpty() ? QString() : profile + QStringLiteral("/places.sqlite");
     }
     case 3:
-        return TBrowserPlaces::OperaBookmarks();
+        return BrowserPlaces::OperaBookmarks();
     case 4:
-        return TBrowserPlaces::ChromeBookmarks();
+        return BrowserPlaces::ChromeBookmarks();
     default:
         return QString();
     }
@@ -192,11 +192,11 @@ QString RelativeBase()
     return base.endsWith('/') ? base : base + '/';
 }
 
-void LoadBrowserOptions(TBrowserParent* oBrowser)
+void LoadBrowserOptions(BrowserObject* oBrowser)
 {
-    const TIniFile ini(oBrowser->OptionsFile());
-    TBrowserNameTypeIndex& browser = oBrowser->Browser();
-    TBookmarkInstallPortable& stores = oBrowser->Bookmarks();
+    const IniFile ini(oBrowser->OptionsFile());
+    BrowserNameTypeIndex& browser = oBrowser->browser();
+    BookmarkInstallPortable& stores = oBrowser->Bookmarks();
     browser.Installed().SetPath(ini.ReadString(kSystemBrowser, kPath, QString()));
     stores.Installed().SetPath(ini.ReadString(kSystemBrowser, QStringLiteral("BOOKMARK"), QString()));
     browser.Installed().SetParameter(ini.ReadString(kParameter, QStringLiteral("INSTALLED"), QString()));
@@ -210,11 +210,11 @@ void LoadBrowserOptions(TBrowserParent* oBrowser)
     oBrowser->SetUsePortable(ini.ReadBool(QStringLiteral("PORTABLE"), QStringLiteral("USE"), true));
 }
 
-bool SaveBrowsersOptions(const TBrowserParent* oBrowser)
+bool SaveBrowsersOptions(const BrowserObject* oBrowser)
 {
-    TIniFile ini(oBrowser->OptionsFile());
-    const TBrowserNameTypeIndex& browser = oBrowser->Browser();
-    const TBookmarkInstallPortable& stores = oBrowser->Bookmarks();
+    IniFile ini(oBrowser->OptionsFile());
+    const BrowserNameTypeIndex& browser = oBrowser->browser();
+    const BookmarkInstallPortable& stores = oBrowser->Bookmarks();
     bool ok = ini.WriteString(kSystemBrowser, kPath, browser.Installed().Path());
     ok = ok && ini.WriteString(kSystemBrowser, QStringLiteral("BOOKMARK"), stores.Installed().Path());
     ok = ok && ini.WriteString(kPath, kRelativeBookmark, storedPortablePath(stores.Portable().Path()));
@@ -230,10 +230,10 @@ bool SaveBrowsersOptions(const TBrowserParent* oBrowser)
     return ok && ini.WriteBool(QStringLiteral("PORTABLE"), QStringLiteral("USE"), oBrowser->UsePortable());
 }
 
-TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image,
+TreeNode* CreateBrowserNode(CategoryTree* vt, const QString& name, TreeNode* node, int image,
                                 bool editable, const QString& path)
 {
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetFolder(true);
     record->SetName(name);
     record->SetImageIndex(qint16(image));
@@ -249,23 +249,23 @@ TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualN
     }
 }
 
-void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser)
+void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser)
 {
     const int id = browser->ID();
-    browser->fBrowserNode = CreateBrowserNode(tree, browser->Browser().Name(), nullptr, id, false, QString());
+    browser->fBrowserNode = CreateBrowserNode(tree, browser->browser().Name(), nullptr, id, false, QString());
     const auto child = [&](const QString& caption, bool portable) {
-        TVirtualNode* node = CreateBrowserNode(tree, Localized(caption), browser->fBrowserNode, id, false,
+        TreeNode* node = CreateBrowserNode(tree, Localized(caption), browser->fBrowserNode, id, false,
                                                browser->Bookmarks().Side(portable).Path());
-        tree->SetCheckType(node, TVirtualNode::ctCheckBox);
+        tree->SetCheckType(node, TreeNode::ctCheckBox);
         const bool use = portable ? browser->UsePortable() : browser->UseInstalled();
-        tree->SetCheckState(node, use ? TVirtualNode::csCheckedNormal : TVirtualNode::csUncheckedNormal);
+        tree->SetCheckState(node, use ? TreeNode::csCheckedNormal : TreeNode::csUncheckedNormal);
         return node;
     };
     browser->fInstallNode = child(QStringLiteral("Installed"), false);
     browser->fPortableNode = child(QStringLiteral("Portable"), true);
 }
 
-void TBrowserParent::Start(TVirtualTree* tree, quint8 id, const QString& fileMask)
+void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask)
 {
     fTree = tree;
     fID = id;
@@ -283,40 +283,40 @@ void TBrowserParent::Start(TVirtualTree* tree, quint8 id, const QString& fileMas
     ImportAllBookmarks();
 }
 
-QString TBrowserParent::GetInstallBrowserPath() const
+QString BrowserObject::GetInstallBrowserPath() const
 {
     const QString path = SystemBrowserPath(fID);
     // A browser installed outside PATH is still known to the desktop when it is its default.
     if (path.isEmpty() && oDefaultBrowser && fID != 0 && oDefaultBrowser->DefaultID() == fID)
-        return oDefaultBrowser->DefaultBrowser().Installed().Path();
+        return oDefaultBrowser->desktopBrowser().Installed().Path();
     return path;
 }
 
-void TBrowserParent::ImportAllBookmarks()
+void BrowserObject::ImportAllBookmarks()
 {
     ImportInstalledBookmarks();
     ImportPortableBookmarks();
 }
 
-bool TBrowserParent::StoreExists(const QString& path) const
+bool BrowserObject::StoreExists(const QString& path) const
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-void TBrowserParent::ReadBookmarkStore(const QString&, TVirtualNode*) {}
+void BrowserObject::ReadBookmarkStore(const QString&, TreeNode*) {}
 
-void TBrowserParent::ImportBookmarks(bool portable)
+void BrowserObject::ImportBookmarks(bool portable)
 {
-    TVirtualNode* node = portable ? fPortableNode : fInstallNode;
+    TreeNode* node = portable ? fPortableNode : fInstallNode;
     if (!fTree || !node)
         return;
     const QString path = fBookmarks.Side(portable).Path();
     fTree->DeleteChildren(node);
     NodeRecord(node)->SetPath(path);
-    if (!StoreExists(path) || node->fCheckState != TVirtualNode::csCheckedNormal)
+    if (!StoreExists(path) || node->fCheckState != TreeNode::csCheckedNormal)
         return;
     try {
-        TTreeUpdate update(fTree);
+        TreeUpdate update(fTree);
         ReadBookmarkStore(path, node);
     } catch (...) {
         fTree->DeleteChildren(node);
@@ -325,7 +325,7 @@ void TBrowserParent::ImportBookmarks(bool portable)
 
 void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
 {
-    if (TBrowserParent* browser = oBrowserID ? oBrowserID->GetObject(index) : nullptr)
+    if (BrowserObject* browser = oBrowserID ? oBrowserID->GetObject(index) : nullptr)
         browser->UpdateBookmarks(bPortable);
 }
 

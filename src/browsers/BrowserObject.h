@@ -4,17 +4,17 @@
 #include <QStringList>
 #include <optional>
 
-class TVirtualTree;
-struct TVirtualNode;
-class TBrowserParent;
+class CategoryTree;
+struct TreeNode;
+class BrowserObject;
 
 // Where this system keeps the installed executable and bookmark store of browser `id`;
 // empty when it has none.
 QString SystemBrowserPath(int id);
 QString SystemBookmarkPath(int id);
 
-// One datum of a browser that TBrowsersID::GetBrowserData reads.
-enum TBrowserData
+// One datum of a browser that BrowserRegistry::GetBrowserData reads.
+enum BrowserData
 {
     bdName,
     bdBrowserPath,
@@ -25,7 +25,7 @@ enum TBrowserData
 
 // An executable of a browser: its path, the version found beside it and the extra
 // command-line text given to it.
-class TBrowserPathVersionParameter
+class BrowserPathVersionParameter
 {
 public:
     const QString& Path() const { return fPath; }
@@ -47,7 +47,7 @@ private:
 };
 
 // A bookmark store of a browser.
-class TBookmarkPathMonitor
+class BookmarkPathMonitor
 {
 public:
     const QString& Path() const { return fPath; }
@@ -68,59 +68,59 @@ private:
 };
 
 // A browser's name and its installed and portable executables.
-class TBrowserNameTypeIndex
+class BrowserNameTypeIndex
 {
 public:
     const QString& Name() const { return fName; }
     void SetName(const QString& name) { fName = name; }
-    TBrowserPathVersionParameter& Installed() { return fInstalled; }
-    const TBrowserPathVersionParameter& Installed() const { return fInstalled; }
-    TBrowserPathVersionParameter& Portable() { return fPortable; }
-    const TBrowserPathVersionParameter& Portable() const { return fPortable; }
-    TBrowserPathVersionParameter& Side(bool portable) { return portable ? fPortable : fInstalled; }
-    const TBrowserPathVersionParameter& Side(bool portable) const
+    BrowserPathVersionParameter& Installed() { return fInstalled; }
+    const BrowserPathVersionParameter& Installed() const { return fInstalled; }
+    BrowserPathVersionParameter& Portable() { return fPortable; }
+    const BrowserPathVersionParameter& Portable() const { return fPortable; }
+    BrowserPathVersionParameter& Side(bool portable) { return portable ? fPortable : fInstalled; }
+    const BrowserPathVersionParameter& Side(bool portable) const
     {
         return portable ? fPortable : fInstalled;
     }
 
 private:
     QString fName;
-    TBrowserPathVersionParameter fInstalled;
-    TBrowserPathVersionParameter fPortable;
+    BrowserPathVersionParameter fInstalled;
+    BrowserPathVersionParameter fPortable;
 };
 
 // A browser's installed and portable bookmark stores.
-class TBookmarkInstallPortable
+class BookmarkInstallPortable
 {
 public:
-    TBookmarkPathMonitor& Installed() { return fInstalled; }
-    const TBookmarkPathMonitor& Installed() const { return fInstalled; }
-    TBookmarkPathMonitor& Portable() { return fPortable; }
-    const TBookmarkPathMonitor& Portable() const { return fPortable; }
-    TBookmarkPathMonitor& Side(bool portable) { return portable ? fPortable : fInstalled; }
-    const TBookmarkPathMonitor& Side(bool portable) const { return portable ? fPortable : fInstalled; }
+    BookmarkPathMonitor& Installed() { return fInstalled; }
+    const BookmarkPathMonitor& Installed() const { return fInstalled; }
+    BookmarkPathMonitor& Portable() { return fPortable; }
+    const BookmarkPathMonitor& Portable() const { return fPortable; }
+    BookmarkPathMonitor& Side(bool portable) { return portable ? fPortable : fInstalled; }
+    const BookmarkPathMonitor& Side(bool portable) const { return portable ? fPortable : fInstalled; }
     const QString& FileMask() const { return fFileMask; }
     void SetFileMask(const QString& mask) { fFileMask = mask; }
 
 private:
-    TBookmarkPathMonitor fInstalled;
-    TBookmarkPathMonitor fPortable;
+    BookmarkPathMonitor fInstalled;
+    BookmarkPathMonitor fPortable;
     QString fFileMask;
 };
 
 // What the four browsers and the default browser share: executables, bookmark stores,
 // the settings file and, for the four browsers, their section of the category tree.
-class TBrowserParent
+class BrowserObject
 {
 public:
-    virtual ~TBrowserParent() = default;
-    TBrowserParent(const TBrowserParent&) = delete;
-    TBrowserParent& operator=(const TBrowserParent&) = delete;
+    virtual ~BrowserObject() = default;
+    BrowserObject(const BrowserObject&) = delete;
+    BrowserObject& operator=(const BrowserObject&) = delete;
 
-    TBrowserNameTypeIndex& Browser() { return fBrowser; }
-    const TBrowserNameTypeIndex& Browser() const { return fBrowser; }
-    TBookmarkInstallPortable& Bookmarks() { return fBookmarks; }
-    const TBookmarkInstallPortable& Bookmarks() const { return fBookmarks; }
+    BrowserNameTypeIndex& browser() { return fBrowser; }
+    const BrowserNameTypeIndex& browser() const { return fBrowser; }
+    BookmarkInstallPortable& Bookmarks() { return fBookmarks; }
+    const BookmarkInstallPortable& Bookmarks() const { return fBookmarks; }
     bool UseInstalled() const { return fUseInstalled; }
     void SetUseInstalled(bool value) { fUseInstalled = value; }
     bool UsePortable() const { return fUsePortable; }
@@ -130,9 +130,9 @@ public:
     void SetID(quint8 id) { fID = id; }
     bool BackupEnable() const { return fBackupEnable; }
     void SetBackupEnable(bool value) { fBackupEnable = value; }
-    TVirtualNode* BrowserNode() const { return fBrowserNode; }
-    TVirtualNode* InstallNode() const { return fInstallNode; }
-    TVirtualNode* PortableNode() const { return fPortableNode; }
+    TreeNode* BrowserNode() const { return fBrowserNode; }
+    TreeNode* InstallNode() const { return fInstallNode; }
+    TreeNode* PortableNode() const { return fPortableNode; }
 
     // Where this system keeps the installed executable and bookmark store.
     // The system's place, else the desktop's default browser when it is this one.
@@ -142,44 +142,44 @@ public:
     void ImportAllBookmarks();
     void ImportInstalledBookmarks() { ImportBookmarks(false); }
     void ImportPortableBookmarks() { ImportBookmarks(true); }
-    void UpdateBookmarks(const TVirtualNode* node) { ImportBookmarks(node && node == fPortableNode); }
+    void UpdateBookmarks(const TreeNode* node) { ImportBookmarks(node && node == fPortableNode); }
     void UpdateBookmarks(bool bPortable) { ImportBookmarks(bPortable); }
     // Whether the store at `path` is there: a folder for Internet Explorer, else a file.
     virtual bool StoreExists(const QString& path) const;
 
 protected:
-    TBrowserParent() = default;
+    BrowserObject() = default;
     // The start of a browser of the registry: settings, tree section, the places this
     // system has for what the settings leave unknown, then the stores read into the tree.
-    void Start(TVirtualTree* tree, quint8 id, const QString& fileMask);
+    void Start(CategoryTree* tree, quint8 id, const QString& fileMask);
     // Adds the folders and bookmarks of the store at `path` below `parent`. Each browser's
     // reader plugs in here; until one does, a section lists nothing.
-    virtual void ReadBookmarkStore(const QString& path, TVirtualNode* parent);
+    virtual void ReadBookmarkStore(const QString& path, TreeNode* parent);
     // Corrects the paths once the settings and the system's places gave them.
     virtual void AdjustPaths() {}
 
-    TVirtualTree* fTree = nullptr;
+    CategoryTree* fTree = nullptr;
     QString fOptionsFile;
-    TBrowserNameTypeIndex fBrowser;
-    TBookmarkInstallPortable fBookmarks;
+    BrowserNameTypeIndex fBrowser;
+    BookmarkInstallPortable fBookmarks;
     bool fUseInstalled = true;
     bool fUsePortable = true;
     quint8 fID = 0;
     bool fBackupEnable = true;
-    TVirtualNode* fBrowserNode = nullptr;
-    TVirtualNode* fInstallNode = nullptr;
-    TVirtualNode* fPortableNode = nullptr;
-    friend void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser);
+    TreeNode* fBrowserNode = nullptr;
+    TreeNode* fInstallNode = nullptr;
+    TreeNode* fPortableNode = nullptr;
+    friend void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
 
 private:
     void ImportBookmarks(bool portable);
 };
 
 // The browser ids: the index of each name in one fixed list.
-class TBrowsersID
+class BrowserRegistry
 {
 public:
-    TBrowsersID();
+    BrowserRegistry();
 
     quint8 Count() const { return fBrowsersCount; }
     quint8 Pinvault() const { return fPinvault; }
@@ -191,8 +191,8 @@ public:
     QString GetBrowserNameByIndex(int index) const;
     int GetBrowserIndexByName(const QString& name) const;
     // The browser object of ids 1 to 4 (null when it could not be created), else null.
-    TBrowserParent* GetObject(int iID) const;
-    QString GetBrowserData(int iID, bool pPortable, TBrowserData dData) const;
+    BrowserObject* GetObject(int iID) const;
+    QString GetBrowserData(int iID, bool pPortable, BrowserData dData) const;
     QString GetBrowserPathByIndex(int index, bool portable) const
     {
         return GetBrowserData(index, portable, bdBrowserPath);
@@ -209,19 +209,19 @@ public:
     {
         return GetBrowserData(GetBrowserIndexByName(name), portable, bdBookmarkPath);
     }
-    static QString GetBrowserPath(bool portable, const TBrowserParent& browser)
+    static QString GetBrowserPath(bool portable, const BrowserObject& browser)
     {
-        return browser.Browser().Side(portable).Path();
+        return browser.browser().Side(portable).Path();
     }
-    static QString GetParameter(bool portable, const TBrowserParent& browser)
+    static QString GetParameter(bool portable, const BrowserObject& browser)
     {
-        return browser.Browser().Side(portable).Parameter();
+        return browser.browser().Side(portable).Parameter();
     }
-    static QString GetVersion(bool portable, const TBrowserParent& browser)
+    static QString GetVersion(bool portable, const BrowserObject& browser)
     {
-        return browser.Browser().Side(portable).Version();
+        return browser.browser().Side(portable).Version();
     }
-    static QString GetBookmarks(bool portable, const TBrowserParent& browser)
+    static QString GetBookmarks(bool portable, const BrowserObject& browser)
     {
         return browser.Bookmarks().Side(portable).Path();
     }
@@ -236,20 +236,20 @@ private:
     quint8 fOpera = 0;
 };
 
-extern TBrowsersID* oBrowserID;
+extern BrowserRegistry* oBrowserID;
 
 // The folder the portable paths are stored relative to: the parent of the anchor folder.
 QString RelativeBase();
 // The settings file of a browser: read once at creation, written once at the end.
-void LoadBrowserOptions(TBrowserParent* oBrowser);
-bool SaveBrowsersOptions(const TBrowserParent* oBrowser);
+void LoadBrowserOptions(BrowserObject* oBrowser);
+bool SaveBrowsersOptions(const BrowserObject* oBrowser);
 // A folder record of a browser section under `node` (at the top level without one);
 // `node` itself when the record could not be added.
-TVirtualNode* CreateBrowserNode(TVirtualTree* vt, const QString& name, TVirtualNode* node, int image,
+TreeNode* CreateBrowserNode(CategoryTree* vt, const QString& name, TreeNode* node, int image,
                                 bool editable, const QString& path);
 // The section node with its installed and portable children, checked by UseInstalled
 // and UsePortable.
-void CreateBrowserSection(TVirtualTree* tree, TBrowserParent* browser);
+void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
 
 // Re-reads the portable (`bPortable`) or installed store of browser `index` into its node;
 // nothing for an id without browser object.

@@ -3,13 +3,13 @@
 #include "browsers/BrowserObject.h"
 #include "browsers/DefaultBrowser.h"
 #include "common/UserPrompt.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 
 #include <QFileInfo>
 
 namespace {
 
-TBrowserParent* browserOf(int number)
+BrowserObject* browserOf(int number)
 {
     return oBrowserID ? oBrowserID->GetObject(number) : nullptr;
 }
@@ -28,7 +28,7 @@ QString GetFolder(const QString& initialFolder, bool mayCreateNewFolder)
 
 bool EditBrowserPath(int number, bool portable, const QString& path)
 {
-    TBrowserParent* browser = browserOf(number);
+    BrowserObject* browser = browserOf(number);
     if (!browser)
         return false;
     Q_UNUSED(path) // the open dialog of the prompt seam starts where the desktop likes
@@ -42,7 +42,7 @@ bool EditBrowserPath(int number, bool portable, const QString& path)
                             QStringLiteral(":\n") + file);
         return false;
     }
-    browser->Browser().Side(portable).SetPath(info.absoluteFilePath());
+    browser->browser().Side(portable).SetPath(info.absoluteFilePath());
     return true;
 }
 
@@ -59,7 +59,7 @@ QString BookmarkFileFilter(int number)
 
 bool EditBookmarkPath(int number, bool portable, const QString& path)
 {
-    TBrowserParent* browser = browserOf(number);
+    BrowserObject* browser = browserOf(number);
     if (!browser)
         return false;
     const QString chosen =
@@ -75,8 +75,8 @@ bool EditBookmarkPath(int number, bool portable, const QString& path)
 
 void SetParameter(const QString& parameter, int number, bool portable)
 {
-    if (TBrowserParent* browser = browserOf(number))
-        browser->Browser().Side(portable).SetParameter(parameter);
+    if (BrowserObject* browser = browserOf(number))
+        browser->browser().Side(portable).SetParameter(parameter);
 }
 
 void UseSystemBrowser()
@@ -90,8 +90,8 @@ void UseBrowserAsDefault(int number, bool portable)
     if (!oDefaultBrowser || !browserOf(number))
         return;
     oDefaultBrowser->SetDefault(false);
-    oDefaultBrowser->Browser().SetName(oBrowserID->GetBrowserNameByIndex(number));
+    oDefaultBrowser->browser().SetName(oBrowserID->GetBrowserNameByIndex(number));
     oDefaultBrowser->SetID(quint8(number));
     oDefaultBrowser->SetUsePortable(portable);
-    oDefaultBrowser->Browser().Installed().SetPath(oBrowserID->GetBrowserPathByIndex(number, portable));
+    oDefaultBrowser->browser().Installed().SetPath(oBrowserID->GetBrowserPathByIndex(number, portable));
 }

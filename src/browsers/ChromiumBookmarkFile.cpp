@@ -2,8 +2,8 @@
 
 #include "browsers/BrowserObject.h"
 #include "common/LinkText.h"
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,12 +29,12 @@ const QLatin1String kFolder("folder");
 
 // The two top folders that are read, in the order they are shown; the browser's other
 // roots ("synced", "mobile") stay out.
-struct TTopFolder
+struct TopFolder
 {
     QLatin1String Key;
     bool Toolbar;
 };
-const TTopFolder kTopFolders[] = {{QLatin1String("bookmark_bar"), true}, {QLatin1String("other"), false}};
+const TopFolder kTopFolders[] = {{QLatin1String("bookmark_bar"), true}, {QLatin1String("other"), false}};
 
 // The browsers write UTF-8, with or without a byte-order mark; a UTF-16 mark decides
 // otherwise.
@@ -62,7 +62,7 @@ QByteArray readWhole(const QString& filename, QString& error)
         error = QStringLiteral("Cannot open \"%1\": %2").arg(filename, file.errorString());
         return {};
     }
-    if (file.size() > TChromiumBookmarkFile::MaxSize) {
+    if (file.size() > ChromiumBookmarkFile::MaxSize) {
         error = QStringLiteral("\"%1\" is too large for a bookmark file.").arg(filename);
         return {};
     }
@@ -72,9 +72,9 @@ QByteArray readWhole(const QString& filename, QString& error)
     return bytes;
 }
 
-std::unique_ptr<TMBookmarks> newRecord(const QJsonObject& entry, bool folder, int IDIndex)
+std::unique_ptr<BookmarkRecord> newRecord(const QJsonObject& entry, bool folder, int IDIndex)
 {
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetFolder(folder);
     // A member of the wrong type reads as an empty text, like a missing one.
     record->SetName(entry.value(kName).toString());
@@ -85,14 +85,14 @@ std::unique_ptr<TMBookmarks> newRecord(const QJsonObject& entry, bool folder, in
     return record;
 }
 
-// An entry still to read and the folder of `TImportTree` it goes into.
-struct TPending
+// An entry still to read and the folder of `ImportTree` it goes into.
+struct Pending
 {
     QJsonValue Entry;
     int Parent;
 };
 
-void pushChildren(std::vector<TPending>& stack, const QJsonObject& folder, int parent)
+void pushChildren(std::vector<Pending>& stack, const QJsonObject& folder, int parent)
 {
     const QJsonValue children = folder.value(kChildren);
     if (!children.isArray())
@@ -104,7 +104,7 @@ void pushChildren(std::vector<TPending>& stack, const QJsonObject& folder, int p
 
 } // namespace
 
-TChromiumBookmarkFile::TChromiumBookmarkFile(const QString& filename)
+ChromiumBookmarkFile::ChromiumBookmarkFile(const QString& filename)
 {
     // One read of the whole file: it is the snapshot everything below comes from.
     const QByteArray bytes = readWhole(filename, fError);
@@ -129,7 +129,7 @@ TChromiumBookmarkFile::TChromiumBookmarkFile(const QString& filename)
     fDocument = document.object();
 }
 
-bool TChromiumBookmarkFile::StartsLikeObject(const QByteArray& head)
+bool ChromiumBookmarkFile::StartsLikeObject(const QByteArray& head)
 {
     for (const char c : asUtf8(head)) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
@@ -139,32 +139,32 @@ bool TChromiumBookmarkFile::StartsLikeObject(const QByteArray& head)
     return false;
 }
 
-TImportResult TChromiumBookmarkFile::Load(TVirtualTree* VT, TVirtualNode* node, int IDIndex,
-                                          const TImportProgress& progress) const
+ImportResult ChromiumBookmarkFile::Load(CategoryTree* VT, TreeNode* node, int IDIndex,
+                                          const ImportProgress& progress) const
 {
-    TImportResult result;
+    ImportResult result;
     if (!fError.isEmpty()) {
         result.Error = fError;
         return result;
     }
-    TImportTree items;
-    std::vector<TPending> stack;
+    ImportTree items;
+    std::vector<Pending> stack;
     const QJsonObject roots = fDocument.value(kRoots).toObject();
-    for (const TTopFolder& top : kTopFolders) {
+    for (const TopFolder& top : kTopFolders) {
         // A top folder that is no object makes no record, and so none of its children
         // is read either.
         const QJsonValue value = roots.value(top.Key);
         if (!value.isObject())
             continue;
         const QJsonObject folder = value.toObject();
-        std::unique_ptr<TMBookmarks> record = newRecord(folder, true, IDIndex);
+        std::unique_ptr<BookmarkRecord> record = newRecord(folder, true, IDIndex);
         record->SetToolbar(top.Toolbar);
         record->SetOtherBookmarks(!top.Toolbar);
         record->SetPath(kRoots + QLatin1Char('.') + top.Key);
         pushChildren(stack, folder, items.Add(-1, std::move(record), true));
     }
     while (!stack.empty()) {
-        const TPending pending = std::move(stack.back());
+        const Pending pending = std::move(stack.back());
         stack.pop_back();
         if (!pending.Entry.isObject())
             continue;
@@ -175,11 +175,11 @@ TImportResult TChromiumBookmarkFile::Load(TVirtualTree* VT, TVirtualNode* node, 
         else if (type == kFolder)
             pushChildren(stack, entry, items.Add(pending.Parent, newRecord(entry, true, IDIndex)));
     }
-    static_cast<TImportCounts&>(result) = PlaceImportTree(VT, node, items, IDIndex == 0, progress);
+    static_cast<ImportCounts&>(result) = PlaceImportTree(VT, node, items, IDIndex == 0, progress);
     return result;
 }
 
-void TChromiumBookmarkFile::StoreChecksumAndVersion(TBookmarkPathMonitor& store) const
+void ChromiumBookmarkFile::StoreChecksumAndVersion(BookmarkPathMonitor& store) const
 {
     const QJsonValue checksum = fDocument.value(QLatin1String("checksum"));
     if (checksum.isString())
@@ -192,10 +192,10 @@ void TChromiumBookmarkFile::StoreChecksumAndVersion(TBookmarkPathMonitor& store)
         store.SetVersion(int(number));
 }
 
-void ReadChromiumSection(TVirtualTree* VT, TVirtualNode* node, const QString& path, int id,
-                         TBookmarkPathMonitor& store)
+void ReadChromiumSection(CategoryTree* VT, TreeNode* node, const QString& path, int id,
+                         BookmarkPathMonitor& store)
 {
-    const TChromiumBookmarkFile file(path);
+    const ChromiumBookmarkFile file(path);
     if (!file.Load(VT, node, id).Error.isEmpty())
         VT->DeleteChildren(node);
     file.StoreChecksumAndVersion(store);

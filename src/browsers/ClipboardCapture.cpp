@@ -2,7 +2,7 @@
 
 #include "common/DateTime.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QLocale>
 #include <QMimeData>
@@ -23,7 +23,7 @@ QString LinkFrom(const QString& text, qsizetype start)
 {
     qsizetype end = start;
     while (end < text.size() && !EndsLink(text[end])) {
-        if (end - start >= TClipboardCapture::MaxLinkLength)
+        if (end - start >= ClipboardCapture::MaxLinkLength)
             return QString();
         ++end;
     }
@@ -41,7 +41,7 @@ qsizetype FirstOf(const QString& text, QLatin1String a, QLatin1String b)
 
 } // namespace
 
-QString TClipboardCapture::FindLink(const QString& text)
+QString ClipboardCapture::FindLink(const QString& text)
 {
     const qsizetype scheme = FirstOf(text, QLatin1String("http://"), QLatin1String("https://"));
     if (scheme >= 0) {
@@ -59,30 +59,30 @@ QString TClipboardCapture::FindLink(const QString& text)
     return QStringLiteral("http://") + host;
 }
 
-bool TClipboardCapture::IsSecret(const QMimeData* data)
+bool ClipboardCapture::IsSecret(const QMimeData* data)
 {
     return data && data->data(QStringLiteral("x-kde-passwordManagerHint")).trimmed() == "secret";
 }
 
-TClipboardCapture::TClipboardCapture(TVirtualTree* tree, QObject* parent) : QObject(parent), fTree(tree)
+ClipboardCapture::ClipboardCapture(CategoryTree* tree, QObject* parent) : QObject(parent), fTree(tree)
 {
-    connect(tree, &TVirtualTree::aboutToReset, this, &TClipboardCapture::forget);
-    connect(tree, &TVirtualTree::resetDone, this, &TClipboardCapture::forget);
+    connect(tree, &CategoryTree::aboutToReset, this, &ClipboardCapture::forget);
+    connect(tree, &CategoryTree::resetDone, this, &ClipboardCapture::forget);
     // Bookmarks came or went somewhere: perhaps in the folder, with its count unchanged.
-    connect(tree, &TVirtualTree::linkCountsChanged, this, [this]() {
+    connect(tree, &CategoryTree::linkCountsChanged, this, [this]() {
         if (!fInserting)
             forget();
     });
-    connect(tree, &TVirtualTree::nodeChanged, this, &TClipboardCapture::nodeChanged);
+    connect(tree, &CategoryTree::nodeChanged, this, &ClipboardCapture::nodeChanged);
 }
 
-QString TClipboardCapture::key(const QString& link)
+QString ClipboardCapture::key(const QString& link)
 {
     // The comparison DuplicateNode makes.
     return QLocale().toLower(link);
 }
 
-void TClipboardCapture::add(const TVirtualNode* node, const QString& link)
+void ClipboardCapture::add(const TreeNode* node, const QString& link)
 {
     const QString k = key(link);
     fById.insert(node->Id, k);
@@ -90,26 +90,26 @@ void TClipboardCapture::add(const TVirtualNode* node, const QString& link)
         fByLink.insert(k, node->Id);
 }
 
-void TClipboardCapture::rebuild(TVirtualNode* folder)
+void ClipboardCapture::rebuild(TreeNode* folder)
 {
     fByLink.clear();
     fById.clear();
     fByLink.reserve(folder->ChildCount());
     fById.reserve(folder->ChildCount());
-    for (const TVirtualNode* child : folder->ChildList())
-        if (const TMBookmarks* record = NodeRecord(child); record && !record->Folder())
+    for (const TreeNode* child : folder->ChildList())
+        if (const BookmarkRecord* record = NodeRecord(child); record && !record->Folder())
             add(child, record->Link());
     fFolderId = folder->Id;
     fChildCount = folder->ChildCount();
 }
 
-void TClipboardCapture::nodeChanged(TVirtualNode* node)
+void ClipboardCapture::nodeChanged(TreeNode* node)
 {
     // An edited link of a captured bookmark: its entry follows in constant time.
     if (!fFolderId || !node || !node->Parent || node->Parent->Id != fFolderId)
         return;
     const auto old = fById.constFind(node->Id);
-    const TMBookmarks* record = NodeRecord(node);
+    const BookmarkRecord* record = NodeRecord(node);
     const QString now = record && !record->Folder() ? key(record->Link()) : QString();
     if (old != fById.constEnd() && *old == now)
         return;
@@ -125,7 +125,7 @@ void TClipboardCapture::nodeChanged(TVirtualNode* node)
     }
 }
 
-bool TClipboardCapture::Contains(TVirtualNode* folder, const QString& link)
+bool ClipboardCapture::Contains(TreeNode* folder, const QString& link)
 {
     if (!folder || link.isEmpty())
         return false;
@@ -136,28 +136,28 @@ bool TClipboardCapture::Contains(TVirtualNode* folder, const QString& link)
     if (hit == fByLink.constEnd())
         return false;
     // The hash may be behind the tree; the node it names settles it.
-    const TVirtualNode* node = fTree->NodeById(*hit);
-    const TMBookmarks* record = NodeRecord(node);
+    const TreeNode* node = fTree->NodeById(*hit);
+    const BookmarkRecord* record = NodeRecord(node);
     if (node && node->Parent == folder && record && !record->Folder() && key(record->Link()) == k)
         return true;
     rebuild(folder);
     return fByLink.contains(k);
 }
 
-TVirtualNode* TClipboardCapture::Capture(const QMimeData* data, TVirtualNode* folder, qint16 browserId)
+TreeNode* ClipboardCapture::Capture(const QMimeData* data, TreeNode* folder, qint16 browserId)
 {
     if (!data || !folder || !data->hasText() || IsSecret(data))
         return nullptr;
     const QString link = FindLink(data->text());
     if (link.isEmpty() || Contains(folder, link))
         return nullptr;
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetLink(link);
     record->SetDateAdded(Now());
     record->SetBrowserID(browserId);
     fInserting = true;
-    TVirtualNode* node =
-        AddNodeToVT(fTree, folder, record.release(), TVTNodeAttachMode::amAddChildFirst, true);
+    TreeNode* node =
+        AddNodeToVT(fTree, folder, record.release(), AttachMode::amAddChildFirst, true);
     fInserting = false;
     add(node, link);
     fChildCount = folder->ChildCount();

@@ -5,8 +5,8 @@
 #include <QString>
 
 class QMimeData;
-class TVirtualTree;
-struct TVirtualNode;
+class CategoryTree;
+struct TreeNode;
 
 // Links copied anywhere on the desktop, kept as hidden children of one folder (the
 // Clipboard folder), newest first. The folder's links are hashed by their lower-cased
@@ -14,7 +14,7 @@ struct TVirtualNode;
 // thousands of captured links as with none; the hash follows the tree's change signals
 // and checks each hit against the node it names, so a stale entry never hides a link.
 // Main thread only.
-class TClipboardCapture : public QObject
+class ClipboardCapture : public QObject
 {
     Q_OBJECT
 public:
@@ -29,24 +29,24 @@ public:
     // (and this program's copies of logins and passwords) mark it.
     static bool IsSecret(const QMimeData* data);
 
-    explicit TClipboardCapture(TVirtualTree* tree, QObject* parent = nullptr);
+    explicit ClipboardCapture(CategoryTree* tree, QObject* parent = nullptr);
 
     // Puts the link of `data` as a new hidden bookmark (browser id `browserId`, added now)
     // at the front of `folder`, unless the data is secret, holds no link, or a bookmark
     // directly in `folder` has the link already (letter case ignored). Returns the new
     // node, else null.
-    TVirtualNode* Capture(const QMimeData* data, TVirtualNode* folder, qint16 browserId);
+    TreeNode* Capture(const QMimeData* data, TreeNode* folder, qint16 browserId);
     // Whether a bookmark directly in `folder` has `link`, letter case ignored.
-    bool Contains(TVirtualNode* folder, const QString& link);
+    bool Contains(TreeNode* folder, const QString& link);
 
 private:
     static QString key(const QString& link);
-    void rebuild(TVirtualNode* folder);
+    void rebuild(TreeNode* folder);
     void forget() { fFolderId = 0; }
-    void nodeChanged(TVirtualNode* node);
-    void add(const TVirtualNode* node, const QString& link);
+    void nodeChanged(TreeNode* node);
+    void add(const TreeNode* node, const QString& link);
 
-    TVirtualTree* fTree;
+    CategoryTree* fTree;
     QHash<QString, quint64> fByLink; // lower-cased link -> node id
     QHash<quint64, QString> fById;   // node id -> lower-cased link
     quint64 fFolderId = 0;           // the folder the hash describes; 0: none, rebuild

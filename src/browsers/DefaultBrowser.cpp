@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-TDefaultBrowser* oDefaultBrowser = nullptr;
+DefaultBrowser* oDefaultBrowser = nullptr;
 
 namespace {
 
@@ -21,12 +21,12 @@ const QString kLinkPlaceholder = QStringLiteral("\x01PINVAULT-LINK\x01");
 // The desktop names its default browser in mimeapps.list; the lookup tools may be absent.
 QString desktopNameFromMimeApps()
 {
-    QStringList files{TUserFolders::ConfigHome() + QStringLiteral("/mimeapps.list"),
-                      TUserFolders::DataHome() + QStringLiteral("/applications/mimeapps.list")};
-    for (const QString& dir : TUserFolders::DataDirs())
+    QStringList files{UserFolders::ConfigHome() + QStringLiteral("/mimeapps.list"),
+                      UserFolders::DataHome() + QStringLiteral("/applications/mimeapps.list")};
+    for (const QString& dir : UserFolders::DataDirs())
         files << dir + QStringLiteral("/applications/mimeapps.list");
     for (const QString& file : files) {
-        const TDesktopEntry entry(file, QStringLiteral("Default Applications"));
+        const DesktopEntry entry(file, QStringLiteral("Default Applications"));
         const QString name =
             entry.Value(QStringLiteral("x-scheme-handler/http")).section(';', 0, 0).trimmed();
         if (!name.isEmpty())
@@ -39,18 +39,18 @@ QString desktopNameFromMimeApps()
 // launcher gets the link where its line wants it.
 QStringList argumentsWithLink(const QString& desktopFile, const QStringList& fallback)
 {
-    QString exec = TDesktopEntry(desktopFile).Value(QStringLiteral("Exec"));
+    QString exec = DesktopEntry(desktopFile).Value(QStringLiteral("Exec"));
     static const QRegularExpression fieldCode(QStringLiteral("(?<!%)%[uUfF]"));
     if (!exec.contains(fieldCode))
         return fallback + QStringList{kLinkPlaceholder};
     exec.replace(fieldCode, kLinkPlaceholder);
-    const auto args = TDesktopEntry::SplitExec(exec);
+    const auto args = DesktopEntry::SplitExec(exec);
     return args ? args->mid(1) : fallback + QStringList{kLinkPlaceholder};
 }
 
 } // namespace
 
-int TDefaultBrowser::BrowserIdOfExecutable(const QString& executable)
+int DefaultBrowser::BrowserIdOfExecutable(const QString& executable)
 {
     static const QHash<QString, int> aliases{{QStringLiteral("iexplore"), 1},
                                              {QStringLiteral("firefox"), 2},
@@ -66,12 +66,12 @@ int TDefaultBrowser::BrowserIdOfExecutable(const QString& executable)
     return aliases.value(QFileInfo(executable).completeBaseName().toLower(), 0);
 }
 
-TDefaultBrowser::TDefaultBrowser()
+DefaultBrowser::DefaultBrowser()
 {
     fUsePortable = false;
     fOptionsFile = ProgramDirectory + QStringLiteral("DefaultBrowser.ini");
     GetSystemDefaultBrowser();
-    const TIniFile ini(fOptionsFile);
+    const IniFile ini(fOptionsFile);
     SetDefault(ini.ReadBool(kSection, QStringLiteral("USEDEFAULT"), true));
     fUsePortable = ini.ReadBool(kSection, QStringLiteral("PORTABLE"), false);
     // The desktop's browser keeps the name found now: the saved one may be of another day.
@@ -83,9 +83,9 @@ TDefaultBrowser::TDefaultBrowser()
     }
 }
 
-TDefaultBrowser::~TDefaultBrowser()
+DefaultBrowser::~DefaultBrowser()
 {
-    TIniFile ini(fOptionsFile);
+    IniFile ini(fOptionsFile);
     ini.WriteBool(kSection, QStringLiteral("USEDEFAULT"), fDefault);
     ini.WriteBool(kSection, QStringLiteral("PORTABLE"), fUsePortable);
     if (fBrowser.Name().trimmed().isEmpty())
@@ -94,7 +94,7 @@ TDefaultBrowser::~TDefaultBrowser()
     ini.WriteString(kSection, QStringLiteral("PATH"), fBrowser.Installed().Path());
 }
 
-void TDefaultBrowser::SetDefault(bool value)
+void DefaultBrowser::SetDefault(bool value)
 {
     fDefault = value;
     if (!value)
@@ -104,15 +104,15 @@ void TDefaultBrowser::SetDefault(bool value)
     fBrowser.Installed().SetPath(fDefaultBrowser.Installed().Path());
 }
 
-std::optional<TDefaultBrowserLookup::Command> TDefaultBrowser::DesktopDefault()
+std::optional<DefaultBrowserLookup::Command> DefaultBrowser::DesktopDefault()
 {
-    QString name = TDefaultBrowserLookup::DefaultBrowserDesktopName();
+    QString name = DefaultBrowserLookup::DefaultBrowserDesktopName();
     if (name.isEmpty())
         name = desktopNameFromMimeApps();
-    return name.isEmpty() ? std::nullopt : TDefaultBrowserLookup::Resolve(name);
+    return name.isEmpty() ? std::nullopt : DefaultBrowserLookup::Resolve(name);
 }
 
-void TDefaultBrowser::GetSystemDefaultBrowser()
+void DefaultBrowser::GetSystemDefaultBrowser()
 {
     const auto command = DesktopDefault();
     if (!command)
@@ -125,7 +125,7 @@ void TDefaultBrowser::GetSystemDefaultBrowser()
     fDefaultArguments = argumentsWithLink(command->desktopFile, command->arguments);
 }
 
-std::optional<QStringList> TDefaultBrowser::LaunchArguments(const QString& link) const
+std::optional<QStringList> DefaultBrowser::LaunchArguments(const QString& link) const
 {
     const std::optional<QString> openable = OpenableLink(link);
     if (!openable)

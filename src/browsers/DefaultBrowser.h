@@ -4,17 +4,17 @@
 #include "platform/DefaultBrowserLookup.h"
 
 // The browser that opens links without a browser of their own: the desktop's default
-// browser, or the one the user chose in "DefaultBrowser.ini".
-class TDefaultBrowser : public TBrowserParent
+// browser, or the one the user chose in "desktopBrowser.ini".
+class DefaultBrowser : public BrowserObject
 {
 public:
-    TDefaultBrowser();
-    ~TDefaultBrowser() override;
+    DefaultBrowser();
+    ~DefaultBrowser() override;
 
     bool UseDefault() const { return fDefault; }
     void SetDefault(bool value);
     // The desktop's default browser as found at start.
-    const TBrowserNameTypeIndex& DefaultBrowser() const { return fDefaultBrowser; }
+    const BrowserNameTypeIndex& desktopBrowser() const { return fDefaultBrowser; }
     // The id of the desktop's default browser; 0 when it is none of the four.
     quint8 DefaultID() const { return fDefaultID; }
 
@@ -27,16 +27,16 @@ public:
     // The four browsers under the executable names this system gives them.
     static int BrowserIdOfExecutable(const QString& executable);
     // The desktop's default web browser, from its tools or else from mimeapps.list.
-    static std::optional<TDefaultBrowserLookup::Command> DesktopDefault();
+    static std::optional<DefaultBrowserLookup::Command> DesktopDefault();
 
 private:
     void GetSystemDefaultBrowser();
 
     bool fDefault = true;
-    TBrowserNameTypeIndex fDefaultBrowser;
+    BrowserNameTypeIndex fDefaultBrowser;
     quint8 fDefaultID = 0;
     // The desktop entry's arguments, kLinkPlaceholder where the link goes.
     QStringList fDefaultArguments;
 };
 
-extern TDefaultBrowser* oDefaultBrowser;
+extern DefaultBrowser* oDefaultBrowser;

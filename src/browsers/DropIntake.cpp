@@ -2,16 +2,16 @@
 
 #include "browsers/ClipboardCapture.h"
 #include "browsers/HTML.h"
-#include "browsers/InternetExplorer.h"
+#include "browsers/InternetExplorerBrowser.h"
 #include "common/DateTime.h"
 #include "common/LinkText.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "platform/DesktopEntry.h"
 #include "search/NodeDeletion.h"
 #include "store/CategoryStore.h"
 #include "store/LegacyBookmarkFile.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -52,13 +52,13 @@ QString LinkOf(const QString& line)
     qsizetype end = 0;
     while (end < trimmed.size() && !trimmed[end].isSpace() && trimmed[end].category() != QChar::Other_Control)
         ++end;
-    return end > TClipboardCapture::MaxLinkLength ? QString() : trimmed.left(end);
+    return end > ClipboardCapture::MaxLinkLength ? QString() : trimmed.left(end);
 }
 
 // Lines of link and title, one pair after the other.
-QList<TDropIntake::TLink> Pairs(const QString& text)
+QList<DropIntake::TLink> Pairs(const QString& text)
 {
-    QList<TDropIntake::TLink> links;
+    QList<DropIntake::TLink> links;
     const QStringList lines = Lines(text);
     for (qsizetype i = 0; i < lines.size(); i += 2) {
         const QString link = LinkOf(lines[i]);
@@ -68,9 +68,9 @@ QList<TDropIntake::TLink> Pairs(const QString& text)
     return links;
 }
 
-QList<TDropIntake::TLink> UriList(const QByteArray& bytes)
+QList<DropIntake::TLink> UriList(const QByteArray& bytes)
 {
-    QList<TDropIntake::TLink> links;
+    QList<DropIntake::TLink> links;
     for (const QString& line : Lines(QString::fromUtf8(bytes))) {
         if (line.startsWith('#'))
             continue;
@@ -87,34 +87,34 @@ bool IsLocalFile(const QString& link)
 
 // Where the entries of one drop go: the first to the drop place, each further one behind
 // the one before, so that they keep their order.
-class TDropPlace
+class DropPlace
 {
 public:
-    TDropPlace(TVirtualTree* tree, TVirtualNode* target, TVTNodeAttachMode mode)
+    DropPlace(CategoryTree* tree, TreeNode* target, AttachMode mode)
         : fTree(tree), fTarget(target ? target : (oPinvault ? oPinvault->RootNode() : nullptr)), fMode(mode)
     {
     }
 
     // Adds `record` there and stores it; null (the record freed) when it cannot be stored.
-    TVirtualNode* Add(std::unique_ptr<TMBookmarks> record)
+    TreeNode* Add(std::unique_ptr<BookmarkRecord> record)
     {
         if (!fTarget)
             return nullptr;
-        TVirtualNode* node = AddNodeToVT(fTree, fTarget, record.release(), fMode, true);
+        TreeNode* node = AddNodeToVT(fTree, fTarget, record.release(), fMode, true);
         if (oPinvault && oPinvault->Tree() == fTree && !oPinvault->Store()->InsertDataToBase(fTree, node)) {
             fTree->DeleteNode(node);
             return nullptr;
         }
         fPrevious = {fTarget, fMode};
         fTarget = node;
-        fMode = TVTNodeAttachMode::amInsertAfter;
+        fMode = AttachMode::amInsertAfter;
         return node;
     }
 
     // Takes the node Add made last away again, from the file too.
     void RemoveLast()
     {
-        TVirtualNode* node = fTarget;
+        TreeNode* node = fTarget;
         std::tie(fTarget, fMode) = fPrevious;
         if (oPinvault && oPinvault->Tree() == fTree)
             DeleteNodesForGood(fTree, oPinvault->Store(), {node});
@@ -123,24 +123,24 @@ public:
     }
 
 private:
-    TVirtualTree* fTree;
-    TVirtualNode* fTarget;
-    TVTNodeAttachMode fMode;
-    std::pair<TVirtualNode*, TVTNodeAttachMode> fPrevious{};
+    CategoryTree* fTree;
+    TreeNode* fTarget;
+    AttachMode fMode;
+    std::pair<TreeNode*, AttachMode> fPrevious{};
 };
 
-std::unique_ptr<TMBookmarks> Bookmark(const QString& name, const QString& link)
+std::unique_ptr<BookmarkRecord> Bookmark(const QString& name, const QString& link)
 {
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetName(name);
     record->SetLink(link);
     record->SetDateAdded(Now());
     return record;
 }
 
-std::unique_ptr<TMBookmarks> Folder(const QString& name)
+std::unique_ptr<BookmarkRecord> Folder(const QString& name)
 {
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetFolder(true);
     record->SetName(name);
     record->SetDateAdded(Now());
@@ -148,9 +148,9 @@ std::unique_ptr<TMBookmarks> Folder(const QString& name)
 }
 
 // A folder named after `file`, filled by `read`; the folder goes again when `read` fails.
-bool AddFolder(TDropPlace& place, const QFileInfo& file, const std::function<bool(TVirtualNode*)>& read)
+bool AddFolder(DropPlace& place, const QFileInfo& file, const std::function<bool(TreeNode*)>& read)
 {
-    TVirtualNode* folder = place.Add(Folder(file.isDir() ? file.fileName() : file.completeBaseName()));
+    TreeNode* folder = place.Add(Folder(file.isDir() ? file.fileName() : file.completeBaseName()));
     if (!folder)
         return false;
     if (read(folder))
@@ -159,7 +159,7 @@ bool AddFolder(TDropPlace& place, const QFileInfo& file, const std::function<boo
     return false;
 }
 
-enum class TFileKind
+enum class FileKind
 {
     Shortcut,
     DesktopLink,
@@ -169,56 +169,56 @@ enum class TFileKind
     Unknown
 };
 
-TFileKind KindOf(const QFileInfo& file)
+FileKind KindOf(const QFileInfo& file)
 {
     if (file.isDir())
-        return TFileKind::Folder;
+        return FileKind::Folder;
     if (!file.isFile())
-        return TFileKind::Unknown;
+        return FileKind::Unknown;
     const QString suffix = file.suffix().toLower();
     if (suffix == QLatin1String("url"))
-        return TFileKind::Shortcut;
+        return FileKind::Shortcut;
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return TFileKind::Html;
+        return FileKind::Html;
     if (suffix == QLatin1String("pvpb") || suffix == QLatin1String("txt"))
-        return TFileKind::LegacyText;
+        return FileKind::LegacyText;
     // Of the desktop's entries only links are bookmarks; a program or a folder entry is not.
     if (suffix == QLatin1String("desktop") &&
-        TDesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
-        return TFileKind::DesktopLink;
-    return TFileKind::Unknown;
+        DesktopEntry(file.filePath()).Value(QStringLiteral("Type")) == QLatin1String("Link"))
+        return FileKind::DesktopLink;
+    return FileKind::Unknown;
 }
 
 // Adds one dropped file; false when it could not be added.
-bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TFileKind kind)
+bool AddOneFile(DropPlace& place, CategoryTree* tree, const QFileInfo& file, FileKind kind)
 {
     switch (kind) {
-    case TFileKind::Shortcut: {
+    case FileKind::Shortcut: {
         const QString link = GetURLFromFile(file.filePath());
         return !link.isEmpty() && place.Add(Bookmark(file.completeBaseName(), link));
     }
-    case TFileKind::DesktopLink: {
+    case FileKind::DesktopLink: {
         // Named as the file manager shows it.
-        const TDesktopEntry entry(file.filePath());
+        const DesktopEntry entry(file.filePath());
         const QString name = entry.Value(QStringLiteral("Name"));
         const QString link = TrimmedLink(entry.Value(QStringLiteral("URL")));
         return !link.isEmpty() && place.Add(Bookmark(name.isEmpty() ? file.completeBaseName() : name, link));
     }
-    case TFileKind::Html:
-        return AddFolder(place, file, [&](TVirtualNode* folder) {
-            const TBookMarkParser::TOutcome outcome = LoadHTML(tree, folder, file.filePath(), 0).Outcome;
-            return outcome != TBookMarkParser::TOutcome::Unreadable &&
-                   outcome != TBookMarkParser::TOutcome::NoList;
+    case FileKind::Html:
+        return AddFolder(place, file, [&](TreeNode* folder) {
+            const BookmarkParser::TOutcome outcome = LoadHTML(tree, folder, file.filePath(), 0).Outcome;
+            return outcome != BookmarkParser::TOutcome::Unreadable &&
+                   outcome != BookmarkParser::TOutcome::NoList;
         });
-    case TFileKind::LegacyText:
-        return AddFolder(place, file, [&](TVirtualNode* folder) {
+    case FileKind::LegacyText:
+        return AddFolder(place, file, [&](TreeNode* folder) {
             return LoadPVBookmarks(tree, folder, file.filePath(), 0).Error.isEmpty();
         });
-    case TFileKind::Folder:
-        return AddFolder(place, file, [&](TVirtualNode* folder) {
+    case FileKind::Folder:
+        return AddFolder(place, file, [&](TreeNode* folder) {
             return LoadIEDir(tree, file.filePath(), folder, 0).Error.isEmpty();
         });
-    case TFileKind::Unknown:
+    case FileKind::Unknown:
         break;
     }
     return false;
@@ -226,7 +226,7 @@ bool AddOneFile(TDropPlace& place, TVirtualTree* tree, const QFileInfo& file, TF
 
 } // namespace
 
-QList<TDropIntake::TLink> TDropIntake::OfferedLinks(const QMimeData* data)
+QList<DropIntake::TLink> DropIntake::OfferedLinks(const QMimeData* data)
 {
     if (!data)
         return {};
@@ -239,7 +239,7 @@ QList<TDropIntake::TLink> TDropIntake::OfferedLinks(const QMimeData* data)
     return {};
 }
 
-QStringList TDropIntake::OfferedFiles(const QMimeData* data)
+QStringList DropIntake::OfferedFiles(const QMimeData* data)
 {
     QStringList files;
     for (const TLink& link : OfferedLinks(data)) {
@@ -250,15 +250,15 @@ QStringList TDropIntake::OfferedFiles(const QMimeData* data)
     return files;
 }
 
-bool TDropIntake::AddUnicodeText(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
-                                 TVTNodeAttachMode mode)
+bool DropIntake::AddUnicodeText(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+                                 AttachMode mode)
 {
     const QList<TLink> links = OfferedLinks(data);
     // File managers offer their files in the same formats; those are files, not links.
     if (links.isEmpty() ||
         std::all_of(links.begin(), links.end(), [](const TLink& l) { return IsLocalFile(l.Link); }))
         return false;
-    TDropPlace place(tree, target, mode);
+    DropPlace place(tree, target, mode);
     bool added = false;
     for (const TLink& link : links)
         if (place.Add(Bookmark(link.Name, link.Link)))
@@ -266,19 +266,19 @@ bool TDropIntake::AddUnicodeText(const QMimeData* data, TVirtualTree* tree, TVir
     return added;
 }
 
-bool TDropIntake::AddFile(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
-                          TVTNodeAttachMode mode)
+bool DropIntake::AddFile(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+                          AttachMode mode)
 {
     const QStringList files = OfferedFiles(data);
     if (files.isEmpty())
         return false;
-    TDropPlace place(tree, target, mode);
+    DropPlace place(tree, target, mode);
     bool taken = true;
     for (const QString& path : files) {
         const QFileInfo file(path);
-        const TFileKind kind = KindOf(file);
+        const FileKind kind = KindOf(file);
         // What is not understood ends the drop: the rest may belong with it.
-        if (kind == TFileKind::Unknown)
+        if (kind == FileKind::Unknown)
             return false;
         if (!AddOneFile(place, tree, file, kind))
             taken = false;

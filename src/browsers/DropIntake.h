@@ -5,16 +5,16 @@
 #include <QStringList>
 
 class QMimeData;
-class TVirtualTree;
-struct TVirtualNode;
-enum class TVTNodeAttachMode;
+class CategoryTree;
+struct TreeNode;
+enum class AttachMode;
 
 // What other programs drop on the category tree: links dragged from a browser, and files
 // from a file manager (Internet shortcuts, ".desktop" links, bookmark HTML files, old text
 // bookmark files (".pvpb", ".txt"), favourites folders). Each new entry goes to the drop place, the
 // first at the target with the attach mode and each further one behind the one before,
 // and is stored when it lies in the collection. Main thread only.
-class TDropIntake
+class DropIntake
 {
 public:
     // A link and the name it came with (empty when it came without one).
@@ -36,10 +36,10 @@ public:
 
     // Adds the offered links as bookmarks; false when `data` offers none, or none of them
     // could be added. Local files are not links: they are left to AddFile.
-    static bool AddUnicodeText(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
-                               TVTNodeAttachMode mode);
+    static bool AddUnicodeText(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+                               AttachMode mode);
     // Adds the offered files in order, by kind; a file of an unknown kind stops the drop
     // there. False when nothing was offered or one entry failed.
-    static bool AddFile(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
-                        TVTNodeAttachMode mode);
+    static bool AddFile(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+                        AttachMode mode);
 };

@@ -2,9 +2,9 @@
 
 #include "common/Globals.h"
 #include "common/LinkText.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "platform/ProcessFolder.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTableColumns.h"
 #include "store/sqlite/SQLiteTransaction.h"
@@ -34,7 +34,7 @@ constexpr qint64 FolderType = 2;
 
 // The top folders the section and an import show, in their order. Firefox names its roots by
 // guid; files older than the guid column name them by title below the root row.
-struct TTopFolder
+struct TopFolder
 {
     QString Guid;
     QString Title;
@@ -42,16 +42,16 @@ struct TTopFolder
     bool OtherBookmarks;
 };
 
-const std::array<TTopFolder, 3> TopFolders{{
+const std::array<TopFolder, 3> TopFolders{{
     {QStringLiteral("menu________"), QStringLiteral("Bookmarks Menu"), false, false},
     {QStringLiteral("toolbar_____"), QStringLiteral("Bookmarks Toolbar"), true, false},
     {QStringLiteral("unfiled_____"), QStringLiteral("Other Bookmarks"), false, true},
 }};
-const TTopFolder TagsRoot{QStringLiteral("tags________"), QStringLiteral("tags"), false, false};
+const TopFolder TagsRoot{QStringLiteral("tags________"), QStringLiteral("tags"), false, false};
 
 // Both tables the bookmarks come from, as Firefox makes them: tables whose columns are all
 // stored. Any other file could compute a huge value for every row read.
-bool HasPlacesTables(TSQLiteDatabase& db)
+bool HasPlacesTables(SQLiteDatabase& db)
 {
     return IsPlainTable(db, Bookmarks) && IsPlainTable(db, Places);
 }
@@ -66,10 +66,10 @@ QString FixTitle(QString title)
 
 // Every row of a places file the readers need, read with one query per table, so that a
 // large file costs a few scans instead of queries per bookmark.
-class TFirefoxRows
+class FirefoxRows
 {
 public:
-    explicit TFirefoxRows(TSQLiteDatabase& db)
+    explicit FirefoxRows(SQLiteDatabase& db)
     {
         ReadBookmarks(db);
         ReadDescriptions(db);
@@ -77,10 +77,10 @@ public:
     }
 
     // Fills `items` with the three top folders and what they hold.
-    void Fill(TImportTree& items, int IDIndex) const
+    void Fill(ImportTree& items, int IDIndex) const
     {
         QSet<qint64> visited;
-        for (const TTopFolder& top : TopFolders) {
+        for (const TopFolder& top : TopFolders) {
             const Row* root = FindRoot(top);
             if (!root || visited.contains(root->Id))
                 continue;
@@ -110,11 +110,11 @@ private:
         QString Guid;
     };
 
-    void ReadBookmarks(TSQLiteDatabase& db)
+    void ReadBookmarks(SQLiteDatabase& db)
     {
         const bool hasGuid =
             db.Prepare(QStringLiteral("SELECT * FROM moz_bookmarks LIMIT 0")).HasColumn("guid");
-        TSQLiteStatement q = db.Prepare(
+        SQLiteStatement q = db.Prepare(
             QStringLiteral("SELECT b.id, b.type, b.fk, b.parent, b.title, p.url%1 FROM moz_bookmarks b "
                            "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.id")
                 .arg(hasGuid ? QStringLiteral(", b.guid") : QString()));
@@ -127,11 +127,11 @@ private:
 
     // Descriptions are annotations named by their attribute; a file without annotations
     // simply has none.
-    void ReadDescriptions(TSQLiteDatabase& db)
+    void ReadDescriptions(SQLiteDatabase& db)
     {
         if (!IsPlainTable(db, ItemsAnnos) || !IsPlainTable(db, AnnoAttributes))
             return;
-        TSQLiteStatement q = db.Prepare(
+        SQLiteStatement q = db.Prepare(
             QStringLiteral("SELECT a.item_id, a.content FROM moz_items_annos a JOIN moz_anno_attributes n "
                            "ON n.id = a.anno_attribute_id WHERE n.name = ?1 ORDER BY a.id"));
         q.BindText(1, QStringLiteral("bookmarkProperties/description"));
@@ -160,7 +160,7 @@ private:
         }
     }
 
-    const Row* FindRoot(const TTopFolder& top) const
+    const Row* FindRoot(const TopFolder& top) const
     {
         for (const Row& row : fRows)
             if (!row.Guid.isEmpty() && row.Guid == top.Guid)
@@ -180,9 +180,9 @@ private:
         return found == fChildren.cend() ? none : *found;
     }
 
-    static std::unique_ptr<TMBookmarks> NewRecord(const Row& row, int IDIndex)
+    static std::unique_ptr<BookmarkRecord> NewRecord(const Row& row, int IDIndex)
     {
-        auto record = std::make_unique<TMBookmarks>();
+        auto record = std::make_unique<BookmarkRecord>();
         record->SetPath(QString::number(row.Id));
         record->SetBrowserID(qint16(IDIndex));
         record->SetEditable(IDIndex == 0);
@@ -191,7 +191,7 @@ private:
 
     // Adds what the folder `folderId` holds below the item `item`, folders before their
     // content; a folder met a second time (a damaged file's cycle) is left out.
-    void Walk(TImportTree& items, qint64 folderId, int item, int IDIndex, QSet<qint64>& visited) const
+    void Walk(ImportTree& items, qint64 folderId, int item, int IDIndex, QSet<qint64>& visited) const
     {
         visited.insert(folderId);
         std::vector<std::pair<qint64, int>> stack{{folderId, item}};
@@ -234,12 +234,12 @@ const QString CopyFolderPrefix = QStringLiteral("places-copy");
 // The temporary copy of a store, in a folder of its own with the files SQLite keeps beside
 // it, all removed when the read is over, however it ends; a process killed meanwhile
 // leaves a folder the next start recognises (RemoveStaleStoreCopies).
-class TStoreCopy
+class StoreCopy
 {
 public:
     // A copy with the file name of `name`, in a new folder in the folder of `name` (made
     // when missing).
-    explicit TStoreCopy(const QString& name)
+    explicit StoreCopy(const QString& name)
         : fFolder(MadeFolderOf(name), CopyFolderPrefix),
           fFile(fFolder.Path() + QLatin1Char('/') + QFileInfo(name).fileName())
     {
@@ -275,35 +275,35 @@ private:
 
 } // namespace
 
-TImportResult LoadSQLite(TVirtualTree* VT, TVirtualNode* toNode, const QString& Filename, int IDIndex,
-                         const TImportProgress& progress)
+ImportResult LoadSQLite(CategoryTree* VT, TreeNode* toNode, const QString& Filename, int IDIndex,
+                         const ImportProgress& progress)
 {
-    TImportResult result;
-    TImportTree items;
+    ImportResult result;
+    ImportTree items;
     try {
-        TSQLiteDatabase db(Filename, TSQLiteDatabase::omReadWrite);
-        TSQLiteTransaction read(db, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteDatabase db(Filename, SQLiteDatabase::omReadWrite);
+        SQLiteTransaction read(db, SQLiteTransaction::tpRollbackOnFailure);
         if (!HasPlacesTables(db)) {
             result.Error = QStringLiteral("\"%1\" is no Firefox bookmark database.").arg(Filename);
             return result;
         }
-        const TFirefoxRows rows(db);
+        const FirefoxRows rows(db);
         read.Commit();
         rows.Fill(items, IDIndex);
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         result.Error = e.Message();
         return result;
     }
-    static_cast<TImportCounts&>(result) = PlaceImportTree(VT, toNode, items, IDIndex == 0, progress);
+    static_cast<ImportCounts&>(result) = PlaceImportTree(VT, toNode, items, IDIndex == 0, progress);
     return result;
 }
 
-TImportResult LoadFirefoxStore(TVirtualTree* VT, TVirtualNode* toNode, const QString& filename,
-                               const QString& copyFolder, int IDIndex, const TImportProgress& progress)
+ImportResult LoadFirefoxStore(CategoryTree* VT, TreeNode* toNode, const QString& filename,
+                               const QString& copyFolder, int IDIndex, const ImportProgress& progress)
 {
-    const TStoreCopy copy(BackupFilePath(QStringLiteral("sqlite"), filename, copyFolder));
+    const StoreCopy copy(BackupFilePath(QStringLiteral("sqlite"), filename, copyFolder));
     if (!copy.CopyFrom(filename)) {
-        TImportResult result;
+        ImportResult result;
         result.Error = QStringLiteral("Cannot copy \"%1\" to read it.").arg(filename);
         return result;
     }
@@ -324,9 +324,9 @@ bool IsFirefoxPlaces(const QString& path)
         return false;
     file.close();
     try {
-        TSQLiteDatabase db(path, TSQLiteDatabase::omReadImmutable);
+        SQLiteDatabase db(path, SQLiteDatabase::omReadImmutable);
         return HasPlacesTables(db);
-    } catch (const ESQLiteException&) {
+    } catch (const SQLiteException&) {
         return false;
     }
 }

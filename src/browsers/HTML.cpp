@@ -5,10 +5,10 @@
 #include "common/LinkText.h"
 #include "common/UserPrompt.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
-#include "settings/Language.h"
+#include "model/CategoryTree.h"
+#include "settings/LanguageFile.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -23,7 +23,7 @@
 namespace {
 
 // The date of a date attribute: whole seconds since 1970 on the local clock.
-std::optional<TDateTime> dateOf(const QString& text)
+std::optional<DateTime> dateOf(const QString& text)
 {
     bool ok = false;
     const qint64 seconds = text.toLongLong(&ok);
@@ -32,25 +32,25 @@ std::optional<TDateTime> dateOf(const QString& text)
     return Seconds1970ToDateTime(seconds);
 }
 
-TMBookmarks* folderRecord(const THTBookmark& item)
+BookmarkRecord* folderRecord(const HtmlBookmark& item)
 {
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetFolder(true);
     record->SetName(item.Name);
     record->SetComment(item.Description.trimmed());
     return record;
 }
 
-TMBookmarks* bookmarkRecord(const THTBookmark& item)
+BookmarkRecord* bookmarkRecord(const HtmlBookmark& item)
 {
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetName(item.Name);
     record->SetLink(TrimmedLink(item.URL));
     record->SetComment(item.Description.trimmed());
     record->SetDateAdded(dateOf(item.AddDate).value_or(Now()));
-    if (const std::optional<TDateTime> modified = dateOf(item.LastModified))
+    if (const std::optional<DateTime> modified = dateOf(item.LastModified))
         record->SetDateModified(*modified);
-    if (const std::optional<TDateTime> visited = dateOf(item.LastVisited))
+    if (const std::optional<DateTime> visited = dateOf(item.LastVisited))
         record->SetLastVisit(*visited);
     return record;
 }
@@ -90,12 +90,12 @@ void appendEscaped(QByteArray& out, const QString& text)
     }
 }
 
-void appendDate(QByteArray& out, TDateTime value)
+void appendDate(QByteArray& out, DateTime value)
 {
     out.append(QByteArray::number(DateTimeToSeconds1970(value)));
 }
 
-void appendComment(QByteArray& out, const TMBookmarks& record, int level)
+void appendComment(QByteArray& out, const BookmarkRecord& record, int level)
 {
     if (record.Comment().isEmpty())
         return;
@@ -105,7 +105,7 @@ void appendComment(QByteArray& out, const TMBookmarks& record, int level)
     out.append("\r\n");
 }
 
-void appendBookmark(QByteArray& out, const TMBookmarks& record, int level)
+void appendBookmark(QByteArray& out, const BookmarkRecord& record, int level)
 {
     appendIndent(out, level);
     out.append("<DT><A HREF=\"");
@@ -122,7 +122,7 @@ void appendBookmark(QByteArray& out, const TMBookmarks& record, int level)
     appendComment(out, record, level);
 }
 
-void appendFolderStart(QByteArray& out, const TMBookmarks& record, int level)
+void appendFolderStart(QByteArray& out, const BookmarkRecord& record, int level)
 {
     appendIndent(out, level);
     out.append("<DT><H3>");
@@ -141,31 +141,31 @@ void appendFolderEnd(QByteArray& out, int level)
 
 } // namespace
 
-THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString& filename, int iID,
-                           const THtmlProgress& progress)
+HtmlImportResult LoadHTML(CategoryTree* VT, TreeNode* parent, const QString& filename, int iID,
+                           const HtmlProgress& progress)
 {
-    THtmlImportResult result;
-    TBookMarkParser parser;
+    HtmlImportResult result;
+    BookmarkParser parser;
     result.Outcome = parser.ParseBookMarkFile(filename);
-    if (result.Outcome == TBookMarkParser::TOutcome::Unreadable) {
+    if (result.Outcome == BookmarkParser::TOutcome::Unreadable) {
         result.Error = parser.Error();
         return result;
     }
     // Top-level folders carry the browser id of the import.
-    const THTBookmarkTree& parsed = parser.BookMarkTree();
-    TImportTree items;
+    const HtmlBookmarkTree& parsed = parser.BookMarkTree();
+    ImportTree items;
     std::vector<std::pair<int, int>> stack; // parsed entry, parent in `items`
     for (auto it = parsed.TopLevel().rbegin(); it != parsed.TopLevel().rend(); ++it)
         stack.emplace_back(*it, -1);
     while (!stack.empty()) {
         const auto [index, parentItem] = stack.back();
         stack.pop_back();
-        const THTBookmarkTree::TItem& entry = parsed.Item(index);
-        const THTBookmark& item = entry.Data;
-        if (item.BookMarkType == TBookMarkType::btUrl) {
-            items.Add(parentItem, std::unique_ptr<TMBookmarks>(bookmarkRecord(item)));
-        } else if (item.BookMarkType == TBookMarkType::btFolder) {
-            std::unique_ptr<TMBookmarks> record(folderRecord(item));
+        const HtmlBookmarkTree::TItem& entry = parsed.Item(index);
+        const HtmlBookmark& item = entry.Data;
+        if (item.BookMarkType == HtmlEntryType::btUrl) {
+            items.Add(parentItem, std::unique_ptr<BookmarkRecord>(bookmarkRecord(item)));
+        } else if (item.BookMarkType == HtmlEntryType::btFolder) {
+            std::unique_ptr<BookmarkRecord> record(folderRecord(item));
             if (parentItem < 0)
                 record->SetBrowserID(qint16(iID));
             const int added = items.Add(parentItem, std::move(record));
@@ -173,15 +173,15 @@ THtmlImportResult LoadHTML(TVirtualTree* VT, TVirtualNode* parent, const QString
                 stack.emplace_back(*it, added);
         }
     }
-    static_cast<TImportCounts&>(result) = PlaceImportTree(VT, parent, items, iID == 0, progress);
+    static_cast<ImportCounts&>(result) = PlaceImportTree(VT, parent, items, iID == 0, progress);
     return result;
 }
 
-THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, const THtmlProgress& progress)
+HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename, const HtmlProgress& progress)
 {
-    THtmlImportResult result;
+    HtmlImportResult result;
     bool made = false;
-    const auto load = [&](TVirtualNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
+    const auto load = [&](TreeNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
     if (!ImportIntoCollectionFolder(tree, QFileInfo(filename).completeBaseName(), load, made))
         result.Failed = 1;
     else if (made)
@@ -189,21 +189,21 @@ THtmlImportResult ImportHTMLFile(TVirtualTree* tree, const QString& filename, co
     return result;
 }
 
-QString HtmlImportProblem(const THtmlImportResult& result, const QString& filename)
+QString HtmlImportProblem(const HtmlImportResult& result, const QString& filename)
 {
     QStringList problems;
     switch (result.Outcome) {
-    case TBookMarkParser::TOutcome::Complete:
+    case BookmarkParser::TOutcome::Complete:
         break;
-    case TBookMarkParser::TOutcome::Unfinished:
+    case BookmarkParser::TOutcome::Unfinished:
         problems << QStringLiteral(
                         "\"%1\" ended before its bookmark list did; what could be read was imported.")
                         .arg(filename);
         break;
-    case TBookMarkParser::TOutcome::NoList:
+    case BookmarkParser::TOutcome::NoList:
         problems << QStringLiteral("\"%1\" holds no bookmark list.").arg(filename);
         break;
-    case TBookMarkParser::TOutcome::Unreadable:
+    case BookmarkParser::TOutcome::Unreadable:
         problems << QStringLiteral("Cannot read \"%1\": %2").arg(filename, result.Error);
         break;
     }
@@ -215,11 +215,11 @@ QString HtmlImportProblem(const THtmlImportResult& result, const QString& filena
     return problems.join(u'\n');
 }
 
-void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level,
-                        const THtmlExportFilter& include)
+void ExportHtmlFromNode(const TreeNode* node, QByteArray& str, int level,
+                        const HtmlExportFilter& include)
 {
     // A null node on the stack closes the list of the folder level it carries.
-    std::vector<std::pair<const TVirtualNode*, int>> stack{{node, level}};
+    std::vector<std::pair<const TreeNode*, int>> stack{{node, level}};
     while (!stack.empty()) {
         const auto [n, depth] = stack.back();
         stack.pop_back();
@@ -227,7 +227,7 @@ void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level,
             appendFolderEnd(str, depth);
             continue;
         }
-        const TMBookmarks* record = NodeRecord(n);
+        const BookmarkRecord* record = NodeRecord(n);
         if (!record || (include && !include(n)))
             continue;
         if (!record->Folder()) {
@@ -242,14 +242,14 @@ void ExportHtmlFromNode(const TVirtualNode* node, QByteArray& str, int level,
     }
 }
 
-void ExportSelectedToHTML(const QList<TVirtualNode*>& nodes, QByteArray& str,
-                          const THtmlExportFilter& include)
+void ExportSelectedToHTML(const QList<TreeNode*>& nodes, QByteArray& str,
+                          const HtmlExportFilter& include)
 {
-    for (const TVirtualNode* node : nodes)
+    for (const TreeNode* node : nodes)
         ExportHtmlFromNode(node, str, 1, include);
 }
 
-QByteArray HtmlDocument(const QList<TVirtualNode*>& nodes, const THtmlExportFilter& include)
+QByteArray HtmlDocument(const QList<TreeNode*>& nodes, const HtmlExportFilter& include)
 {
     QByteArray str("\xEF\xBB\xBF"
                    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
@@ -286,13 +286,13 @@ QString AskHtmlExportFileName()
     return name;
 }
 
-bool ExportToHTML(TVirtualTree* VT, bool ExportAll, TVirtualNode* node, const THtmlExportFilter& include)
+bool ExportToHTML(CategoryTree* VT, bool ExportAll, TreeNode* node, const HtmlExportFilter& include)
 {
     const QString fileName = AskHtmlExportFileName();
     if (fileName.isEmpty())
         return false;
-    const QList<TVirtualNode*> nodes =
-        ExportAll ? QList<TVirtualNode*>{node} : TopMostNodes(VT, VT->GetSortedSelection());
+    const QList<TreeNode*> nodes =
+        ExportAll ? QList<TreeNode*>{node} : TopMostNodes(VT, VT->GetSortedSelection());
     QString error;
     if (WriteHtmlFile(fileName, HtmlDocument(nodes, include), error))
         return true;

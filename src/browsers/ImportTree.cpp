@@ -1,10 +1,10 @@
 #include "browsers/ImportTree.h"
 
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QHash>
 #include <QLocale>
@@ -18,22 +18,22 @@ namespace {
 // so that each entry of a large store is checked against its folder in constant time. The
 // answers are those of DuplicateNode, except that only a folder can take a folder's
 // entries.
-class TDuplicateIndex
+class DuplicateIndex
 {
 public:
-    TVirtualNode* Folder(const TVirtualNode* parent, const QString& name)
+    TreeNode* Folder(const TreeNode* parent, const QString& name)
     {
         return name.isEmpty() ? nullptr : children(parent).Folders.value(fLocale.toLower(name), nullptr);
     }
-    bool HasLink(const TVirtualNode* parent, const QString& link)
+    bool HasLink(const TreeNode* parent, const QString& link)
     {
         return !link.isEmpty() && children(parent).Links.contains(fLocale.toLower(link));
     }
-    void AddFolder(const TVirtualNode* parent, TVirtualNode* folder)
+    void AddFolder(const TreeNode* parent, TreeNode* folder)
     {
         children(parent).Folders.insert(fLocale.toLower(folder->Record()->Name()), folder);
     }
-    void AddLink(const TVirtualNode* parent, const QString& link)
+    void AddLink(const TreeNode* parent, const QString& link)
     {
         children(parent).Links.insert(fLocale.toLower(link));
     }
@@ -41,18 +41,18 @@ public:
 private:
     struct TChildren
     {
-        QHash<QString, TVirtualNode*> Folders;
+        QHash<QString, TreeNode*> Folders;
         QSet<QString> Links;
     };
 
-    TChildren& children(const TVirtualNode* parent)
+    TChildren& children(const TreeNode* parent)
     {
         auto found = fIndex.find(parent);
         if (found != fIndex.end())
             return *found;
         TChildren& made = fIndex[parent];
-        for (TVirtualNode* child : parent->ChildList()) {
-            const TMBookmarks* r = NodeRecord(child);
+        for (TreeNode* child : parent->ChildList()) {
+            const BookmarkRecord* r = NodeRecord(child);
             if (!r)
                 continue;
             const QString key = fLocale.toLower(r->Folder() ? r->Name() : r->Link());
@@ -65,31 +65,31 @@ private:
     }
 
     const QLocale fLocale;
-    QHash<const TVirtualNode*, TChildren> fIndex;
+    QHash<const TreeNode*, TChildren> fIndex;
 };
 
 // Folders and bookmarks in the subtree of `node`, itself included.
-std::pair<int, int> countEntries(const TVirtualNode* node)
+std::pair<int, int> countEntries(const TreeNode* node)
 {
     int folders = 0;
-    std::vector<const TVirtualNode*> stack{node};
+    std::vector<const TreeNode*> stack{node};
     while (!stack.empty()) {
-        const TVirtualNode* n = stack.back();
+        const TreeNode* n = stack.back();
         stack.pop_back();
-        const TMBookmarks* r = NodeRecord(n);
+        const BookmarkRecord* r = NodeRecord(n);
         if (r && r->Folder())
             ++folders;
-        for (const TVirtualNode* child : n->ChildList())
+        for (const TreeNode* child : n->ChildList())
             stack.push_back(child);
     }
-    const TMBookmarks* r = NodeRecord(node);
+    const BookmarkRecord* r = NodeRecord(node);
     return {folders, node->SubtreeLinks() + (r && !r->Folder() ? 1 : 0)};
 }
 
 // Writes the new subtrees to the collection file; a subtree it refuses leaves the tree.
-void storeSubtrees(TVirtualTree* VT, const std::vector<TVirtualNode*>& subtrees, TImportCounts& counts)
+void storeSubtrees(CategoryTree* VT, const std::vector<TreeNode*>& subtrees, ImportCounts& counts)
 {
-    for (TVirtualNode* node : subtrees) {
+    for (TreeNode* node : subtrees) {
         if (oPinvault->Store()->InsertDataToBase(VT, node))
             continue;
         const auto [folders, bookmarks] = countEntries(node);
@@ -102,11 +102,11 @@ void storeSubtrees(TVirtualTree* VT, const std::vector<TVirtualNode*>& subtrees,
 
 } // namespace
 
-TImportTree::TImportTree() : fFavicons(std::make_unique<TFaviconFolderSnapshot>()) {}
+ImportTree::ImportTree() : fFavicons(std::make_unique<FaviconFolderSnapshot>()) {}
 
-TImportTree::~TImportTree() = default;
+ImportTree::~ImportTree() = default;
 
-int TImportTree::Add(int parent, std::unique_ptr<TMBookmarks> record, bool expand)
+int ImportTree::Add(int parent, std::unique_ptr<BookmarkRecord> record, bool expand)
 {
     const int index = int(fItems.size());
     const int level = parent < 0 ? 1 : fItems[size_t(parent)].Level + 1;
@@ -117,12 +117,12 @@ int TImportTree::Add(int parent, std::unique_ptr<TMBookmarks> record, bool expan
     return index;
 }
 
-TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTree& items, bool store,
-                              const TImportProgress& progress)
+ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& items, bool store,
+                              const ImportProgress& progress)
 {
-    TImportCounts counts;
-    TTreeUpdate update(VT);
-    TDuplicateIndex duplicates;
+    ImportCounts counts;
+    TreeUpdate update(VT);
+    DuplicateIndex duplicates;
     VT->Reserve(items.Count());
 
     // Entries still to place, each with its target and whether that target is new: a new
@@ -130,33 +130,33 @@ TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTre
     struct TStep
     {
         int Item;
-        TVirtualNode* Target;
+        TreeNode* Target;
         bool NewTarget;
     };
     std::vector<TStep> stack;
-    auto pushChildren = [&](const std::vector<int>& children, TVirtualNode* target, bool newTarget) {
+    auto pushChildren = [&](const std::vector<int>& children, TreeNode* target, bool newTarget) {
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back({*it, target, newTarget});
     };
     pushChildren(items.TopLevel(), parent, false);
-    std::vector<TVirtualNode*> newSubtrees;
-    std::vector<TVirtualNode*> toExpand;
+    std::vector<TreeNode*> newSubtrees;
+    std::vector<TreeNode*> toExpand;
     int done = 0;
     while (!stack.empty()) {
         if (progress && ++done % 4096 == 0)
             progress(done, items.Count());
         const TStep step = stack.back();
         stack.pop_back();
-        TImportTree::TItem& entry = items.Item(step.Item);
+        ImportTree::TItem& entry = items.Item(step.Item);
         if (entry.Merged) {
             pushChildren(entry.Children, step.Target, step.NewTarget);
             continue;
         }
         if (!entry.Record)
             continue;
-        TVirtualNode* added = nullptr;
+        TreeNode* added = nullptr;
         if (entry.Record->Folder()) {
-            TVirtualNode* folder = duplicates.Folder(step.Target, entry.Record->Name());
+            TreeNode* folder = duplicates.Folder(step.Target, entry.Record->Name());
             if (!folder) {
                 folder = added = AddNodeToVT(VT, step.Target, entry.Record.release());
                 duplicates.AddFolder(step.Target, folder);
@@ -178,7 +178,7 @@ TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTre
         if (added && !step.NewTarget)
             newSubtrees.push_back(added);
     }
-    for (TVirtualNode* folder : toExpand)
+    for (TreeNode* folder : toExpand)
         VT->SetExpanded(folder, true);
     if (store && oPinvault && oPinvault->Tree() == VT)
         storeSubtrees(VT, newSubtrees, counts);
@@ -186,7 +186,7 @@ TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTre
     return counts;
 }
 
-QString ImportNotice(const TImportCounts& counts)
+QString ImportNotice(const ImportCounts& counts)
 {
     if (counts.MergedFolders == 0)
         return {};

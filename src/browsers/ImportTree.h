@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-class TMBookmarks;
-class TVirtualTree;
-struct TVirtualNode;
+class BookmarkRecord;
+class CategoryTree;
+struct TreeNode;
 
 // What a browser's store holds, read into memory before any of it reaches the category
 // tree: readers fill it, one placer merges it into the tree the same way for every format.
@@ -19,12 +19,12 @@ struct TVirtualNode;
 // open in a tree and every later walk would pay for.
 inline constexpr int MaxImportDepth = 256;
 
-class TImportTree
+class ImportTree
 {
 public:
     struct TItem
     {
-        std::unique_ptr<TMBookmarks> Record;
+        std::unique_ptr<BookmarkRecord> Record;
         int Parent = -1;
         std::vector<int> Children;
         bool Expand = false; // the folder opens in the tree once placed
@@ -34,14 +34,14 @@ public:
         bool Merged = false;
     };
 
-    TImportTree();
-    ~TImportTree();
-    TImportTree(const TImportTree&) = delete;
-    TImportTree& operator=(const TImportTree&) = delete;
+    ImportTree();
+    ~ImportTree();
+    ImportTree(const ImportTree&) = delete;
+    ImportTree& operator=(const ImportTree&) = delete;
 
     // Adds a folder or bookmark record as the last child of `parent` (-1: the top level)
     // and returns its index.
-    int Add(int parent, std::unique_ptr<TMBookmarks> record, bool expand = false);
+    int Add(int parent, std::unique_ptr<BookmarkRecord> record, bool expand = false);
     const TItem& Item(int index) const { return fItems[size_t(index)]; }
     TItem& Item(int index) { return fItems[size_t(index)]; }
     const std::vector<int>& TopLevel() const { return fTopLevel; }
@@ -52,14 +52,14 @@ public:
 private:
     // Records are made while the tree is filled: their favicon names come from one
     // listing of the favicon folder.
-    std::unique_ptr<class TFaviconFolderSnapshot> fFavicons;
+    std::unique_ptr<class FaviconFolderSnapshot> fFavicons;
     std::deque<TItem> fItems; // grows without moving what it holds
     std::vector<int> fTopLevel;
     int fMergedFolders = 0;
 };
 
 // What reading or importing a store did.
-struct TImportCounts
+struct ImportCounts
 {
     int Folders = 0;
     int Bookmarks = 0;
@@ -71,22 +71,22 @@ struct TImportCounts
 
 // What reading a browser's store did; `Error` says why it could not be read (what was read
 // before the failure stays placed).
-struct TImportResult : TImportCounts
+struct ImportResult : ImportCounts
 {
     QString Error;
 };
 
 // What an import that succeeded should still tell: folders nested too deep; empty when
 // there is nothing to tell.
-QString ImportNotice(const TImportCounts& counts);
+QString ImportNotice(const ImportCounts& counts);
 
 // Hears now and then how many of the store's entries are done.
-using TImportProgress = std::function<void(int done, int total)>;
+using ImportProgress = std::function<void(int done, int total)>;
 
 // Moves the records of `items` below `parent`. A folder merges with a child folder of the
 // same name (any letter case); a bookmark whose link its folder already has (any letter
 // case) is skipped. Records are taken from `items` as they are placed. With `store`, the
 // new subtrees are written to the collection file (the tree must be the collection's);
 // those that cannot be written leave the tree again and count as failed.
-TImportCounts PlaceImportTree(TVirtualTree* VT, TVirtualNode* parent, TImportTree& items, bool store,
-                              const TImportProgress& progress = {});
+ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& items, bool store,
+                              const ImportProgress& progress = {});

@@ -42,16 +42,16 @@ bool keywordEndsName(const QString& lower, TKeywords keywords)
 }
 
 // The walk's view of one pattern: the store name compiled once per walk, on its thread.
-struct TMatcher
+struct Matcher
 {
     TKeywords Keywords;
     QRegularExpression StoreName;
 };
 
-std::vector<TMatcher> matchersOf(const QList<TPortableSearchPattern>& patterns)
+std::vector<Matcher> matchersOf(const QList<PortableSearchPattern>& patterns)
 {
-    std::vector<TMatcher> matchers;
-    for (const TPortableSearchPattern& pattern : patterns)
+    std::vector<Matcher> matchers;
+    for (const PortableSearchPattern& pattern : patterns)
         matchers.push_back(
             {pattern.Keywords,
              QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern.FileMask),
@@ -59,8 +59,8 @@ std::vector<TMatcher> matchersOf(const QList<TPortableSearchPattern>& patterns)
     return matchers;
 }
 
-void matchFile(const QFileInfo& file, bool belowSearched, const std::vector<TMatcher>& matchers,
-               QList<TPortableCandidates>& found)
+void matchFile(const QFileInfo& file, bool belowSearched, const std::vector<Matcher>& matchers,
+               QList<PortableCandidates>& found)
 {
     const QString path = file.filePath();
     for (size_t i = 0; i < matchers.size(); ++i) {
@@ -72,7 +72,7 @@ void matchFile(const QFileInfo& file, bool belowSearched, const std::vector<TMat
     }
 }
 
-TBrowserParent* browserObject(int iID)
+BrowserObject* browserObject(int iID)
 {
     return oBrowserID ? oBrowserID->GetObject(iID) : nullptr;
 }
@@ -112,41 +112,41 @@ TKeywords BrowserKeywords(int id)
     }
 }
 
-const TPortableCandidates* TPortableSearchResult::Of(int id) const
+const PortableCandidates* PortableSearchResult::Of(int id) const
 {
-    for (const TPortableCandidates& candidates : Browsers)
+    for (const PortableCandidates& candidates : Browsers)
         if (candidates.ID == id)
             return &candidates;
     return nullptr;
 }
 
-QList<TPortableSearchPattern> PortableSearchPatterns()
+QList<PortableSearchPattern> PortableSearchPatterns()
 {
-    QList<TPortableSearchPattern> patterns;
+    QList<PortableSearchPattern> patterns;
     if (!oBrowserID)
         return patterns;
     for (int id = 1; id < oBrowserID->Count(); ++id)
-        if (const TBrowserParent* browser = oBrowserID->GetObject(id))
+        if (const BrowserObject* browser = oBrowserID->GetObject(id))
             patterns.append({id, BrowserKeywords(id), browser->Bookmarks().FileMask()});
     return patterns;
 }
 
-TPortableSearchResult SearchPortableFolder(const QString& directory,
-                                           const QList<TPortableSearchPattern>& patterns,
+PortableSearchResult SearchPortableFolder(const QString& directory,
+                                           const QList<PortableSearchPattern>& patterns,
                                            const std::atomic<bool>& cancel,
                                            const std::function<void(int folders)>& progress)
 {
-    TPortableSearchResult result;
-    for (const TPortableSearchPattern& pattern : patterns)
+    PortableSearchResult result;
+    for (const PortableSearchPattern& pattern : patterns)
         result.Browsers.append({pattern.ID, {}, {}});
-    const std::vector<TMatcher> matchers = matchersOf(patterns);
+    const std::vector<Matcher> matchers = matchersOf(patterns);
 
-    struct TPending
+    struct Pending
     {
         QString Path;
         bool Below; // false for the searched folder itself
     };
-    std::vector<TPending> pending{{directory, false}};
+    std::vector<Pending> pending{{directory, false}};
     // Real places already walked: a link back up the tree is met again under another
     // name, and must not start the walk over.
     QSet<QString> visited;
@@ -155,7 +155,7 @@ TPortableSearchResult SearchPortableFolder(const QString& directory,
             result.Cancelled = true;
             break;
         }
-        const TPending folder = std::move(pending.back());
+        const Pending folder = std::move(pending.back());
         pending.pop_back();
         const QString real = QFileInfo(folder.Path).canonicalFilePath();
         if (real.isEmpty() || visited.contains(real))
@@ -182,25 +182,25 @@ TPortableSearchResult SearchPortableFolder(const QString& directory,
     return result;
 }
 
-void CreateBrowsersPathList(const TPortableSearchResult& found, int iID)
+void CreateBrowsersPathList(const PortableSearchResult& found, int iID)
 {
-    TBrowserParent* browser = browserObject(iID);
+    BrowserObject* browser = browserObject(iID);
     if (!browser)
         return;
-    QStringList& list = browser->Browser().Portable().BrowsersList();
+    QStringList& list = browser->browser().Portable().BrowsersList();
     list.clear();
-    if (const TPortableCandidates* candidates = found.Of(iID))
+    if (const PortableCandidates* candidates = found.Of(iID))
         list = candidates->Executables;
 }
 
-void CreateBookmarksPathList(const TPortableSearchResult& found, int iID)
+void CreateBookmarksPathList(const PortableSearchResult& found, int iID)
 {
-    TBrowserParent* browser = browserObject(iID);
+    BrowserObject* browser = browserObject(iID);
     if (!browser)
         return;
     QStringList& list = browser->Bookmarks().Portable().BookmarksList();
     list.clear();
-    const TPortableCandidates* candidates = found.Of(iID);
+    const PortableCandidates* candidates = found.Of(iID);
     if (!candidates)
         return;
     const bool favoritesFolders = iID == oBrowserID->IExplorer();
@@ -219,8 +219,8 @@ void CreateBookmarksPathList(const TPortableSearchResult& found, int iID)
 
 int PortableCandidateCount(int iID)
 {
-    const TBrowserParent* browser = browserObject(iID);
-    return browser ? int(browser->Browser().Portable().BrowsersList().size() +
+    const BrowserObject* browser = browserObject(iID);
+    return browser ? int(browser->browser().Portable().BrowsersList().size() +
                          browser->Bookmarks().Portable().BookmarksList().size())
                    : 0;
 }

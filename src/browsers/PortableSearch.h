@@ -32,7 +32,7 @@ bool IsBrowserCandidate(TKeywords str, const QString& path);
 TKeywords BrowserKeywords(int id);
 
 // What the walk looks for on behalf of one browser.
-struct TPortableSearchPattern
+struct PortableSearchPattern
 {
     int ID = 0;
     TKeywords Keywords;
@@ -41,31 +41,31 @@ struct TPortableSearchPattern
 
 // What the walk found for one browser, in walk order: executables in the folders below
 // the searched one, store files in it and below it.
-struct TPortableCandidates
+struct PortableCandidates
 {
     int ID = 0;
     QStringList Executables;
     QStringList Stores;
 };
 
-struct TPortableSearchResult
+struct PortableSearchResult
 {
-    QList<TPortableCandidates> Browsers;
+    QList<PortableCandidates> Browsers;
     int Folders = 0;        // folders visited
     bool Cancelled = false; // the walk stopped early; what it holds is incomplete
     // The candidates of browser `id`, or null when the walk had no pattern for it.
-    const TPortableCandidates* Of(int id) const;
+    const PortableCandidates* Of(int id) const;
 };
 
 // The patterns of the browser objects of ids 1 to Count - 1 that exist. Main thread.
-QList<TPortableSearchPattern> PortableSearchPatterns();
+QList<PortableSearchPattern> PortableSearchPatterns();
 
 // Walks `directory` and all folders below it, each once (links that lead back into the
 // walk are not followed again), a folder's entries in name order. A folder that cannot be
 // read is passed over. `progress` gets the number of folders visited so far; `cancel` is
 // looked at before each folder. Safe on any thread.
-TPortableSearchResult SearchPortableFolder(const QString& directory,
-                                           const QList<TPortableSearchPattern>& patterns,
+PortableSearchResult SearchPortableFolder(const QString& directory,
+                                           const QList<PortableSearchPattern>& patterns,
                                            const std::atomic<bool>& cancel,
                                            const std::function<void(int folders)>& progress = {});
 
@@ -73,7 +73,7 @@ TPortableSearchResult SearchPortableFolder(const QString& directory,
 // duplicates kept; the stores without duplicates (letter case ignored) or, for Internet
 // Explorer, the folders of its shortcut files, a folder replacing its sub-folders found
 // before it. Main thread.
-void CreateBrowsersPathList(const TPortableSearchResult& found, int iID);
-void CreateBookmarksPathList(const TPortableSearchResult& found, int iID);
+void CreateBrowsersPathList(const PortableSearchResult& found, int iID);
+void CreateBookmarksPathList(const PortableSearchResult& found, int iID);
 // The number of executable and store candidates browser `iID` has (0 without object).
 int PortableCandidateCount(int iID);

@@ -1,16 +1,16 @@
 #include "browsers/StoreImport.h"
 
-#include "browsers/Chrome.h"
+#include "browsers/ChromeBrowser.h"
 #include "browsers/ChromiumBookmarkFile.h"
 #include "browsers/FirefoxStore.h"
 #include "browsers/HTML.h"
-#include "browsers/InternetExplorer.h"
+#include "browsers/InternetExplorerBrowser.h"
 #include "common/TextCodec.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
 #include "store/LegacyBookmarkFile.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,36 +32,36 @@ bool looksLikeNetscapeList(const QByteArray& start)
            lower.contains("<h3") || lower.contains("<a href");
 }
 
-TImportResult fromHtml(const THtmlImportResult& html, const QString& path)
+ImportResult fromHtml(const HtmlImportResult& html, const QString& path)
 {
-    TImportResult result;
-    static_cast<TImportCounts&>(result) = html;
+    ImportResult result;
+    static_cast<ImportCounts&>(result) = html;
     result.Error = HtmlImportProblem(html, path);
     return result;
 }
 
 } // namespace
 
-TStoreFormat DetectStoreFormat(const QString& path)
+StoreFormat DetectStoreFormat(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return TStoreFormat::UrlFolder;
+        return StoreFormat::UrlFolder;
     if (!info.isFile())
-        return TStoreFormat::Unknown;
+        return StoreFormat::Unknown;
     QByteArray start = head(path);
     if (start.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return IsFirefoxPlaces(path) ? TStoreFormat::FirefoxPlaces : TStoreFormat::Unknown;
+        return IsFirefoxPlaces(path) ? StoreFormat::FirefoxPlaces : StoreFormat::Unknown;
     const QString suffix = info.suffix().toLower();
     const bool namedLegacy = suffix == QLatin1String("pvpb") || suffix == QLatin1String("txt");
     if (LooksLikeLegacyBookmarkText(DecodeTextFile(start), namedLegacy))
-        return TStoreFormat::LegacyText;
+        return StoreFormat::LegacyText;
     // The JSON reader's own test, which knows every encoding it reads.
-    if (TChromiumBookmarkFile::StartsLikeObject(start))
-        return IsChromiumBookmarks(path) ? TStoreFormat::ChromiumJson : TStoreFormat::Unknown;
+    if (ChromiumBookmarkFile::StartsLikeObject(start))
+        return IsChromiumBookmarks(path) ? StoreFormat::ChromiumJson : StoreFormat::Unknown;
     if (start.startsWith("\xEF\xBB\xBF"))
         start.remove(0, 3);
-    return looksLikeNetscapeList(start) ? TStoreFormat::Html : TStoreFormat::Unknown;
+    return looksLikeNetscapeList(start) ? StoreFormat::Html : StoreFormat::Unknown;
 }
 
 QString ImportFolderName(const QString& path)
@@ -72,37 +72,37 @@ QString ImportFolderName(const QString& path)
     return info.completeBaseName();
 }
 
-TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& path, TStoreFormat format,
-                        int iID, const TImportProgress& progress)
+ImportResult LoadStore(CategoryTree* VT, TreeNode* node, const QString& path, StoreFormat format,
+                        int iID, const ImportProgress& progress)
 {
     switch (format) {
-    case TStoreFormat::Html:
+    case StoreFormat::Html:
         return fromHtml(LoadHTML(VT, node, path, iID, progress), path);
-    case TStoreFormat::FirefoxPlaces:
+    case StoreFormat::FirefoxPlaces:
         // A copy directly in the backup folder: the file may be one a running Firefox holds.
         return LoadFirefoxStore(VT, node, path, QString(), iID, progress);
-    case TStoreFormat::ChromiumJson:
+    case StoreFormat::ChromiumJson:
         return LoadJSONBookmarks(VT, node, path, iID, progress);
-    case TStoreFormat::UrlFolder:
+    case StoreFormat::UrlFolder:
         return LoadIEDir(VT, path, node, iID, progress);
-    case TStoreFormat::LegacyText:
+    case StoreFormat::LegacyText:
         return LoadPVBookmarks(VT, node, path, iID);
-    case TStoreFormat::Unknown:
+    case StoreFormat::Unknown:
         break;
     }
-    TImportResult result;
+    ImportResult result;
     result.Error = QStringLiteral("\"%1\" holds no bookmarks this program can read.").arg(path);
     return result;
 }
 
-bool ImportIntoCollectionFolder(TVirtualTree* tree, const QString& folderName,
-                                const std::function<void(TVirtualNode* target)>& load, bool& folderMade)
+bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
+                                const std::function<void(TreeNode* target)>& load, bool& folderMade)
 {
-    TVirtualNode* root = oPinvault->RootNode();
+    TreeNode* root = oPinvault->RootNode();
     {
-        TPinvaultUpdate transaction(oPinvault);
+        CollectionUpdate transaction(oPinvault);
         const int before = root->ChildCount();
-        TVirtualNode* target = CreateFolderForImport(tree, folderName, root, true, true, false, 0);
+        TreeNode* target = CreateFolderForImport(tree, folderName, root, true, true, false, 0);
         if (!target)
             return false;
         folderMade = root->ChildCount() > before;
@@ -112,12 +112,12 @@ bool ImportIntoCollectionFolder(TVirtualTree* tree, const QString& folderName,
     return true;
 }
 
-TImportResult ImportStoreIntoCollection(TVirtualTree* tree, const QString& path, TStoreFormat format,
-                                        const QString& folderName, const TImportProgress& progress)
+ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, StoreFormat format,
+                                        const QString& folderName, const ImportProgress& progress)
 {
-    TImportResult result;
+    ImportResult result;
     bool made = false;
-    const auto load = [&](TVirtualNode* target) {
+    const auto load = [&](TreeNode* target) {
         result = LoadStore(tree, target, path, format, 0, progress);
     };
     if (!ImportIntoCollectionFolder(tree, folderName, load, made)) {

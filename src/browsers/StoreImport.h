@@ -6,10 +6,10 @@
 
 #include <functional>
 
-class TVirtualTree;
+class CategoryTree;
 
 // The kinds of bookmark stores the program imports, told apart by their content.
-enum class TStoreFormat
+enum class StoreFormat
 {
     Unknown,
     Html,          // a Netscape bookmark file
@@ -22,7 +22,7 @@ enum class TStoreFormat
 // What `path` holds, judged by its content, not its name; only the program's own text
 // file of earlier versions may also be known by its name (".pvpb", ".txt") and its entry
 // lines when it lacks its header.
-TStoreFormat DetectStoreFormat(const QString& path);
+StoreFormat DetectStoreFormat(const QString& path);
 
 // The name of the folder an import of `path` goes into: a folder's own name, a file's
 // name without its extension.
@@ -30,19 +30,19 @@ QString ImportFolderName(const QString& path);
 
 // Reads the store `path` of `format` below `node` of `VT` with `iID` as the browser id of
 // the new records (0: the collection's own, stored in its file).
-TImportResult LoadStore(TVirtualTree* VT, TVirtualNode* node, const QString& path, TStoreFormat format,
-                        int iID, const TImportProgress& progress = {});
+ImportResult LoadStore(CategoryTree* VT, TreeNode* node, const QString& path, StoreFormat format,
+                        int iID, const ImportProgress& progress = {});
 
 // The frame of every import into the collection: in one transaction of the collection,
 // `load` fills the folder `folderName` below the collection root (an existing child of that
 // name is reused, a new one is bold and stored at once); the links are counted afterwards.
 // False, without calling `load`, when the folder could not be stored; `folderMade` tells
 // whether the folder is new.
-bool ImportIntoCollectionFolder(TVirtualTree* tree, const QString& folderName,
-                                const std::function<void(TVirtualNode* target)>& load, bool& folderMade);
+bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
+                                const std::function<void(TreeNode* target)>& load, bool& folderMade);
 
 // The import commands: the store `path` into the folder `folderName` below the collection
 // root (an existing child of that name is reused, a new one is bold), in one transaction
 // of the collection. The counts include the import folder when it was made.
-TImportResult ImportStoreIntoCollection(TVirtualTree* tree, const QString& path, TStoreFormat format,
-                                        const QString& folderName, const TImportProgress& progress = {});
+ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, StoreFormat format,
+                                        const QString& folderName, const ImportProgress& progress = {});

@@ -24,41 +24,41 @@ qint64 FloorDiv(qint64 a, qint64 b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-std::function<TDateTime()>& NowSource()
+std::function<DateTime()>& NowSource()
 {
-    static std::function<TDateTime()> source;
+    static std::function<DateTime()> source;
     return source;
 }
 
 // A UTC instant (milliseconds since 1970) as a local value.
-TDateTime UtcMSecsToDateTime(qint64 utcMSecs)
+DateTime UtcMSecsToDateTime(qint64 utcMSecs)
 {
-    const qint64 local = utcMSecs + qint64(TLocalZone::OffsetAtUtc(FloorDiv(utcMSecs, 1000))) * 1000;
+    const qint64 local = utcMSecs + qint64(LocalZone::OffsetAtUtc(FloorDiv(utcMSecs, 1000))) * 1000;
     return MSecsToDateTime(local + qint64(UnixDateDelta) * MSecsPerDay);
 }
 
 } // namespace
 
-TDateTime Now()
+DateTime Now()
 {
     if (const auto& source = NowSource())
         return source();
     return UtcMSecsToDateTime(QDateTime::currentMSecsSinceEpoch());
 }
 
-void SetNowSource(std::function<TDateTime()> source)
+void SetNowSource(std::function<DateTime()> source)
 {
     NowSource() = std::move(source);
 }
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
+DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
     const qint64 days = Origin().daysTo(QDate(year, month, day));
     const qint64 time = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
     return MSecsToDateTime(days * MSecsPerDay + time);
 }
 
-TDateTime QDateTimeToDateTime(const QDateTime& value)
+DateTime QDateTimeToDateTime(const QDateTime& value)
 {
     if (!value.isValid())
         return 0.0;
@@ -68,17 +68,17 @@ TDateTime QDateTimeToDateTime(const QDateTime& value)
     return MSecsToDateTime(days * MSecsPerDay + value.time().msecsSinceStartOfDay());
 }
 
-QDateTime DateTimeToQDateTime(TDateTime value)
+QDateTime DateTimeToQDateTime(DateTime value)
 {
     const qint64 msecs = DateTimeToMSecs(value);
     const qint64 days = FloorDiv(msecs, MSecsPerDay);
     const int time = int(msecs - days * MSecsPerDay);
-    const int offset = TLocalZone::OffsetForLocal(FloorDiv(msecs, 1000) - qint64(UnixDateDelta) * 86400);
+    const int offset = LocalZone::OffsetForLocal(FloorDiv(msecs, 1000) - qint64(UnixDateDelta) * 86400);
     return QDateTime(Origin().addDays(days), QTime::fromMSecsSinceStartOfDay(time), Qt::OffsetFromUTC,
                      offset);
 }
 
-qint64 DateTimeToMSecs(TDateTime value)
+qint64 DateTimeToMSecs(DateTime value)
 {
     if (std::isnan(value))
         value = 0.0;
@@ -88,7 +88,7 @@ qint64 DateTimeToMSecs(TDateTime value)
     return qint64(days) * MSecsPerDay + std::llround(fraction * MSecsPerDay);
 }
 
-TDateTime MSecsToDateTime(qint64 msecs)
+DateTime MSecsToDateTime(qint64 msecs)
 {
     const qint64 days = FloorDiv(msecs, MSecsPerDay);
     const double fraction = double(msecs - days * MSecsPerDay) / MSecsPerDay;
@@ -97,13 +97,13 @@ TDateTime MSecsToDateTime(qint64 msecs)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-qint64 DateTimeToSeconds1970(TDateTime value)
+qint64 DateTimeToSeconds1970(DateTime value)
 {
     const qint64 msecs = DateTimeToMSecs(value) - qint64(UnixDateDelta) * MSecsPerDay;
     return msecs / 1000; // C++ division truncates toward zero, as the format wants
 }
 
-TDateTime Seconds1970ToDateTime(qint64 seconds)
+DateTime Seconds1970ToDateTime(qint64 seconds)
 {
     // Keep the multiplication inside 64 bits for any stored value.
     constexpr qint64 Limit = qint64(1) << 50;
@@ -111,7 +111,7 @@ TDateTime Seconds1970ToDateTime(qint64 seconds)
     return MSecsToDateTime(qint64(UnixDateDelta) * MSecsPerDay + seconds * 1000);
 }
 
-std::array<char, 19> DateTimeToISOText(TDateTime value)
+std::array<char, 19> DateTimeToISOText(DateTime value)
 {
     const qint64 msecs = DateTimeToMSecs(value);
     const qint64 days = FloorDiv(msecs, MSecsPerDay);

@@ -17,7 +17,7 @@ QString TagFolder;
 QString SkinFolder;
 
 bool UseRelativePath = false;
-QString ProgramDirectoryRelativ;
+QString ProgramDirectoryRelative;
 QString FullPathToRelativePathParent;
 
 bool CLOSETOTRAY = false;
@@ -41,8 +41,8 @@ void InitProgramFolders(const QString& programDirectory, const QString& programF
     ProgramDirectory = withDelimiter(QDir::cleanPath(QFileInfo(programDirectory).absoluteFilePath()));
     ProgramFileName =
         programFileName.isEmpty() ? ProgramDirectory + QStringLiteral("Pinvault") : programFileName;
-    DriveName = TDrives::DriveOfPath(ProgramDirectory);
-    DrivesType = TDrives::DriveType(DriveName);
+    DriveName = Drives::DriveOfPath(ProgramDirectory);
+    DrivesType = Drives::DriveType(DriveName);
     BackupFolder = ProgramDirectory + QStringLiteral("BACKUP/");
     QDir().mkpath(BackupFolder);
     ProgramOptions = ProgramDirectory + QStringLiteral("settings.ini");

@@ -16,7 +16,7 @@ extern QString TagFolder;        // ProgramDirectory + "Tag/"
 extern QString SkinFolder;       // ProgramDirectory + "Skin/"
 
 extern bool UseRelativePath;
-extern QString ProgramDirectoryRelativ;
+extern QString ProgramDirectoryRelative;
 extern QString FullPathToRelativePathParent;
 
 extern bool CLOSETOTRAY;

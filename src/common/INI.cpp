@@ -107,9 +107,9 @@ int findKey(const Document& doc, std::pair<int, int> range, const QString& key)
 
 } // namespace
 
-TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {}
+IniFile::IniFile(const QString& fileName) : fFileName(fileName) {}
 
-QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const Document doc = load(fFileName);
     const auto range = findSection(doc, section);
@@ -119,7 +119,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return k < 0 ? def : doc.lines[k].value;
 }
 
-int TIniFile::ParseInteger(const QString& text, bool* ok)
+int IniFile::ParseInteger(const QString& text, bool* ok)
 {
     QString t = text.trimmed();
     bool negative = false;
@@ -150,19 +150,19 @@ int TIniFile::ParseInteger(const QString& text, bool* ok)
     return static_cast<int>(static_cast<quint32>(signedValue));
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
     bool ok = false;
     const int v = ParseInteger(ReadString(section, key, QString()), &ok);
     return ok ? v : def;
 }
 
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const
 {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     Document doc = load(fFileName);
     const Line keyLine{key + '=' + value, {}, key, value};
@@ -186,29 +186,29 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     return save(fFileName, doc);
 }
 
-bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+bool IniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     return WriteString(section, key, QString::number(value));
 }
 
-bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+bool IniFile::WriteBool(const QString& section, const QString& key, bool value)
 {
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::SectionExists(const QString& section) const
+bool IniFile::SectionExists(const QString& section) const
 {
     return findSection(load(fFileName), section).first >= 0;
 }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
+bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
     const Document doc = load(fFileName);
     const auto range = findSection(doc, section);
     return range.first >= 0 && findKey(doc, range, key) >= 0;
 }
 
-QStringList TIniFile::ReadSections() const
+QStringList IniFile::ReadSections() const
 {
     QStringList names;
     for (const Line& l : load(fFileName).lines)
@@ -217,7 +217,7 @@ QStringList TIniFile::ReadSections() const
     return names;
 }
 
-QStringList TIniFile::ReadSection(const QString& section) const
+QStringList IniFile::ReadSection(const QString& section) const
 {
     QStringList keys;
     for (const auto& kv : ReadSectionValues(section))
@@ -225,7 +225,7 @@ QStringList TIniFile::ReadSection(const QString& section) const
     return keys;
 }
 
-QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& section) const
+QList<QPair<QString, QString>> IniFile::ReadSectionValues(const QString& section) const
 {
     QList<QPair<QString, QString>> values;
     const Document doc = load(fFileName);
@@ -236,7 +236,7 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
     return values;
 }
 
-bool TIniFile::EraseSection(const QString& section)
+bool IniFile::EraseSection(const QString& section)
 {
     Document doc = load(fFileName);
     const auto range = findSection(doc, section);
@@ -246,7 +246,7 @@ bool TIniFile::EraseSection(const QString& section)
     return save(fFileName, doc);
 }
 
-bool TIniFile::DeleteKey(const QString& section, const QString& key)
+bool IniFile::DeleteKey(const QString& section, const QString& key)
 {
     Document doc = load(fFileName);
     const auto range = findSection(doc, section);

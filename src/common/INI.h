@@ -8,10 +8,10 @@
 // opens the file, every write reaches the disk at once) and a missing key yields the
 // caller's default. A write goes to a temporary file that then replaces the original,
 // so a program that dies mid-write never leaves a truncated file behind.
-class TIniFile
+class IniFile
 {
 public:
-    explicit TIniFile(const QString& fileName);
+    explicit IniFile(const QString& fileName);
 
     const QString& FileName() const { return fFileName; }
 

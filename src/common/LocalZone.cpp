@@ -17,7 +17,7 @@ constexpr qint64 SecondsPerDay = 86400;
 
 } // namespace
 
-int TLocalZone::OffsetAtUtc(qint64 utcSeconds)
+int LocalZone::OffsetAtUtc(qint64 utcSeconds)
 {
     loadZoneOnce();
     const time_t t = time_t(utcSeconds);
@@ -27,7 +27,7 @@ int TLocalZone::OffsetAtUtc(qint64 utcSeconds)
     return int(fields.tm_gmtoff);
 }
 
-int TLocalZone::OffsetForLocal(qint64 localSeconds)
+int LocalZone::OffsetForLocal(qint64 localSeconds)
 {
     // The offsets around the reading; no zone changes its offset twice within two days.
     const int before = OffsetAtUtc(localSeconds - 2 * SecondsPerDay);

@@ -7,7 +7,7 @@
 // transitions in memory. Conversions that go through mktime() or localtime() instead
 // make it check the zone file again on every call: a stat() of /etc/localtime per date,
 // which dominated listing a large collection.
-class TLocalZone
+class LocalZone
 {
 public:
     // Seconds ahead of UTC at the instant `utcSeconds` (seconds since 1970-01-01 UTC).

@@ -6,7 +6,7 @@ namespace {
 
 // Used before any window exists (and by command-line tools): answers like a user who
 // cancels, and prints notices, so that nothing blocks without a window.
-class TConsolePrompt final : public TUserPrompt
+class ConsolePrompt final : public UserPrompt
 {
 public:
     bool Question(const QString&) override { return false; }
@@ -17,29 +17,29 @@ public:
     QString GetSaveFileName(const QString&, const QString&) override { return {}; }
 };
 
-TConsolePrompt consolePrompt;
-TUserPrompt* current = &consolePrompt;
+ConsolePrompt consolePrompt;
+UserPrompt* current = &consolePrompt;
 
 } // namespace
 
-QString TUserPrompt::GetExistingDirectory(const QString&, const QString&)
+QString UserPrompt::GetExistingDirectory(const QString&, const QString&)
 {
     return QString();
 }
 
-bool TUserPrompt::InputPassword(const QString&, QString&)
+bool UserPrompt::InputPassword(const QString&, QString&)
 {
     return false;
 }
 
-TUserPrompt* Prompt()
+UserPrompt* Prompt()
 {
     return current;
 }
 
-TUserPrompt* SetPrompt(TUserPrompt* prompt)
+UserPrompt* SetPrompt(UserPrompt* prompt)
 {
-    TUserPrompt* previous = current;
+    UserPrompt* previous = current;
     current = prompt ? prompt : &consolePrompt;
     return previous;
 }

@@ -6,7 +6,7 @@
 // Every question, notice and file dialog the program shows goes through the prompt in
 // force. The window layer installs one made of message boxes and file dialogs; tests
 // install a scripted stand-in. Core code asks through it without knowing widgets.
-class TUserPrompt
+class UserPrompt
 {
 public:
     enum Answer
@@ -16,7 +16,7 @@ public:
         Cancel
     };
 
-    virtual ~TUserPrompt() = default;
+    virtual ~UserPrompt() = default;
 
     // Yes/No confirmation; true for Yes.
     virtual bool Question(const QString& text) = 0;
@@ -39,9 +39,9 @@ public:
 };
 
 // The prompt in force; never null once the program or a test has installed one.
-TUserPrompt* Prompt();
+UserPrompt* Prompt();
 // Installs `prompt` (not owned) and returns the previous one.
-TUserPrompt* SetPrompt(TUserPrompt* prompt);
+UserPrompt* SetPrompt(UserPrompt* prompt);
 
 // Shorthands of the program's documented helpers.
 inline bool Question(const QString& text)

@@ -1,28 +1,28 @@
 #include "model/BookmarkList.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <algorithm>
 
-TBookmarkList::TBookmarkList(int columnCount, QObject* parent)
+BookmarkList::BookmarkList(int columnCount, QObject* parent)
     : QObject(parent), fSortDirections(columnCount, sdNone)
 {
 }
 
-TBookmarkList::~TBookmarkList() = default;
+BookmarkList::~BookmarkList() = default;
 
-TMBookmarks* TBookmarkList::Item(int index) const
+BookmarkRecord* BookmarkList::Item(int index) const
 {
-    const TListItem* item = ListItem(index);
+    const ListItem* item = listItem(index);
     return item ? item->Data.get() : nullptr;
 }
 
-TListItem* TBookmarkList::ListItem(int index) const
+ListItem* BookmarkList::listItem(int index) const
 {
     return index >= 0 && index < Count() ? fItems[size_t(index)].get() : nullptr;
 }
 
-void TBookmarkList::resetAhead()
+void BookmarkList::resetAhead()
 {
     if (fUpdateCount > 0 && !fResetPending) {
         fResetPending = true;
@@ -30,10 +30,10 @@ void TBookmarkList::resetAhead()
     }
 }
 
-int TBookmarkList::Add(const TMBookmarks& source, TVirtualNode* node)
+int BookmarkList::Add(const BookmarkRecord& source, TreeNode* node)
 {
-    auto item = std::make_unique<TListItem>();
-    item->Data = std::make_unique<TMBookmarks>();
+    auto item = std::make_unique<ListItem>();
+    item->Data = std::make_unique<BookmarkRecord>();
     item->Data->Assign(source, node);
     item->NodeId = node ? node->Id : 0;
     const int index = Count();
@@ -47,7 +47,7 @@ int TBookmarkList::Add(const TMBookmarks& source, TVirtualNode* node)
     return index;
 }
 
-void TBookmarkList::Delete(int index)
+void BookmarkList::Delete(int index)
 {
     if (index < 0 || index >= Count())
         return;
@@ -67,7 +67,7 @@ void TBookmarkList::Delete(int index)
         Q_EMIT selectionChanged();
 }
 
-void TBookmarkList::DeleteItems(const QList<int>& indexes)
+void BookmarkList::DeleteItems(const QList<int>& indexes)
 {
     std::vector<bool> doomed(fItems.size(), false);
     bool any = false;
@@ -78,7 +78,7 @@ void TBookmarkList::DeleteItems(const QList<int>& indexes)
         }
     if (!any)
         return;
-    TListUpdate update(this);
+    ListUpdate update(this);
     resetAhead();
     bool selectionLost = false;
     int focused = -1;
@@ -98,7 +98,7 @@ void TBookmarkList::DeleteItems(const QList<int>& indexes)
         Q_EMIT selectionChanged();
 }
 
-int TBookmarkList::MoveItems(const QList<int>& indexes, int insertBefore)
+int BookmarkList::MoveItems(const QList<int>& indexes, int insertBefore)
 {
     std::vector<bool> moving(fItems.size(), false);
     for (int index : indexes)
@@ -119,7 +119,7 @@ int TBookmarkList::MoveItems(const QList<int>& indexes, int insertBefore)
     return int(before);
 }
 
-void TBookmarkList::Reorder(const std::vector<int>& order)
+void BookmarkList::Reorder(const std::vector<int>& order)
 {
     if (order.size() != fItems.size())
         return;
@@ -131,9 +131,9 @@ void TBookmarkList::Reorder(const std::vector<int>& order)
             return;
         seen[size_t(from)] = true;
     }
-    TListUpdate update(this);
+    ListUpdate update(this);
     resetAhead();
-    std::vector<std::unique_ptr<TListItem>> items;
+    std::vector<std::unique_ptr<ListItem>> items;
     items.reserve(fItems.size());
     int focused = -1;
     for (int from : order) {
@@ -145,21 +145,21 @@ void TBookmarkList::Reorder(const std::vector<int>& order)
     fFocused = focused;
 }
 
-void TBookmarkList::Clear()
+void BookmarkList::Clear()
 {
     if (fItems.empty())
         return;
-    TListUpdate update(this);
+    ListUpdate update(this);
     resetAhead();
     fItems.clear();
     fFocused = -1;
 }
 
-void TBookmarkList::Move(int from, int to)
+void BookmarkList::Move(int from, int to)
 {
     if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
         return;
-    TListUpdate update(this);
+    ListUpdate update(this);
     resetAhead();
     auto item = std::move(fItems[size_t(from)]);
     fItems.erase(fItems.begin() + from);
@@ -168,7 +168,7 @@ void TBookmarkList::Move(int from, int to)
         fFocused = to;
 }
 
-int TBookmarkList::IndexOfNode(const TVirtualNode* node) const
+int BookmarkList::IndexOfNode(const TreeNode* node) const
 {
     if (!node)
         return -1;
@@ -178,19 +178,19 @@ int TBookmarkList::IndexOfNode(const TVirtualNode* node) const
     return -1;
 }
 
-TVirtualNode* TBookmarkList::Node(int index) const
+TreeNode* BookmarkList::Node(int index) const
 {
-    const TListItem* item = ListItem(index);
+    const ListItem* item = listItem(index);
     return item && fTree && item->NodeId != 0 ? fTree->NodeById(item->NodeId) : nullptr;
 }
 
-void TBookmarkList::InvalidateItem(int index)
+void BookmarkList::InvalidateItem(int index)
 {
     if (index >= 0 && index < Count() && fUpdateCount == 0)
         Q_EMIT itemChanged(index);
 }
 
-void TBookmarkList::SetFocusedIndex(int index)
+void BookmarkList::SetFocusedIndex(int index)
 {
     if (index < -1 || index >= Count())
         index = -1;
@@ -200,16 +200,16 @@ void TBookmarkList::SetFocusedIndex(int index)
     Q_EMIT focusChanged(index);
 }
 
-void TBookmarkList::SetSelected(int index, bool selected)
+void BookmarkList::SetSelected(int index, bool selected)
 {
-    TListItem* item = ListItem(index);
+    ListItem* item = listItem(index);
     if (!item || item->Selected == selected)
         return;
     item->Selected = selected;
     Q_EMIT selectionChanged();
 }
 
-void TBookmarkList::ClearSelection()
+void BookmarkList::ClearSelection()
 {
     bool changed = false;
     for (auto& item : fItems) {
@@ -220,7 +220,7 @@ void TBookmarkList::ClearSelection()
         Q_EMIT selectionChanged();
 }
 
-QList<int> TBookmarkList::SelectedIndexes() const
+QList<int> BookmarkList::SelectedIndexes() const
 {
     QList<int> indexes;
     for (int i = 0; i < Count(); ++i)
@@ -229,12 +229,12 @@ QList<int> TBookmarkList::SelectedIndexes() const
     return indexes;
 }
 
-TBookmarkList::SortDirection TBookmarkList::ColumnSortDirection(int column) const
+BookmarkList::SortDirection BookmarkList::ColumnSortDirection(int column) const
 {
     return column >= 0 && column < fSortDirections.size() ? fSortDirections[column] : sdNone;
 }
 
-void TBookmarkList::SetColumnSortDirection(int column, SortDirection direction)
+void BookmarkList::SetColumnSortDirection(int column, SortDirection direction)
 {
     if (column < 0 || column >= fSortDirections.size() || fSortDirections[column] == direction)
         return;
@@ -242,12 +242,12 @@ void TBookmarkList::SetColumnSortDirection(int column, SortDirection direction)
     Q_EMIT sortDirectionChanged(column);
 }
 
-void TBookmarkList::BeginUpdate()
+void BookmarkList::BeginUpdate()
 {
     ++fUpdateCount;
 }
 
-void TBookmarkList::EndUpdate()
+void BookmarkList::EndUpdate()
 {
     if (fUpdateCount == 0)
         return;

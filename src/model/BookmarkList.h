@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/UpdateGuard.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 
 #include <QObject>
 #include <QVector>
@@ -10,9 +10,9 @@
 #include <vector>
 
 // One item of the bookmark list: an owned copy of a tree record, pointing back at its node.
-struct TListItem
+struct ListItem
 {
-    std::unique_ptr<TMBookmarks> Data;
+    std::unique_ptr<BookmarkRecord> Data;
     // The tree node the copy mirrors, by its stable id: a node may be freed while the item
     // lives, and an id is looked up, never dereferenced.
     quint64 NodeId = 0;
@@ -22,9 +22,9 @@ struct TListItem
 // The bookmark list as a data component: the copies of the records of the selected
 // folder, with selection, focus and a sort direction per column. Views show it through
 // a table model; all calls belong to the main thread.
-class TVirtualTree;
+class CategoryTree;
 
-class TBookmarkList : public QObject
+class BookmarkList : public QObject
 {
     Q_OBJECT
 public:
@@ -35,14 +35,14 @@ public:
         sdDescending = 2
     };
 
-    explicit TBookmarkList(int columnCount, QObject* parent = nullptr);
-    ~TBookmarkList() override;
+    explicit BookmarkList(int columnCount, QObject* parent = nullptr);
+    ~BookmarkList() override;
 
     int Count() const { return int(fItems.size()); }
-    TMBookmarks* Item(int index) const;
-    TListItem* ListItem(int index) const;
+    BookmarkRecord* Item(int index) const;
+    ListItem* listItem(int index) const;
     // Adds a copy of `source` mirroring `node`; returns its index.
-    int Add(const TMBookmarks& source, TVirtualNode* node);
+    int Add(const BookmarkRecord& source, TreeNode* node);
     void Delete(int index);
     // Deletes the items at `indexes` (any order, repeats allowed) in one pass, so that
     // emptying a big selection costs no more than one sweep of the list.
@@ -57,11 +57,11 @@ public:
     // permutation of 0..Count()-1); focus and selection stay with their items.
     void Reorder(const std::vector<int>& order);
     // Index of the item that mirrors `node`, or -1.
-    int IndexOfNode(const TVirtualNode* node) const;
+    int IndexOfNode(const TreeNode* node) const;
     // The tree whose nodes the items mirror.
-    void SetTree(const TVirtualTree* tree) { fTree = tree; }
+    void SetTree(const CategoryTree* tree) { fTree = tree; }
     // The live tree node of an item, or null when the item has none or its node is gone.
-    TVirtualNode* Node(int index) const;
+    TreeNode* Node(int index) const;
     // Tells listeners that the item's copy changed.
     void InvalidateItem(int index);
 
@@ -95,15 +95,15 @@ Q_SIGNALS:
 private:
     void resetAhead();
 
-    std::vector<std::unique_ptr<TListItem>> fItems;
-    const TVirtualTree* fTree = nullptr;
+    std::vector<std::unique_ptr<ListItem>> fItems;
+    const CategoryTree* fTree = nullptr;
     QVector<SortDirection> fSortDirections;
     int fFocused = -1;
     int fUpdateCount = 0;
     bool fResetPending = false;
 };
 
-template <typename Less> void TBookmarkList::Sort(Less less)
+template <typename Less> void BookmarkList::Sort(Less less)
 {
     BeginUpdate();
     resetAhead();
@@ -114,4 +114,4 @@ template <typename Less> void TBookmarkList::Sort(Less less)
 }
 
 // Closes a list's update bracket on every path.
-using TListUpdate = TUpdateGuard<TBookmarkList>;
+using ListUpdate = TUpdateGuard<BookmarkList>;

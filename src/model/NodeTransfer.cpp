@@ -1,7 +1,7 @@
 #include "model/NodeTransfer.h"
 
 #include "common/LinkText.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -15,24 +15,24 @@ constexpr quint32 kPayloadMagic = 0x50564E44; // "PVND"
 // links; pasted or dropped here they are stored the way imports store links.
 QByteArray withTrimmedLinks(const QByteArray& stream)
 {
-    TVirtualTree scratch;
-    const QList<TVirtualNode*> tops = scratch.LoadSubtree(stream, nullptr, TVTNodeAttachMode::amAddChildLast);
-    for (TVirtualNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
-        if (TMBookmarks* record = NodeRecord(n))
+    CategoryTree scratch;
+    const QList<TreeNode*> tops = scratch.LoadSubtree(stream, nullptr, AttachMode::amAddChildLast);
+    for (TreeNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
+        if (BookmarkRecord* record = NodeRecord(n))
             record->SetLink(TrimmedLink(record->Link()));
     return scratch.SaveSubtree(tops);
 }
 
 } // namespace
 
-QByteArray TNodeTransfer::Pack(const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+QByteArray NodeTransfer::Pack(const CategoryTree& tree, const QList<TreeNode*>& nodes)
 {
     // A scratch copy, so the secrets are left out without touching the originals.
-    TVirtualTree scratch;
-    const QList<TVirtualNode*> tops =
-        scratch.LoadSubtree(tree.SaveSubtree(nodes), nullptr, TVTNodeAttachMode::amAddChildLast);
-    for (TVirtualNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
-        if (TMBookmarks* record = NodeRecord(n)) {
+    CategoryTree scratch;
+    const QList<TreeNode*> tops =
+        scratch.LoadSubtree(tree.SaveSubtree(nodes), nullptr, AttachMode::amAddChildLast);
+    for (TreeNode* n = scratch.GetFirst(); n; n = scratch.GetNext(n))
+        if (BookmarkRecord* record = NodeRecord(n)) {
             record->SetLogin(QString());
             record->SetPassword(QString());
             // Being unlocked belongs to one collection in one run, not to the data.
@@ -44,17 +44,17 @@ QByteArray TNodeTransfer::Pack(const TVirtualTree& tree, const QList<TVirtualNod
     return payload;
 }
 
-void TNodeTransfer::Put(QMimeData* data, const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+void NodeTransfer::Put(QMimeData* data, const CategoryTree& tree, const QList<TreeNode*>& nodes)
 {
     data->setData(MimeType(), Pack(tree, nodes));
 }
 
-bool TNodeTransfer::Offers(const QMimeData* data)
+bool NodeTransfer::Offers(const QMimeData* data)
 {
     return data && data->hasFormat(MimeType());
 }
 
-QByteArray TNodeTransfer::Stream(const QByteArray& payload)
+QByteArray NodeTransfer::Stream(const QByteArray& payload)
 {
     QDataStream s(payload);
     quint32 magic = 0, version = 0;
@@ -66,12 +66,12 @@ QByteArray TNodeTransfer::Stream(const QByteArray& payload)
     return s.status() == QDataStream::Ok ? stream : QByteArray();
 }
 
-QList<TVirtualNode*> TNodeTransfer::Insert(const QMimeData* data, TVirtualTree* tree, TVirtualNode* target,
-                                           TVTNodeAttachMode mode)
+QList<TreeNode*> NodeTransfer::Insert(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+                                           AttachMode mode)
 {
     if (!Offers(data))
         return {};
     const QByteArray stream = Stream(data->data(MimeType()));
-    return stream.isEmpty() ? QList<TVirtualNode*>()
+    return stream.isEmpty() ? QList<TreeNode*>()
                             : tree->LoadSubtree(withTrimmedLinks(stream), target, mode);
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 int TotalLinksInCategory = 0;
-TVirtualNode* node_duplicate = nullptr;
+TreeNode* node_duplicate = nullptr;
 std::function<void()> OnTotalLinksCounted;
 
-TVirtualNode* AddNodeToVT(TVirtualTree* tree, TVirtualNode* parent, TMBookmarks* record,
-                          TVTNodeAttachMode mode, bool insert)
+TreeNode* AddNodeToVT(CategoryTree* tree, TreeNode* parent, BookmarkRecord* record,
+                          AttachMode mode, bool insert)
 {
     const bool visible = !record || record->Folder();
     if (insert)
@@ -20,67 +20,67 @@ TVirtualNode* AddNodeToVT(TVirtualTree* tree, TVirtualNode* parent, TMBookmarks*
     return tree->AddChild(parent, record, visible);
 }
 
-bool ParentOfNode(const TVirtualNode* ancestor, const TVirtualNode* node)
+bool ParentOfNode(const TreeNode* ancestor, const TreeNode* node)
 {
-    for (const TVirtualNode* n = node; n; n = n->Parent)
+    for (const TreeNode* n = node; n; n = n->Parent)
         if (n == ancestor)
             return true;
     return false;
 }
 
-TVirtualNode* GetParentOfNode(const TVirtualTree* tree, TVirtualNode* node)
+TreeNode* GetParentOfNode(const CategoryTree* tree, TreeNode* node)
 {
     while (node && node->Parent && node->Parent != tree->RootNode())
         node = node->Parent;
     return node;
 }
 
-bool IsNodeParent(const TVirtualTree* tree, const TVirtualNode* parent, const TVirtualNode* node)
+bool IsNodeParent(const CategoryTree* tree, const TreeNode* parent, const TreeNode* node)
 {
-    for (const TVirtualNode* n = parent ? parent->Parent : nullptr; n && n != tree->RootNode(); n = n->Parent)
+    for (const TreeNode* n = parent ? parent->Parent : nullptr; n && n != tree->RootNode(); n = n->Parent)
         if (n == node)
             return true;
     return false;
 }
 
-bool HasFolderAsChild(const TVirtualNode* node)
+bool HasFolderAsChild(const TreeNode* node)
 {
     // Folders are the visible children; a hidden folder still counts.
     if (!node)
         return false;
-    for (const TVirtualNode* child : node->ChildList())
-        if (const TMBookmarks* r = NodeRecord(child); r && r->Folder())
+    for (const TreeNode* child : node->ChildList())
+        if (const BookmarkRecord* r = NodeRecord(child); r && r->Folder())
             return true;
     return false;
 }
 
-int UrlNumber(const TVirtualNode* node, bool ChildOnly)
+int UrlNumber(const TreeNode* node, bool ChildOnly)
 {
     if (!node)
         return 0;
     return ChildOnly ? node->DirectLinks() : node->SubtreeLinks();
 }
 
-int SubFolderChild(const TVirtualNode* node)
+int SubFolderChild(const TreeNode* node)
 {
     return UrlNumber(node, false);
 }
 
-void TotalLinks(const TVirtualNode* collectionRoot)
+void TotalLinks(const TreeNode* collectionRoot)
 {
     TotalLinksInCategory = UrlNumber(collectionRoot, false);
     if (OnTotalLinksCounted)
         OnTotalLinksCounted();
 }
 
-bool DuplicateNode(const QString& NameOrLink, const TVirtualNode* parent, bool NoDuplicateName)
+bool DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName)
 {
     if (NameOrLink.isEmpty() || !parent)
         return false;
     const QLocale locale;
     const QString wanted = locale.toLower(NameOrLink);
-    for (TVirtualNode* child : parent->ChildList()) {
-        const TMBookmarks* r = NodeRecord(child);
+    for (TreeNode* child : parent->ChildList()) {
+        const BookmarkRecord* r = NodeRecord(child);
         if (!r)
             continue;
         if (NoDuplicateName) {
@@ -96,17 +96,17 @@ bool DuplicateNode(const QString& NameOrLink, const TVirtualNode* parent, bool N
     return false;
 }
 
-void UpdatePopularityOfRootNode(const TVirtualTree*, const TVirtualNode* node)
+void UpdatePopularityOfRootNode(const CategoryTree*, const TreeNode* node)
 {
     if (!node)
         return;
     // A stack of our own: folders may nest deeper than the call stack allows.
-    std::vector<const TVirtualNode*> stack{node};
+    std::vector<const TreeNode*> stack{node};
     while (!stack.empty()) {
-        const TVirtualNode* n = stack.back();
+        const TreeNode* n = stack.back();
         stack.pop_back();
-        for (const TVirtualNode* child : n->ChildList()) {
-            const TMBookmarks* r = NodeRecord(child);
+        for (const TreeNode* child : n->ChildList()) {
+            const BookmarkRecord* r = NodeRecord(child);
             if (r && !r->Folder() && r->Hits() > maxvisitcount) {
                 maxvisitcount = r->Hits();
                 partvisitcount = r->Hits() * 0.01;
@@ -117,20 +117,20 @@ void UpdatePopularityOfRootNode(const TVirtualTree*, const TVirtualNode* node)
     }
 }
 
-void UpdatePopularity(TVirtualTree* tree, const TVirtualNode* node)
+void UpdatePopularity(CategoryTree* tree, const TreeNode* node)
 {
-    TTreeUpdate update(tree);
+    TreeUpdate update(tree);
     UpdatePopularityOfRootNode(tree, node);
 }
 
-QList<TVirtualNode*> TopMostNodes(const TVirtualTree* tree, const QList<TVirtualNode*>& nodes)
+QList<TreeNode*> TopMostNodes(const CategoryTree* tree, const QList<TreeNode*>& nodes)
 {
-    QSet<const TVirtualNode*> chosen(nodes.begin(), nodes.end());
-    QSet<const TVirtualNode*> taken;
-    QList<TVirtualNode*> top;
-    for (TVirtualNode* node : nodes) {
+    QSet<const TreeNode*> chosen(nodes.begin(), nodes.end());
+    QSet<const TreeNode*> taken;
+    QList<TreeNode*> top;
+    for (TreeNode* node : nodes) {
         bool inside = false;
-        for (const TVirtualNode* p = node ? node->Parent : nullptr; p && p != tree->RootNode(); p = p->Parent)
+        for (const TreeNode* p = node ? node->Parent : nullptr; p && p != tree->RootNode(); p = p->Parent)
             if (chosen.contains(p)) {
                 inside = true;
                 break;

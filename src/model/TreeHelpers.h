@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QList>
 #include <QString>
@@ -13,37 +13,37 @@
 // Bookmarks in the whole collection root subtree, as TotalLinks last counted them.
 extern int TotalLinksInCategory;
 // The child DuplicateNode found last.
-extern TVirtualNode* node_duplicate;
+extern TreeNode* node_duplicate;
 // Runs after TotalLinks counted (the tag view re-lists its tags when it is visible).
 extern std::function<void()> OnTotalLinksCounted;
 
 // Adds `record` (ownership passes to the node) as the last child of `parent` when
 // `insert` is false, else next to `parent` with `mode`. A bookmark is added hidden.
-TVirtualNode* AddNodeToVT(TVirtualTree* tree, TVirtualNode* parent, TMBookmarks* record,
-                          TVTNodeAttachMode mode = TVTNodeAttachMode::amAddChildLast, bool insert = false);
+TreeNode* AddNodeToVT(CategoryTree* tree, TreeNode* parent, BookmarkRecord* record,
+                          AttachMode mode = AttachMode::amAddChildLast, bool insert = false);
 // True when `ancestor` is `node` itself or lies on its chain of parents.
-bool ParentOfNode(const TVirtualNode* ancestor, const TVirtualNode* node);
+bool ParentOfNode(const TreeNode* ancestor, const TreeNode* node);
 // The top-level ancestor of `node` (the node itself when it is top level).
-TVirtualNode* GetParentOfNode(const TVirtualTree* tree, TVirtualNode* node);
+TreeNode* GetParentOfNode(const CategoryTree* tree, TreeNode* node);
 // True when `node` is a proper ancestor of `parent`.
-bool IsNodeParent(const TVirtualTree* tree, const TVirtualNode* parent, const TVirtualNode* node);
+bool IsNodeParent(const CategoryTree* tree, const TreeNode* parent, const TreeNode* node);
 // True when a direct child of `node` is a folder.
-bool HasFolderAsChild(const TVirtualNode* node);
+bool HasFolderAsChild(const TreeNode* node);
 // Bookmarks below `node`: its direct ones with `ChildOnly`, else its whole subtree. Both
 // are kept by the tree, so this costs nothing however big the folder is.
-int UrlNumber(const TVirtualNode* node, bool ChildOnly);
-int SubFolderChild(const TVirtualNode* node);
+int UrlNumber(const TreeNode* node, bool ChildOnly);
+int SubFolderChild(const TreeNode* node);
 // Sets TotalLinksInCategory from the collection root's subtree, then runs OnTotalLinksCounted.
-void TotalLinks(const TVirtualNode* collectionRoot);
+void TotalLinks(const TreeNode* collectionRoot);
 // Whether a direct child of `parent` has the name (any kind, `NoDuplicateName`) or the link
 // (bookmarks only) `NameOrLink`, both lower-cased; the match is left in node_duplicate.
-bool DuplicateNode(const QString& NameOrLink, const TVirtualNode* parent, bool NoDuplicateName);
+bool DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName);
 // Raises maxvisitcount and partvisitcount to the most visited bookmark below `node`.
-void UpdatePopularityOfRootNode(const TVirtualTree* tree, const TVirtualNode* node);
-void UpdatePopularity(TVirtualTree* tree, const TVirtualNode* node);
+void UpdatePopularityOfRootNode(const CategoryTree* tree, const TreeNode* node);
+void UpdatePopularity(CategoryTree* tree, const TreeNode* node);
 // The selection without the nodes that lie inside another selected node, in tree order:
 // what a delete, move, copy or drop of a selection works on.
-QList<TVirtualNode*> TopMostNodes(const TVirtualTree* tree, const QList<TVirtualNode*>& nodes);
+QList<TreeNode*> TopMostNodes(const CategoryTree* tree, const QList<TreeNode*>& nodes);
 
 // Height of a folder row in pixels (FONT_SIZE + 12) and of a bookmark row.
 int GetFontSize();

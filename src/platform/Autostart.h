@@ -4,7 +4,7 @@
 
 // Starting the program with the desktop session, through the user's XDG autostart entry
 // <config>/autostart/Pinvault.desktop.
-class TAutostart
+class Autostart
 {
 public:
     // Full name of the autostart entry (XDG_CONFIG_HOME honoured).

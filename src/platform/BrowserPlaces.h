@@ -6,7 +6,7 @@
 // Where the installed browsers of this user keep their things: profile folders, bookmark
 // files and executables. Every function answers from HOME (and XDG_CONFIG_HOME, which the
 // browsers honour) and PATH as they are at the call; an empty string means "not there".
-class TBrowserPlaces
+class BrowserPlaces
 {
 public:
     // Firefox's profile list: ~/.mozilla/firefox/profiles.ini, else the newer

@@ -10,7 +10,7 @@
 //
 // Blob: version byte 0x01, 12-byte nonce, cipher text (as long as the plain text),
 // 16-byte tag; the version byte is authenticated with the rest.
-class TDataProtection
+class DataProtection
 {
 public:
     // The protected form of `plain`, creating the key on first use; an empty result means

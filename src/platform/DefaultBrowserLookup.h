@@ -6,7 +6,7 @@
 
 // The desktop's default web browser: the desktop file the desktop names for it, resolved
 // to an executable with the arguments its Exec line gives (field codes removed).
-class TDefaultBrowserLookup
+class DefaultBrowserLookup
 {
 public:
     struct Command
@@ -18,7 +18,7 @@ public:
 
     // The desktop's default browser, or nothing when the desktop names none or its desktop
     // file or program cannot be found.
-    static std::optional<Command> DefaultBrowser();
+    static std::optional<Command> desktopBrowser();
 
     // The desktop file name (such as "firefox-esr.desktop") from `xdg-settings get
     // default-web-browser`, else `xdg-mime query default x-scheme-handler/http`; empty when

@@ -7,14 +7,14 @@
 
 // One group of a freedesktop.org desktop entry file (.desktop), and the quoting rules of
 // its Exec key. Keys are case-sensitive there, values carry their own escapes and Exec
-// has a quoting level of its own, which is why TIniFile is not used for these files.
+// has a quoting level of its own, which is why IniFile is not used for these files.
 // Other programs' key files of the same shape (Firefox's profiles.ini and application.ini)
 // are read through it too, so the platform layer needs no INI code of the layers above.
-class TDesktopEntry
+class DesktopEntry
 {
 public:
     // Reads `group` of `fileName`; an unreadable file or a missing group gives an empty entry.
-    explicit TDesktopEntry(const QString& fileName, const QString& group = QStringLiteral("Desktop Entry"));
+    explicit DesktopEntry(const QString& fileName, const QString& group = QStringLiteral("Desktop Entry"));
 
     bool IsEmpty() const { return fValues.isEmpty(); }
     // The value with its escapes (\s \n \t \r \\) resolved; empty when the key is missing.

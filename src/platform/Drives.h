@@ -5,7 +5,7 @@
 
 // The drive a path lives on and what kind of drive it is. On Linux a "drive" is the
 // mount point that holds the path.
-class TDrives
+class Drives
 {
 public:
     enum DriveKind : qint16

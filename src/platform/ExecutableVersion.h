@@ -3,7 +3,7 @@
 #include <QString>
 
 // Version texts of programs, read without starting them.
-class TExecutableVersion
+class ExecutableVersion
 {
 public:
     // This program's version, as the build sets it.

@@ -37,5 +37,5 @@ private:
     QString fFileName;
     QString fFolder;
     QString fWorkName;
-    std::optional<TFileIdentity> fFolderIdentity;
+    std::optional<FileIdentity> fFolderIdentity;
 };

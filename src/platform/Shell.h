@@ -7,7 +7,7 @@
 // Starts programs and opens documents the way the desktop does, never through a shell
 // and never waiting for what was started. Every start goes through one launcher, which
 // tests and the window may replace to record the starts instead of running them.
-class TShell
+class Shell
 {
 public:
     // Starts `program` with `arguments` exactly as given; true when the process started.

@@ -6,7 +6,7 @@
 // The proxy the system sets for plain HTTP. On Linux that is the http_proxy (or
 // HTTP_PROXY) environment variable; the desktop's own proxy settings would need
 // QtNetwork, which the program does not link.
-class TSystemProxy
+class SystemProxy
 {
 public:
     struct Proxy

@@ -5,7 +5,7 @@
 
 // The user's base folders as the XDG base directory rules give them. They are read from
 // the environment at every call, so that tests can point them elsewhere.
-class TUserFolders
+class UserFolders
 {
 public:
     static QString Home();         // HOME

@@ -23,41 +23,41 @@ bool occursIn(QStringView word, QStringView text)
 
 } // namespace
 
-TBookmarkSearch::TBookmarkSearch(TVirtualTree* tree) : fTree(tree) {}
+BookmarkSearch::BookmarkSearch(CategoryTree* tree) : fTree(tree) {}
 
-quint8 TBookmarkSearch::partOf(TTypeSearch kind)
+quint8 BookmarkSearch::partOf(TypeSearch kind)
 {
-    return kind == tTag ? TSearchIndex::pTags : kind == tDomain ? TSearchIndex::pLink : TSearchIndex::pText;
+    return kind == tTag ? SearchIndex::pTags : kind == tDomain ? SearchIndex::pLink : SearchIndex::pText;
 }
 
-bool TBookmarkSearch::FoundText(const TVirtualNode* node, const QString& word, TTypeSearch kind)
+bool BookmarkSearch::FoundText(const TreeNode* node, const QString& word, TypeSearch kind)
 {
     const QString w = word.trimmed().toLower();
     if (w.isEmpty() || !NodeRecord(node))
         return false;
-    const TSearchIndex::TEntry& e = entry(node, partOf(kind));
+    const SearchIndex::TEntry& e = entry(node, partOf(kind));
     return occursIn(w, kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text);
 }
 
-QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSearch kind)
+QList<TreeNode*> BookmarkSearch::SearchByText(const QString& text, TypeSearch kind)
 {
     fIndex.Sweep(*fTree);
     QStringList words;
     for (const QString& word : GetWord(text.toLower()))
         if (const QString w = word.trimmed(); !w.isEmpty() && !words.contains(w))
             words << w;
-    QList<TVirtualNode*> hits;
+    QList<TreeNode*> hits;
     if (words.isEmpty())
         return hits;
     const quint8 part = partOf(kind);
     // Views, not references: making an entry may move the others, never their texts.
     std::vector<QStringView> texts;
-    ForEachBookmarkBatch(*fTree, nullptr, fFolderOpen, [&](std::span<TVirtualNode* const> nodes) {
+    ForEachBookmarkBatch(*fTree, nullptr, fFolderOpen, [&](std::span<TreeNode* const> nodes) {
         // Each text lies on its own in memory: all of a batch are asked for before the
         // first is read.
         texts.clear();
-        for (const TVirtualNode* node : nodes) {
-            const TSearchIndex::TEntry& e = entry(node, part);
+        for (const TreeNode* node : nodes) {
+            const SearchIndex::TEntry& e = entry(node, part);
             const QString& searched = kind == tTag ? e.TagLower : kind == tDomain ? e.DomainLower : e.Text;
             __builtin_prefetch(searched.constData());
             texts.push_back(searched);
@@ -70,46 +70,46 @@ QList<TVirtualNode*> TBookmarkSearch::SearchByText(const QString& text, TTypeSea
     return hits;
 }
 
-int TBookmarkSearch::FindSpecificText(const QString& text, TTypeSearch kind)
+int BookmarkSearch::FindSpecificText(const QString& text, TypeSearch kind)
 {
-    const QString searched = kind == tDomain ? DomainAdress(text.trimmed()) : text;
+    const QString searched = kind == tDomain ? DomainAddress(text.trimmed()) : text;
     if (searched.trimmed().isEmpty())
         return 0;
     fResultIds.clear();
     fLastKind = kind;
-    for (const TVirtualNode* node : SearchByText(searched, kind))
+    for (const TreeNode* node : SearchByText(searched, kind))
         fResultIds << node->Id;
     return int(fResultIds.size());
 }
 
-QList<TVirtualNode*> TBookmarkSearch::SearchResultNodes() const
+QList<TreeNode*> BookmarkSearch::SearchResultNodes() const
 {
-    QList<TVirtualNode*> nodes;
+    QList<TreeNode*> nodes;
     nodes.reserve(fResultIds.size());
     for (const quint64 id : fResultIds)
-        if (TVirtualNode* node = fTree->NodeById(id); NodeRecord(node))
+        if (TreeNode* node = fTree->NodeById(id); NodeRecord(node))
             nodes << node;
     return nodes;
 }
 
-QList<TVirtualNode*> TBookmarkSearch::ComputedViewNodes(TComputedView kind,
-                                                        const TVirtualNode* collectionRoot)
+QList<TreeNode*> BookmarkSearch::ComputedViewNodes(ComputedView kind,
+                                                        const TreeNode* collectionRoot)
 {
-    if (kind == TComputedView::SearchResult)
+    if (kind == ComputedView::SearchResult)
         return SearchResultNodes();
-    QList<TVirtualNode*> nodes;
+    QList<TreeNode*> nodes;
     if (!collectionRoot)
         return nodes;
-    ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TVirtualNode* node) {
-        const TMBookmarks* r = NodeRecord(node);
-        const bool listed = kind == TComputedView::Favorites   ? r->Favorite()
-                            : kind == TComputedView::DeadLinks ? r->CheckCode() == 0
+    ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TreeNode* node) {
+        const BookmarkRecord* r = NodeRecord(node);
+        const bool listed = kind == ComputedView::Favorites   ? r->Favorite()
+                            : kind == ComputedView::DeadLinks ? r->CheckCode() == 0
                                                                : r->Hits() > 0;
         if (listed)
             nodes << node;
     });
-    if (kind == TComputedView::MostVisited)
-        std::stable_sort(nodes.begin(), nodes.end(), [](const TVirtualNode* a, const TVirtualNode* b) {
+    if (kind == ComputedView::MostVisited)
+        std::stable_sort(nodes.begin(), nodes.end(), [](const TreeNode* a, const TreeNode* b) {
             return NodeRecord(a)->Hits() > NodeRecord(b)->Hits();
         });
     return nodes;

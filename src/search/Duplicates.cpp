@@ -5,22 +5,22 @@
 
 #include <vector>
 
-QList<QList<TVirtualNode*>> TBookmarkSearch::GetDuplicates()
+QList<QList<TreeNode*>> BookmarkSearch::GetDuplicates()
 {
     fIndex.Sweep(*fTree);
     // Each distinct link once, in the order its first bookmark comes; a group is made only
     // when a link comes again, so the many links met once cost no list of their own.
-    struct TFirst
+    struct First
     {
-        TVirtualNode* Node;
+        TreeNode* Node;
         int Group = -1;
     };
-    std::vector<TFirst> firsts;
+    std::vector<First> firsts;
     QHash<QString, qsizetype> firstOf;
     firstOf.reserve(fTree->TotalCount());
-    QList<QList<TVirtualNode*>> copies;
-    ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TVirtualNode* node) {
-        const QString& key = entry(node, TSearchIndex::pLink).LinkKey;
+    QList<QList<TreeNode*>> copies;
+    ForEachBookmark(*fTree, nullptr, fFolderOpen, [&](TreeNode* node) {
+        const QString& key = entry(node, SearchIndex::pLink).LinkKey;
         if (key.isEmpty())
             return;
         const auto it = firstOf.constFind(key);
@@ -29,25 +29,25 @@ QList<QList<TVirtualNode*>> TBookmarkSearch::GetDuplicates()
             firsts.push_back({node});
             return;
         }
-        TFirst& first = firsts[size_t(*it)];
+        First& first = firsts[size_t(*it)];
         if (first.Group < 0) {
             first.Group = int(copies.size());
-            copies.append(QList<TVirtualNode*>());
+            copies.append(QList<TreeNode*>());
         }
         copies[first.Group] << node;
     });
-    QList<QList<TVirtualNode*>> groups;
+    QList<QList<TreeNode*>> groups;
     groups.reserve(copies.size());
-    for (const TFirst& first : firsts)
+    for (const First& first : firsts)
         if (first.Group >= 0)
-            groups.append(QList<TVirtualNode*>{first.Node} + copies[first.Group]);
+            groups.append(QList<TreeNode*>{first.Node} + copies[first.Group]);
     return groups;
 }
 
-QList<TVirtualNode*> CheckCopies(const QList<QList<TVirtualNode*>>& groups)
+QList<TreeNode*> CheckCopies(const QList<QList<TreeNode*>>& groups)
 {
-    QList<TVirtualNode*> copies;
-    for (const QList<TVirtualNode*>& group : groups)
+    QList<TreeNode*> copies;
+    for (const QList<TreeNode*>& group : groups)
         copies.append(group.mid(1));
     return copies;
 }

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-struct TVirtualNode;
+struct TreeNode;
 
 // Every bookmark of the duplicate groups but the first of each: deleting them keeps exactly
 // one bookmark per link.
-QList<TVirtualNode*> CheckCopies(const QList<QList<TVirtualNode*>>& groups);
+QList<TreeNode*> CheckCopies(const QList<QList<TreeNode*>>& groups);

@@ -1,17 +1,17 @@
 #include "search/NodeDeletion.h"
 
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 
-bool DeleteNodesForGood(TVirtualTree* tree, TCategoryStore* store, const QList<TVirtualNode*>& nodes)
+bool DeleteNodesForGood(CategoryTree* tree, CategoryStore* store, const QList<TreeNode*>& nodes)
 {
     // Only rows marked deleted are taken out of the file, so each node is marked with its
     // subtree first; the marks go back, in the records and the rows, when the file refuses.
-    QList<TVirtualNode*> marked;
-    for (TVirtualNode* node : nodes) {
-        TMBookmarks* record = NodeRecord(node);
+    QList<TreeNode*> marked;
+    for (TreeNode* node : nodes) {
+        BookmarkRecord* record = NodeRecord(node);
         if (!record->Deleted()) {
             record->SetDeleted(true);
             store->UpdateChildsToDelete(tree, node, true);
@@ -19,7 +19,7 @@ bool DeleteNodesForGood(TVirtualTree* tree, TCategoryStore* store, const QList<T
         }
     }
     if (!store->DeleteNowNodes(tree, nodes)) {
-        for (TVirtualNode* node : marked) {
+        for (TreeNode* node : marked) {
             NodeRecord(node)->SetDeleted(false);
             store->UpdateChildsToDelete(tree, node, false);
         }
@@ -29,17 +29,17 @@ bool DeleteNodesForGood(TVirtualTree* tree, TCategoryStore* store, const QList<T
     return true;
 }
 
-int DeleteDuplicatesForGood(TPinvault& collection, const QList<TVirtualNode*>& nodes)
+int DeleteDuplicatesForGood(BookmarkCollection& collection, const QList<TreeNode*>& nodes)
 {
-    TVirtualTree* tree = collection.Tree();
-    QList<TVirtualNode*> doomed;
-    for (TVirtualNode* node : nodes)
-        if (const TMBookmarks* r = NodeRecord(node); r && r->Editable())
+    CategoryTree* tree = collection.Tree();
+    QList<TreeNode*> doomed;
+    for (TreeNode* node : nodes)
+        if (const BookmarkRecord* r = NodeRecord(node); r && r->Editable())
             doomed << node;
     bool deleted = false;
     {
-        TPinvaultUpdate transaction(collection);
-        TTreeUpdate update(tree);
+        CollectionUpdate transaction(collection);
+        TreeUpdate update(tree);
         deleted = DeleteNodesForGood(tree, collection.Store(), doomed);
     }
     UpdatePopularity(tree, collection.RootNode());

@@ -16,7 +16,7 @@ bool lessNoCase(const QString& a, const QString& b)
 
 } // namespace
 
-qsizetype TSearchHistory::indexOf(const QString& text) const
+qsizetype SearchHistory::indexOf(const QString& text) const
 {
     for (qsizetype i = 0; i < fEntries.size(); ++i)
         if (QString::compare(fEntries[i], text, Qt::CaseInsensitive) == 0)
@@ -24,7 +24,7 @@ qsizetype TSearchHistory::indexOf(const QString& text) const
     return -1;
 }
 
-bool TSearchHistory::Add(const QString& text)
+bool SearchHistory::Add(const QString& text)
 {
     const QString entry = text.trimmed();
     if (entry.isEmpty() || indexOf(entry) >= 0)
@@ -33,7 +33,7 @@ bool TSearchHistory::Add(const QString& text)
     return true;
 }
 
-bool TSearchHistory::Remove(const QString& text)
+bool SearchHistory::Remove(const QString& text)
 {
     const qsizetype i = indexOf(text.trimmed());
     if (i < 0)
@@ -42,7 +42,7 @@ bool TSearchHistory::Remove(const QString& text)
     return true;
 }
 
-bool TSearchHistory::Load(const QString& fileName)
+bool SearchHistory::Load(const QString& fileName)
 {
     fEntries.clear();
     QFile file(fileName);
@@ -55,7 +55,7 @@ bool TSearchHistory::Load(const QString& fileName)
     return true;
 }
 
-bool TSearchHistory::Save(const QString& fileName) const
+bool SearchHistory::Save(const QString& fileName) const
 {
     QByteArray bytes;
     for (const QString& entry : fEntries)

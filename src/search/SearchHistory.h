@@ -5,7 +5,7 @@
 
 // The search box's history, "search.txt": one entry per line, UTF-8. Entries are kept
 // sorted and compared without letter case, as the box compares them.
-class TSearchHistory
+class SearchHistory
 {
 public:
     const QStringList& Entries() const { return fEntries; }

@@ -1,6 +1,6 @@
 #include "search/SearchIndex.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "search/WordSplit.h"
 
 #include <algorithm>
@@ -13,13 +13,13 @@ bool sameText(const QString& kept, const QString& current)
     return kept.size() == current.size() && (kept.isEmpty() || kept.constData() == current.constData());
 }
 
-bool isCurrent(const TSearchIndex::TEntry& e, const TMBookmarks& r)
+bool isCurrent(const SearchIndex::TEntry& e, const BookmarkRecord& r)
 {
     return sameText(e.Name, r.Name()) && sameText(e.Link, r.Link()) && sameText(e.Comment, r.Comment()) &&
            sameText(e.Tag, r.Tag()) && sameText(e.Domain, r.Favicon());
 }
 
-void keepTexts(TSearchIndex::TEntry& e, const TMBookmarks& r)
+void keepTexts(SearchIndex::TEntry& e, const BookmarkRecord& r)
 {
     e.Name = r.Name();
     e.Link = r.Link();
@@ -29,7 +29,7 @@ void keepTexts(TSearchIndex::TEntry& e, const TMBookmarks& r)
     e.Made = 0;
 }
 
-void makeText(TSearchIndex::TEntry& e)
+void makeText(SearchIndex::TEntry& e)
 {
     QString text;
     text.reserve(e.Name.size() + e.Link.size() + e.Comment.size() + e.Tag.size() + 5);
@@ -43,22 +43,22 @@ void makeText(TSearchIndex::TEntry& e)
     e.Text = std::move(text).toLower();
 }
 
-void makeTags(TSearchIndex::TEntry& e)
+void makeTags(SearchIndex::TEntry& e)
 {
     e.TagLower = e.Tag.toLower();
     e.TagWords = GetWord(e.Tag);
     e.TagWordsLower = GetWord(e.TagLower);
 }
 
-void makeLink(TSearchIndex::TEntry& e)
+void makeLink(SearchIndex::TEntry& e)
 {
     e.DomainLower = e.Domain.toLower();
-    e.LinkKey = TSearchIndex::LinkKey(e.Link);
+    e.LinkKey = SearchIndex::LinkKey(e.Link);
 }
 
 } // namespace
 
-QString TSearchIndex::LinkKey(const QString& link)
+QString SearchIndex::LinkKey(const QString& link)
 {
     if (link.isEmpty())
         return QString();
@@ -68,9 +68,9 @@ QString TSearchIndex::LinkKey(const QString& link)
     return key;
 }
 
-const TSearchIndex::TEntry& TSearchIndex::Entry(const TVirtualNode* node, quint8 parts)
+const SearchIndex::TEntry& SearchIndex::Entry(const TreeNode* node, quint8 parts)
 {
-    const TMBookmarks& record = *NodeRecord(node);
+    const BookmarkRecord& record = *NodeRecord(node);
     TEntry& e = slot(node->Id);
     if (e.Made == 0 || !isCurrent(e, record))
         keepTexts(e, record);
@@ -85,7 +85,7 @@ const TSearchIndex::TEntry& TSearchIndex::Entry(const TVirtualNode* node, quint8
     return e;
 }
 
-TSearchIndex::TEntry& TSearchIndex::slot(quint64 id)
+SearchIndex::TEntry& SearchIndex::slot(quint64 id)
 {
     if (fEntries.empty())
         fBase = id;
@@ -104,13 +104,13 @@ TSearchIndex::TEntry& TSearchIndex::slot(quint64 id)
     return fEntries[index];
 }
 
-void TSearchIndex::Clear()
+void SearchIndex::Clear()
 {
     fEntries.clear();
     fEntries.shrink_to_fit();
 }
 
-void TSearchIndex::Sweep(const TVirtualTree& tree)
+void SearchIndex::Sweep(const CategoryTree& tree)
 {
     if (fEntries.size() > 2 * size_t(tree.TotalCount()) + 1024)
         Clear();

@@ -5,20 +5,20 @@
 
 #include <vector>
 
-struct TVirtualNode;
-class TVirtualTree;
+struct TreeNode;
+class CategoryTree;
 
 // The lower-cased texts of each bookmark that searches, duplicates and the tag and domain
 // lists compare, made once per record and kept by node id. An entry keeps the texts it was
 // made from, sharing their memory with the record; a record whose text was replaced no
 // longer shares it, so a stale entry is seen in constant time and made again, and no
 // writer of records has to announce its edits.
-class TSearchIndex
+class SearchIndex
 {
 public:
     // Parts of an entry, each made the first time an answer reads it: a text search then
     // leaves its texts side by side in memory, which a scan of all of them reads fastest.
-    enum TPart : quint8
+    enum Part : quint8
     {
         pText = 1, // Text
         pTags = 2, // TagLower, TagWords, TagWordsLower
@@ -43,11 +43,11 @@ public:
 
     // The entry of a bookmark node (one with a record) with at least `parts` made; an entry
     // whose record's texts changed is made again.
-    const TEntry& Entry(const TVirtualNode* node, quint8 parts = pText | pTags | pLink);
+    const TEntry& Entry(const TreeNode* node, quint8 parts = pText | pTags | pLink);
     // Forgets every entry once the ids they span outnumber the tree's nodes twice (the tree
     // never gives an id again, so freed nodes leave gaps); the live ones are made again when
     // next read.
-    void Sweep(const TVirtualTree& tree);
+    void Sweep(const CategoryTree& tree);
     void Clear();
 
     // The duplicate key of a link: lower case, "/" appended when missing; empty stays empty.

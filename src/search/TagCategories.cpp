@@ -17,7 +17,7 @@ const QLatin1String nameKey("NAME=");
 
 } // namespace
 
-TTagCategories::TNode* TTagCategories::TNode::Add(const QString& name, bool category)
+TagCategories::TNode* TagCategories::TNode::Add(const QString& name, bool category)
 {
     auto child = std::make_unique<TNode>();
     child->Name = name;
@@ -27,13 +27,13 @@ TTagCategories::TNode* TTagCategories::TNode::Add(const QString& name, bool cate
     return Children.back().get();
 }
 
-TTagCategories::TTagCategories(const QString& rootName) : fRoot(std::make_unique<TNode>())
+TagCategories::TagCategories(const QString& rootName) : fRoot(std::make_unique<TNode>())
 {
     fRoot->Name = rootName;
     fRoot->Category = true;
 }
 
-void TTagCategories::Clear()
+void TagCategories::Clear()
 {
     // Freed level by level from the leaves' side, so a deep tree never recurses.
     std::vector<std::unique_ptr<TNode>> pending = std::move(fRoot->Children);
@@ -46,7 +46,7 @@ void TTagCategories::Clear()
     }
 }
 
-void TTagCategories::Import(const QString& text)
+void TagCategories::Import(const QString& text)
 {
     Clear();
     TNode* parent = fRoot.get();
@@ -71,7 +71,7 @@ void TTagCategories::Import(const QString& text)
     }
 }
 
-bool TTagCategories::Load(const QString& fileName)
+bool TagCategories::Load(const QString& fileName)
 {
     Clear();
     QFile file(fileName);
@@ -83,7 +83,7 @@ bool TTagCategories::Load(const QString& fileName)
     return true;
 }
 
-QByteArray TTagCategories::Export() const
+QByteArray TagCategories::Export() const
 {
     QString text;
     auto line = [&text](const QString& l) {
@@ -109,7 +109,7 @@ QByteArray TTagCategories::Export() const
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool TTagCategories::Save(const QString& fileName) const
+bool TagCategories::Save(const QString& fileName) const
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -118,7 +118,7 @@ bool TTagCategories::Save(const QString& fileName) const
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString TTagCategories::TagsBelow(const TNode& node)
+QString TagCategories::TagsBelow(const TNode& node)
 {
     QString tags;
     std::vector<std::pair<const TNode*, size_t>> stack{{&node, 0}};

@@ -7,7 +7,7 @@
 
 // The user's tree of tag categories: categories hold categories and tags. The root is the
 // tree's own (it is never written); its name is the caller's caption.
-class TTagCategories
+class TagCategories
 {
 public:
     struct TNode
@@ -20,7 +20,7 @@ public:
         TNode* Add(const QString& name, bool category);
     };
 
-    explicit TTagCategories(const QString& rootName = QString());
+    explicit TagCategories(const QString& rootName = QString());
 
     TNode& Root() { return *fRoot; }
     const TNode& Root() const { return *fRoot; }

@@ -7,7 +7,7 @@
 namespace {
 
 // Texts met once each, compared without letter case; the form met first is kept.
-class TDistinctTexts
+class DistinctTexts
 {
 public:
     void Add(const QString& text, const QString& lower)
@@ -32,26 +32,26 @@ private:
 
 } // namespace
 
-QStringList TBookmarkSearch::TagList(const TVirtualNode* collectionRoot)
+QStringList BookmarkSearch::TagList(const TreeNode* collectionRoot)
 {
     fIndex.Sweep(*fTree);
-    TDistinctTexts tags;
+    DistinctTexts tags;
     if (collectionRoot)
-        ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TVirtualNode* node) {
-            const TSearchIndex::TEntry& e = entry(node, TSearchIndex::pTags);
+        ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TreeNode* node) {
+            const SearchIndex::TEntry& e = entry(node, SearchIndex::pTags);
             for (qsizetype i = 0; i < e.TagWords.size(); ++i)
                 tags.Add(e.TagWords[i], e.TagWordsLower[i]);
         });
     return tags.Sorted();
 }
 
-QStringList TBookmarkSearch::DomainList(const TVirtualNode* collectionRoot)
+QStringList BookmarkSearch::DomainList(const TreeNode* collectionRoot)
 {
     fIndex.Sweep(*fTree);
-    TDistinctTexts domains;
+    DistinctTexts domains;
     if (collectionRoot)
-        ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TVirtualNode* node) {
-            const TSearchIndex::TEntry& e = entry(node, TSearchIndex::pLink);
+        ForEachBookmark(*fTree, collectionRoot, fFolderOpen, [&](TreeNode* node) {
+            const SearchIndex::TEntry& e = entry(node, SearchIndex::pLink);
             if (!e.Link.isEmpty())
                 domains.Add(e.Domain, e.DomainLower);
         });

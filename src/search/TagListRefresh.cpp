@@ -1,6 +1,6 @@
 #include "search/TagListRefresh.h"
 
-void TTagListRefresh::Request()
+void TagListRefresh::Request()
 {
     if (fDepth > 0) {
         fPending = true;
@@ -10,7 +10,7 @@ void TTagListRefresh::Request()
         OnRebuild();
 }
 
-void TTagListRefresh::EndUpdate()
+void TagListRefresh::EndUpdate()
 {
     if (fDepth > 0 && --fDepth == 0 && fPending) {
         fPending = false;

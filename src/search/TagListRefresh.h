@@ -7,7 +7,7 @@
 // Rebuilds the list of all tags once per operation: requests made inside a bracket are
 // gathered and answered by one rebuild when the outermost bracket closes; outside a
 // bracket a request rebuilds at once. Main thread.
-class TTagListRefresh
+class TagListRefresh
 {
 public:
     // The rebuild itself (the window re-lists its tags).
@@ -24,4 +24,4 @@ private:
 };
 
 // Closes a tag-list bracket on every path.
-using TTagListBatch = TUpdateGuard<TTagListRefresh>;
+using TagListBatch = TUpdateGuard<TagListRefresh>;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Kinds of searches and of the lists the result panel shows.
-enum TTypeSearch : std::uint8_t
+enum TypeSearch : std::uint8_t
 {
     tNil = 0,
     tSearchText,  // name, link, comment and tag
@@ -19,7 +19,7 @@ enum TTypeSearch : std::uint8_t
 };
 
 // The folders whose contents are computed when they are listed.
-enum class TComputedView
+enum class ComputedView
 {
     Favorites,
     MostVisited,

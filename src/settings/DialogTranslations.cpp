@@ -7,7 +7,7 @@ using namespace TranslationEntries;
 namespace {
 
 // clang-format off
-constexpr TTranslation kOptions[] = {
+constexpr Translation kOptions[] = {
     FormCaption("Options"),
     Caption("gbGeneral", "General"),
     Caption("cbAutoStart", "Start Pinvault when Windows starts"),
@@ -55,7 +55,7 @@ constexpr TTranslation kOptions[] = {
     Node("tvOption", 4, "Proxy"),
 };
 
-constexpr TTranslation kStatisticInfo[] = {
+constexpr Translation kStatisticInfo[] = {
     FormCaption("Webpage statistics"),
     Caption("lbScreenshot", "Screenshots", ":"),
     Caption("lbTitles", "Titles", ":"),
@@ -76,7 +76,7 @@ constexpr TTranslation kStatisticInfo[] = {
     Caption("aStopDescription", "Stop"),
 };
 
-constexpr TTranslation kEditThumbnail[] = {
+constexpr Translation kEditThumbnail[] = {
     FormCaption("Edit thumbnail"),
     Caption("gbOriginal", "Web page screenshot"),
     Caption("gbResult", "Result"),
@@ -84,7 +84,7 @@ constexpr TTranslation kEditThumbnail[] = {
     Caption("Label1", "Scale"),
 };
 
-constexpr TTranslation kFindPortableBrowser[] = {
+constexpr Translation kFindPortableBrowser[] = {
     FormCaption("Portable browsers options"),
     Caption("gbChooseBrowser", "Select browser to view a found paths"),
     Caption("gbBrowserPath", "Browser path"),
@@ -92,7 +92,7 @@ constexpr TTranslation kFindPortableBrowser[] = {
     Caption("Button1", "Find"),
 };
 
-constexpr TTranslation kPassword[] = {
+constexpr Translation kPassword[] = {
     FormCaption("Encoding bookmarks"),
     Caption("lbOldPass", "Old password", ":"),
     Caption("lbEnterPass", "Enter password", ":"),
@@ -100,7 +100,7 @@ constexpr TTranslation kPassword[] = {
     Caption("btnCancel", "Cancel"),
 };
 
-constexpr TTranslation kAbout[] = {
+constexpr Translation kAbout[] = {
     FormCaption("About"),
     Caption("lb_version", "version", ":"),
 };
@@ -108,27 +108,27 @@ constexpr TTranslation kAbout[] = {
 
 } // namespace
 
-std::span<const TTranslation> OptionsTranslations()
+std::span<const Translation> OptionsTranslations()
 {
     return kOptions;
 }
-std::span<const TTranslation> StatisticInfoTranslations()
+std::span<const Translation> StatisticInfoTranslations()
 {
     return kStatisticInfo;
 }
-std::span<const TTranslation> EditThumbnailTranslations()
+std::span<const Translation> EditThumbnailTranslations()
 {
     return kEditThumbnail;
 }
-std::span<const TTranslation> FindPortableBrowserTranslations()
+std::span<const Translation> FindPortableBrowserTranslations()
 {
     return kFindPortableBrowser;
 }
-std::span<const TTranslation> PasswordTranslations()
+std::span<const Translation> PasswordTranslations()
 {
     return kPassword;
 }
-std::span<const TTranslation> AboutTranslations()
+std::span<const Translation> AboutTranslations()
 {
     return kAbout;
 }

@@ -3,9 +3,9 @@
 #include "settings/Translation.h"
 
 // The translation lists of the six dialogs.
-std::span<const TTranslation> OptionsTranslations();             // TfOptions
-std::span<const TTranslation> StatisticInfoTranslations();       // TfStatisticInfo
-std::span<const TTranslation> EditThumbnailTranslations();       // TfEditThumbnail
-std::span<const TTranslation> FindPortableBrowserTranslations(); // TfFindPortableBrowser
-std::span<const TTranslation> PasswordTranslations();            // TformPassword
-std::span<const TTranslation> AboutTranslations();               // TfAbout
+std::span<const Translation> OptionsTranslations();             // OptionsDialog
+std::span<const Translation> StatisticInfoTranslations();       // StatisticsWindow
+std::span<const Translation> EditThumbnailTranslations();       // ThumbnailEditor
+std::span<const Translation> FindPortableBrowserTranslations(); // PortableBrowserDialog
+std::span<const Translation> PasswordTranslations();            // PasswordDialog
+std::span<const Translation> AboutTranslations();               // TfAbout

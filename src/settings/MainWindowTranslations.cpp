@@ -7,7 +7,7 @@ using namespace TranslationEntries;
 namespace {
 
 // clang-format off
-constexpr TTranslation kMainWindow[] = {
+constexpr Translation kMainWindow[] = {
     // Toolbar
     Caption("aOpen", "Open..."), Hint("aOpen", "Open an existing Pinvault file"),
     Caption("aSaveAs", "Save As..."), Hint("aSaveAs", "Save program bookmarks to file"),
@@ -191,7 +191,7 @@ constexpr TTranslation kMainWindow[] = {
 
 } // namespace
 
-std::span<const TTranslation> MainWindowTranslations()
+std::span<const Translation> MainWindowTranslations()
 {
     return kMainWindow;
 }

@@ -2,6 +2,6 @@
 
 #include "settings/Translation.h"
 
-// The translation list of the main window TfMain: toolbar, menus, context menus, path
+// The translation list of the main window MainWindow: toolbar, menus, context menus, path
 // menus of the browser sections, list and tree headers, edit panel and tag panels.
-std::span<const TTranslation> MainWindowTranslations();
+std::span<const Translation> MainWindowTranslations();

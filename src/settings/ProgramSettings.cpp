@@ -28,11 +28,11 @@ bool isBackupCount(const QString& text)
     return ok && n > 0 && text == QString::number(n);
 }
 
-using P = TProgramSettings;
-using W = TSettingWriter;
+using P = ProgramSettings;
+using W = SettingWriter;
 
 // clang-format off
-const TSettingKey kSchema[] = {
+const SettingKey kSchema[] = {
     {"PROGRAM", "SHOW", &P::Show, 0, W::MainWindow},
     {"PROGRAM", "LEFT", &P::Left, 100, W::MainWindow},
     {"PROGRAM", "TOP", &P::Top, 100, W::MainWindow},
@@ -72,7 +72,7 @@ template <class... F> struct Overloaded : F...
     using F::operator()...;
 };
 
-void setDefault(TProgramSettings& s, const TSettingKey& key)
+void setDefault(ProgramSettings& s, const SettingKey& key)
 {
     std::visit(Overloaded{
                    [&](int P::*m) { s.*m = std::get<int>(key.Value); },
@@ -82,7 +82,7 @@ void setDefault(TProgramSettings& s, const TSettingKey& key)
                key.Member);
 }
 
-void readKey(TProgramSettings& s, const TSettingKey& key, const TIniFile& ini)
+void readKey(ProgramSettings& s, const SettingKey& key, const IniFile& ini)
 {
     const QString section = QString::fromLatin1(key.Section);
     const QString name = QString::fromLatin1(key.Key);
@@ -103,7 +103,7 @@ void readKey(TProgramSettings& s, const TSettingKey& key, const TIniFile& ini)
                key.Member);
 }
 
-bool writeKey(const TProgramSettings& s, const TSettingKey& key, TIniFile& ini)
+bool writeKey(const ProgramSettings& s, const SettingKey& key, IniFile& ini)
 {
     const QString section = QString::fromLatin1(key.Section);
     const QString name = QString::fromLatin1(key.Key);
@@ -115,7 +115,7 @@ bool writeKey(const TProgramSettings& s, const TSettingKey& key, TIniFile& ini)
                       key.Member);
 }
 
-bool writtenByMainWindow(const TProgramSettings& s, const TSettingKey& key)
+bool writtenByMainWindow(const ProgramSettings& s, const SettingKey& key)
 {
     switch (key.Writer) {
     case W::MainWindow:
@@ -130,9 +130,9 @@ bool writtenByMainWindow(const TProgramSettings& s, const TSettingKey& key)
     return false;
 }
 
-QList<TColumnLayout> defaultColumns(const TColumnListSchema& list)
+QList<ColumnLayout> defaultColumns(const ColumnListSchema& list)
 {
-    return QList<TColumnLayout>(list.Count(), TColumnLayout{list.Count() - 1, 200, true});
+    return QList<ColumnLayout>(list.Count(), ColumnLayout{list.Count() - 1, 200, true});
 }
 
 // The last true flag of a group, as checking each in turn would leave it.
@@ -147,21 +147,21 @@ template <class E> E lastChecked(std::initializer_list<std::pair<bool, E>> group
 
 } // namespace
 
-const TColumnListSchema BookmarkListColumns{"elBookmarks", kBookmarkColumnTitles};
-const TColumnListSchema DomainListColumns{"elvDomains", kDomainColumnTitles};
+const ColumnListSchema BookmarkListColumns{"elBookmarks", kBookmarkColumnTitles};
+const ColumnListSchema DomainListColumns{"elvDomains", kDomainColumnTitles};
 
-QString TColumnListSchema::SectionName() const
+QString ColumnListSchema::SectionName() const
 {
     return QString::fromLatin1(ControlName) + QStringLiteral("_Columns");
 }
 
-QList<TColumnLayout> LoadListColumns(const TIniFile& ini, const TColumnListSchema& list)
+QList<ColumnLayout> LoadListColumns(const IniFile& ini, const ColumnListSchema& list)
 {
     const QString section = list.SectionName();
-    QList<TColumnLayout> columns = defaultColumns(list);
+    QList<ColumnLayout> columns = defaultColumns(list);
     for (int n = 0; n < list.Count(); ++n) {
         const QString prefix = QStringLiteral("Column_%1_").arg(n);
-        TColumnLayout& c = columns[n];
+        ColumnLayout& c = columns[n];
         c.Pos = ini.ReadInteger(section, prefix + QStringLiteral("Pos"), c.Pos);
         const int width = ini.ReadInteger(section, prefix + QStringLiteral("Width"), c.Width);
         if (width >= 0)
@@ -171,7 +171,7 @@ QList<TColumnLayout> LoadListColumns(const TIniFile& ini, const TColumnListSchem
     return columns;
 }
 
-bool SaveListColumns(TIniFile& ini, const TColumnListSchema& list, const QList<TColumnLayout>& columns)
+bool SaveListColumns(IniFile& ini, const ColumnListSchema& list, const QList<ColumnLayout>& columns)
 {
     const QString section = list.SectionName();
     for (int n = 0; n < columns.size(); ++n) {
@@ -184,7 +184,7 @@ bool SaveListColumns(TIniFile& ini, const TColumnListSchema& list, const QList<T
     return true;
 }
 
-QList<int> ColumnDisplayOrder(const QList<TColumnLayout>& columns)
+QList<int> ColumnDisplayOrder(const QList<ColumnLayout>& columns)
 {
     QList<int> order(columns.size());
     std::iota(order.begin(), order.end(), 0);
@@ -193,7 +193,7 @@ QList<int> ColumnDisplayOrder(const QList<TColumnLayout>& columns)
     return order;
 }
 
-QString TSettingKey::DefaultText() const
+QString SettingKey::DefaultText() const
 {
     return std::visit(Overloaded{
                           [](int v) { return QString::number(v); },
@@ -203,93 +203,93 @@ QString TSettingKey::DefaultText() const
                       Value);
 }
 
-std::span<const TSettingKey> ProgramSettingsSchema()
+std::span<const SettingKey> ProgramSettingsSchema()
 {
     return kSchema;
 }
 
-const TSettingKey* FindSettingKey(const QString& section, const QString& key)
+const SettingKey* FindSettingKey(const QString& section, const QString& key)
 {
-    for (const TSettingKey& k : kSchema)
+    for (const SettingKey& k : kSchema)
         if (section.compare(QLatin1String(k.Section), Qt::CaseInsensitive) == 0 &&
             key.compare(QLatin1String(k.Key), Qt::CaseInsensitive) == 0)
             return &k;
     return nullptr;
 }
 
-TProgramSettings::TProgramSettings()
+ProgramSettings::ProgramSettings()
 {
-    for (const TSettingKey& key : kSchema)
+    for (const SettingKey& key : kSchema)
         setDefault(*this, key);
     BookmarkColumns = defaultColumns(BookmarkListColumns);
     DomainColumns = defaultColumns(DomainListColumns);
 }
 
-void TProgramSettings::Load(const TIniFile& ini)
+void ProgramSettings::Load(const IniFile& ini)
 {
-    for (const TSettingKey& key : kSchema)
+    for (const SettingKey& key : kSchema)
         readKey(*this, key, ini);
     BookmarkColumns = LoadListColumns(ini, BookmarkListColumns);
     DomainColumns = LoadListColumns(ini, DomainListColumns);
 }
 
-bool TProgramSettings::Save(TIniFile& ini) const
+bool ProgramSettings::Save(IniFile& ini) const
 {
-    for (const TSettingKey& key : kSchema)
+    for (const SettingKey& key : kSchema)
         if (writtenByMainWindow(*this, key) && !writeKey(*this, key, ini))
             return false;
     return SaveListColumns(ini, BookmarkListColumns, BookmarkColumns) &&
            SaveListColumns(ini, DomainListColumns, DomainColumns);
 }
 
-TLinkDisplay TProgramSettings::LinkDisplay() const
+LinkDisplay ProgramSettings::linkDisplay() const
 {
-    return lastChecked<TLinkDisplay>({{LinkNormal, TLinkDisplay::AllBrowsersAndText},
-                                      {LinkChanged, TLinkDisplay::ChangedBrowsersAndText},
-                                      {LinkText, TLinkDisplay::Text}});
+    return lastChecked<LinkDisplay>({{LinkNormal, LinkDisplay::AllBrowsersAndText},
+                                      {LinkChanged, LinkDisplay::ChangedBrowsersAndText},
+                                      {LinkText, LinkDisplay::Text}});
 }
 
-void TProgramSettings::SetLinkDisplay(TLinkDisplay display)
+void ProgramSettings::SetLinkDisplay(LinkDisplay display)
 {
-    LinkNormal = display == TLinkDisplay::AllBrowsersAndText;
-    LinkChanged = display == TLinkDisplay::ChangedBrowsersAndText;
-    LinkText = display == TLinkDisplay::Text;
+    LinkNormal = display == LinkDisplay::AllBrowsersAndText;
+    LinkChanged = display == LinkDisplay::ChangedBrowsersAndText;
+    LinkText = display == LinkDisplay::Text;
 }
 
-TTagDisplay TProgramSettings::TagDisplay() const
+TagDisplay ProgramSettings::tagDisplay() const
 {
-    return lastChecked<TTagDisplay>({{TagNormal, TTagDisplay::SymbolAndText},
-                                     {TagText, TTagDisplay::Text},
-                                     {TagIcon, TTagDisplay::IconsAndText}});
+    return lastChecked<TagDisplay>({{TagNormal, TagDisplay::SymbolAndText},
+                                     {TagText, TagDisplay::Text},
+                                     {TagIcon, TagDisplay::IconsAndText}});
 }
 
-void TProgramSettings::SetTagDisplay(TTagDisplay display)
+void ProgramSettings::SetTagDisplay(TagDisplay display)
 {
-    TagNormal = display == TTagDisplay::SymbolAndText;
-    TagText = display == TTagDisplay::Text;
-    TagIcon = display == TTagDisplay::IconsAndText;
+    TagNormal = display == TagDisplay::SymbolAndText;
+    TagText = display == TagDisplay::Text;
+    TagIcon = display == TagDisplay::IconsAndText;
 }
 
-THintMode TProgramSettings::HintMode() const
+HintMode ProgramSettings::hintMode() const
 {
-    return lastChecked<THintMode>({{HintDetails, THintMode::Details},
-                                   {HintText, THintMode::Text},
-                                   {HintDisabled, THintMode::Disabled}});
+    return lastChecked<HintMode>({{HintDetails, HintMode::Details},
+                                   {HintText, HintMode::Text},
+                                   {HintDisabled, HintMode::Disabled}});
 }
 
-void TProgramSettings::SetHintMode(THintMode mode)
+void ProgramSettings::SetHintMode(HintMode mode)
 {
-    HintDetails = mode == THintMode::Details;
-    HintText = mode == THintMode::Text;
-    HintDisabled = mode == THintMode::Disabled;
+    HintDetails = mode == HintMode::Details;
+    HintText = mode == HintMode::Text;
+    HintDisabled = mode == HintMode::Disabled;
 }
 
-int TProgramSettings::GetAllShortcut() const
+int ProgramSettings::GetAllShortcut() const
 {
     return TextToHotKey(GetAllInfo);
 }
 
-void TProgramSettings::ApplyToGlobals() const
+void ProgramSettings::ApplyToGlobals() const
 {
     FONT_SIZE = static_cast<qint16>(FontSize);
     ::UseBackup = UseBackup;
@@ -298,7 +298,7 @@ void TProgramSettings::ApplyToGlobals() const
     SkinName = Skin;
 }
 
-void TProgramSettings::TakeFromGlobals()
+void ProgramSettings::TakeFromGlobals()
 {
     FontSize = FONT_SIZE;
     UseBackup = ::UseBackup;
@@ -309,30 +309,30 @@ void TProgramSettings::TakeFromGlobals()
 
 int LoadOneOptionInt(const QString& section, const QString& name, int def)
 {
-    return TIniFile(ProgramOptions).ReadInteger(section, name, def);
+    return IniFile(ProgramOptions).ReadInteger(section, name, def);
 }
 
 QString LoadOneOptionString(const QString& section, const QString& name, const QString& def)
 {
-    return TIniFile(ProgramOptions).ReadString(section, name, def);
+    return IniFile(ProgramOptions).ReadString(section, name, def);
 }
 
 bool LoadOneOptionBool(const QString& section, const QString& name, bool def)
 {
-    return TIniFile(ProgramOptions).ReadBool(section, name, def);
+    return IniFile(ProgramOptions).ReadBool(section, name, def);
 }
 
 bool WriteOneOptionInt(const QString& section, const QString& name, int value)
 {
-    return TIniFile(ProgramOptions).WriteInteger(section, name, value);
+    return IniFile(ProgramOptions).WriteInteger(section, name, value);
 }
 
 bool WriteOneOptionString(const QString& section, const QString& name, const QString& value)
 {
-    return TIniFile(ProgramOptions).WriteString(section, name, value);
+    return IniFile(ProgramOptions).WriteString(section, name, value);
 }
 
 bool WriteOneOptionBool(const QString& section, const QString& name, bool value)
 {
-    return TIniFile(ProgramOptions).WriteBool(section, name, value);
+    return IniFile(ProgramOptions).WriteBool(section, name, value);
 }

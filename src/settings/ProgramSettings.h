@@ -7,20 +7,20 @@
 #include <span>
 #include <variant>
 
-class TIniFile;
+class IniFile;
 
 // The layout of one column of a list view as "settings.ini" keeps it.
-struct TColumnLayout
+struct ColumnLayout
 {
     int Pos = 0;     // display position
     int Width = 200; // pixels
     bool Visible = true;
 
-    bool operator==(const TColumnLayout&) const = default;
+    bool operator==(const ColumnLayout&) const = default;
 };
 
 // A list view whose column layout is stored, and its columns in designed order.
-struct TColumnListSchema
+struct ColumnListSchema
 {
     const char* ControlName;             // section is ControlName + "_Columns"
     std::span<const char* const> Titles; // English titles, looked up for display
@@ -29,18 +29,18 @@ struct TColumnListSchema
     int Count() const { return static_cast<int>(Titles.size()); }
 };
 
-extern const TColumnListSchema BookmarkListColumns; // elBookmarks, nine columns
-extern const TColumnListSchema DomainListColumns;   // elvDomains, five columns
+extern const ColumnListSchema BookmarkListColumns; // bookmarkList, nine columns
+extern const ColumnListSchema DomainListColumns;   // elvDomains, five columns
 
 // One column layout section. Every column is read (Pos defaults to the last place,
 // Width to 200, Visible to true) and written Pos, VISIBLE, Width in column order.
-QList<TColumnLayout> LoadListColumns(const TIniFile& ini, const TColumnListSchema& list);
-bool SaveListColumns(TIniFile& ini, const TColumnListSchema& list, const QList<TColumnLayout>& columns);
-inline QList<TColumnLayout> LoadEasyListViewColumns(const TIniFile& ini)
+QList<ColumnLayout> LoadListColumns(const IniFile& ini, const ColumnListSchema& list);
+bool SaveListColumns(IniFile& ini, const ColumnListSchema& list, const QList<ColumnLayout>& columns);
+inline QList<ColumnLayout> LoadEasyListViewColumns(const IniFile& ini)
 {
     return LoadListColumns(ini, BookmarkListColumns);
 }
-inline QList<TColumnLayout> LoadEasyListViewColumns2(const TIniFile& ini)
+inline QList<ColumnLayout> LoadEasyListViewColumns2(const IniFile& ini)
 {
     return LoadListColumns(ini, DomainListColumns);
 }
@@ -48,25 +48,25 @@ inline QList<TColumnLayout> LoadEasyListViewColumns2(const TIniFile& ini)
 // The columns (designed indexes) from the first display place to the last. Columns are
 // ordered by their Pos; equal places keep the designed order, so a layout without a
 // saved section (every Pos the last place) gives the designed order.
-QList<int> ColumnDisplayOrder(const QList<TColumnLayout>& columns);
+QList<int> ColumnDisplayOrder(const QList<ColumnLayout>& columns);
 
 // The radio-style groups of the View menu. Checking an action unchecks the others of its
 // group, so of the keys read in order the last true one wins; None when none is true.
-enum class TLinkDisplay
+enum class LinkDisplay
 {
     None,
     AllBrowsersAndText,
     ChangedBrowsersAndText,
     Text
 };
-enum class TTagDisplay
+enum class TagDisplay
 {
     None,
     SymbolAndText,
     Text,
     IconsAndText
 };
-enum class THintMode
+enum class HintMode
 {
     None,
     Details,
@@ -80,7 +80,7 @@ constexpr int ToolbarHidden = 0, ToolbarSmall = 1, ToolbarMedium = 2, ToolbarLar
 
 // The values of "settings.ini", with the defaults of a first start. Load and Save only
 // move values between the file and this object; the main window applies them.
-struct TProgramSettings
+struct ProgramSettings
 {
     // PROGRAM
     int Show; // ShowNormal, ShowMinimized or ShowMaximized
@@ -112,28 +112,28 @@ struct TProgramSettings
     // STATISTICINFO
     int StatisticLeft, StatisticTop;
     // elBookmarks_Columns, elvDomains_Columns
-    QList<TColumnLayout> BookmarkColumns;
-    QList<TColumnLayout> DomainColumns;
+    QList<ColumnLayout> BookmarkColumns;
+    QList<ColumnLayout> DomainColumns;
 
     // Every value at its default, the column layouts as a missing section reads.
-    TProgramSettings();
+    ProgramSettings();
 
-    bool operator==(const TProgramSettings&) const = default;
+    bool operator==(const ProgramSettings&) const = default;
 
     // Reads every key; a missing key or a value of the wrong form gives the default.
-    void Load(const TIniFile& ini);
+    void Load(const IniFile& ini);
     // Writes what the main window's save writes, in the file's documented order, and the
     // column layouts. MINIMIZE, BACKUP and GETALLINFO (the options dialog's) and the
     // statistics window's place are left as the file holds them; TOOLBAR/SHOW is left too
     // while no size is chosen. False when a write did not reach the disk.
-    bool Save(TIniFile& ini) const;
+    bool Save(IniFile& ini) const;
 
-    TLinkDisplay LinkDisplay() const;
-    void SetLinkDisplay(TLinkDisplay display);
-    TTagDisplay TagDisplay() const;
-    void SetTagDisplay(TTagDisplay display);
-    THintMode HintMode() const;
-    void SetHintMode(THintMode mode);
+    LinkDisplay linkDisplay() const;
+    void SetLinkDisplay(LinkDisplay display);
+    TagDisplay tagDisplay() const;
+    void SetTagDisplay(TagDisplay display);
+    HintMode hintMode() const;
+    void SetHintMode(HintMode mode);
 
     // The shortcut value of "Get all" (HotKey.h); 0 when the text names no key.
     int GetAllShortcut() const;
@@ -145,7 +145,7 @@ struct TProgramSettings
 };
 
 // Who writes a key of "settings.ini".
-enum class TSettingWriter
+enum class SettingWriter
 {
     MainWindow,           // every save of the main window
     MainWindowSizeChosen, // likewise, only while the value is one of the four toolbar sizes
@@ -154,7 +154,7 @@ enum class TSettingWriter
     User,                 // only the user, by hand: no window offers it and no save writes it
 };
 
-enum class TSettingType
+enum class SettingType
 {
     Integer,
     Boolean,
@@ -164,29 +164,29 @@ enum class TSettingType
 // One key of "settings.ini": where it is, its default, the field that holds it and the
 // rule for values of the wrong form (an integer outside [Min, Max], a text the check
 // refuses: the default is taken).
-struct TSettingKey
+struct SettingKey
 {
     using Field =
-        std::variant<int TProgramSettings::*, bool TProgramSettings::*, QString TProgramSettings::*>;
+        std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*>;
     using Default = std::variant<int, bool, const char*>;
 
     const char* Section;
     const char* Key;
     Field Member;
     Default Value;
-    TSettingWriter Writer;
+    SettingWriter Writer;
     int Min = INT_MIN;
     int Max = INT_MAX;
     bool (*AcceptText)(const QString& text) = nullptr;
 
-    TSettingType Type() const { return static_cast<TSettingType>(Member.index()); }
+    SettingType Type() const { return static_cast<SettingType>(Member.index()); }
     QString DefaultText() const; // the default as the file would hold it
 };
 
 // Every key of "settings.ini" but the column layouts, in the order of the file.
-std::span<const TSettingKey> ProgramSettingsSchema();
+std::span<const SettingKey> ProgramSettingsSchema();
 // The key of that table, found regardless of letter case; null when unknown.
-const TSettingKey* FindSettingKey(const QString& section, const QString& key);
+const SettingKey* FindSettingKey(const QString& section, const QString& key);
 
 // One-key access to "settings.ini" (ProgramOptions): each opens the file, reads or writes
 // one key and closes it again. Values of the wrong form give `def`. The writers return

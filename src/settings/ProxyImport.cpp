@@ -2,7 +2,7 @@
 
 #include "platform/SystemProxy.h"
 
-TProxyData ProxyDataFromSetting(const QString& setting)
+ProxyData ProxyDataFromSetting(const QString& setting)
 {
     QString rest = setting.trimmed();
     const QString entry = QStringLiteral("http=");
@@ -10,8 +10,8 @@ TProxyData ProxyDataFromSetting(const QString& setting)
         rest = rest.mid(at + entry.size());
         rest = rest.left(rest.indexOf(QLatin1Char(';'))); // all of it when there is no ';'
     }
-    TProxyData data;
-    if (const auto proxy = TSystemProxy::Parse(rest)) {
+    ProxyData data;
+    if (const auto proxy = SystemProxy::Parse(rest)) {
         data.Enabled = true;
         data.Server = proxy->host;
         data.Port = proxy->port;
@@ -21,7 +21,7 @@ TProxyData ProxyDataFromSetting(const QString& setting)
 
 void GetProxyData(bool& enabled, QString& server, int& port)
 {
-    const TProxyData data = ProxyDataFromSetting(TSystemProxy::HttpProxySetting());
+    const ProxyData data = ProxyDataFromSetting(SystemProxy::HttpProxySetting());
     enabled = data.Enabled;
     server = data.Server;
     port = data.Port;

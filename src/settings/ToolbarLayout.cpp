@@ -66,7 +66,7 @@ private:
 class SectionValues
 {
 public:
-    SectionValues(const TIniFile& ini, const QString& section)
+    SectionValues(const IniFile& ini, const QString& section)
     {
         for (const auto& [key, value] : ini.ReadSectionValues(section))
             if (!fValues.contains(key.toCaseFolded()))
@@ -77,7 +77,7 @@ public:
     int integer(const QString& key, int def) const
     {
         bool ok = false;
-        const int v = TIniFile::ParseInteger(text(key), &ok);
+        const int v = IniFile::ParseInteger(text(key), &ok);
         return ok ? v : def;
     }
 
@@ -92,12 +92,12 @@ QString ToolbarLayoutFileName()
     return ProgramDirectory + QStringLiteral("Options.ini");
 }
 
-bool SaveToolbarLayout(const QString& fileName, const TToolbarLayout& layout)
+bool SaveToolbarLayout(const QString& fileName, const ToolbarLayout& layout)
 {
     QFile::remove(fileName);
 
-    QList<const TToolbarState*> toolbars;
-    for (const TToolbarState& t : layout.Toolbars)
+    QList<const ToolbarState*> toolbars;
+    for (const ToolbarState& t : layout.Toolbars)
         if (isWritableValue(t.Name) && !t.Name.isEmpty() && isWritableValue(t.Dock))
             toolbars << &t;
 
@@ -106,7 +106,7 @@ bool SaveToolbarLayout(const QString& fileName, const TToolbarLayout& layout)
     w.value(QStringLiteral("Version"), 1);
     w.value(QStringLiteral("Toolbars"), static_cast<int>(toolbars.size()));
     for (int i = 0; i < toolbars.size(); ++i) {
-        const TToolbarState& t = *toolbars[i];
+        const ToolbarState& t = *toolbars[i];
         w.section(toolbarSection(i + 1));
         w.value(QStringLiteral("Name"), t.Name);
         w.value(QStringLiteral("Visible"), t.Visible ? 1 : 0);
@@ -133,16 +133,16 @@ bool SaveToolbarLayout(const QString& fileName, const TToolbarLayout& layout)
     return f.commit();
 }
 
-std::optional<TToolbarLayout> LoadToolbarLayout(const QString& fileName)
+std::optional<ToolbarLayout> LoadToolbarLayout(const QString& fileName)
 {
     if (!QFile::exists(fileName))
         return std::nullopt;
-    const TIniFile ini(fileName);
-    TToolbarLayout layout;
+    const IniFile ini(fileName);
+    ToolbarLayout layout;
     const int count = SectionValues(ini, kLayout).integer(QStringLiteral("Toolbars"), 0);
     for (int i = 1; i <= count && i <= 1000; ++i) {
         const SectionValues s(ini, toolbarSection(i));
-        TToolbarState t;
+        ToolbarState t;
         t.Name = s.text(QStringLiteral("Name"));
         if (t.Name.isEmpty())
             continue;

@@ -1,10 +1,11 @@
 #include "settings/Translation.h"
 
 #include "settings/DialogTranslations.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 #include "settings/MainWindowTranslations.h"
 
 #include <QAbstractItemModel>
+#include <QMetaClassInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <QVariant>
@@ -26,33 +27,33 @@ bool setCaption(QObject* target, const QString& text)
     return false;
 }
 
-bool setThroughModel(QObject* target, const TTranslation& entry, const QString& text)
+bool setThroughModel(QObject* target, const Translation& entry, const QString& text)
 {
     auto* model = qobject_cast<QAbstractItemModel*>(target);
     if (!model)
         return false;
-    if (entry.Target == TTextTarget::Column)
+    if (entry.Target == TextTarget::Column)
         return model->setHeaderData(entry.Index, Qt::Horizontal, text);
     const QModelIndex node = model->index(entry.Index, 0);
     return node.isValid() && model->setData(node, text);
 }
 
-bool apply(QObject* target, const TTranslation& entry, const QString& text)
+bool apply(QObject* target, const Translation& entry, const QString& text)
 {
     switch (entry.Target) {
-    case TTextTarget::Caption:
+    case TextTarget::Caption:
         return setCaption(target, text);
-    case TTextTarget::Hint:
+    case TextTarget::Hint:
         return hasProperty(target, "toolTip") && target->setProperty("toolTip", text);
-    case TTextTarget::Column:
-    case TTextTarget::Node:
+    case TextTarget::Column:
+    case TextTarget::Node:
         return setThroughModel(target, entry, text);
     }
     return false;
 }
 
 // clang-format off
-constexpr TProducedText kProduced[] = {
+constexpr ProducedText kProduced[] = {
     {"Bookmarks", ""},
     {"Favorites", ""}, {"Monitoring", ""}, {"Clipboard", ""}, {"Reports", ""},
     {"Most visited", ""}, {"Dead links", ""}, {"Search result", ""}, {"Trash", ""},
@@ -82,17 +83,17 @@ constexpr TProducedText kProduced[] = {
 
 } // namespace
 
-QString TTranslation::Text() const
+QString Translation::Text() const
 {
     return Localized(QString::fromUtf8(Key)) + QString::fromUtf8(Suffix);
 }
 
-QStringList ApplyTranslations(QObject* form, std::span<const TTranslation> list, const TTranslationHook& hook)
+QStringList ApplyTranslations(QObject* form, std::span<const Translation> list, const TranslationHook& hook)
 {
     QStringList failed;
     if (!form)
         return failed;
-    for (const TTranslation& entry : list) {
+    for (const Translation& entry : list) {
         const QString name = QString::fromUtf8(entry.Object);
         QObject* target = name.isEmpty() ? form : form->findChild<QObject*>(name);
         const QString text = entry.Text();
@@ -103,9 +104,9 @@ QStringList ApplyTranslations(QObject* form, std::span<const TTranslation> list,
     return failed;
 }
 
-std::span<const TFormTranslations> AllFormTranslations()
+std::span<const FormTranslations> AllFormTranslations()
 {
-    static const TFormTranslations forms[] = {
+    static const FormTranslations forms[] = {
         {"TfMain", MainWindowTranslations()},
         {"TfOptions", OptionsTranslations()},
         {"TfStatisticInfo", StatisticInfoTranslations()},
@@ -117,29 +118,32 @@ std::span<const TFormTranslations> AllFormTranslations()
     return forms;
 }
 
-std::span<const TTranslation> FormTranslations(const QString& formClass)
+std::span<const Translation> formTranslations(const QString& formClass)
 {
-    for (const TFormTranslations& form : AllFormTranslations())
+    for (const FormTranslations& form : AllFormTranslations())
         if (formClass == QLatin1String(form.FormClass))
             return form.Items;
     return {};
 }
 
-QStringList ChangeLanguage(QObject* form, const TTranslationHook& hook, const QString& formClass)
+QStringList ChangeLanguage(QObject* form, const TranslationHook& hook, const QString& formClass)
 {
     if (!form)
         return {};
     QString cls = formClass;
     if (cls.isEmpty()) {
-        cls = QString::fromLatin1(form->metaObject()->className());
-        const qsizetype separator = cls.lastIndexOf(QStringLiteral("::"));
-        if (separator >= 0)
-            cls = cls.mid(separator + 2);
+        // Windows name their translation list by the "FormName" class info, which keeps
+        // the form's name of the language files whatever the C++ class is called.
+        const QMetaObject* meta = form->metaObject();
+        const int info = meta->indexOfClassInfo("FormName");
+        if (info < 0)
+            return {};
+        cls = QString::fromLatin1(meta->classInfo(info).value());
     }
-    return ApplyTranslations(form, FormTranslations(cls), hook);
+    return ApplyTranslations(form, formTranslations(cls), hook);
 }
 
-std::span<const TProducedText> ProducedTexts()
+std::span<const ProducedText> ProducedTexts()
 {
     return kProduced;
 }

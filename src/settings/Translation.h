@@ -9,7 +9,7 @@
 class QObject;
 
 // What one translation entry sets on its control.
-enum class TTextTarget
+enum class TextTarget
 {
     Caption, // the visible text: the object's "text" property, else "title", else "windowTitle"
     Hint,    // the "toolTip" property
@@ -19,10 +19,10 @@ enum class TTextTarget
 
 // One assignment of a form's translation list: the lookup of Key, with Suffix appended
 // after it, goes to one property of the control named Object.
-struct TTranslation
+struct Translation
 {
     const char* Object; // object name; empty for the form itself
-    TTextTarget Target;
+    TextTarget Target;
     int Index;          // column or node for Column and Node, else 0
     const char* Key;    // English text, the lookup key
     const char* Suffix; // "", ":" or "..."
@@ -32,44 +32,44 @@ struct TTranslation
 };
 
 // The translation list of one form, by the form's class name.
-struct TFormTranslations
+struct FormTranslations
 {
     const char* FormClass;
-    std::span<const TTranslation> Items;
+    std::span<const Translation> Items;
 };
 
 // Lets the window set what a property cannot: header columns, tree nodes, tab captions.
 // Called first for every entry whose control was found; return true when it has set the
 // text, false to let the generic rules run.
-using TTranslationHook = std::function<bool(QObject* target, const TTranslation& entry, const QString& text)>;
+using TranslationHook = std::function<bool(QObject* target, const Translation& entry, const QString& text)>;
 
 // Runs `list` on `form`: every control is found by object name among the form's
 // descendants. Caption and Hint are set through QObject::setProperty; Column and Node on an
 // object that is a QAbstractItemModel go to its header data and top-level rows; everything
 // else goes through `hook` only. Returns the object names of the entries that could not be
 // applied (control missing or nothing to set), each once.
-QStringList ApplyTranslations(QObject* form, std::span<const TTranslation> list,
-                              const TTranslationHook& hook = {});
+QStringList ApplyTranslations(QObject* form, std::span<const Translation> list,
+                              const TranslationHook& hook = {});
 
-// The seven known forms: TfMain, TfOptions, TfStatisticInfo, TfEditThumbnail,
-// TfFindPortableBrowser, TformPassword, TfAbout.
-std::span<const TFormTranslations> AllFormTranslations();
+// The seven known forms: MainWindow, OptionsDialog, StatisticsWindow, ThumbnailEditor,
+// PortableBrowserDialog, PasswordDialog, TfAbout.
+std::span<const FormTranslations> AllFormTranslations();
 // The list of the form class `formClass`; empty for any other form.
-std::span<const TTranslation> FormTranslations(const QString& formClass);
+std::span<const Translation> formTranslations(const QString& formClass);
 
 // Translates `form` when its class (the meta-object's class name without namespace, or
 // `formClass` when given) is one of the known forms; any other form is left as it is.
 // Returns what ApplyTranslations returns.
-QStringList ChangeLanguage(QObject* form, const TTranslationHook& hook = {}, const QString& formClass = {});
+QStringList ChangeLanguage(QObject* form, const TranslationHook& hook = {}, const QString& formClass = {});
 
 // The texts looked up where they are produced (messages, names of new nodes, captions of
 // special folders), with the suffix their caller appends; for translators' templates.
-struct TProducedText
+struct ProducedText
 {
     const char* Key;
     const char* Suffix;
 };
-std::span<const TProducedText> ProducedTexts();
+std::span<const ProducedText> ProducedTexts();
 
 // The one key that carries its punctuation.
 inline QString BrowserNotFoundKey()

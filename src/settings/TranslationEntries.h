@@ -5,26 +5,26 @@
 // Shorthands for writing the forms' translation lists.
 namespace TranslationEntries {
 
-constexpr TTranslation Caption(const char* object, const char* key, const char* suffix = "")
+constexpr Translation Caption(const char* object, const char* key, const char* suffix = "")
 {
-    return {object, TTextTarget::Caption, 0, key, suffix};
+    return {object, TextTarget::Caption, 0, key, suffix};
 }
-constexpr TTranslation Hint(const char* object, const char* key)
+constexpr Translation Hint(const char* object, const char* key)
 {
-    return {object, TTextTarget::Hint, 0, key, ""};
+    return {object, TextTarget::Hint, 0, key, ""};
 }
-constexpr TTranslation Column(const char* object, int index, const char* key)
+constexpr Translation Column(const char* object, int index, const char* key)
 {
-    return {object, TTextTarget::Column, index, key, ""};
+    return {object, TextTarget::Column, index, key, ""};
 }
-constexpr TTranslation Node(const char* object, int index, const char* key)
+constexpr Translation Node(const char* object, int index, const char* key)
 {
-    return {object, TTextTarget::Node, index, key, ""};
+    return {object, TextTarget::Node, index, key, ""};
 }
 // The form's own caption.
-constexpr TTranslation FormCaption(const char* key)
+constexpr Translation FormCaption(const char* key)
 {
-    return {"", TTextTarget::Caption, 0, key, ""};
+    return {"", TextTarget::Caption, 0, key, ""};
 }
 
 } // namespace TranslationEntries

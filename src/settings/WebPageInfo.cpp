@@ -2,109 +2,109 @@
 
 #include "common/Globals.h"
 
-TWebPageInfo* GetWebPageInfo = nullptr;
+WebPageInfo* GetWebPageInfo = nullptr;
 
 namespace {
 const QString kSection = QStringLiteral("OPTIONS");
 constexpr int kMaxThumbnailSide = 4096;
 } // namespace
 
-TWebPageInfo::TWebPageInfo(const QString& fileName) : TIniFile(fileName) {}
+WebPageInfo::WebPageInfo(const QString& fileName) : IniFile(fileName) {}
 
-bool TWebPageInfo::readSwitch(const char* key) const
+bool WebPageInfo::readSwitch(const char* key) const
 {
     // Every switch is on until the user turns it off.
     return ReadBool(kSection, QString::fromLatin1(key), true);
 }
 
-void TWebPageInfo::writeSwitch(const char* key, bool value)
+void WebPageInfo::writeSwitch(const char* key, bool value)
 {
     WriteBool(kSection, QString::fromLatin1(key), value);
 }
 
-int TWebPageInfo::readSize(const char* key, int def) const
+int WebPageInfo::readSize(const char* key, int def) const
 {
     const int v = ReadInteger(kSection, QString::fromLatin1(key), def);
     return v >= 1 && v <= kMaxThumbnailSide ? v : def;
 }
 
-bool TWebPageInfo::GetThumbnail() const
+bool WebPageInfo::GetThumbnail() const
 {
     return readSwitch("THUMBNAIL");
 }
-void TWebPageInfo::SetThumbnail(bool value)
+void WebPageInfo::SetThumbnail(bool value)
 {
     writeSwitch("THUMBNAIL", value);
 }
-bool TWebPageInfo::GetTitle() const
+bool WebPageInfo::GetTitle() const
 {
     return readSwitch("TITLE");
 }
-void TWebPageInfo::SetTitle(bool value)
+void WebPageInfo::SetTitle(bool value)
 {
     writeSwitch("TITLE", value);
 }
-bool TWebPageInfo::GetDescription() const
+bool WebPageInfo::GetDescription() const
 {
     return readSwitch("DESCRIPTION");
 }
-void TWebPageInfo::SetDescription(bool value)
+void WebPageInfo::SetDescription(bool value)
 {
     writeSwitch("DESCRIPTION", value);
 }
-bool TWebPageInfo::GetKeyword() const
+bool WebPageInfo::GetKeyword() const
 {
     return readSwitch("KEYWORD");
 }
-void TWebPageInfo::SetKeyword(bool value)
+void WebPageInfo::SetKeyword(bool value)
 {
     writeSwitch("KEYWORD", value);
 }
-bool TWebPageInfo::GetFavicon() const
+bool WebPageInfo::GetFavicon() const
 {
     return readSwitch("FAVICON");
 }
-void TWebPageInfo::SetFavicon(bool value)
+void WebPageInfo::SetFavicon(bool value)
 {
     writeSwitch("FAVICON", value);
 }
-bool TWebPageInfo::GetCheck() const
+bool WebPageInfo::GetCheck() const
 {
     return readSwitch("CHECK");
 }
-void TWebPageInfo::SetCheck(bool value)
+void WebPageInfo::SetCheck(bool value)
 {
     writeSwitch("CHECK", value);
 }
-bool TWebPageInfo::GetShowReportStart() const
+bool WebPageInfo::GetShowReportStart() const
 {
     return readSwitch("SHOWONSTARTUP");
 }
-void TWebPageInfo::SetShowReportStart(bool value)
+void WebPageInfo::SetShowReportStart(bool value)
 {
     writeSwitch("SHOWONSTARTUP", value);
 }
-bool TWebPageInfo::GetShowReportEnd() const
+bool WebPageInfo::GetShowReportEnd() const
 {
     return readSwitch("SHOWENDRESULT");
 }
-void TWebPageInfo::SetShowReportEnd(bool value)
+void WebPageInfo::SetShowReportEnd(bool value)
 {
     writeSwitch("SHOWENDRESULT", value);
 }
-int TWebPageInfo::GetScreenWidth() const
+int WebPageInfo::GetScreenWidth() const
 {
     return readSize("SCREENWIDTH", 115);
 }
-void TWebPageInfo::SetScreenWidth(int value)
+void WebPageInfo::SetScreenWidth(int value)
 {
     WriteInteger(kSection, QStringLiteral("SCREENWIDTH"), value);
 }
-int TWebPageInfo::GetScreeHeight() const
+int WebPageInfo::GetScreeHeight() const
 {
     return readSize("SCREENHEIGHT", 109);
 }
-void TWebPageInfo::SetScreenHeight(int value)
+void WebPageInfo::SetScreenHeight(int value)
 {
     WriteInteger(kSection, QStringLiteral("SCREENHEIGHT"), value);
 }
@@ -112,7 +112,7 @@ void TWebPageInfo::SetScreenHeight(int value)
 void CreateWebPageInfo()
 {
     delete GetWebPageInfo;
-    GetWebPageInfo = new TWebPageInfo(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
+    GetWebPageInfo = new WebPageInfo(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
     GetWebPageInfo->SetCanShow(true);
 }
 

@@ -8,10 +8,10 @@
 // Every getter reads its key and every setter writes it at once: nothing is cached, so
 // worker threads read what the options dialog last wrote. The only state of the object
 // besides the file name (fixed at creation) is CanShow, which is atomic.
-class TWebPageInfo : public TIniFile
+class WebPageInfo : public IniFile
 {
 public:
-    explicit TWebPageInfo(const QString& fileName);
+    explicit WebPageInfo(const QString& fileName);
 
     // Cleared only while the program closes, so that stopping the workers then does not
     // open the statistics window.
@@ -52,7 +52,7 @@ private:
 };
 
 // The program's instance on ProgramDirectory + "WebPageInfo.ini"; null outside its life.
-extern TWebPageInfo* GetWebPageInfo;
+extern WebPageInfo* GetWebPageInfo;
 // Creates GetWebPageInfo (with CanShow set) / frees it.
 void CreateWebPageInfo();
 void FreeWebPageInfo();

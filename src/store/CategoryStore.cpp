@@ -2,19 +2,19 @@
 
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
-#include "common/functii.h"
+#include "common/ClearName.h"
 #include "model/BookmarkList.h"
 #include "platform/NewFile.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
 #include "store/ExportIndex.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
 #include "store/PasswordBase.h"
-#include "store/SQLite.h"
+#include "store/CollectionLoader.h"
 #include "store/crypto/EEncodeError.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
@@ -36,34 +36,34 @@ namespace {
 const QString& exportFolderSQL()
 {
     static const QString sql = InsertDataRowSQL(
-        {TDataColumn::name, TDataColumn::folder, TDataColumn::comment, TDataColumn::parent, TDataColumn::tag,
-         TDataColumn::dateadded, TDataColumn::datemodified, TDataColumn::bold, TDataColumn::color,
-         TDataColumn::folderpass, TDataColumn::deleted, TDataColumn::sorting, TDataColumn::sortcolumn});
+        {DataColumn::name, DataColumn::folder, DataColumn::comment, DataColumn::parent, DataColumn::tag,
+         DataColumn::dateadded, DataColumn::datemodified, DataColumn::bold, DataColumn::color,
+         DataColumn::folderpass, DataColumn::deleted, DataColumn::sorting, DataColumn::sortcolumn});
     return sql;
 }
 
 const QString& exportBookmarkSQL()
 {
-    static const QString sql = InsertDataRowSQL({TDataColumn::name,
-                                                 TDataColumn::folder,
-                                                 TDataColumn::link,
-                                                 TDataColumn::parent,
-                                                 TDataColumn::comment,
-                                                 TDataColumn::tag,
-                                                 TDataColumn::dateadded,
-                                                 TDataColumn::datemodified,
-                                                 TDataColumn::imageindex,
-                                                 TDataColumn::hits,
-                                                 TDataColumn::checkcode,
-                                                 TDataColumn::datecheck,
-                                                 TDataColumn::lastvisit,
-                                                 TDataColumn::bold,
-                                                 TDataColumn::color,
-                                                 TDataColumn::favorite,
-                                                 TDataColumn::portablebrowser,
-                                                 TDataColumn::deleted,
-                                                 TDataColumn::login,
-                                                 TDataColumn::password});
+    static const QString sql = InsertDataRowSQL({DataColumn::name,
+                                                 DataColumn::folder,
+                                                 DataColumn::link,
+                                                 DataColumn::parent,
+                                                 DataColumn::comment,
+                                                 DataColumn::tag,
+                                                 DataColumn::dateadded,
+                                                 DataColumn::datemodified,
+                                                 DataColumn::imageindex,
+                                                 DataColumn::hits,
+                                                 DataColumn::checkcode,
+                                                 DataColumn::datecheck,
+                                                 DataColumn::lastvisit,
+                                                 DataColumn::bold,
+                                                 DataColumn::color,
+                                                 DataColumn::favorite,
+                                                 DataColumn::portablebrowser,
+                                                 DataColumn::deleted,
+                                                 DataColumn::login,
+                                                 DataColumn::password});
     return sql;
 }
 
@@ -74,9 +74,9 @@ QString withoutQuotes(QString text)
 
 QString errorDetail(const std::exception& error)
 {
-    if (const auto* sql = dynamic_cast<const ESQLiteException*>(&error))
+    if (const auto* sql = dynamic_cast<const SQLiteException*>(&error))
         return sql->Message();
-    if (const auto* encode = dynamic_cast<const EEncodeError*>(&error))
+    if (const auto* encode = dynamic_cast<const EncodeError*>(&error))
         return encode->Message();
     return QString::fromUtf8(error.what());
 }
@@ -89,7 +89,7 @@ QString writeErrorText(const QString& filename, const QString& detail)
 
 // Gives a file built for a save its name; when that name is the collection's, the
 // collection opens it.
-bool publishNewFile(NewFile& file, TPinvault& collection)
+bool publishNewFile(NewFile& file, BookmarkCollection& collection)
 {
     const QString& filename = file.FileName();
     QString error;
@@ -100,7 +100,7 @@ bool publishNewFile(NewFile& file, TPinvault& collection)
     try {
         if (collection.BookmarkFileName() == filename)
             collection.SetBookmarkFileName(filename);
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         collection.ReportError(CollectionOpenErrorText(filename, e.Message()));
         return false;
     }
@@ -109,39 +109,39 @@ bool publishNewFile(NewFile& file, TPinvault& collection)
 
 } // namespace
 
-void TCategoryStore::PushChildrenReversed(std::vector<std::pair<TVirtualNode*, qint64>>& stack,
-                                          const TVirtualNode* node, qint64 parent)
+void CategoryStore::PushChildrenReversed(std::vector<std::pair<TreeNode*, qint64>>& stack,
+                                          const TreeNode* node, qint64 parent)
 {
     const auto& children = node->ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         stack.emplace_back(*it, parent);
 }
 
-TCategoryStore::TCategoryStore(TPinvault& collection)
+CategoryStore::CategoryStore(BookmarkCollection& collection)
     : fCollection(collection), fTree(collection.Tree()), fVerifierIterations(PasswordVerifierIterations)
 {
     ConnectTreeEvents();
 }
 
-TCategoryStore::~TCategoryStore()
+CategoryStore::~CategoryStore()
 {
     DisconnectTreeEvents();
 }
 
-void TCategoryStore::ConnectTreeEvents()
+void CategoryStore::ConnectTreeEvents()
 {
     if (!fTree)
         return;
-    TVirtualTree* tree = fTree;
-    tree->OnNodeMoving = [this, tree](TVirtualNode* node, TVirtualNode* target, TVTNodeAttachMode mode) {
+    CategoryTree* tree = fTree;
+    tree->OnNodeMoving = [this, tree](TreeNode* node, TreeNode* target, AttachMode mode) {
         return vPVCategoryNodeMoving(tree, node, target, mode);
     };
-    tree->OnNodeMoved = [this, tree](TVirtualNode* node) { vPVCategoryNodeMoved(tree, node); };
-    tree->OnNodeCopied = [this, tree](TVirtualNode* node) { vPVCategoryNodeCopied(tree, node); };
-    tree->OnFreeNode = [this, tree](TVirtualNode* node) { FreeNode(tree, node); };
+    tree->OnNodeMoved = [this, tree](TreeNode* node) { vPVCategoryNodeMoved(tree, node); };
+    tree->OnNodeCopied = [this, tree](TreeNode* node) { vPVCategoryNodeCopied(tree, node); };
+    tree->OnFreeNode = [this, tree](TreeNode* node) { FreeNode(tree, node); };
 }
 
-void TCategoryStore::DisconnectTreeEvents()
+void CategoryStore::DisconnectTreeEvents()
 {
     if (!fTree)
         return;
@@ -151,17 +151,17 @@ void TCategoryStore::DisconnectTreeEvents()
     fTree->OnFreeNode = nullptr;
 }
 
-TSQLiteDatabase* TCategoryStore::Base() const
+SQLiteDatabase* CategoryStore::Base() const
 {
     return fCollection.Base();
 }
 
-TVirtualNode* TCategoryStore::RootNode() const
+TreeNode* CategoryStore::RootNode() const
 {
     return fCollection.RootNode();
 }
 
-TVirtualNode* TCategoryStore::TrashNode() const
+TreeNode* CategoryStore::TrashNode() const
 {
     return fCollection.TrashNode();
 }
@@ -169,34 +169,34 @@ TVirtualNode* TCategoryStore::TrashNode() const
 // A node whose children have rows with a known parent: the collection root and the Trash
 // (parent 0) and every stored folder of the collection. Below anything else (a special
 // folder, a folder whose row could not be written) a row would land in the wrong place.
-bool TCategoryStore::IsStoredPlace(const TVirtualNode* parent) const
+bool CategoryStore::IsStoredPlace(const TreeNode* parent) const
 {
     if (!parent)
         return false;
     if (parent == RootNode() || parent == TrashNode())
         return true;
-    const TMBookmarks* record = NodeRecord(parent);
+    const BookmarkRecord* record = NodeRecord(parent);
     return record && record->BrowserID() == 0 && record->IDIndex() > 0;
 }
 
-bool TCategoryStore::InCollection(const TVirtualNode* node) const
+bool CategoryStore::InCollection(const TreeNode* node) const
 {
-    TVirtualNode* root = RootNode();
+    TreeNode* root = RootNode();
     return node && root && fTree && (node == root || fTree->HasAsParent(node, root));
 }
 
-qint64 TCategoryStore::RowParent(const TVirtualNode* parent) const
+qint64 CategoryStore::RowParent(const TreeNode* parent) const
 {
     if (parent == RootNode() || parent == TrashNode())
         return 0;
-    const TMBookmarks* record = NodeRecord(parent);
+    const BookmarkRecord* record = NodeRecord(parent);
     return record ? record->IDIndex() : 0;
 }
 
-void TCategoryStore::ReportWriteError(const std::exception& error)
+void CategoryStore::ReportWriteError(const std::exception& error)
 {
     QString reason;
-    const auto* sql = dynamic_cast<const ESQLiteException*>(&error);
+    const auto* sql = dynamic_cast<const SQLiteException*>(&error);
     // A connection opened for reading refuses every write, at times before SQLite says
     // why (a file of an older layout lacks columns the write names).
     if ((sql && sql->IsReadOnlyMedium()) || (Base() && Base()->IsReadOnly())) {
@@ -210,7 +210,7 @@ void TCategoryStore::ReportWriteError(const std::exception& error)
                             reason + errorDetail(error));
 }
 
-void TCategoryStore::ReportLoadProblems(const TLoadReport& report, const QString& filename)
+void CategoryStore::ReportLoadProblems(const LoadReport& report, const QString& filename)
 {
     QStringList parts;
     if (!report.Error.isEmpty())
@@ -231,14 +231,14 @@ void TCategoryStore::ReportLoadProblems(const TLoadReport& report, const QString
 
 // ---- Loading ----
 
-bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* tree, TVirtualNode* root)
+bool CategoryStore::ImportFromPVSQLite(const QString& filename, CategoryTree* tree, TreeNode* root)
 {
     if (!QFileInfo::exists(filename) || !Base())
         return false;
     QString verifier;
     try {
         verifier = GetPasswordKey(*Base());
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         fCollection.ReportError(CollectionOpenErrorText(filename, e.Message()));
         fCollection.MakeUnsaved(tree);
         return false;
@@ -274,18 +274,18 @@ bool TCategoryStore::ImportFromPVSQLite(const QString& filename, TVirtualTree* t
     return true;
 }
 
-void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, const QString& key,
+void CategoryStore::LoadFromPVSQLite(CategoryTree* tree, TreeNode* root, const QString& key,
                                       const SealKeys& seal, const QString& filename)
 {
     if (!Base())
         return;
-    TLoadReport report;
+    LoadReport report;
     {
-        TTreeUpdate treeUpdate(tree);
-        TPinvaultUpdate transaction(fCollection);
-        const TFaviconFolderSnapshot favicons;
+        TreeUpdate treeUpdate(tree);
+        CollectionUpdate transaction(fCollection);
+        const FaviconFolderSnapshot favicons;
         try {
-            TDataRows rows = TDataRows::Read(*Base());
+            DataRows rows = DataRows::Read(*Base());
             report.Error = rows.Error();
             ImportTrashNodes(tree, root, rows, {key, seal}, false, report);
             if (TrashNode())
@@ -301,7 +301,7 @@ void TCategoryStore::LoadFromPVSQLite(TVirtualTree* tree, TVirtualNode* root, co
 
 // ---- Saving a whole tree ----
 
-QString TCategoryStore::AskSaveFileName() const
+QString CategoryStore::AskSaveFileName() const
 {
     QString name = Prompt()->GetSaveFileName(Localized(QStringLiteral("Save As")),
                                              QStringLiteral("Pinvault-Files (*.pvdb)"));
@@ -310,13 +310,13 @@ QString TCategoryStore::AskSaveFileName() const
     return name;
 }
 
-bool TCategoryStore::SaveDialog(TVirtualTree* tree)
+bool CategoryStore::SaveDialog(CategoryTree* tree)
 {
     const QString name = AskSaveFileName();
     return !name.isEmpty() && SaveCollectionAs(tree, name);
 }
 
-bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileName)
+bool CategoryStore::SaveCollectionAs(CategoryTree* tree, const QString& fileName)
 {
     const QString previous = fCollection.BookmarkFileName();
     // Asking for the password of a protected target forgets the collection's own.
@@ -324,17 +324,17 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
     const SealKeys seal = EncodeData->FieldSeal();
     try {
         fCollection.SetBookmarkFileName(fileName);
-        TTreeUpdate update(tree);
+        TreeUpdate update(tree);
         if (ExportTable(tree, RootNode(), key, fileName))
             return true;
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         fCollection.ReportError(CollectionOpenErrorText(fileName, e.Message()));
     }
     EncodeData->SetPassword(key);
     EncodeData->SetFieldSeal(seal);
     try {
         fCollection.SetBookmarkFileName(previous);
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         fCollection.ReportError(CollectionOpenErrorText(previous, e.Message()));
     }
     return false;
@@ -344,7 +344,7 @@ bool TCategoryStore::SaveCollectionAs(TVirtualTree* tree, const QString& fileNam
 // A file without password takes plain links whatever the collection's password; a file
 // with another password than the collection's is only written when its own is given,
 // as links enciphered with a key the file does not know could never be read again.
-std::optional<QString> TCategoryStore::FileKeyForSave(TSQLiteDatabase& base, const QString& filename,
+std::optional<QString> CategoryStore::FileKeyForSave(SQLiteDatabase& base, const QString& filename,
                                                       const QString& key)
 {
     const QString verifier = GetPasswordKey(base);
@@ -359,11 +359,11 @@ std::optional<QString> TCategoryStore::FileKeyForSave(TSQLiteDatabase& base, con
     return std::nullopt;
 }
 
-bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const QString& key,
+bool CategoryStore::ExportTable(CategoryTree* tree, TreeNode* node, const QString& key,
                                  const QString& filename)
 {
-    TSQLiteDatabase own;
-    TSQLiteDatabase* base = Base();
+    SQLiteDatabase own;
+    SQLiteDatabase* base = Base();
     std::optional<QString> fileKey;
     SealKeys seal;
     // A file this save makes is built whole beside its name and appears only once written.
@@ -406,8 +406,8 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
     }
     try {
         // What was written before a failure stays in the file.
-        TSQLiteTransaction transaction(*base, TSQLiteTransaction::tpCommitOnFailure);
-        TExportIndex table = TExportIndex::Read(*base);
+        SQLiteTransaction transaction(*base, SQLiteTransaction::tpCommitOnFailure);
+        ExportIndex table = ExportIndex::Read(*base);
         ExportNodes(tree, table, node, *base, 0, *fileKey, seal);
         transaction.Commit();
     } catch (const std::exception& e) {
@@ -425,16 +425,16 @@ bool TCategoryStore::ExportTable(TVirtualTree* tree, TVirtualNode* node, const Q
     return true;
 }
 
-void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNode* node,
-                                 TSQLiteDatabase& base, qint64 parent, const QString& key,
+void CategoryStore::ExportNodes(CategoryTree*, ExportIndex& table, TreeNode* node,
+                                 SQLiteDatabase& base, qint64 parent, const QString& key,
                                  const SealKeys& seal)
 {
-    std::vector<std::pair<TVirtualNode*, qint64>> stack;
+    std::vector<std::pair<TreeNode*, qint64>> stack;
     PushChildrenReversed(stack, node, parent);
     while (!stack.empty()) {
         const auto [child, parentId] = stack.back();
         stack.pop_back();
-        TMBookmarks* record = NodeRecord(child);
+        BookmarkRecord* record = NodeRecord(child);
         if (!record)
             continue;
         const QString name = withoutQuotes(record->Name());
@@ -443,7 +443,7 @@ void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNod
         if (record->Folder()) {
             qint64 id = table.FindFolder(parentId, name);
             if (id == 0) {
-                TSQLiteCachedStatement q = base.Cached(exportFolderSQL());
+                SQLiteCachedStatement q = base.Cached(exportFolderSQL());
                 q->BindText(1, name)
                     .BindInt64(2, 1)
                     .BindText(3, withoutQuotes(record->Comment()))
@@ -472,7 +472,7 @@ void TCategoryStore::ExportNodes(TVirtualTree*, TExportIndex& table, TVirtualNod
         const QString stored = IsBlankText(key) ? link : Encrypt(link, key);
         if (table.HasBookmark(parentId, name, stored))
             continue;
-        TSQLiteCachedStatement q = base.Cached(exportBookmarkSQL());
+        SQLiteCachedStatement q = base.Cached(exportBookmarkSQL());
         q->BindText(1, name)
             .BindInt64(2, 0)
             .BindText(3, stored)

@@ -5,18 +5,18 @@
 #include "common/Globals.h"
 #include "common/LinkText.h"
 #include "common/UserPrompt.h"
-#include "common/functii.h"
+#include "common/ClearName.h"
 #include "model/BookmarkList.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 #include "store/CollectionFile.h"
 #include "store/DataTableSchema.h"
 #include "store/ExportIndex.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
 #include "store/PasswordBase.h"
-#include "store/SQLite.h"
+#include "store/CollectionLoader.h"
 #include "store/crypto/EEncodeError.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
@@ -39,25 +39,25 @@ namespace {
 // The longest text a live edit stores in a text column.
 constexpr int MaxTextLength = 260;
 
-using TFieldValue = TCategoryStore::TFieldValue;
+using FieldValue = CategoryStore::FieldValue;
 
-QString updateSQL(const std::vector<TFieldValue>& fields)
+QString updateSQL(const std::vector<FieldValue>& fields)
 {
     QStringList assignments;
     int parameter = 0;
-    for (const TFieldValue& field : fields)
+    for (const FieldValue& field : fields)
         assignments << DataColumnName(field.Column) + QStringLiteral(" = ?") + QString::number(++parameter);
     return QStringLiteral("UPDATE ") + DataTableName() + QStringLiteral(" SET ") +
            assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-           DataColumnName(TDataColumn::id) + QStringLiteral(" = ?") + QString::number(parameter + 1);
+           DataColumnName(DataColumn::id) + QStringLiteral(" = ?") + QString::number(parameter + 1);
 }
 
 // One UPDATE of the row `id`: one statement, so the columns change together or not at all.
-void updateRow(TSQLiteDatabase& base, qint64 id, const std::vector<TFieldValue>& fields)
+void updateRow(SQLiteDatabase& base, qint64 id, const std::vector<FieldValue>& fields)
 {
-    TSQLiteCachedStatement q = base.Cached(updateSQL(fields));
+    SQLiteCachedStatement q = base.Cached(updateSQL(fields));
     int parameter = 0;
-    for (const TFieldValue& field : fields) {
+    for (const FieldValue& field : fields) {
         ++parameter;
         if (const auto* number = std::get_if<qint64>(&field.Value))
             q->BindInt64(parameter, *number);
@@ -70,45 +70,45 @@ void updateRow(TSQLiteDatabase& base, qint64 id, const std::vector<TFieldValue>&
 
 const QString& insertNodeSQL()
 {
-    static const QString sql = InsertDataRowSQL({TDataColumn::name,
-                                                 TDataColumn::folder,
-                                                 TDataColumn::link,
-                                                 TDataColumn::parent,
-                                                 TDataColumn::comment,
-                                                 TDataColumn::tag,
-                                                 TDataColumn::dateadded,
-                                                 TDataColumn::datemodified,
-                                                 TDataColumn::imageindex,
-                                                 TDataColumn::hits,
-                                                 TDataColumn::checkcode,
-                                                 TDataColumn::datecheck,
-                                                 TDataColumn::lastvisit,
-                                                 TDataColumn::bold,
-                                                 TDataColumn::color,
-                                                 TDataColumn::favorite,
-                                                 TDataColumn::portablebrowser,
-                                                 TDataColumn::folderpass,
-                                                 TDataColumn::deleted,
-                                                 TDataColumn::login,
-                                                 TDataColumn::password});
+    static const QString sql = InsertDataRowSQL({DataColumn::name,
+                                                 DataColumn::folder,
+                                                 DataColumn::link,
+                                                 DataColumn::parent,
+                                                 DataColumn::comment,
+                                                 DataColumn::tag,
+                                                 DataColumn::dateadded,
+                                                 DataColumn::datemodified,
+                                                 DataColumn::imageindex,
+                                                 DataColumn::hits,
+                                                 DataColumn::checkcode,
+                                                 DataColumn::datecheck,
+                                                 DataColumn::lastvisit,
+                                                 DataColumn::bold,
+                                                 DataColumn::color,
+                                                 DataColumn::favorite,
+                                                 DataColumn::portablebrowser,
+                                                 DataColumn::folderpass,
+                                                 DataColumn::deleted,
+                                                 DataColumn::login,
+                                                 DataColumn::password});
     return sql;
 }
 
 // The row id of the row just inserted, as a record keeps it.
-qint32 insertedId(TSQLiteDatabase& base)
+qint32 insertedId(SQLiteDatabase& base)
 {
     const qint64 id = base.LastInsertRowID();
     if (id <= 0 || id > std::numeric_limits<qint32>::max())
-        throw ESQLiteException(QStringLiteral("The row id %1 cannot be kept by a record").arg(id),
+        throw SQLiteException(QStringLiteral("The row id %1 cannot be kept by a record").arg(id),
                                SQLITE_FULL);
     return qint32(id);
 }
 
 // Every node below `node` in tree order.
-template <typename F> void forEachDescendant(TVirtualTree* tree, TVirtualNode* node, F f)
+template <typename F> void forEachDescendant(CategoryTree* tree, TreeNode* node, F f)
 {
-    TVirtualNode* end = tree->GetNextNoChild(node);
-    for (TVirtualNode* n = tree->GetNext(node); n && n != end; n = tree->GetNext(n))
+    TreeNode* end = tree->GetNextNoChild(node);
+    for (TreeNode* n = tree->GetNext(node); n && n != end; n = tree->GetNext(n))
         f(n);
 }
 
@@ -116,13 +116,13 @@ template <typename F> void forEachDescendant(TVirtualTree* tree, TVirtualNode* n
 
 // ---- Inserting new nodes ----
 
-qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& record, qint64 parent,
+qint64 CategoryStore::InsertRow(SQLiteDatabase& base, const BookmarkRecord& record, qint64 parent,
                                  bool deleted, const QString& key, const SealKeys& seal)
 {
     QString link;
     if (!record.Folder())
         link = key.isEmpty() ? record.Link() : Encrypt(record.Link(), key);
-    TSQLiteCachedStatement q = base.Cached(insertNodeSQL());
+    SQLiteCachedStatement q = base.Cached(insertNodeSQL());
     q->BindText(1, ClearName(record.Name(), QLatin1Char('_')))
         .BindInt64(2, record.Folder() ? 1 : 0)
         .BindText(3, link)
@@ -149,16 +149,16 @@ qint64 TCategoryStore::InsertRow(TSQLiteDatabase& base, const TMBookmarks& recor
     return insertedId(base);
 }
 
-void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 parentId, const QString& key,
+void CategoryStore::InsertToTable(CategoryTree*, TreeNode* node, qint64 parentId, const QString& key,
                                    const SealKeys& seal)
 {
-    TSQLiteDatabase& base = *Base();
-    std::vector<std::pair<TVirtualNode*, qint64>> stack;
+    SQLiteDatabase& base = *Base();
+    std::vector<std::pair<TreeNode*, qint64>> stack;
     PushChildrenReversed(stack, node, parentId);
     while (!stack.empty()) {
         const auto [child, parent] = stack.back();
         stack.pop_back();
-        TMBookmarks* record = NodeRecord(child);
+        BookmarkRecord* record = NodeRecord(child);
         if (!record)
             continue; // never written, nor anything below it
         const qint64 id = InsertRow(base, *record, parent, record->Deleted(), key, seal);
@@ -168,25 +168,25 @@ void TCategoryStore::InsertToTable(TVirtualTree*, TVirtualNode* node, qint64 par
     }
 }
 
-bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
+bool CategoryStore::InsertDataToBase(CategoryTree* tree, TreeNode* node)
 {
-    TSQLiteDatabase* base = Base();
-    TMBookmarks* record = NodeRecord(node);
-    TVirtualNode* parent = node ? node->Parent : nullptr;
+    SQLiteDatabase* base = Base();
+    BookmarkRecord* record = NodeRecord(node);
+    TreeNode* parent = node ? node->Parent : nullptr;
     if (!base || !record || !NodeRecord(parent) || !IsStoredPlace(parent))
         return true;
     // The node takes the Trash state of its new place, as a moved node does; below the
     // top, flags stay as they are.
     const bool deleted = NodeRecord(parent)->Deleted();
-    std::vector<std::pair<TMBookmarks*, qint32>> oldIds{{record, record->IDIndex()}};
-    forEachDescendant(tree, node, [&](TVirtualNode* n) {
-        if (TMBookmarks* r = NodeRecord(n))
+    std::vector<std::pair<BookmarkRecord*, qint32>> oldIds{{record, record->IDIndex()}};
+    forEachDescendant(tree, node, [&](TreeNode* n) {
+        if (BookmarkRecord* r = NodeRecord(n))
             oldIds.emplace_back(r, r->IDIndex());
     });
     try {
         const QString key = EncodeData->Password();
         const SealKeys& seal = EncodeData->FieldSeal();
-        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteTransaction unit(*base, SQLiteTransaction::tpRollbackOnFailure);
         const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key, seal);
         record->SetIDIndex(qint32(id));
         record->SetStoredPosition(-1); // a new row has no position
@@ -206,11 +206,11 @@ bool TCategoryStore::InsertDataToBase(TVirtualTree* tree, TVirtualNode* node)
 
 namespace {
 
-using TEditValue = TCategoryStore::TEditValue;
-using TStoredValue = decltype(TFieldValue::Value);
+using EditValue = CategoryStore::EditValue;
+using StoredValue = decltype(FieldValue::Value);
 
-// The alternatives of TEditValue, in its order: which Edit...OfBookmark a property takes.
-enum TEditKind : std::size_t
+// The alternatives of EditValue, in its order: which Edit...OfBookmark a property takes.
+enum EditKind : std::size_t
 {
     ekText,
     ekBoolean,
@@ -218,87 +218,87 @@ enum TEditKind : std::size_t
     ekDateTime
 };
 
-TStoredValue textField(const TEditValue& value)
+StoredValue textField(const EditValue& value)
 {
     return std::get<QString>(value);
 }
 
-TStoredValue linkField(const TEditValue& value)
+StoredValue linkField(const EditValue& value)
 {
     const QString& link = std::get<QString>(value);
     const QString key = EncodeData->Password();
     return key.isEmpty() ? link : Encrypt(link, key);
 }
 
-template <SecretField Field> TStoredValue secretField(const TEditValue& value)
+template <SecretField Field> StoredValue secretField(const EditValue& value)
 {
     return SealField(Field, std::get<QString>(value), EncodeData->FieldSeal());
 }
 
-TStoredValue booleanField(const TEditValue& value)
+StoredValue booleanField(const EditValue& value)
 {
     return BooleanToField(std::get<bool>(value));
 }
 
-TStoredValue colorField(const TEditValue& value)
+StoredValue colorField(const EditValue& value)
 {
     return ColorToField(quint32(std::get<qint64>(value)));
 }
 
 // A visit count beyond the record's range is kept as the largest (or smallest) it holds.
-qint32 visitCount(const TEditValue& value)
+qint32 visitCount(const EditValue& value)
 {
     return qint32(std::clamp<qint64>(std::get<qint64>(value), std::numeric_limits<qint32>::min(),
                                      std::numeric_limits<qint32>::max()));
 }
 
-TStoredValue hitsField(const TEditValue& value)
+StoredValue hitsField(const EditValue& value)
 {
     return visitCount(value);
 }
 
-void setHits(TMBookmarks& record, const TEditValue& value)
+void setHits(BookmarkRecord& record, const EditValue& value)
 {
     record.SetHits(visitCount(value));
 }
 
-template <typename T> TStoredValue numberField(const TEditValue& value)
+template <typename T> StoredValue numberField(const EditValue& value)
 {
     return qint64(T(std::get<qint64>(value)));
 }
 
-TStoredValue dateField(const TEditValue& value)
+StoredValue dateField(const EditValue& value)
 {
-    return DateTimeToField(std::get<TDateTime>(value));
+    return DateTimeToField(std::get<DateTime>(value));
 }
 
-template <typename T, auto Setter> void setAs(TMBookmarks& record, const TEditValue& value)
+template <typename T, auto Setter> void setAs(BookmarkRecord& record, const EditValue& value)
 {
     (record.*Setter)(std::get<T>(value));
 }
 
-template <typename T, auto Setter> void setNumber(TMBookmarks& record, const TEditValue& value)
+template <typename T, auto Setter> void setNumber(BookmarkRecord& record, const EditValue& value)
 {
     (record.*Setter)(T(std::get<qint64>(value)));
 }
 
 // How an editable property is kept: its column, how the value is stored there and taken
 // by the record, and the date property an edit of it stamps with its time (bpNil: none).
-struct TPropertyColumn
+struct PropertyColumn
 {
-    TBookProperties Property;
-    TEditKind Kind;
-    TDataColumn Column;
-    TBookProperties Stamp;
-    TStoredValue (*Stored)(const TEditValue&);
-    void (*Set)(TMBookmarks&, const TEditValue&);
+    BookProperties Property;
+    EditKind Kind;
+    DataColumn Column;
+    BookProperties Stamp;
+    StoredValue (*Stored)(const EditValue&);
+    void (*Set)(BookmarkRecord&, const EditValue&);
 };
 
-using BP = TBookProperties;
-using DC = TDataColumn;
-using R = TMBookmarks;
+using BP = BookProperties;
+using DC = DataColumn;
+using R = BookmarkRecord;
 
-constexpr TPropertyColumn PropertyColumns[] = {
+constexpr PropertyColumn PropertyColumns[] = {
     {BP::bpName, ekText, DC::name, BP::bpDateModified, textField, setAs<QString, &R::SetName>},
     {BP::bpComment, ekText, DC::comment, BP::bpDateModified, textField, setAs<QString, &R::SetComment>},
     {BP::bpTag, ekText, DC::tag, BP::bpDateModified, textField, setAs<QString, &R::SetTag>},
@@ -319,17 +319,17 @@ constexpr TPropertyColumn PropertyColumns[] = {
     {BP::bpHits, ekInteger, DC::hits, BP::bpLastVisit, hitsField, setHits},
     {BP::bpCheckCode, ekInteger, DC::checkcode, BP::bpDateCheck, numberField<qint16>,
      setNumber<qint16, &R::SetCheckCode>},
-    {BP::bpLastVisit, ekDateTime, DC::lastvisit, BP::bpNil, dateField, setAs<TDateTime, &R::SetLastVisit>},
+    {BP::bpLastVisit, ekDateTime, DC::lastvisit, BP::bpNil, dateField, setAs<DateTime, &R::SetLastVisit>},
     {BP::bpDateModified, ekDateTime, DC::datemodified, BP::bpNil, dateField,
-     setAs<TDateTime, &R::SetDateModified>},
-    {BP::bpDateAdded, ekDateTime, DC::dateadded, BP::bpNil, dateField, setAs<TDateTime, &R::SetDateAdded>},
-    {BP::bpDateCheck, ekDateTime, DC::datecheck, BP::bpNil, dateField, setAs<TDateTime, &R::SetDateCheck>},
+     setAs<DateTime, &R::SetDateModified>},
+    {BP::bpDateAdded, ekDateTime, DC::dateadded, BP::bpNil, dateField, setAs<DateTime, &R::SetDateAdded>},
+    {BP::bpDateCheck, ekDateTime, DC::datecheck, BP::bpNil, dateField, setAs<DateTime, &R::SetDateCheck>},
 };
 
 // The entry of `property` when it takes values of `kind`.
-const TPropertyColumn* propertyColumn(TBookProperties property, std::size_t kind)
+const PropertyColumn* propertyColumn(BookProperties property, std::size_t kind)
 {
-    for (const TPropertyColumn& entry : PropertyColumns)
+    for (const PropertyColumn& entry : PropertyColumns)
         if (entry.Property == property)
             return entry.Kind == kind ? &entry : nullptr;
     return nullptr;
@@ -337,17 +337,17 @@ const TPropertyColumn* propertyColumn(TBookProperties property, std::size_t kind
 
 } // namespace
 
-bool TCategoryStore::EditProperty(TMBookmarks& record, TBookProperties property, const TEditValue& value,
-                                  std::vector<TFieldValue> fields)
+bool CategoryStore::EditProperty(BookmarkRecord& record, BookProperties property, const EditValue& value,
+                                  std::vector<FieldValue> fields)
 {
-    const TPropertyColumn* target = propertyColumn(property, value.index());
+    const PropertyColumn* target = propertyColumn(property, value.index());
     if (!target)
         return false;
-    const TPropertyColumn* stamp = propertyColumn(target->Stamp, ekDateTime);
-    const TDateTime now = Now();
-    fields.insert(fields.begin(), TFieldValue{target->Column, target->Stored(value)});
+    const PropertyColumn* stamp = propertyColumn(target->Stamp, ekDateTime);
+    const DateTime now = Now();
+    fields.insert(fields.begin(), FieldValue{target->Column, target->Stored(value)});
     if (stamp)
-        fields.push_back(TFieldValue{stamp->Column, stamp->Stored(now)});
+        fields.push_back(FieldValue{stamp->Column, stamp->Stored(now)});
     // Records of browser sections have no rows; an edit changes them in memory only.
     const bool collection = record.BrowserID() == 0;
     if (collection && !WriteRecordRow(record, fields))
@@ -358,44 +358,44 @@ bool TCategoryStore::EditProperty(TMBookmarks& record, TBookProperties property,
     return true;
 }
 
-bool TCategoryStore::EditStringOfBookmark(const QString& text, TVirtualTree*, TBookProperties property,
-                                          TVirtualNode* node)
+bool CategoryStore::EditStringOfBookmark(const QString& text, CategoryTree*, BookProperties property,
+                                          TreeNode* node)
 {
-    TMBookmarks* record = NodeRecord(node);
+    BookmarkRecord* record = NodeRecord(node);
     if (!record)
         return false;
     const bool collection = record->BrowserID() == 0;
-    QString value = property == TBookProperties::bpLink ? TrimmedLink(text) : text;
+    QString value = property == BookProperties::bpLink ? TrimmedLink(text) : text;
     if (collection && Base()) {
         value.remove(QLatin1Char('"'));
-        if (property != TBookProperties::bpLink)
+        if (property != BookProperties::bpLink)
             value.truncate(MaxTextLength);
     }
-    if (property == TBookProperties::bpLink && value == record->Link())
+    if (property == BookProperties::bpLink && value == record->Link())
         // The stored link keeps its bytes; only the time of the edit is written.
-        return !collection || EditProperty(*record, TBookProperties::bpDateModified, Now());
-    if (property == TBookProperties::bpLogin)
+        return !collection || EditProperty(*record, BookProperties::bpDateModified, Now());
+    if (property == BookProperties::bpLogin)
         value = EncodeLogin(value);
-    else if (property == TBookProperties::bpPassword)
+    else if (property == BookProperties::bpPassword)
         value = EncodePasswordField(value);
-    std::vector<TFieldValue> fields;
-    if (property == TBookProperties::bpLink)
+    std::vector<FieldValue> fields;
+    if (property == BookProperties::bpLink)
         // A new link has not been checked yet.
-        fields = {{TDataColumn::checkcode, -1}, {TDataColumn::datecheck, DateTimeToField(-1.0)}};
+        fields = {{DataColumn::checkcode, -1}, {DataColumn::datecheck, DateTimeToField(-1.0)}};
     if (!EditProperty(*record, property, value, std::move(fields)))
         return false;
-    if (collection && property == TBookProperties::bpLink) {
+    if (collection && property == BookProperties::bpLink) {
         record->SetCheckCode(-1);
         record->SetDateCheck(-1.0);
     }
-    if (collection && property == TBookProperties::bpTag && OnTagsChanged)
+    if (collection && property == BookProperties::bpTag && OnTagsChanged)
         OnTagsChanged();
     return true;
 }
 
-bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, const std::vector<TFieldValue>& fields)
+bool CategoryStore::WriteRecordRow(const BookmarkRecord& record, const std::vector<FieldValue>& fields)
 {
-    TSQLiteDatabase* base = Base();
+    SQLiteDatabase* base = Base();
     if (!base || record.IDIndex() <= 0)
         return true;
     try {
@@ -407,31 +407,31 @@ bool TCategoryStore::WriteRecordRow(const TMBookmarks& record, const std::vector
     return true;
 }
 
-bool TCategoryStore::EditBooleanOfBookmark(bool value, TVirtualTree*, TBookProperties property,
-                                           TVirtualNode* node)
+bool CategoryStore::EditBooleanOfBookmark(bool value, CategoryTree*, BookProperties property,
+                                           TreeNode* node)
 {
-    TMBookmarks* record = NodeRecord(node);
+    BookmarkRecord* record = NodeRecord(node);
     if (!record || record->BrowserID() != 0)
         return true;
     return EditProperty(*record, property, value);
 }
 
-bool TCategoryStore::EditIntegerOfBookmark(qint64 value, TVirtualTree*, TBookProperties property,
-                                           TVirtualNode* node)
+bool CategoryStore::EditIntegerOfBookmark(qint64 value, CategoryTree*, BookProperties property,
+                                           TreeNode* node)
 {
-    TMBookmarks* record = NodeRecord(node);
+    BookmarkRecord* record = NodeRecord(node);
     if (!record || record->BrowserID() != 0)
         return true;
     if (!EditProperty(*record, property, value))
         return false;
-    if (property == TBookProperties::bpHits && record->Hits() > maxvisitcount) {
+    if (property == BookProperties::bpHits && record->Hits() > maxvisitcount) {
         maxvisitcount = record->Hits();
         partvisitcount = maxvisitcount * 0.01;
     }
     return true;
 }
 
-bool TCategoryStore::EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties property, TDateTime value)
+bool CategoryStore::EditDateTimeOfBookmark(BookmarkRecord* record, BookProperties property, DateTime value)
 {
     if (!record || record->BrowserID() != 0)
         return true;
@@ -440,35 +440,35 @@ bool TCategoryStore::EditDateTimeOfBookmark(TMBookmarks* record, TBookProperties
 
 // ---- Moves and copies ----
 
-bool TCategoryStore::vPVCategoryNodeMoving(TVirtualTree*, TVirtualNode* node, TVirtualNode*,
-                                           TVTNodeAttachMode)
+bool CategoryStore::vPVCategoryNodeMoving(CategoryTree*, TreeNode* node, TreeNode*,
+                                           AttachMode)
 {
     if (!fUndoing)
         fMoveOrigin = {node, node->Parent, node->NextSibling()};
     return true;
 }
 
-bool TCategoryStore::UndoMove(TVirtualTree* tree, TVirtualNode* node)
+bool CategoryStore::UndoMove(CategoryTree* tree, TreeNode* node)
 {
-    const TMoveOrigin origin = fMoveOrigin;
+    const MoveOrigin origin = fMoveOrigin;
     if (origin.Node != node || !origin.Parent)
         return false;
     fUndoing = true;
     bool back = false;
     if (origin.NextSibling && origin.NextSibling != node && origin.NextSibling->Parent == origin.Parent)
-        back = tree->MoveTo(node, origin.NextSibling, TVTNodeAttachMode::amInsertBefore);
+        back = tree->MoveTo(node, origin.NextSibling, AttachMode::amInsertBefore);
     else
-        back = tree->MoveTo(node, origin.Parent, TVTNodeAttachMode::amAddChildLast);
+        back = tree->MoveTo(node, origin.Parent, AttachMode::amAddChildLast);
     fUndoing = false;
     return back;
 }
 
-void TCategoryStore::vPVCategoryNodeMoved(TVirtualTree* tree, TVirtualNode* node)
+void CategoryStore::vPVCategoryNodeMoved(CategoryTree* tree, TreeNode* node)
 {
     if (fUndoing)
         return;
-    TMBookmarks* record = NodeRecord(node);
-    const TMBookmarks* parent = NodeRecord(node->Parent);
+    BookmarkRecord* record = NodeRecord(node);
+    const BookmarkRecord* parent = NodeRecord(node->Parent);
     if (!record || !parent)
         return;
     if (parent->BrowserID() == 0 && !MovedPinvaultNode(tree, node, record->IDIndex(), record->BrowserID())) {
@@ -479,10 +479,10 @@ void TCategoryStore::vPVCategoryNodeMoved(TVirtualTree* tree, TVirtualNode* node
     UpdateChildsID(tree, node, parent->BrowserID());
 }
 
-bool TCategoryStore::MovedPinvaultNode(TVirtualTree* tree, TVirtualNode* node, qint32 IDIndex, qint16 iID)
+bool CategoryStore::MovedPinvaultNode(CategoryTree* tree, TreeNode* node, qint32 IDIndex, qint16 iID)
 {
-    TSQLiteDatabase* base = Base();
-    TMBookmarks* record = NodeRecord(node);
+    SQLiteDatabase* base = Base();
+    BookmarkRecord* record = NodeRecord(node);
     if (!base || !record || !IsStoredPlace(node->Parent))
         return true;
     if (iID != 0)
@@ -492,8 +492,8 @@ bool TCategoryStore::MovedPinvaultNode(TVirtualTree* tree, TVirtualNode* node, q
     if (IDIndex > 0) {
         try {
             updateRow(*base, IDIndex,
-                      {{TDataColumn::parent, RowParent(node->Parent)},
-                       {TDataColumn::deleted, BooleanToField(deleted)}});
+                      {{DataColumn::parent, RowParent(node->Parent)},
+                       {DataColumn::deleted, BooleanToField(deleted)}});
         } catch (const std::exception& e) {
             ReportWriteError(e);
             return false;
@@ -503,13 +503,13 @@ bool TCategoryStore::MovedPinvaultNode(TVirtualTree* tree, TVirtualNode* node, q
     return true;
 }
 
-void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* node)
+void CategoryStore::vPVCategoryNodeCopied(CategoryTree* tree, TreeNode* node)
 {
-    TMBookmarks* record = NodeRecord(node);
+    BookmarkRecord* record = NodeRecord(node);
     if (!record)
         return;
     tree->SetVisible(node, record->Folder());
-    const TMBookmarks* parent = NodeRecord(node->Parent);
+    const BookmarkRecord* parent = NodeRecord(node->Parent);
     if (!parent)
         return;
     // The stream carried the original's row ids; the copy has no rows, and gets them only
@@ -518,15 +518,15 @@ void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* nod
     // files rows by it), and editable wherever the collection keeps it, as a reload makes it.
     const bool deleted = parent->Deleted();
     const bool intoCollection = parent->BrowserID() == 0;
-    const auto settle = [deleted, intoCollection](TMBookmarks* r) {
+    const auto settle = [deleted, intoCollection](BookmarkRecord* r) {
         r->SetIDIndex(0);
         r->SetDeleted(deleted);
         if (intoCollection)
             r->SetEditable(true);
     };
     settle(record);
-    forEachDescendant(tree, node, [&settle](TVirtualNode* n) {
-        if (TMBookmarks* r = NodeRecord(n))
+    forEachDescendant(tree, node, [&settle](TreeNode* n) {
+        if (BookmarkRecord* r = NodeRecord(n))
             settle(r);
     });
     if (parent->BrowserID() == 0) {
@@ -539,15 +539,15 @@ void TCategoryStore::vPVCategoryNodeCopied(TVirtualTree* tree, TVirtualNode* nod
     UpdateChildsID(tree, node, parent->BrowserID());
 }
 
-void TCategoryStore::UpdateChildsID(TVirtualTree* tree, TVirtualNode* node, qint16 id)
+void CategoryStore::UpdateChildsID(CategoryTree* tree, TreeNode* node, qint16 id)
 {
-    forEachDescendant(tree, node, [id](TVirtualNode* n) {
-        if (TMBookmarks* r = NodeRecord(n))
+    forEachDescendant(tree, node, [id](TreeNode* n) {
+        if (BookmarkRecord* r = NodeRecord(n))
             r->SetBrowserID(id);
     });
 }
 
-void TCategoryStore::FreeNode(TVirtualTree* tree, TVirtualNode* node)
+void CategoryStore::FreeNode(CategoryTree* tree, TreeNode* node)
 {
     // The tree destroys the record itself once this returns.
     if (!tree->IsDestroying() && OnForgetNode)
@@ -556,50 +556,50 @@ void TCategoryStore::FreeNode(TVirtualTree* tree, TVirtualNode* node)
 
 // ---- The Trash ----
 
-bool TCategoryStore::UpdateChildsToDelete(TVirtualTree* tree, TVirtualNode* node, bool deleted)
+bool CategoryStore::UpdateChildsToDelete(CategoryTree* tree, TreeNode* node, bool deleted)
 {
-    std::vector<TMBookmarks*> records;
-    forEachDescendant(tree, node, [&](TVirtualNode* n) {
-        if (TMBookmarks* r = NodeRecord(n))
+    std::vector<BookmarkRecord*> records;
+    forEachDescendant(tree, node, [&](TreeNode* n) {
+        if (BookmarkRecord* r = NodeRecord(n))
             records.push_back(r);
     });
-    if (TSQLiteDatabase* base = Base()) {
+    if (SQLiteDatabase* base = Base()) {
         try {
-            TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
-            for (const TMBookmarks* r : records)
+            SQLiteTransaction unit(*base, SQLiteTransaction::tpRollbackOnFailure);
+            for (const BookmarkRecord* r : records)
                 if (r->BrowserID() == 0 && r->IDIndex() > 0)
-                    updateRow(*base, r->IDIndex(), {{TDataColumn::deleted, BooleanToField(deleted)}});
+                    updateRow(*base, r->IDIndex(), {{DataColumn::deleted, BooleanToField(deleted)}});
             unit.Commit();
         } catch (const std::exception& e) {
             ReportWriteError(e);
             return false;
         }
     }
-    for (TMBookmarks* r : records)
+    for (BookmarkRecord* r : records)
         r->SetDeleted(deleted);
     return true;
 }
 
-bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
+bool CategoryStore::MoveToTrash(CategoryTree* tree, TreeNode* node)
 {
-    TMBookmarks* record = NodeRecord(node);
-    TVirtualNode* trash = TrashNode();
+    BookmarkRecord* record = NodeRecord(node);
+    TreeNode* trash = TrashNode();
     if (!record || !trash || node == RootNode() || !InCollection(node) || !record->Editable())
         return false;
-    std::vector<std::pair<TMBookmarks*, bool>> flags{{record, record->Deleted()}};
-    forEachDescendant(tree, node, [&](TVirtualNode* n) {
-        if (TMBookmarks* r = NodeRecord(n))
+    std::vector<std::pair<BookmarkRecord*, bool>> flags{{record, record->Deleted()}};
+    forEachDescendant(tree, node, [&](TreeNode* n) {
+        if (BookmarkRecord* r = NodeRecord(n))
             flags.emplace_back(r, r->Deleted());
     });
     auto restoreFlags = [&flags] {
         for (const auto& [r, flag] : flags)
             r->SetDeleted(flag);
     };
-    TSQLiteDatabase* base = Base();
-    std::optional<TSQLiteTransaction> unit;
+    SQLiteDatabase* base = Base();
+    std::optional<SQLiteTransaction> unit;
     try {
         if (base)
-            unit.emplace(*base, TSQLiteTransaction::tpRollbackOnFailure);
+            unit.emplace(*base, SQLiteTransaction::tpRollbackOnFailure);
     } catch (const std::exception& e) {
         ReportWriteError(e);
         return false;
@@ -611,7 +611,7 @@ bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
             return false;
         }
     }
-    if (!tree->MoveTo(node, trash, TVTNodeAttachMode::amAddChildFirst)) {
+    if (!tree->MoveTo(node, trash, AttachMode::amAddChildFirst)) {
         if (unit)
             unit->Rollback();
         restoreFlags();
@@ -630,24 +630,24 @@ bool TCategoryStore::MoveToTrash(TVirtualTree* tree, TVirtualNode* node)
     return true;
 }
 
-bool TCategoryStore::DeleteNowNode(TVirtualTree* tree, TVirtualNode* node)
+bool CategoryStore::DeleteNowNode(CategoryTree* tree, TreeNode* node)
 {
     return DeleteNowNodes(tree, {node});
 }
 
-bool TCategoryStore::DeleteNowNodes(TVirtualTree* tree, const QList<TVirtualNode*>& nodes)
+bool CategoryStore::DeleteNowNodes(CategoryTree* tree, const QList<TreeNode*>& nodes)
 {
-    TSQLiteDatabase* base = Base();
+    SQLiteDatabase* base = Base();
     if (!base)
         return true;
-    QList<TVirtualNode*> doomed;
-    for (TVirtualNode* node : nodes)
-        if (const TMBookmarks* r = NodeRecord(node); r && r->Deleted() && r->BrowserID() == 0)
+    QList<TreeNode*> doomed;
+    for (TreeNode* node : nodes)
+        if (const BookmarkRecord* r = NodeRecord(node); r && r->Deleted() && r->BrowserID() == 0)
             doomed << node;
     if (doomed.isEmpty())
         return true;
     try {
-        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteTransaction unit(*base, SQLiteTransaction::tpRollbackOnFailure);
         DeleteFromPinvaultBase(doomed, tree);
         unit.Commit();
     } catch (const std::exception& e) {
@@ -661,43 +661,43 @@ bool TCategoryStore::DeleteNowNodes(TVirtualTree* tree, const QList<TVirtualNode
 // one of them or one of their descendants, and their own rows. The ids go into a
 // temporary table first, so that one pass over DataTable finds every child row; a pass
 // per folder would read the table once per folder, as `parent` has no index.
-void TCategoryStore::DeleteFromPinvaultBase(const QList<TVirtualNode*>& nodes, TVirtualTree* tree)
+void CategoryStore::DeleteFromPinvaultBase(const QList<TreeNode*>& nodes, CategoryTree* tree)
 {
-    TSQLiteDatabase& base = *Base();
+    SQLiteDatabase& base = *Base();
     base.ExecSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS pv_doomed (id INTEGER PRIMARY KEY)"));
     base.ExecSQL(QStringLiteral("DELETE FROM temp.pv_doomed"));
     {
-        TSQLiteCachedStatement add =
+        SQLiteCachedStatement add =
             base.Cached(QStringLiteral("INSERT OR IGNORE INTO temp.pv_doomed (id) VALUES (?1)"));
-        auto note = [&add](const TVirtualNode* n) {
+        auto note = [&add](const TreeNode* n) {
             // A record without a row has id 0, and "parent = 0" is the whole top level.
-            if (const TMBookmarks* r = NodeRecord(n); r && r->IDIndex() > 0)
+            if (const BookmarkRecord* r = NodeRecord(n); r && r->IDIndex() > 0)
                 add->BindInt64(1, r->IDIndex()).Execute();
         };
-        for (TVirtualNode* node : nodes) {
+        for (TreeNode* node : nodes) {
             note(node);
             forEachDescendant(tree, node, note);
         }
     }
     const QString table = DataTableName();
     base.ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
-                 DataColumnName(TDataColumn::parent) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
+                 DataColumnName(DataColumn::parent) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
     base.ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") +
-                 DataColumnName(TDataColumn::id) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
+                 DataColumnName(DataColumn::id) + QStringLiteral(" IN (SELECT id FROM temp.pv_doomed)"));
     base.ExecSQL(QStringLiteral("DELETE FROM temp.pv_doomed"));
 }
 
 // ---- Sibling order ----
 
-bool TCategoryStore::WritePositions(const std::vector<std::pair<TMBookmarks*, qint64>>& positions)
+bool CategoryStore::WritePositions(const std::vector<std::pair<BookmarkRecord*, qint64>>& positions)
 {
     if (positions.empty())
         return true;
-    TSQLiteDatabase* base = Base();
+    SQLiteDatabase* base = Base();
     try {
-        TSQLiteTransaction unit(*base, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteTransaction unit(*base, SQLiteTransaction::tpRollbackOnFailure);
         for (const auto& [record, position] : positions)
-            updateRow(*base, record->IDIndex(), {{TDataColumn::position, position}});
+            updateRow(*base, record->IDIndex(), {{DataColumn::position, position}});
         unit.Commit();
     } catch (const std::exception& e) {
         ReportWriteError(e);
@@ -709,18 +709,18 @@ bool TCategoryStore::WritePositions(const std::vector<std::pair<TMBookmarks*, qi
     return true;
 }
 
-bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
+bool CategoryStore::UpdateBookmarksPosition(const BookmarkList& list)
 {
-    TVirtualNode* folder = fTree ? fTree->FocusedNode() : nullptr;
+    TreeNode* folder = fTree ? fTree->FocusedNode() : nullptr;
     if (!Base() || !InCollection(folder))
         return true;
     // The new order is built once; only the rows whose position changed are written.
-    std::vector<TVirtualNode*> order;
+    std::vector<TreeNode*> order;
     order.reserve(size_t(list.Count()));
-    std::vector<std::pair<TMBookmarks*, qint64>> changed;
+    std::vector<std::pair<BookmarkRecord*, qint64>> changed;
     for (int i = 0; i < list.Count(); ++i) {
-        TVirtualNode* node = list.Node(i); // by id: an item whose node is gone is skipped
-        TMBookmarks* master = NodeRecord(node);
+        TreeNode* node = list.Node(i); // by id: an item whose node is gone is skipped
+        BookmarkRecord* master = NodeRecord(node);
         if (!master)
             continue;
         order.push_back(node);
@@ -734,15 +734,15 @@ bool TCategoryStore::UpdateBookmarksPosition(const TBookmarkList& list)
     return true;
 }
 
-bool TCategoryStore::UpdateFoldersPosition(TVirtualTree* tree)
+bool CategoryStore::UpdateFoldersPosition(CategoryTree* tree)
 {
-    TVirtualNode* root = RootNode();
+    TreeNode* root = RootNode();
     if (!Base() || !root || !InCollection(tree->FocusedNode()))
         return true;
-    std::vector<std::pair<TMBookmarks*, qint64>> changed;
-    for (TVirtualNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
+    std::vector<std::pair<BookmarkRecord*, qint64>> changed;
+    for (TreeNode* n = tree->GetNext(root); n; n = tree->GetNext(n)) {
         // Browser sections and special folders have no rows of the collection.
-        TMBookmarks* r = NodeRecord(n);
+        BookmarkRecord* r = NodeRecord(n);
         if (r && r->Folder() && r->BrowserID() == 0 && r->IDIndex() > 0 && r->StoredPosition() != n->Index())
             changed.emplace_back(r, n->Index());
     }

@@ -11,39 +11,39 @@
 namespace {
 
 // Without these no row can be placed or told apart; every layout ever written has them.
-const TDataColumn RequiredColumns[] = {TDataColumn::id, TDataColumn::name, TDataColumn::folder,
-                                       TDataColumn::link, TDataColumn::parent};
+const DataColumn RequiredColumns[] = {DataColumn::id, DataColumn::name, DataColumn::folder,
+                                       DataColumn::link, DataColumn::parent};
 
-[[noreturn]] void refuseLayout(TSQLiteDatabase& db, const QString& why)
+[[noreturn]] void refuseLayout(SQLiteDatabase& db, const QString& why)
 {
-    throw ESQLiteException::OpenFailed(db.FileName(), why, SQLITE_NOTADB);
+    throw SQLiteException::OpenFailed(db.FileName(), why, SQLITE_NOTADB);
 }
 
 bool isLayoutName(const QString& name)
 {
-    const QList<TColumnSchema>& layout = DataTableSchema();
-    return std::any_of(layout.cbegin(), layout.cend(), [&name](const TColumnSchema& column) {
+    const QList<ColumnSchema>& layout = DataTableSchema();
+    return std::any_of(layout.cbegin(), layout.cend(), [&name](const ColumnSchema& column) {
         return column.Name.compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
-bool hasColumn(const QList<TSQLiteColumn>& columns, const QString& name)
+bool hasColumn(const QList<SQLiteColumn>& columns, const QString& name)
 {
-    return std::any_of(columns.cbegin(), columns.cend(), [&name](const TSQLiteColumn& column) {
+    return std::any_of(columns.cbegin(), columns.cend(), [&name](const SQLiteColumn& column) {
         return column.Name.compare(name, Qt::CaseInsensitive) == 0;
     });
 }
 
 // The columns of `table` when the file has an object of that name; it must be a table
 // with stored columns only.
-QList<TSQLiteColumn> storedColumns(TSQLiteDatabase& db, const QString& table)
+QList<SQLiteColumn> storedColumns(SQLiteDatabase& db, const QString& table)
 {
-    const QList<TSQLiteColumn> columns = TableColumns(db, table);
+    const QList<SQLiteColumn> columns = TableColumns(db, table);
     if (columns.isEmpty())
         return columns;
     if (!db.TableExists(table))
         refuseLayout(db, QStringLiteral("%1 is no table").arg(table));
-    for (const TSQLiteColumn& column : columns)
+    for (const SQLiteColumn& column : columns)
         if (column.Computed)
             refuseLayout(
                 db,
@@ -53,57 +53,57 @@ QList<TSQLiteColumn> storedColumns(TSQLiteDatabase& db, const QString& table)
 
 } // namespace
 
-void CreateCollectionTables(TSQLiteDatabase& db)
+void CreateCollectionTables(SQLiteDatabase& db)
 {
     db.ExecSQL(CreateDataTableSQL());
     db.ExecSQL(CreateDataInfoSQL());
 }
 
-int CountDataTableColumns(TSQLiteDatabase& db)
+int CountDataTableColumns(SQLiteDatabase& db)
 {
     return db.Prepare(SelectDataTableSQL()).ColumnCount();
 }
 
-QStringList MissingDataColumns(TSQLiteDatabase& db)
+QStringList MissingDataColumns(SQLiteDatabase& db)
 {
-    const TSQLiteStatement select = db.Prepare(SelectDataTableSQL());
+    const SQLiteStatement select = db.Prepare(SelectDataTableSQL());
     QStringList missing;
-    for (const TColumnSchema& column : DataTableSchema()) {
+    for (const ColumnSchema& column : DataTableSchema()) {
         if (!select.HasColumn(column.Name))
             missing.append(column.Name);
     }
     return missing;
 }
 
-void CheckCollectionLayout(TSQLiteDatabase& db)
+void CheckCollectionLayout(SQLiteDatabase& db)
 {
-    const QList<TSQLiteColumn> columns = storedColumns(db, DataTableName());
+    const QList<SQLiteColumn> columns = storedColumns(db, DataTableName());
     if (!columns.isEmpty()) {
         const int documented = std::min(int(columns.size()), DataTableColumnCount);
         for (int i = 0; i < documented; ++i)
             if (!isLayoutName(columns[i].Name))
                 refuseLayout(db, QStringLiteral("DataTable has a column \"%1\" where \"%2\" belongs")
                                      .arg(columns[i].Name, DataTableSchema()[i].Name));
-        for (const TDataColumn column : RequiredColumns)
+        for (const DataColumn column : RequiredColumns)
             if (!hasColumn(columns, DataColumnName(column)))
                 refuseLayout(db,
                              QStringLiteral("DataTable has no column \"%1\"").arg(DataColumnName(column)));
     }
-    const QList<TSQLiteColumn> info = storedColumns(db, DataInfoName());
+    const QList<SQLiteColumn> info = storedColumns(db, DataInfoName());
     for (const QString& name : {QStringLiteral("name"), QStringLiteral("data")})
         if (!info.isEmpty() && !hasColumn(info, name))
             refuseLayout(db, QStringLiteral("DataInfo has no column \"%1\"").arg(name));
 }
 
-int UpgradeDataTable(TSQLiteDatabase& db)
+int UpgradeDataTable(SQLiteDatabase& db)
 {
     const QStringList missing = MissingDataColumns(db);
     if (!missing.isEmpty()) {
         // Whatever was added before a failure stays: the file is valid with any prefix
         // of the layout, and the next opening goes on from there.
-        TSQLiteTransaction transaction(db, TSQLiteTransaction::tpCommitOnFailure);
+        SQLiteTransaction transaction(db, SQLiteTransaction::tpCommitOnFailure);
         for (int i = 0; i < DataTableColumnCount; ++i) {
-            const TDataColumn column = TDataColumn(i);
+            const DataColumn column = DataColumn(i);
             if (missing.contains(DataColumnName(column)))
                 db.ExecSQL(AddDataColumnSQL(column));
         }
@@ -117,36 +117,36 @@ int CheckCollectionFile(const QString& fileName)
     bool complete = false;
     int count = 0;
     {
-        TSQLiteDatabase db(fileName);
+        SQLiteDatabase db(fileName);
         CheckCollectionLayout(db);
         CreateCollectionTables(db);
         count = CountDataTableColumns(db);
         complete = MissingDataColumns(db).isEmpty();
     }
     if (!complete) {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadWrite);
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadWrite);
         count = UpgradeDataTable(db);
     }
     return count;
 }
 
-TSQLiteDatabase OpenCollectionDatabase(const QString& fileName)
+SQLiteDatabase OpenCollectionDatabase(const QString& fileName)
 {
-    TSQLiteDatabase base(fileName);
+    SQLiteDatabase base(fileName);
     CheckCollectionFile(fileName);
     return base;
 }
 
-TSQLiteDatabase CreateCollectionFile(const QString& fileName)
+SQLiteDatabase CreateCollectionFile(const QString& fileName)
 {
-    TSQLiteDatabase base(fileName);
+    SQLiteDatabase base(fileName);
     CreateCollectionTables(base);
     return base;
 }
 
-TSQLiteDatabase OpenCollectionReadOnly(const QString& fileName, int* columnCount)
+SQLiteDatabase OpenCollectionReadOnly(const QString& fileName, int* columnCount)
 {
-    TSQLiteDatabase base(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase base(fileName, SQLiteDatabase::omReadOnly);
     // Counting the columns is the check: a file without DataTable fails with SQLite's
     // "no such table" message. DataInfo may be missing: such a file has no password.
     const int count = CountDataTableColumns(base);

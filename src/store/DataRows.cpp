@@ -21,58 +21,58 @@ struct TColumns
         lastvisit, imageindex, bold, color, favorite, portablebrowser, folderpass, deleted, sorting,
         sortcolumn, login, password, position;
 
-    explicit TColumns(const TSQLiteStatement& q)
+    explicit TColumns(const SQLiteStatement& q)
     {
-        auto at = [&q](TDataColumn column) { return q.ColumnIndex(DataColumnName(column)); };
-        id = at(TDataColumn::id);
-        name = at(TDataColumn::name);
-        folder = at(TDataColumn::folder);
-        link = at(TDataColumn::link);
-        parent = at(TDataColumn::parent);
-        comment = at(TDataColumn::comment);
-        tag = at(TDataColumn::tag);
-        hits = at(TDataColumn::hits);
-        checkcode = at(TDataColumn::checkcode);
-        datecheck = at(TDataColumn::datecheck);
-        dateadded = at(TDataColumn::dateadded);
-        datemodified = at(TDataColumn::datemodified);
-        lastvisit = at(TDataColumn::lastvisit);
-        imageindex = at(TDataColumn::imageindex);
-        bold = at(TDataColumn::bold);
-        color = at(TDataColumn::color);
-        favorite = at(TDataColumn::favorite);
-        portablebrowser = at(TDataColumn::portablebrowser);
-        folderpass = at(TDataColumn::folderpass);
-        deleted = at(TDataColumn::deleted);
-        sorting = at(TDataColumn::sorting);
-        sortcolumn = at(TDataColumn::sortcolumn);
-        login = at(TDataColumn::login);
-        password = at(TDataColumn::password);
-        position = at(TDataColumn::position);
+        auto at = [&q](DataColumn column) { return q.ColumnIndex(DataColumnName(column)); };
+        id = at(DataColumn::id);
+        name = at(DataColumn::name);
+        folder = at(DataColumn::folder);
+        link = at(DataColumn::link);
+        parent = at(DataColumn::parent);
+        comment = at(DataColumn::comment);
+        tag = at(DataColumn::tag);
+        hits = at(DataColumn::hits);
+        checkcode = at(DataColumn::checkcode);
+        datecheck = at(DataColumn::datecheck);
+        dateadded = at(DataColumn::dateadded);
+        datemodified = at(DataColumn::datemodified);
+        lastvisit = at(DataColumn::lastvisit);
+        imageindex = at(DataColumn::imageindex);
+        bold = at(DataColumn::bold);
+        color = at(DataColumn::color);
+        favorite = at(DataColumn::favorite);
+        portablebrowser = at(DataColumn::portablebrowser);
+        folderpass = at(DataColumn::folderpass);
+        deleted = at(DataColumn::deleted);
+        sorting = at(DataColumn::sorting);
+        sortcolumn = at(DataColumn::sortcolumn);
+        login = at(DataColumn::login);
+        password = at(DataColumn::password);
+        position = at(DataColumn::position);
     }
 };
 
-bool isNull(const TSQLiteStatement& q, int column)
+bool isNull(const SQLiteStatement& q, int column)
 {
     return column < 0 || q.IsNull(column);
 }
 
-QString text(const TSQLiteStatement& q, int column)
+QString text(const SQLiteStatement& q, int column)
 {
     return column < 0 ? QString() : q.AsText(column);
 }
 
-qint64 integer(const TSQLiteStatement& q, int column, qint64 def)
+qint64 integer(const SQLiteStatement& q, int column, qint64 def)
 {
     return isNull(q, column) ? def : q.AsInt64(column);
 }
 
-TDateTime dateTime(const TSQLiteStatement& q, int column, TDateTime def)
+DateTime dateTime(const SQLiteStatement& q, int column, DateTime def)
 {
     return column < 0 ? def : ReadDateTimeField(q, column, def);
 }
 
-bool boolean(const TSQLiteStatement& q, int column, bool def)
+bool boolean(const SQLiteStatement& q, int column, bool def)
 {
     return column < 0 ? def : ReadBooleanField(q, column, def);
 }
@@ -83,9 +83,9 @@ qint32 clamp32(qint64 v)
         std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qint64>& parent)
+DataRow readRow(const SQLiteStatement& q, const TColumns& c, std::optional<qint64>& parent)
 {
-    TDataRow row;
+    DataRow row;
     row.Id = q.AsInt64(c.id);
     parent = ReadWholeNumber(q, c.parent);
     // Ids are kept in 32 bits by the records; a row beyond cannot be addressed, and id 0
@@ -96,14 +96,14 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
     if (!folder || (*folder != 0 && *folder != 1))
         return row;
     if (c.deleted < 0) {
-        row.TopLevel = TDataRow::tlRoot;
+        row.TopLevel = DataRow::tlRoot;
     } else if (const std::optional<qint64> deleted = ReadWholeNumber(q, c.deleted)) {
-        row.TopLevel = *deleted == 0    ? TDataRow::tlRoot
-                       : *deleted == -1 ? TDataRow::tlTrash
-                                        : TDataRow::tlNowhere;
+        row.TopLevel = *deleted == 0    ? DataRow::tlRoot
+                       : *deleted == -1 ? DataRow::tlTrash
+                                        : DataRow::tlNowhere;
     }
 
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetIDIndex(qint32(row.Id));
     if (c.position >= 0 && q.ColumnType(c.position) == SQLITE_INTEGER)
         record->SetStoredPosition(q.AsInt64(c.position));
@@ -117,13 +117,13 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
     if (!isNull(q, c.color))
         record->SetColor(FieldToColor(q.AsInt64(c.color)));
     if (*folder == 1) {
-        row.Kind = TDataRow::rkFolder;
+        row.Kind = DataRow::rkFolder;
         record->SetFolder(true);
         record->SetFolderPass(boolean(q, c.folderpass, false));
         record->SetSorting(qint16(integer(q, c.sorting, 0)));
         record->SetSortColumn(qint16(integer(q, c.sortcolumn, 0)));
     } else {
-        row.Kind = TDataRow::rkBookmark;
+        row.Kind = DataRow::rkBookmark;
         record->SetFolder(false);
         row.StoredLink = text(q, c.link);
         record->SetLastVisit(dateTime(q, c.lastvisit, 0.0));
@@ -143,7 +143,7 @@ TDataRow readRow(const TSQLiteStatement& q, const TColumns& c, std::optional<qin
 // The position of a row as SQLite orders it: NULL first, then numbers by value (whole
 // and real numbers compared exactly), then text and then blobs by their bytes. Kept small,
 // one per row: the bytes of the rare text or blob positions live in a side list.
-struct TPositionKey
+struct PositionKey
 {
     enum TClass : quint8
     {
@@ -160,9 +160,9 @@ struct TPositionKey
         qint64 BytesIndex;
     };
 
-    static TPositionKey Read(const TSQLiteStatement& q, int column, std::vector<QByteArray>& bytes)
+    static PositionKey Read(const SQLiteStatement& q, int column, std::vector<QByteArray>& bytes)
     {
-        TPositionKey key;
+        PositionKey key;
         switch (column < 0 ? SQLITE_NULL : q.ColumnType(column)) {
         case SQLITE_INTEGER:
             key.Class = pcNumber;
@@ -185,7 +185,7 @@ struct TPositionKey
         return key;
     }
 
-    bool Less(const TPositionKey& other, const std::vector<QByteArray>& bytes) const
+    bool Less(const PositionKey& other, const std::vector<QByteArray>& bytes) const
     {
         if (Class != other.Class)
             return Class < other.Class;
@@ -215,14 +215,14 @@ struct TPositionKey
 // not used is never touched, so a sparse table costs address space, not memory; beyond
 // the cap the lists simply grow. A table whose last page cannot be read gets no room made
 // here and is read as far as it can be.
-size_t expectedRows(TSQLiteDatabase& base)
+size_t expectedRows(SQLiteDatabase& base)
 {
     try {
-        TSQLiteStatement q = base.Prepare(QStringLiteral("SELECT max(") + DataColumnName(TDataColumn::id) +
+        SQLiteStatement q = base.Prepare(QStringLiteral("SELECT max(") + DataColumnName(DataColumn::id) +
                                           QStringLiteral(") FROM ") + DataTableName());
         const qint64 maxId = q.Step() ? q.AsInt64(0) : 0;
         return size_t(std::clamp<qint64>(maxId, 0, qint64(1) << 20));
-    } catch (const ESQLiteException&) {
+    } catch (const SQLiteException&) {
         return 0;
     }
 }
@@ -234,15 +234,15 @@ const std::vector<int> NoChildren;
 // The rows are read in id order, which SQLite gives without sorting, and each group of
 // siblings is then put in position order here. Sorting the whole table by parent and
 // position in SQLite would copy every row, with all its texts, through its sorter.
-TDataRows TDataRows::Read(TSQLiteDatabase& base)
+DataRows DataRows::Read(SQLiteDatabase& base)
 {
-    TDataRows rows;
-    TSQLiteStatement q =
-        base.Prepare(SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::id));
+    DataRows rows;
+    SQLiteStatement q =
+        base.Prepare(SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(DataColumn::id));
     rows.fColumnCount = q.ColumnCount();
     const TColumns columns(q);
     // A file from before the position column existed keeps siblings in insertion order.
-    std::vector<TPositionKey> positions;
+    std::vector<PositionKey> positions;
     std::vector<QByteArray> positionBytes;
     const size_t expected = expectedRows(base);
     rows.fRows.reserve(expected);
@@ -252,21 +252,21 @@ TDataRows TDataRows::Read(TSQLiteDatabase& base)
         try {
             if (!q.Step())
                 break;
-        } catch (const ESQLiteException& e) {
+        } catch (const SQLiteException& e) {
             rows.fError = e.Message();
             break;
         }
         std::optional<qint64> parent;
-        TDataRow row;
+        DataRow row;
         try {
             row = readRow(q, columns, parent);
         } catch (const std::exception&) {
-            row = TDataRow{}; // unreadable: skipped with its subtree
+            row = DataRow{}; // unreadable: skipped with its subtree
         }
         if (!parent)
             continue;
         if (columns.position >= 0)
-            positions.push_back(TPositionKey::Read(q, columns.position, positionBytes));
+            positions.push_back(PositionKey::Read(q, columns.position, positionBytes));
         rows.fChildren[*parent].push_back(int(rows.fRows.size()));
         rows.fRows.push_back(std::move(row));
     }
@@ -278,7 +278,7 @@ TDataRows TDataRows::Read(TSQLiteDatabase& base)
     return rows;
 }
 
-const std::vector<int>& TDataRows::Children(qint64 parent) const
+const std::vector<int>& DataRows::Children(qint64 parent) const
 {
     const auto it = fChildren.constFind(parent);
     return it == fChildren.constEnd() ? NoChildren : *it;

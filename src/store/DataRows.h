@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 
 #include <QHash>
 #include <QString>
@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-class TSQLiteDatabase;
+class SQLiteDatabase;
 
 // One row of DataTable as the loader takes it: the record with every stored field (the
 // link still as stored, enciphered when the file has a password) and where the row goes.
-struct TDataRow
+struct DataRow
 {
     enum TKind
     {
@@ -33,7 +33,7 @@ struct TDataRow
     TKind Kind = rkSkipped;
     TTopLevel TopLevel = tlNowhere;
     QString StoredLink;
-    std::unique_ptr<TMBookmarks> Record; // null once handed to a tree node
+    std::unique_ptr<BookmarkRecord> Record; // null once handed to a tree node
 };
 
 // Every row of DataTable read in one scan and grouped by parent, each group in sibling
@@ -44,18 +44,18 @@ struct TDataRow
 // A row whose parent is not a whole number belongs to no group and is shown nowhere; so
 // is every row whose chain of parents never reaches a shown top-level row, as walking the
 // groups from parent 0 down never meets it.
-class TDataRows
+class DataRows
 {
 public:
     // Reads DataTable of `base`. Files of an older layout are read as they are: a missing
     // column gives the record's default (a missing `deleted` counts as 0, what the
     // upgrade would give). A row that cannot be read is skipped with everything below it.
-    // Throws ESQLiteException when the table cannot be read at all.
-    static TDataRows Read(TSQLiteDatabase& base);
+    // Throws SQLiteException when the table cannot be read at all.
+    static DataRows Read(SQLiteDatabase& base);
 
     // The rows whose parent is `parent`, in sibling order.
     const std::vector<int>& Children(qint64 parent) const;
-    TDataRow& Row(int index) { return fRows[size_t(index)]; }
+    DataRow& Row(int index) { return fRows[size_t(index)]; }
     int RowCount() const { return int(fRows.size()); }
     // Columns of DataTable in the file.
     int ColumnCount() const { return fColumnCount; }
@@ -63,7 +63,7 @@ public:
     const QString& Error() const { return fError; }
 
 private:
-    std::vector<TDataRow> fRows;
+    std::vector<DataRow> fRows;
     QHash<qint64, std::vector<int>> fChildren;
     int fColumnCount = 0;
     QString fError;

@@ -4,17 +4,17 @@
 
 namespace {
 
-TColumnSchema Column(const char* name, const char* type)
+ColumnSchema Column(const char* name, const char* type)
 {
     const QString n = QString::fromLatin1(name);
     const QString t = QString::fromLatin1(type);
     return {QLatin1Char('[') + n + QStringLiteral("] ") + t, n, t};
 }
 
-QString JoinDefinitions(const QList<TColumnSchema>& columns)
+QString JoinDefinitions(const QList<ColumnSchema>& columns)
 {
     QStringList definitions;
-    for (const TColumnSchema& column : columns)
+    for (const ColumnSchema& column : columns)
         definitions.append(column.Definition);
     return definitions.join(QLatin1Char(','));
 }
@@ -33,9 +33,9 @@ const QString& DataInfoName()
     return name;
 }
 
-const QList<TColumnSchema>& DataTableSchema()
+const QList<ColumnSchema>& DataTableSchema()
 {
-    static const QList<TColumnSchema> columns = {
+    static const QList<ColumnSchema> columns = {
         Column("id", "INTEGER PRIMARY KEY"),
         Column("name", "TEXT"),
         Column("folder", "INTEGER"),
@@ -66,25 +66,25 @@ const QList<TColumnSchema>& DataTableSchema()
     return columns;
 }
 
-const QList<TColumnSchema>& DataInfoSchema()
+const QList<ColumnSchema>& DataInfoSchema()
 {
-    static const QList<TColumnSchema> columns = {
-        DataTableSchema().at(int(TDataColumn::id)),
-        DataTableSchema().at(int(TDataColumn::name)),
+    static const QList<ColumnSchema> columns = {
+        DataTableSchema().at(int(DataColumn::id)),
+        DataTableSchema().at(int(DataColumn::name)),
         Column("data", "TEXT"),
     };
     return columns;
 }
 
-const QString& DataColumnName(TDataColumn column)
+const QString& DataColumnName(DataColumn column)
 {
     return DataTableSchema().at(int(column)).Name;
 }
 
-QString DataColumnList(std::initializer_list<TDataColumn> columns)
+QString DataColumnList(std::initializer_list<DataColumn> columns)
 {
     QStringList names;
-    for (const TDataColumn column : columns)
+    for (const DataColumn column : columns)
         names.append(DataColumnName(column));
     return names.join(QLatin1Char(','));
 }
@@ -101,12 +101,12 @@ QString CreateDataInfoSQL()
            JoinDefinitions(DataInfoSchema()) + QLatin1Char(')');
 }
 
-QString AddDataColumnSQL(TDataColumn column)
+QString AddDataColumnSQL(DataColumn column)
 {
-    const TColumnSchema& schema = DataTableSchema().at(int(column));
+    const ColumnSchema& schema = DataTableSchema().at(int(column));
     // Rows that exist when the flag arrives are not in the Trash.
     const QString tail =
-        column == TDataColumn::deleted ? QStringLiteral(" NOT NULL DEFAULT 0;") : QStringLiteral(";");
+        column == DataColumn::deleted ? QStringLiteral(" NOT NULL DEFAULT 0;") : QStringLiteral(";");
     return QStringLiteral("ALTER TABLE ") + DataTableName() + QStringLiteral(" ADD ") + schema.Name +
            QLatin1Char(' ') + schema.Type + tail;
 }
@@ -118,19 +118,19 @@ QString SelectDataTableSQL()
 
 QString SelectDataLevelSQL()
 {
-    return SelectDataTableSQL() + QStringLiteral(" WHERE ") + DataColumnName(TDataColumn::parent) +
-           QStringLiteral(" = ?1 ORDER BY ") + DataColumnName(TDataColumn::position) + QStringLiteral(", ") +
-           DataColumnName(TDataColumn::id);
+    return SelectDataTableSQL() + QStringLiteral(" WHERE ") + DataColumnName(DataColumn::parent) +
+           QStringLiteral(" = ?1 ORDER BY ") + DataColumnName(DataColumn::position) + QStringLiteral(", ") +
+           DataColumnName(DataColumn::id);
 }
 
 QString SelectDataRowsInSiblingOrderSQL()
 {
-    return SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(TDataColumn::parent) +
-           QStringLiteral(", ") + DataColumnName(TDataColumn::position) + QStringLiteral(", ") +
-           DataColumnName(TDataColumn::id);
+    return SelectDataTableSQL() + QStringLiteral(" ORDER BY ") + DataColumnName(DataColumn::parent) +
+           QStringLiteral(", ") + DataColumnName(DataColumn::position) + QStringLiteral(", ") +
+           DataColumnName(DataColumn::id);
 }
 
-QString InsertDataRowSQL(std::initializer_list<TDataColumn> columns)
+QString InsertDataRowSQL(std::initializer_list<DataColumn> columns)
 {
     QStringList parameters;
     for (int i = 1; i <= int(columns.size()); ++i)
@@ -139,8 +139,8 @@ QString InsertDataRowSQL(std::initializer_list<TDataColumn> columns)
            QStringLiteral(") VALUES (") + parameters.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString UpdateDataColumnSQL(TDataColumn column)
+QString UpdateDataColumnSQL(DataColumn column)
 {
     return QStringLiteral("UPDATE ") + DataTableName() + QStringLiteral(" SET ") + DataColumnName(column) +
-           QStringLiteral(" = ?1 WHERE ") + DataColumnName(TDataColumn::id) + QStringLiteral(" = ?2");
+           QStringLiteral(" = ?1 WHERE ") + DataColumnName(DataColumn::id) + QStringLiteral(" = ?2");
 }

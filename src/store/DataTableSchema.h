@@ -11,7 +11,7 @@
 // statements; statements name their columns and read results by name, never by place.
 
 // The columns of DataTable, in file order.
-enum class TDataColumn
+enum class DataColumn
 {
     id,
     name,
@@ -43,7 +43,7 @@ enum class TDataColumn
 inline constexpr int DataTableColumnCount = 25;
 
 // One column: its definition in the CREATE statement, its name, its SQL type.
-struct TColumnSchema
+struct ColumnSchema
 {
     QString Definition; // "[name] TEXT"
     QString Name;       // "name"
@@ -54,20 +54,20 @@ const QString& DataTableName(); // "DataTable"
 const QString& DataInfoName();  // "DataInfo"
 
 // The 25 columns of DataTable in order.
-const QList<TColumnSchema>& DataTableSchema();
+const QList<ColumnSchema>& DataTableSchema();
 // The columns of DataInfo: id and name as in DataTable, then data.
-const QList<TColumnSchema>& DataInfoSchema();
+const QList<ColumnSchema>& DataInfoSchema();
 
-const QString& DataColumnName(TDataColumn column);
+const QString& DataColumnName(DataColumn column);
 // Names joined by "," for a column list: "name,folder,link".
-QString DataColumnList(std::initializer_list<TDataColumn> columns);
+QString DataColumnList(std::initializer_list<DataColumn> columns);
 
 // "CREATE TABLE IF NOT EXISTS DataTable ([id] INTEGER PRIMARY KEY,[name] TEXT,...)"
 QString CreateDataTableSQL();
 // "CREATE TABLE IF NOT EXISTS DataInfo ([id] INTEGER PRIMARY KEY,[name] TEXT,[data] TEXT)"
 QString CreateDataInfoSQL();
 // "ALTER TABLE DataTable ADD <name> <type>;", for deleted ending in " NOT NULL DEFAULT 0;"
-QString AddDataColumnSQL(TDataColumn column);
+QString AddDataColumnSQL(DataColumn column);
 
 // Statement texts for the tree persistence. Parameters are numbered in the order the
 // columns are given: ?1, ?2, ...
@@ -82,6 +82,6 @@ QString SelectDataLevelSQL();
 // grouped by parent, each group in sibling order. The way to load a whole tree.
 QString SelectDataRowsInSiblingOrderSQL();
 // "INSERT INTO DataTable (name,folder) VALUES (?1,?2)"
-QString InsertDataRowSQL(std::initializer_list<TDataColumn> columns);
+QString InsertDataRowSQL(std::initializer_list<DataColumn> columns);
 // "UPDATE DataTable SET name = ?1 WHERE id = ?2"
-QString UpdateDataColumnSQL(TDataColumn column);
+QString UpdateDataColumnSQL(DataColumn column);

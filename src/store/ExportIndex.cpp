@@ -6,16 +6,16 @@
 
 #include <optional>
 
-TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
+ExportIndex ExportIndex::Read(SQLiteDatabase& base)
 {
-    TExportIndex index;
+    ExportIndex index;
     // In id order, so that the first of several equal folders is the one a lookup finds.
-    TSQLiteStatement q =
+    SQLiteStatement q =
         base.Prepare(QStringLiteral("SELECT ") +
-                     DataColumnList({TDataColumn::id, TDataColumn::name, TDataColumn::folder,
-                                     TDataColumn::link, TDataColumn::parent, TDataColumn::deleted}) +
+                     DataColumnList({DataColumn::id, DataColumn::name, DataColumn::folder,
+                                     DataColumn::link, DataColumn::parent, DataColumn::deleted}) +
                      QStringLiteral(" FROM ") + DataTableName() + QStringLiteral(" ORDER BY ") +
-                     DataColumnName(TDataColumn::id));
+                     DataColumnName(DataColumn::id));
     while (q.Step()) {
         const std::optional<qint64> folder = ReadWholeNumber(q, 2);
         const std::optional<qint64> parent = ReadWholeNumber(q, 4);
@@ -26,7 +26,7 @@ TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
         if (*parent == 0 && ReadWholeNumber(q, 5).value_or(-1) != 0)
             continue;
         if (*folder == 1) {
-            const TFolderKey key{*parent, q.AsText(1)};
+            const FolderKey key{*parent, q.AsText(1)};
             if (!index.fFolders.contains(key))
                 index.fFolders.insert(key, q.AsInt64(0));
         } else if (*folder == 0 && !q.IsNull(3)) {
@@ -36,22 +36,22 @@ TExportIndex TExportIndex::Read(TSQLiteDatabase& base)
     return index;
 }
 
-qint64 TExportIndex::FindFolder(qint64 parent, const QString& name) const
+qint64 ExportIndex::FindFolder(qint64 parent, const QString& name) const
 {
     return fFolders.value({parent, name}, 0);
 }
 
-bool TExportIndex::HasBookmark(qint64 parent, const QString& name, const QString& link) const
+bool ExportIndex::HasBookmark(qint64 parent, const QString& name, const QString& link) const
 {
     return fBookmarks.contains({parent, name, link});
 }
 
-void TExportIndex::AddFolder(qint64 parent, const QString& name, qint64 id)
+void ExportIndex::AddFolder(qint64 parent, const QString& name, qint64 id)
 {
     fFolders.insert({parent, name}, id);
 }
 
-void TExportIndex::AddBookmark(qint64 parent, const QString& name, const QString& link)
+void ExportIndex::AddBookmark(qint64 parent, const QString& name, const QString& link)
 {
     fBookmarks.insert({parent, name, link}, true);
 }

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-class TSQLiteDatabase;
+class SQLiteDatabase;
 
 // The folder and bookmark rows of a file a whole tree is saved into, kept in memory for
 // the save's two questions: is there a folder row with this name below this parent, is
@@ -11,13 +11,13 @@ class TSQLiteDatabase;
 // that would answer them, and a save must not give it one; asking SQLite once per node
 // would read the whole table once per node. Rows the save inserts are added as it goes,
 // so that two equal folders of the tree merge into one row as they would in the file.
-class TExportIndex
+class ExportIndex
 {
 public:
     // Reads every row of DataTable of `base` (of the current layout). Matches follow SQL's
     // "=": names and links compare exactly (NULL matches nothing), `folder` and `parent`
     // as numbers. Top-level rows of the Trash (and those shown nowhere) are left out.
-    static TExportIndex Read(TSQLiteDatabase& base);
+    static ExportIndex Read(SQLiteDatabase& base);
 
     // The id of the first folder row with `name` below `parent`, or 0.
     qint64 FindFolder(qint64 parent, const QString& name) const;
@@ -27,25 +27,25 @@ public:
     void AddBookmark(qint64 parent, const QString& name, const QString& link);
 
 private:
-    struct TFolderKey
+    struct FolderKey
     {
         qint64 Parent;
         QString Name;
-        bool operator==(const TFolderKey&) const = default;
+        bool operator==(const FolderKey&) const = default;
     };
-    struct TBookmarkKey
+    struct BookmarkKey
     {
         qint64 Parent;
         QString Name;
         QString Link;
-        bool operator==(const TBookmarkKey&) const = default;
+        bool operator==(const BookmarkKey&) const = default;
     };
-    friend size_t qHash(const TFolderKey& key, size_t seed) { return qHashMulti(seed, key.Parent, key.Name); }
-    friend size_t qHash(const TBookmarkKey& key, size_t seed)
+    friend size_t qHash(const FolderKey& key, size_t seed) { return qHashMulti(seed, key.Parent, key.Name); }
+    friend size_t qHash(const BookmarkKey& key, size_t seed)
     {
         return qHashMulti(seed, key.Parent, key.Name, key.Link);
     }
 
-    QHash<TFolderKey, qint64> fFolders;
-    QHash<TBookmarkKey, bool> fBookmarks;
+    QHash<FolderKey, qint64> fFolders;
+    QHash<BookmarkKey, bool> fBookmarks;
 };

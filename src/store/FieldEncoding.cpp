@@ -6,24 +6,24 @@
 
 #include <cmath>
 
-qint64 DateTimeToField(TDateTime value)
+qint64 DateTimeToField(DateTime value)
 {
     return DateTimeToSeconds1970(value);
 }
 
-TDateTime FieldToDateTime(qint64 seconds)
+DateTime FieldToDateTime(qint64 seconds)
 {
     return Seconds1970ToDateTime(seconds);
 }
 
-TDateTime ReadDateTimeField(const TSQLiteStatement& row, int column, TDateTime def)
+DateTime ReadDateTimeField(const SQLiteStatement& row, int column, DateTime def)
 {
     if (row.IsNull(column))
         return def;
     return FieldToDateTime(row.AsInt64(column));
 }
 
-TDateTime ReadDateTimeField(const TSQLiteStatement& row, const QString& column, TDateTime def)
+DateTime ReadDateTimeField(const SQLiteStatement& row, const QString& column, DateTime def)
 {
     return ReadDateTimeField(row, row.RequireColumn(column), def);
 }
@@ -44,7 +44,7 @@ bool TextToBoolean(const QString& text, bool def)
     return def;
 }
 
-bool ReadBooleanField(const TSQLiteStatement& row, int column, bool def)
+bool ReadBooleanField(const SQLiteStatement& row, int column, bool def)
 {
     switch (row.ColumnType(column)) {
     case SQLITE_NULL:
@@ -58,13 +58,13 @@ bool ReadBooleanField(const TSQLiteStatement& row, int column, bool def)
     }
 }
 
-bool ReadBooleanField(const TSQLiteStatement& row, const QString& column, bool def)
+bool ReadBooleanField(const SQLiteStatement& row, const QString& column, bool def)
 {
     return ReadBooleanField(row, row.RequireColumn(column), def);
 }
 
 // As SQL's "=" with an integer would match: integers, and reals without a fraction.
-std::optional<qint64> ReadWholeNumber(const TSQLiteStatement& row, int column)
+std::optional<qint64> ReadWholeNumber(const SQLiteStatement& row, int column)
 {
     if (column < 0)
         return std::nullopt;

@@ -12,12 +12,12 @@
 
 // Date-times (dateadded, datemodified, datecheck, lastvisit): whole seconds since
 // 1970-01-01 00:00:00, both local (see DateTimeToSeconds1970).
-qint64 DateTimeToField(TDateTime value);
-TDateTime FieldToDateTime(qint64 seconds);
+qint64 DateTimeToField(DateTime value);
+DateTime FieldToDateTime(qint64 seconds);
 // Reads a date-time column; NULL (a row written before the column was filled) gives
 // `def`, the record's default, rather than 1970-01-01.
-TDateTime ReadDateTimeField(const TSQLiteStatement& row, int column, TDateTime def);
-TDateTime ReadDateTimeField(const TSQLiteStatement& row, const QString& column, TDateTime def);
+DateTime ReadDateTimeField(const SQLiteStatement& row, int column, DateTime def);
+DateTime ReadDateTimeField(const SQLiteStatement& row, const QString& column, DateTime def);
 
 // Booleans (bold, favorite, portablebrowser, folderpass, deleted): written as -1 for
 // true and 0 for false.
@@ -30,8 +30,8 @@ inline qint64 BooleanToField(bool value)
 // `def`.
 bool TextToBoolean(const QString& text, bool def);
 // The same for a column of the current row; NULL gives `def`.
-bool ReadBooleanField(const TSQLiteStatement& row, int column, bool def);
-bool ReadBooleanField(const TSQLiteStatement& row, const QString& column, bool def);
+bool ReadBooleanField(const SQLiteStatement& row, int column, bool def);
+bool ReadBooleanField(const SQLiteStatement& row, const QString& column, bool def);
 
 // Colours: the 32-bit value as a signed integer (0xFF000008 is stored as -16777208).
 inline qint64 ColorToField(quint32 color)
@@ -46,4 +46,4 @@ inline quint32 FieldToColor(qint64 stored)
 
 // The value of an integer column as a whole number; a real that holds a whole number is
 // taken too, anything else (text, NULL, fractions) gives nothing.
-std::optional<qint64> ReadWholeNumber(const TSQLiteStatement& row, int column);
+std::optional<qint64> ReadWholeNumber(const SQLiteStatement& row, int column);

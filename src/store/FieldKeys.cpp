@@ -18,7 +18,7 @@ QString readKey(const QString& key, const QString& def)
 {
     if (ProgramOptions.isEmpty())
         return def;
-    const QString value = TIniFile(ProgramOptions).ReadString(kSection, key, def);
+    const QString value = IniFile(ProgramOptions).ReadString(kSection, key, def);
     return value.isEmpty() ? def : value;
 }
 
@@ -40,7 +40,7 @@ QString Rekey(const QString& value, const QString& from, const QString& to)
         return value;
     try {
         return Encrypt(Decrypt(value, from), to);
-    } catch (const EEncodeError&) {
+    } catch (const EncodeError&) {
         return value;
     }
 }
@@ -59,12 +59,12 @@ QString PasswordKey()
 
 void SetLoginKey(const QString& key)
 {
-    TIniFile(ProgramOptions).WriteString(kSection, kLoginKey, key);
+    IniFile(ProgramOptions).WriteString(kSection, kLoginKey, key);
 }
 
 void SetPasswordKey(const QString& key)
 {
-    TIniFile(ProgramOptions).WriteString(kSection, kPasswordKey, key);
+    IniFile(ProgramOptions).WriteString(kSection, kPasswordKey, key);
 }
 
 QString LoginKeyMaterial()

@@ -4,9 +4,9 @@
 #include "common/Globals.h"
 #include "common/LinkText.h"
 #include "common/TextCodec.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/FieldEncoding.h"
 
 #include <QFile>
@@ -50,14 +50,14 @@ void appendLine(QByteArray& lines, QLatin1StringView key, const QString& value)
     lines.append("\r\n");
 }
 
-void appendFolderStart(QByteArray& lines, const TMBookmarks& record)
+void appendFolderStart(QByteArray& lines, const BookmarkRecord& record)
 {
     lines.append("[FOLDER]\r\n");
     appendLine(lines, kName, record.Name());
     lines.append("\r\n");
 }
 
-void appendBookmark(QByteArray& lines, const TMBookmarks& record)
+void appendBookmark(QByteArray& lines, const BookmarkRecord& record)
 {
     lines.append("[URL]\r\n");
     appendLine(lines, kName, record.Name());
@@ -82,7 +82,7 @@ bool startsEntry(QStringView line)
 }
 
 // What the attribute lines of one entry say; the last of each key wins.
-struct TEntryText
+struct EntryText
 {
     QStringView Name;
     QStringView Link;
@@ -91,9 +91,9 @@ struct TEntryText
 
 // Reads the attribute lines from `at` up to the next entry or the end of the input and
 // leaves `at` on the first line it did not take.
-TEntryText readAttributes(const std::vector<QStringView>& lines, size_t& at)
+EntryText readAttributes(const std::vector<QStringView>& lines, size_t& at)
 {
-    TEntryText entry;
+    EntryText entry;
     for (; at < lines.size() && !startsEntry(lines[at]); ++at) {
         const QStringView line = lines[at];
         if (line.startsWith(kName)) {
@@ -107,18 +107,18 @@ TEntryText readAttributes(const std::vector<QStringView>& lines, size_t& at)
     return entry;
 }
 
-std::unique_ptr<TMBookmarks> folderRecord(const TEntryText& entry, int id)
+std::unique_ptr<BookmarkRecord> folderRecord(const EntryText& entry, int id)
 {
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetFolder(true);
     record->SetName(entry.Name.toString());
     record->SetBrowserID(qint16(id));
     return record;
 }
 
-std::unique_ptr<TMBookmarks> bookmarkRecord(const TEntryText& entry, int id)
+std::unique_ptr<BookmarkRecord> bookmarkRecord(const EntryText& entry, int id)
 {
-    auto record = std::make_unique<TMBookmarks>();
+    auto record = std::make_unique<BookmarkRecord>();
     record->SetName(entry.Name.toString());
     record->SetLink(TrimmedLink(entry.Link.toString()));
     // Without a whole number the date stays "not set".
@@ -132,7 +132,7 @@ std::unique_ptr<TMBookmarks> bookmarkRecord(const TEntryText& entry, int id)
 
 // The folders and bookmarks of the file's text, in file order. A "[-]" never leads above
 // the top level.
-void parseEntries(QStringView text, int id, TImportTree& items)
+void parseEntries(QStringView text, int id, ImportTree& items)
 {
     const std::vector<QStringView> lines = trimmedLines(text);
     int folder = -1; // the open folder in `items`; -1 is the node read into
@@ -152,25 +152,25 @@ void parseEntries(QStringView text, int id, TImportTree& items)
 
 } // namespace
 
-void AddBookmarkToFile(const TVirtualTree* /*tree: the nodes know their children*/, const TVirtualNode* node,
+void AddBookmarkToFile(const CategoryTree* /*tree: the nodes know their children*/, const TreeNode* node,
                        QByteArray& lines)
 {
     // A null entry closes the folder opened before it.
-    std::vector<const TVirtualNode*> stack;
-    const auto pushChildren = [&stack](const TVirtualNode* parent) {
+    std::vector<const TreeNode*> stack;
+    const auto pushChildren = [&stack](const TreeNode* parent) {
         const auto& children = parent->ChildList();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(*it);
     };
     pushChildren(node);
     while (!stack.empty()) {
-        const TVirtualNode* n = stack.back();
+        const TreeNode* n = stack.back();
         stack.pop_back();
         if (!n) {
             lines.append("[-]\r\n\r\n");
             continue;
         }
-        const TMBookmarks* record = NodeRecord(n);
+        const BookmarkRecord* record = NodeRecord(n);
         if (!record)
             continue;
         if (!record->Folder()) {
@@ -183,7 +183,7 @@ void AddBookmarkToFile(const TVirtualTree* /*tree: the nodes know their children
     }
 }
 
-bool CreateOldBookmarkFile(const TVirtualTree* tree, const TVirtualNode* node, const QString& filename)
+bool CreateOldBookmarkFile(const CategoryTree* tree, const TreeNode* node, const QString& filename)
 {
     QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF[[PINVAULT]]\r\n\r\n");
     AddBookmarkToFile(tree, node, bytes);
@@ -191,9 +191,9 @@ bool CreateOldBookmarkFile(const TVirtualTree* tree, const TVirtualNode* node, c
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-TImportResult LoadPVBookmarks(TVirtualTree* tree, TVirtualNode* node, const QString& filename, int id)
+ImportResult LoadPVBookmarks(CategoryTree* tree, TreeNode* node, const QString& filename, int id)
 {
-    TImportResult result;
+    ImportResult result;
     const QFileInfo info(filename);
     if (!info.exists())
         return result;
@@ -209,9 +209,9 @@ TImportResult LoadPVBookmarks(TVirtualTree* tree, TVirtualNode* node, const QStr
         return result;
     }
     // Made before the records, so that their favicon names come from one folder listing.
-    TImportTree items;
+    ImportTree items;
     parseEntries(DecodeTextFile(file.read(LegacyBookmarkFileLimit)), id, items);
-    static_cast<TImportCounts&>(result) = PlaceImportTree(tree, node, items, id == 0);
+    static_cast<ImportCounts&>(result) = PlaceImportTree(tree, node, items, id == 0);
     partvisitcount = maxvisitcount * 0.01;
     tree->SetExpanded(tree->GetFirst(), true);
     return result;

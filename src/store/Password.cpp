@@ -1,6 +1,6 @@
 #include "store/Password.h"
 
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 #include "store/PasswordBase.h"
 #include "store/sqlite/SQLiteDatabase.h"
 #include "store/sqlite/SQLiteTransaction.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-TEncodeObject programPasswordState;
-TPasswordDialog installedDialog;
+PasswordState programPasswordState;
+PasswordDialogHook installedDialog;
 
 // Key material compared in constant time, so that how long a check takes says nothing
 // about how much of a guess was right.
@@ -35,93 +35,93 @@ QString NotIdentical()
 
 } // namespace
 
-TEncodeObject* EncodeData = &programPasswordState;
+PasswordState* EncodeData = &programPasswordState;
 int NeedPass = pmEnter;
 
-TPasswordDialog SetPasswordDialog(TPasswordDialog dialog)
+PasswordDialogHook SetPasswordDialog(PasswordDialogHook dialog)
 {
     return std::exchange(installedDialog, std::move(dialog));
 }
 
-void TEncodeObject::Clear()
+void PasswordState::Clear()
 {
     fPassword.clear();
     fFieldSeal = {};
     fVerifier.clear();
 }
 
-bool TEncodeObject::FileEncoded(const QString& filename)
+bool PasswordState::FileEncoded(const QString& filename)
 {
     fVerifier = GetPasswordKey(filename);
     return !fVerifier.isEmpty();
 }
 
-bool TEncodeObject::FileEncoded(TSQLiteDatabase& db)
+bool PasswordState::FileEncoded(SQLiteDatabase& db)
 {
     fVerifier = GetPasswordKey(db);
     return !fVerifier.isEmpty();
 }
 
-bool TEncodeObject::CheckPass(int mode)
+bool PasswordState::CheckPass(int mode)
 {
     NeedPass = mode;
     // A copy: the dialog may install another one while it runs.
-    const TPasswordDialog dialog = installedDialog;
+    const PasswordDialogHook dialog = installedDialog;
     const bool accepted = dialog && dialog(mode);
     if (!accepted && mode == pmEnter)
         fPassword.clear();
     return accepted;
 }
 
-TFilePassword TEncodeObject::AskFilePassword(const QString& filename)
+FilePassword PasswordState::AskFilePassword(const QString& filename)
 {
     Clear();
     if (!FileEncoded(filename))
-        return TFilePassword::fpNone;
-    return CheckPass(pmEnter) ? TFilePassword::fpGiven : TFilePassword::fpCancelled;
+        return FilePassword::fpNone;
+    return CheckPass(pmEnter) ? FilePassword::fpGiven : FilePassword::fpCancelled;
 }
 
-TFilePassword TEncodeObject::AskFilePassword(TSQLiteDatabase& db)
+FilePassword PasswordState::AskFilePassword(SQLiteDatabase& db)
 {
     Clear();
     if (!FileEncoded(db))
-        return TFilePassword::fpNone;
-    return CheckPass(pmEnter) ? TFilePassword::fpGiven : TFilePassword::fpCancelled;
+        return FilePassword::fpNone;
+    return CheckPass(pmEnter) ? FilePassword::fpGiven : FilePassword::fpCancelled;
 }
 
-TPassCheck TEncodeObject::EnterPassword(const QString& password)
+PassCheck PasswordState::EnterPassword(const QString& password)
 {
     if (!VerifierAcceptsPassword(fVerifier, password))
-        return TPassCheck::Refused(TPassCheck::fPassword, IncorrectPassword());
+        return PassCheck::Refused(PassCheck::fPassword, IncorrectPassword());
     fPassword = PasswordKeyMaterial(password);
-    return TPassCheck::Ok();
+    return PassCheck::Ok();
 }
 
-TPassCheck TEncodeObject::ChangePassword(TSQLiteDatabase* db, const QString& oldPassword,
+PassCheck PasswordState::ChangePassword(SQLiteDatabase* db, const QString& oldPassword,
                                          const QString& newPassword, const QString& confirmation)
 {
     if (!IsCollectionPassword(oldPassword))
-        return TPassCheck::Refused(TPassCheck::fOldPassword, IncorrectPassword());
+        return PassCheck::Refused(PassCheck::fOldPassword, IncorrectPassword());
     if (newPassword != confirmation)
-        return TPassCheck::Refused(TPassCheck::fConfirmPassword, NotIdentical());
+        return PassCheck::Refused(PassCheck::fConfirmPassword, NotIdentical());
     ChangeKey(db, newPassword.trimmed().isEmpty() ? QString() : PasswordKeyMaterial(newPassword));
-    return TPassCheck::Ok();
+    return PassCheck::Ok();
 }
 
-TPassCheck TEncodeObject::SetNewPassword(TSQLiteDatabase* db, const QString& password,
+PassCheck PasswordState::SetNewPassword(SQLiteDatabase* db, const QString& password,
                                          const QString& confirmation)
 {
     // The dialog never offers OK for an empty password; the digest of nothing would
     // still be a key, so refuse it here as well.
     if (password.isEmpty())
-        return TPassCheck::Refused(TPassCheck::fPassword, IncorrectPassword());
+        return PassCheck::Refused(PassCheck::fPassword, IncorrectPassword());
     if (password != confirmation)
-        return TPassCheck::Refused(TPassCheck::fConfirmPassword, NotIdentical());
+        return PassCheck::Refused(PassCheck::fConfirmPassword, NotIdentical());
     ChangeKey(db, PasswordKeyMaterial(password));
-    return TPassCheck::Ok();
+    return PassCheck::Ok();
 }
 
-void TEncodeObject::ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial)
+void PasswordState::ChangeKey(SQLiteDatabase* db, const QString& keyMaterial)
 {
     QString verifier;
     SealKeys seal;
@@ -131,7 +131,7 @@ void TEncodeObject::ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial)
         const QString sealParameters =
             keyMaterial.isEmpty() ? QString() : MakeFieldSealParameters(fVerifierIterations);
         seal = DeriveFieldSeal(sealParameters, keyMaterial);
-        TSQLiteTransaction transaction(*db, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteTransaction transaction(*db, SQLiteTransaction::tpRollbackOnFailure);
         RecodeBase(*db, fPassword, keyMaterial);
         ResealFields(*db, fFieldSeal, seal);
         WritePasswordVerifier(*db, verifier);
@@ -143,19 +143,19 @@ void TEncodeObject::ChangeKey(TSQLiteDatabase* db, const QString& keyMaterial)
     fVerifier = verifier;
 }
 
-void TEncodeObject::PassTableCheck(TSQLiteDatabase& db)
+void PasswordState::PassTableCheck(SQLiteDatabase& db)
 {
     const QString verifier = MakePasswordVerifier(fPassword, fVerifierIterations);
     WritePasswordVerifier(db, verifier);
     fVerifier = verifier;
 }
 
-bool TEncodeObject::IsCollectionPassword(const QString& password) const
+bool PasswordState::IsCollectionPassword(const QString& password) const
 {
     return SameKey(fPassword, PasswordKeyMaterial(password));
 }
 
-void PassTableCheck(TSQLiteDatabase& db)
+void PassTableCheck(SQLiteDatabase& db)
 {
     EncodeData->PassTableCheck(db);
 }

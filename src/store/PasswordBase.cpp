@@ -24,15 +24,15 @@ template <typename Work> void OnOwnConnection(const QString& fileName, Work work
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadWrite);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadWrite);
     work(db);
 }
 
-QString readInfoRow(TSQLiteDatabase& db, const QString& name)
+QString readInfoRow(SQLiteDatabase& db, const QString& name)
 {
     if (!db.TableExists(DataInfoName()))
         return {};
-    TSQLiteStatement query =
+    SQLiteStatement query =
         db.Prepare(QStringLiteral("SELECT data FROM %1 WHERE name = ?1 ORDER BY id").arg(DataInfoName()));
     query.BindText(1, name);
     const QString data = query.Step() ? query.AsText(0) : QString();
@@ -40,17 +40,17 @@ QString readInfoRow(TSQLiteDatabase& db, const QString& name)
     return data;
 }
 
-void writeInfoRow(TSQLiteDatabase& db, const QString& name, const QString& data)
+void writeInfoRow(SQLiteDatabase& db, const QString& name, const QString& data)
 {
-    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
+    SQLiteTransaction transaction(db, SQLiteTransaction::tpRollbackOnFailure);
     db.ExecSQL(CreateDataInfoSQL());
-    TSQLiteStatement update =
+    SQLiteStatement update =
         db.Prepare(QStringLiteral("UPDATE %1 SET data = ?1 WHERE name = ?2").arg(DataInfoName()));
     update.BindText(1, data).BindText(2, name).Execute();
     // A table holding other rows but not this one must still get it: updating nothing
     // would leave enciphered values behind a file that claims to have no password.
     if (db.Changes() == 0) {
-        TSQLiteStatement insert =
+        SQLiteStatement insert =
             db.Prepare(QStringLiteral("INSERT INTO %1 (name,data) VALUES (?1,?2)").arg(DataInfoName()));
         insert.BindText(1, name).BindText(2, data).Execute();
     }
@@ -59,7 +59,7 @@ void writeInfoRow(TSQLiteDatabase& db, const QString& name, const QString& data)
 
 } // namespace
 
-QString GetPasswordKey(TSQLiteDatabase& db)
+QString GetPasswordKey(SQLiteDatabase& db)
 {
     return readInfoRow(db, PasswordName);
 }
@@ -68,64 +68,64 @@ QString GetPasswordKey(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return {};
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     return GetPasswordKey(db);
 }
 
-void WritePasswordVerifier(TSQLiteDatabase& db, const QString& verifier)
+void WritePasswordVerifier(SQLiteDatabase& db, const QString& verifier)
 {
     writeInfoRow(db, PasswordName, verifier);
 }
 
-QString GetFieldSealParameters(TSQLiteDatabase& db)
+QString GetFieldSealParameters(SQLiteDatabase& db)
 {
     return readInfoRow(db, FieldSealName);
 }
 
-void WriteFieldSealParameters(TSQLiteDatabase& db, const QString& parameters)
+void WriteFieldSealParameters(SQLiteDatabase& db, const QString& parameters)
 {
     if (!parameters.isEmpty()) {
         writeInfoRow(db, FieldSealName, parameters);
     } else if (db.TableExists(DataInfoName())) {
-        TSQLiteStatement remove =
+        SQLiteStatement remove =
             db.Prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?1").arg(DataInfoName()));
         remove.BindText(1, FieldSealName).Execute();
     }
 }
 
-SealKeys ReadFieldSeal(TSQLiteDatabase& db, const QString& keyMaterial)
+SealKeys ReadFieldSeal(SQLiteDatabase& db, const QString& keyMaterial)
 {
     if (keyMaterial.isEmpty())
         return {};
     return DeriveFieldSeal(GetFieldSealParameters(db), keyMaterial);
 }
 
-void ResealFields(TSQLiteDatabase& db, const SealKeys& from, const SealKeys& to)
+void ResealFields(SQLiteDatabase& db, const SealKeys& from, const SealKeys& to)
 {
     if (!from.IsSealed() && !to.IsSealed())
         return;
-    struct TSecrets
+    struct Secrets
     {
         qint64 Id;
         QString Login;
         QString Password;
     };
-    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
-    std::vector<TSecrets> rows;
+    SQLiteTransaction transaction(db, SQLiteTransaction::tpRollbackOnFailure);
+    std::vector<Secrets> rows;
     {
-        const QString login = DataColumnName(TDataColumn::login);
-        const QString password = DataColumnName(TDataColumn::password);
-        TSQLiteStatement select =
+        const QString login = DataColumnName(DataColumn::login);
+        const QString password = DataColumnName(DataColumn::password);
+        SQLiteStatement select =
             db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND (%4 <> '' OR %5 <> '')")
-                           .arg(DataColumnList({TDataColumn::id, TDataColumn::login, TDataColumn::password}),
-                                DataTableName(), DataColumnName(TDataColumn::folder), login, password));
+                           .arg(DataColumnList({DataColumn::id, DataColumn::login, DataColumn::password}),
+                                DataTableName(), DataColumnName(DataColumn::folder), login, password));
         while (select.Step())
-            rows.push_back({select.AsInt64(DataColumnName(TDataColumn::id)), select.AsText(login),
+            rows.push_back({select.AsInt64(DataColumnName(DataColumn::id)), select.AsText(login),
                             select.AsText(password)});
     }
-    TSQLiteStatement updateLogin = db.Prepare(UpdateDataColumnSQL(TDataColumn::login));
-    TSQLiteStatement updatePassword = db.Prepare(UpdateDataColumnSQL(TDataColumn::password));
-    for (const TSecrets& row : rows) {
+    SQLiteStatement updateLogin = db.Prepare(UpdateDataColumnSQL(DataColumn::login));
+    SQLiteStatement updatePassword = db.Prepare(UpdateDataColumnSQL(DataColumn::password));
+    for (const Secrets& row : rows) {
         const QString login = ResealField(SecretField::Login, row.Login, from, to);
         if (login != row.Login)
             updateLogin.BindText(1, login).BindInt64(2, row.Id).Execute();
@@ -136,21 +136,21 @@ void ResealFields(TSQLiteDatabase& db, const SealKeys& from, const SealKeys& to)
     transaction.Commit();
 }
 
-void RecodeBase(TSQLiteDatabase& db, const QString& oldKey, const QString& newKey)
+void RecodeBase(SQLiteDatabase& db, const QString& oldKey, const QString& newKey)
 {
-    TSQLiteTransaction transaction(db, TSQLiteTransaction::tpRollbackOnFailure);
+    SQLiteTransaction transaction(db, SQLiteTransaction::tpRollbackOnFailure);
     // Read everything first: rewriting rows under an open cursor over the same table may
     // visit a row twice.
     std::vector<std::pair<qint64, QString>> links;
     {
-        TSQLiteStatement select = db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
-                                                 .arg(DataColumnList({TDataColumn::id, TDataColumn::link}),
-                                                      DataTableName(), DataColumnName(TDataColumn::folder)));
+        SQLiteStatement select = db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0")
+                                                 .arg(DataColumnList({DataColumn::id, DataColumn::link}),
+                                                      DataTableName(), DataColumnName(DataColumn::folder)));
         while (select.Step())
-            links.emplace_back(select.AsInt64(DataColumnName(TDataColumn::id)),
-                               select.AsText(DataColumnName(TDataColumn::link)));
+            links.emplace_back(select.AsInt64(DataColumnName(DataColumn::id)),
+                               select.AsText(DataColumnName(DataColumn::link)));
     }
-    TSQLiteStatement update = db.Prepare(UpdateDataColumnSQL(TDataColumn::link));
+    SQLiteStatement update = db.Prepare(UpdateDataColumnSQL(DataColumn::link));
     for (const auto& [id, stored] : links) {
         const QString recoded = RecodeLink(stored, oldKey, newKey);
         if (recoded == stored)
@@ -160,22 +160,22 @@ void RecodeBase(TSQLiteDatabase& db, const QString& oldKey, const QString& newKe
     transaction.Commit();
 }
 
-void EncodeBase(TSQLiteDatabase& db, const QString& keyMaterial)
+void EncodeBase(SQLiteDatabase& db, const QString& keyMaterial)
 {
     RecodeBase(db, QString(), keyMaterial);
 }
 
-void DecodeBase(TSQLiteDatabase& db, const QString& keyMaterial)
+void DecodeBase(SQLiteDatabase& db, const QString& keyMaterial)
 {
     RecodeBase(db, keyMaterial, QString());
 }
 
 void EncodeBase(const QString& fileName, const QString& keyMaterial)
 {
-    OnOwnConnection(fileName, [&](TSQLiteDatabase& db) { EncodeBase(db, keyMaterial); });
+    OnOwnConnection(fileName, [&](SQLiteDatabase& db) { EncodeBase(db, keyMaterial); });
 }
 
 void DecodeBase(const QString& fileName, const QString& keyMaterial)
 {
-    OnOwnConnection(fileName, [&](TSQLiteDatabase& db) { DecodeBase(db, keyMaterial); });
+    OnOwnConnection(fileName, [&](SQLiteDatabase& db) { DecodeBase(db, keyMaterial); });
 }

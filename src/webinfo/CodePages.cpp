@@ -9,14 +9,14 @@
 
 namespace {
 
-struct TCodePageName
+struct CodePageName
 {
     int number;
     const char* name;
 };
 
 // The Windows code page identifiers with their registered names, in ascending order.
-const TCodePageName kCodePages[] = {
+const CodePageName kCodePages[] = {
     {37, "IBM037"},
     {437, "IBM437"},
     {500, "IBM500"},
@@ -180,7 +180,7 @@ const char* iconvName(int codePage)
 {
     if (const auto alias = iconvAliases().constFind(codePage); alias != iconvAliases().cend())
         return *alias;
-    for (const TCodePageName& row : kCodePages)
+    for (const CodePageName& row : kCodePages)
         if (row.number == codePage)
             return row.name;
     return nullptr;
@@ -223,7 +223,7 @@ std::optional<QByteArray> toUtf8(iconv_t converter, const QByteArray& bytes)
 
 int GetNumberCodePage(const QString& name)
 {
-    for (const TCodePageName& row : kCodePages)
+    for (const CodePageName& row : kCodePages)
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
             return row.number;
     return -1;

@@ -1,13 +1,13 @@
 #include "webinfo/FaviconClaims.h"
 
-void TFaviconClaims::Claim(const QString& fileName)
+void FaviconClaims::Claim(const QString& fileName)
 {
     std::unique_lock lock(fMutex);
     fReleased.wait(lock, [&] { return !fHeld.contains(fileName); });
     fHeld.insert(fileName);
 }
 
-void TFaviconClaims::Release(const QString& fileName)
+void FaviconClaims::Release(const QString& fileName)
 {
     {
         std::lock_guard lock(fMutex);

@@ -9,7 +9,7 @@
 // The icon files favicon workers are writing. A worker claims its file before it looks at
 // the cache and gives it back when done; a second worker of the same domain waits, and
 // then finds the fresh file in the cache instead of fetching it again.
-class TFaviconClaims
+class FaviconClaims
 {
 public:
     // Waits until no other worker holds `fileName`, then holds it.
@@ -23,18 +23,18 @@ private:
 };
 
 // Holds a claim for the life of a scope.
-class TFaviconClaim
+class FaviconClaim
 {
 public:
-    TFaviconClaim(TFaviconClaims& claims, const QString& fileName) : fClaims(claims), fFileName(fileName)
+    FaviconClaim(FaviconClaims& claims, const QString& fileName) : fClaims(claims), fFileName(fileName)
     {
         fClaims.Claim(fFileName);
     }
-    ~TFaviconClaim() { fClaims.Release(fFileName); }
-    TFaviconClaim(const TFaviconClaim&) = delete;
-    TFaviconClaim& operator=(const TFaviconClaim&) = delete;
+    ~FaviconClaim() { fClaims.Release(fFileName); }
+    FaviconClaim(const FaviconClaim&) = delete;
+    FaviconClaim& operator=(const FaviconClaim&) = delete;
 
 private:
-    TFaviconClaims& fClaims;
+    FaviconClaims& fClaims;
     QString fFileName;
 };

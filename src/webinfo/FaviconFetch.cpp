@@ -1,7 +1,7 @@
 #include "webinfo/FaviconFetch.h"
 
 #include "common/DateTime.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "webinfo/CodePages.h"
 #include "webinfo/FaviconClaims.h"
 #include "webinfo/HttpClient.h"
@@ -91,27 +91,27 @@ bool freshFile(const QString& fileName)
 
 } // namespace
 
-TImageType FindGraphicClass(const QByteArray& b)
+ImageType FindGraphicClass(const QByteArray& b)
 {
     if (b.size() < 44)
-        return TImageType::NoImage;
+        return ImageType::NoImage;
     if (b.startsWith("II") && word(b, 2) == 42)
-        return TImageType::TIFF;
+        return ImageType::TIFF;
     if (b.startsWith("BM"))
-        return TImageType::BMP;
+        return ImageType::BMP;
     if (b.startsWith(QByteArray("MM\x00\x2A", 4)))
-        return TImageType::TIFF;
+        return ImageType::TIFF;
     if (b.startsWith("\xFF\xD8"))
-        return TImageType::JPG;
+        return ImageType::JPG;
     if (b.startsWith("\x89PNG\r\n\x1A\n"))
-        return TImageType::PNG;
+        return ImageType::PNG;
     if (dword(b, 0) == 0x9AC6CDD7u || (dword(b, 0) == 1 && b.mid(40, 4) == " EMF"))
-        return TImageType::METAFILE;
+        return ImageType::METAFILE;
     if (b.startsWith("GIF"))
-        return TImageType::GIF;
+        return ImageType::GIF;
     if (word(b, 2) == 1)
-        return TImageType::ICO;
-    return TImageType::NoImage;
+        return ImageType::ICO;
+    return ImageType::NoImage;
 }
 
 QImage Get16x16Icon(const QByteArray& icon)
@@ -172,7 +172,7 @@ bool WriteIconFile(const QImage& icon, const QString& fileName)
     return file.commit();
 }
 
-bool DownloadFavicon(THTTPSend& client, const QString& webIcon, const QString& localIcon, int depth)
+bool DownloadFavicon(HttpClient& client, const QString& webIcon, const QString& localIcon, int depth)
 {
     if (depth >= kMostRedirects)
         return false;
@@ -192,30 +192,30 @@ bool DownloadFavicon(THTTPSend& client, const QString& webIcon, const QString& l
     if (client.ResultCode() != 200 || body.isEmpty() || client.BodyCut())
         return false;
     switch (FindGraphicClass(body)) {
-    case TImageType::ICO:
+    case ImageType::ICO:
         return WriteIconFile(Get16x16Icon(body), localIcon);
-    case TImageType::BMP:
-    case TImageType::GIF:
-    case TImageType::PNG:
-    case TImageType::JPG:
+    case ImageType::BMP:
+    case ImageType::GIF:
+    case ImageType::PNG:
+    case ImageType::JPG:
         return WriteIconFile(IconCell(body), localIcon);
     default:
         return false;
     }
 }
 
-bool GetFavIcon(THTTPSend& client, const QString& url, const QString& folder, TFaviconClaims& claims)
+bool GetFavIcon(HttpClient& client, const QString& url, const QString& folder, FaviconClaims& claims)
 {
     if (!IsWebLink(url))
         return false;
     const QString link = url.toLower();
     const QString site = siteOf(link);
     const QString iconFile = folder + FaviconName(link) + QStringLiteral(".ico");
-    const TFaviconClaim claim(claims, iconFile);
+    const FaviconClaim claim(claims, iconFile);
     if (freshFile(iconFile))
         return true;
 
-    TPageBytes page = GetHTML(client, link);
+    PageBytes page = GetHTML(client, link);
     QString text = DecodeCodePage(page.bytes, page.codePage);
     if (TrimBlanks(text).isEmpty()) {
         page = GetHTML(client, site);

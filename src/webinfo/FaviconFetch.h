@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QString>
 
-class TFaviconClaims;
-class THTTPSend;
+class FaviconClaims;
+class HttpClient;
 
 // The kinds of image an icon download may hold, told by their first bytes.
-enum class TImageType
+enum class ImageType
 {
     NoImage,
     TIFF,
@@ -22,7 +22,7 @@ enum class TImageType
 
 // The kind of image `buffer` begins with; NoImage for fewer than 44 bytes and for anything
 // not recognised.
-TImageType FindGraphicClass(const QByteArray& buffer);
+ImageType FindGraphicClass(const QByteArray& buffer);
 
 // The image of an icon file's bytes at 16x16: its 16x16 image when it has one, else its
 // first image scaled to that size; a null image when the bytes hold no icon.
@@ -38,10 +38,10 @@ bool WriteIconFile(const QImage& icon, const QString& fileName);
 
 // Downloads the icon at `webIcon` (redirects followed up to depth 8) and writes it, as a
 // 16x16 icon, to `localIcon`. False when nothing usable came or the file was not written.
-bool DownloadFavicon(THTTPSend& client, const QString& webIcon, const QString& localIcon, int depth = 0);
+bool DownloadFavicon(HttpClient& client, const QString& webIcon, const QString& localIcon, int depth = 0);
 
 // Finds and stores the icon of the web site of `url` in `folder` (which ends with '/'):
 // a file younger than ten days is kept as it is; otherwise the icon the page declares,
 // then the same path in the link's directory, then the site's favicon.ico are tried.
 // True when an icon file is in place.
-bool GetFavIcon(THTTPSend& client, const QString& url, const QString& folder, TFaviconClaims& claims);
+bool GetFavIcon(HttpClient& client, const QString& url, const QString& folder, FaviconClaims& claims);

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-std::optional<TGUnzipped> GUnzip(const QByteArray& gzip, qsizetype maxOutput)
+std::optional<GUnzipped> GUnzip(const QByteArray& gzip, qsizetype maxOutput)
 {
     z_stream stream{};
     constexpr int kGzipOnly = 16 + MAX_WBITS;
@@ -11,7 +11,7 @@ std::optional<TGUnzipped> GUnzip(const QByteArray& gzip, qsizetype maxOutput)
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.constData()));
     stream.avail_in = uInt(gzip.size());
 
-    TGUnzipped result;
+    GUnzipped result;
     char buffer[16384];
     int status = Z_OK;
     while (status == Z_OK && result.bytes.size() < maxOutput) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 // How far a gzip body (RFC 1952) could be unpacked.
-struct TGUnzipped
+struct GUnzipped
 {
     QByteArray bytes;
     // False when the input ended before the stream did (a body cut short): `bytes` then
@@ -15,4 +15,4 @@ struct TGUnzipped
 
 // Unpacks a gzip body into at most maxOutput bytes; output beyond that is dropped and the
 // result counts as complete. Nothing when the bytes are not gzip or are damaged.
-std::optional<TGUnzipped> GUnzip(const QByteArray& gzip, qsizetype maxOutput);
+std::optional<GUnzipped> GUnzip(const QByteArray& gzip, qsizetype maxOutput);

@@ -6,7 +6,7 @@
 
 namespace {
 
-const THTMLDecode kHtmlLat1[] = {
+const HTMLDecode kHtmlLat1[] = {
     {u"AElig", u"\u00C6", u"", u"\u00C6"},
     {u"Aacute", u"\u00C1", u"", u"\u00C1"},
     {u"Acirc", u"\u00C2", u"", u"\u00C2"},
@@ -270,7 +270,7 @@ const QHash<QStringView, QStringView>& replacementByName()
 {
     static const QHash<QStringView, QStringView> table = [] {
         QHash<QStringView, QStringView> byName;
-        for (const THTMLDecode& row : kHtmlLat1) {
+        for (const HTMLDecode& row : kHtmlLat1) {
             byName.insert(row.Name, row.Result);
             if (!row.Code20.isEmpty())
                 byName.insert(row.Code20, row.Result);
@@ -325,7 +325,7 @@ std::optional<QString> decodeReference(QStringView body)
 
 } // namespace
 
-std::span<const THTMLDecode> HtmlLat1()
+std::span<const HTMLDecode> HtmlLat1()
 {
     return kHtmlLat1;
 }

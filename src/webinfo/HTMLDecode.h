@@ -6,7 +6,7 @@
 #include <span>
 
 // One row of the entity table.
-struct THTMLDecode
+struct HTMLDecode
 {
     QStringView Name;   // the entity name without "&" and ";"
     QStringView Code10; // the character the entity stands for
@@ -17,7 +17,7 @@ struct THTMLDecode
 // The character entity references of HTML 4.01 plus "apos": the Latin-1 run, the special run
 // and the symbol run, each in the order of the names' code units. A page title shows nbsp as
 // a plain space and loses the invisible marks (shy, lrm, rlm) as well as apos and int.
-std::span<const THTMLDecode> HtmlLat1();
+std::span<const HTMLDecode> HtmlLat1();
 
 // The text with its character references replaced, in one pass from left to right so that
 // every reference is decoded once: "&amp;lt;" gives "&lt;". Entity names are compared with

@@ -1,6 +1,6 @@
 #include "webinfo/HttpClient.h"
 
-#include "settings/Proxy.h"
+#include "settings/ProxySettings.h"
 
 #include <QUrl>
 
@@ -34,7 +34,7 @@ int statusOf(const QByteArray& statusLine)
 
 } // namespace
 
-THTTPSend::THTTPSend()
+HttpClient::HttpClient()
 {
     initCurlOnce();
     fCurl = curl_easy_init();
@@ -49,26 +49,26 @@ THTTPSend::THTTPSend()
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &THTTPSend::onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpClient::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &THTTPSend::onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpClient::onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     SetTimeout(kDefaultTimeoutMs);
     applyProxy();
 }
 
-THTTPSend::~THTTPSend()
+HttpClient::~HttpClient()
 {
     curl_easy_cleanup(fCurl);
 }
 
-void THTTPSend::SetTimeout(int milliseconds)
+void HttpClient::SetTimeout(int milliseconds)
 {
     curl_easy_setopt(fCurl, CURLOPT_CONNECTTIMEOUT_MS, long(milliseconds));
     curl_easy_setopt(fCurl, CURLOPT_TIMEOUT_MS, long(milliseconds));
 }
 
-void THTTPSend::SetProxy(const QString& host, const QString& port, const QString& user, const QString& pass)
+void HttpClient::SetProxy(const QString& host, const QString& port, const QString& user, const QString& pass)
 {
     fProxyHost = host.trimmed().toUtf8();
     fProxyPort = port.toLong();
@@ -77,7 +77,7 @@ void THTTPSend::SetProxy(const QString& host, const QString& port, const QString
     applyProxy();
 }
 
-void THTTPSend::UseProxySettings(const TMyProxy& settings)
+void HttpClient::UseProxySettings(const ProxySettings& settings)
 {
     if (settings.GetUseProxy())
         SetProxy(settings.GetHost(), settings.GetPort(), settings.GetUser(), settings.GetPass());
@@ -85,7 +85,7 @@ void THTTPSend::UseProxySettings(const TMyProxy& settings)
         SetProxy(QString(), QString(), QString(), QString());
 }
 
-void THTTPSend::applyProxy()
+void HttpClient::applyProxy()
 {
     // Empty strings (not null ones) keep libcurl from taking http_proxy, no_proxy and their
     // kin from the environment: only the settings decide.
@@ -97,17 +97,17 @@ void THTTPSend::applyProxy()
     curl_easy_setopt(fCurl, CURLOPT_PROXYPASSWORD, withLogin ? fProxyPass.constData() : nullptr);
 }
 
-void THTTPSend::SetBodyLimit(qsizetype bytes)
+void HttpClient::SetBodyLimit(qsizetype bytes)
 {
     fBodyLimit = bytes;
 }
 
-void THTTPSend::SetHeadersOnly(bool value)
+void HttpClient::SetHeadersOnly(bool value)
 {
     fHeadersOnly = value;
 }
 
-void THTTPSend::Clear()
+void HttpClient::Clear()
 {
     fResultCode = -1;
     fHeaders.clear();
@@ -116,7 +116,7 @@ void THTTPSend::Clear()
     fStoppedOnPurpose = false;
 }
 
-bool THTTPSend::HTTPMethod(const QString& method, const QString& url)
+bool HttpClient::HTTPMethod(const QString& method, const QString& url)
 {
     Clear();
     if (method != QLatin1String("GET") && method != QLatin1String("HEAD"))
@@ -146,9 +146,9 @@ bool THTTPSend::HTTPMethod(const QString& method, const QString& url)
     return true;
 }
 
-size_t THTTPSend::onHeader(char* data, size_t size, size_t count, void* self)
+size_t HttpClient::onHeader(char* data, size_t size, size_t count, void* self)
 {
-    auto* client = static_cast<THTTPSend*>(self);
+    auto* client = static_cast<HttpClient*>(self);
     const size_t length = size * count;
     try {
         QByteArray line(data, qsizetype(length));
@@ -172,9 +172,9 @@ size_t THTTPSend::onHeader(char* data, size_t size, size_t count, void* self)
     return length;
 }
 
-size_t THTTPSend::onBody(char* data, size_t size, size_t count, void* self)
+size_t HttpClient::onBody(char* data, size_t size, size_t count, void* self)
 {
-    auto* client = static_cast<THTTPSend*>(self);
+    auto* client = static_cast<HttpClient*>(self);
     const size_t length = size * count;
     const qsizetype room = qMax<qsizetype>(0, client->fBodyLimit - client->fDocument.size());
     try {

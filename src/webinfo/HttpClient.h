@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TMyProxy;
+class ProxySettings;
 
 // A blocking HTTP client for one worker thread: each worker owns one for its whole life and
 // sends one request at a time through it. It speaks http and https only (also when a caller
@@ -14,16 +14,16 @@ class TMyProxy;
 //
 // The body is kept up to a limit; a response that goes on beyond it is cut there and the
 // request still counts as done, so a link to a huge file costs no more than the limit.
-class THTTPSend
+class HttpClient
 {
 public:
     static constexpr qsizetype kDefaultBodyLimit = 2 * 1024 * 1024;
     static constexpr int kDefaultTimeoutMs = 15000;
 
-    THTTPSend();
-    ~THTTPSend();
-    THTTPSend(const THTTPSend&) = delete;
-    THTTPSend& operator=(const THTTPSend&) = delete;
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
     // Connecting and the whole exchange each have this much time.
     void SetTimeout(int milliseconds);
@@ -32,7 +32,7 @@ public:
     void SetProxy(const QString& host, const QString& port, const QString& user, const QString& pass);
     // Takes the proxy from the settings when they say to use one, else connects directly.
     // The settings are read here, once.
-    void UseProxySettings(const TMyProxy& settings);
+    void UseProxySettings(const ProxySettings& settings);
     // The most body bytes kept; stays until changed.
     void SetBodyLimit(qsizetype bytes);
     // When on, a GET ends as soon as the response headers are in: no body byte is read.

@@ -8,7 +8,7 @@ namespace {
 constexpr int kMostRequests = 8;
 }
 
-int GetResponseCode(THTTPSend& client, const QString& url)
+int GetResponseCode(HttpClient& client, const QString& url)
 {
     QString target = url;
     client.SetHeadersOnly(true);

@@ -1,7 +1,7 @@
 #include "webinfo/OneTitle.h"
 
-#include "model/VirtualTree.h"
-#include "settings/Proxy.h"
+#include "model/CategoryTree.h"
+#include "settings/ProxySettings.h"
 #include "webinfo/HttpClient.h"
 #include "webinfo/PageInfo.h"
 #include "webinfo/WebInfoRuns.h"
@@ -11,17 +11,17 @@ namespace {
 constexpr qint16 kCapturedBrowser = 100;
 } // namespace
 
-TOneTitle::TOneTitle(TVirtualTree* tree, QObject* parent) : QObject(parent), fTree(tree) {}
+OneTitle::OneTitle(CategoryTree* tree, QObject* parent) : QObject(parent), fTree(tree) {}
 
-TOneTitle::~TOneTitle()
+OneTitle::~OneTitle()
 {
     if (fThread.joinable())
         fThread.join();
 }
 
-void TOneTitle::Add(TVirtualNode* node)
+void OneTitle::Add(TreeNode* node)
 {
-    const TMBookmarks* record = node ? node->Record() : nullptr;
+    const BookmarkRecord* record = node ? node->Record() : nullptr;
     if (fClosing || !record || record->Folder() ||
         (record->BrowserID() != 0 && record->BrowserID() != kCapturedBrowser))
         return;
@@ -35,29 +35,29 @@ void TOneTitle::Add(TVirtualNode* node)
     // The earlier thread has left its loop; its end notice may still be queued.
     if (fThreadAlive) {
         fThread.join();
-        TWebInfoRuns::Instance().WorkerSlotFreed();
+        WebInfoRuns::Instance().WorkerSlotFreed();
     }
     fThreadAlive = true;
-    TWebInfoRuns::Instance().WorkerSlotTaken();
+    WebInfoRuns::Instance().WorkerSlotTaken();
     const quint64 generation = ++fGeneration;
     fThread = std::thread([this, generation] { serve(generation); });
 }
 
-void TOneTitle::Close()
+void OneTitle::Close()
 {
     fClosing = true;
     std::lock_guard lock(fMutex);
     fQueue.clear();
 }
 
-void TOneTitle::serve(quint64 generation)
+void OneTitle::serve(quint64 generation)
 {
     LowerWorkerPriority();
-    THTTPSend client;
+    HttpClient client;
     if (Proxy)
         client.UseProxySettings(*Proxy);
     for (;;) {
-        TWebInfoLink link;
+        WebInfoLink link;
         {
             std::lock_guard lock(fMutex);
             if (fQueue.isEmpty()) {
@@ -66,7 +66,7 @@ void TOneTitle::serve(quint64 generation)
             }
             link = fQueue.takeFirst();
         }
-        const QString title = GetPageInfo(client, TWebInfoKind::Title, link.Link);
+        const QString title = GetPageInfo(client, WebInfoKind::Title, link.Link);
         QMetaObject::invokeMethod(
             this, [&] { apply(link.Id, title); }, Qt::BlockingQueuedConnection);
     }
@@ -74,20 +74,20 @@ void TOneTitle::serve(quint64 generation)
         this, [this, generation] { ended(generation); }, Qt::QueuedConnection);
 }
 
-void TOneTitle::apply(quint64 id, const QString& title)
+void OneTitle::apply(quint64 id, const QString& title)
 {
-    TVirtualNode* node = fClosing ? nullptr : fTree->NodeById(id);
+    TreeNode* node = fClosing ? nullptr : fTree->NodeById(id);
     if (!node || !node->Record() || title.isEmpty())
         return;
     node->Record()->SetName(title);
     fTree->InvalidateNode(node);
 }
 
-void TOneTitle::ended(quint64 generation)
+void OneTitle::ended(quint64 generation)
 {
     if (generation != fGeneration || !fThreadAlive)
         return;
     fThread.join();
     fThreadAlive = false;
-    TWebInfoRuns::Instance().WorkerSlotFreed();
+    WebInfoRuns::Instance().WorkerSlotFreed();
 }

@@ -8,24 +8,24 @@
 #include <mutex>
 #include <thread>
 
-class TVirtualTree;
-struct TVirtualNode;
+class CategoryTree;
+struct TreeNode;
 
 // Fetches the titles of links captured from the clipboard, one after another on a single
 // queue thread, and sets each record's name on the main thread. Captured links live in a
 // file of their own, so no counter, list or database row is touched. The thread ends when
 // its queue is empty; while it runs it counts as a busy worker, so closing waits for it.
 // Lives on the main thread.
-class TOneTitle : public QObject
+class OneTitle : public QObject
 {
     Q_OBJECT
 public:
-    explicit TOneTitle(TVirtualTree* tree, QObject* parent = nullptr);
+    explicit OneTitle(CategoryTree* tree, QObject* parent = nullptr);
     // Close() must have run and the thread must have ended (Busy() false).
-    ~TOneTitle() override;
+    ~OneTitle() override;
 
     // Queues the node's link when it is a captured one (browser number 0 or 100).
-    void Add(TVirtualNode* node);
+    void Add(TreeNode* node);
     // The queue thread has not finished yet.
     bool Busy() const { return fThreadAlive; }
     // Forgets what is queued and drops results still coming: the owner is closing.
@@ -36,12 +36,12 @@ private:
     void apply(quint64 id, const QString& title);
     void ended(quint64 generation);
 
-    TVirtualTree* fTree;
+    CategoryTree* fTree;
     std::thread fThread;       // main thread
     bool fThreadAlive = false; // main thread: from start until its end notice is handled
     quint64 fGeneration = 0;   // main thread
     bool fClosing = false;     // main thread
     std::mutex fMutex;
-    QList<TWebInfoLink> fQueue; // guarded by fMutex
+    QList<WebInfoLink> fQueue; // guarded by fMutex
     bool fServing = false;      // guarded by fMutex: the thread still takes from the queue
 };

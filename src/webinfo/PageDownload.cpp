@@ -63,11 +63,11 @@ int pageCodePage(const QStringList& headers, const QByteArray& body)
 }
 
 // The body to use, unpacked when it is gzip; nothing when it claims gzip and is not.
-std::optional<QByteArray> pageBody(const THTTPSend& client)
+std::optional<QByteArray> pageBody(const HttpClient& client)
 {
     if (!IsGZip(client.Headers()))
         return client.Document();
-    const std::optional<TGUnzipped> unpacked = GUnzip(client.Document(), kPageLimit);
+    const std::optional<GUnzipped> unpacked = GUnzip(client.Document(), kPageLimit);
     // A stream that stops early is usable only when it was the limit that stopped it.
     if (!unpacked || (!unpacked->complete && !client.BodyCut()))
         return std::nullopt;
@@ -79,7 +79,7 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 307;
 }
 
-TPageBytes download(THTTPSend& client, QString url, int depth)
+PageBytes download(HttpClient& client, QString url, int depth)
 {
     client.SetBodyLimit(kPageLimit);
     client.SetHeadersOnly(false);
@@ -106,7 +106,7 @@ TPageBytes download(THTTPSend& client, QString url, int depth)
 
 } // namespace
 
-TPageBytes GetHTML(THTTPSend& client, const QString& URL, int depth)
+PageBytes GetHTML(HttpClient& client, const QString& URL, int depth)
 {
     try {
         return download(client, URL, depth);

@@ -4,11 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-class THTTPSend;
+class HttpClient;
 
 // A downloaded page: its bytes and the Windows code page they are in (65001 for UTF-8).
 // Empty bytes mean nothing usable was downloaded.
-struct TPageBytes
+struct PageBytes
 {
     QByteArray bytes;
     int codePage = -1;
@@ -24,7 +24,7 @@ constexpr qsizetype kPageLimit = 2 * 1024 * 1024;
 // finds the page's code page, where a meta declaration in the page wins over the header.
 // Callers pass depth 0. Sets the client to keep bodies up to kPageLimit and to read them.
 // Never throws; every failure gives an empty result.
-TPageBytes GetHTML(THTTPSend& client, const QString& URL, int depth = 0);
+PageBytes GetHTML(HttpClient& client, const QString& URL, int depth = 0);
 
 // The charset parameter of the last Content-Type header, lower-cased and without quotes, or
 // "utf-8" when there is none.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QRegularExpression& expressionOf(TWebInfoKind kind)
+const QRegularExpression& expressionOf(WebInfoKind kind)
 {
     constexpr auto options =
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
@@ -18,28 +18,28 @@ const QRegularExpression& expressionOf(TWebInfoKind kind)
         QStringLiteral("<meta(.*?)name=\"keywords\"(.*?)content=\"(.*?)\"(.*?)>"), options);
     static const QRegularExpression description(
         QStringLiteral("<meta(.*?)name=\"description\"(.*?)content=\"(.*?)\"(.*?)>"), options);
-    return kind == TWebInfoKind::Title ? title : kind == TWebInfoKind::Keywords ? keywords : description;
+    return kind == WebInfoKind::Title ? title : kind == WebInfoKind::Keywords ? keywords : description;
 }
 
 } // namespace
 
-QString FindPageInfo(TWebInfoKind kind, const QString& page)
+QString FindPageInfo(WebInfoKind kind, const QString& page)
 {
-    if (kind != TWebInfoKind::Title && kind != TWebInfoKind::Keywords && kind != TWebInfoKind::Description)
+    if (kind != WebInfoKind::Title && kind != WebInfoKind::Keywords && kind != WebInfoKind::Description)
         return QString();
     const QRegularExpressionMatch match = expressionOf(kind).match(page);
     if (!match.hasMatch())
         return QString();
-    if (kind == TWebInfoKind::Title)
+    if (kind == WebInfoKind::Title)
         return TrimBlanks(DecodeHTML(match.captured(1)));
     return match.captured(3);
 }
 
-QString GetPageInfo(THTTPSend& client, TWebInfoKind kind, const QString& link)
+QString GetPageInfo(HttpClient& client, WebInfoKind kind, const QString& link)
 {
     if (!IsWebLink(link))
         return QString();
-    const TPageBytes page = GetHTML(client, link);
+    const PageBytes page = GetHTML(client, link);
     if (page.isEmpty())
         return QString();
     return FindPageInfo(kind, DecodeCodePage(page.bytes, page.codePage));

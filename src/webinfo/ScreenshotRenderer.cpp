@@ -1,6 +1,6 @@
 #include "webinfo/ScreenshotRenderer.h"
 
-#include "settings/Proxy.h"
+#include "settings/ProxySettings.h"
 #include "webinfo/HttpClient.h"
 #include "webinfo/PageDownload.h"
 #include "webinfo/ThumbnailFile.h"
@@ -28,42 +28,42 @@ namespace {
 constexpr const char* kBrowserNames[] = {"chromium", "chromium-browser", "google-chrome-stable",
                                          "google-chrome", "chrome-headless-shell"};
 // The status check of a page gets no more time than a page download.
-constexpr int kMostCheckMs = THTTPSend::kDefaultTimeoutMs;
+constexpr int kMostCheckMs = HttpClient::kDefaultTimeoutMs;
 constexpr int kMostRequests = 8;
 constexpr int kStartMs = 10000;
 constexpr int kLookMs = 100;
 
 // The user a render runs as: the program's own, or "nobody" when the program runs as root.
-struct TRenderUser
+struct RenderUser
 {
     bool Switch = false;
     uid_t Uid = 0;
     gid_t Gid = 0;
 };
 
-std::optional<TRenderUser> renderUser()
+std::optional<RenderUser> renderUser()
 {
     if (::geteuid() != 0)
-        return TRenderUser{};
+        return RenderUser{};
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
     if (::getpwnam_r("nobody", &entry, buffer, sizeof buffer, &found) != 0 || !found)
         return std::nullopt;
-    return TRenderUser{true, found->pw_uid, found->pw_gid};
+    return RenderUser{true, found->pw_uid, found->pw_gid};
 }
 
-bool handOver(const QString& path, const TRenderUser& user)
+bool handOver(const QString& path, const RenderUser& user)
 {
     return !user.Switch || ::chown(QFile::encodeName(path).constData(), user.Uid, user.Gid) == 0;
 }
 
 // The temporary folder of one render: the browser's profile (with scripts blocked) and the
 // picture it writes, all belonging to the user the browser runs as; removed afterwards.
-class TRenderFolder
+class RenderFolder
 {
 public:
-    explicit TRenderFolder(const TRenderUser& user)
+    explicit RenderFolder(const RenderUser& user)
         : fDir(QDir::tempPath() + QStringLiteral("/pinvault-render-XXXXXX"))
     {
         fReady = fDir.isValid() && prepare(user);
@@ -73,7 +73,7 @@ public:
     QString Path(const QString& name) const { return fDir.filePath(name); }
 
 private:
-    bool prepare(const TRenderUser& user)
+    bool prepare(const RenderUser& user)
     {
         // Scripts are blocked in the profile's settings: the command-line switch that turns
         // them off in the page settings keeps the headless browser from taking its picture.
@@ -129,9 +129,9 @@ bool HtmlSnapRegister()
     return !ChromiumExecutable().isEmpty();
 }
 
-TScreenshotRenderer::TScreenshotRenderer(const QString& executable) : fExecutable(executable) {}
+ScreenshotRenderer::ScreenshotRenderer(const QString& executable) : fExecutable(executable) {}
 
-void TScreenshotRenderer::SetProxy(const QString& host, const QString& port, const QString& user,
+void ScreenshotRenderer::SetProxy(const QString& host, const QString& port, const QString& user,
                                    const QString& pass)
 {
     fProxyHost = host.trimmed();
@@ -140,7 +140,7 @@ void TScreenshotRenderer::SetProxy(const QString& host, const QString& port, con
     fProxyPass = pass;
 }
 
-void TScreenshotRenderer::UseProxySettings(const TMyProxy& settings)
+void ScreenshotRenderer::UseProxySettings(const ProxySettings& settings)
 {
     if (settings.GetUseProxy())
         SetProxy(settings.GetHost(), settings.GetPort(), settings.GetUser(), settings.GetPass());
@@ -148,7 +148,7 @@ void TScreenshotRenderer::UseProxySettings(const TMyProxy& settings)
         SetProxy(QString(), QString(), QString(), QString());
 }
 
-QString TScreenshotRenderer::RenderAddress(const QString& link)
+QString ScreenshotRenderer::RenderAddress(const QString& link)
 {
     const QString text = link.trimmed();
     if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
@@ -166,9 +166,9 @@ QString TScreenshotRenderer::RenderAddress(const QString& link)
     return IsWebLink(address) ? address : QString();
 }
 
-bool TScreenshotRenderer::pageAnswers(const QString& address) const
+bool ScreenshotRenderer::pageAnswers(const QString& address) const
 {
-    THTTPSend client;
+    HttpClient client;
     client.SetTimeout(std::min(fTimeoutMs, kMostCheckMs));
     client.SetProxy(fProxyHost, fProxyPort, fProxyUser, fProxyPass);
     client.SetHeadersOnly(true);
@@ -188,7 +188,7 @@ bool TScreenshotRenderer::pageAnswers(const QString& address) const
     return false;
 }
 
-QStringList TScreenshotRenderer::arguments(const QString& folder, const QString& picture,
+QStringList ScreenshotRenderer::arguments(const QString& folder, const QString& picture,
                                            const QString& address) const
 {
     const QString size = QString::number(kSnapDimension);
@@ -216,15 +216,15 @@ QStringList TScreenshotRenderer::arguments(const QString& folder, const QString&
     return list;
 }
 
-bool TScreenshotRenderer::SnapUrl(const QString& link, QImage& page, const std::atomic<bool>* cancel)
+bool ScreenshotRenderer::SnapUrl(const QString& link, QImage& page, const std::atomic<bool>* cancel)
 {
     const QString address = RenderAddress(link);
     if (address.isEmpty() || fExecutable.isEmpty() || !pageAnswers(address))
         return false;
-    const std::optional<TRenderUser> user = renderUser();
+    const std::optional<RenderUser> user = renderUser();
     if (!user)
         return false;
-    const TRenderFolder folder(*user);
+    const RenderFolder folder(*user);
     if (!folder.Ready())
         return false;
     const QString picture = folder.Path(QStringLiteral("page.png"));
@@ -241,7 +241,7 @@ bool TScreenshotRenderer::SnapUrl(const QString& link, QImage& page, const std::
     browser.setStandardInputFile(QProcess::nullDevice());
     browser.setStandardOutputFile(QProcess::nullDevice());
     browser.setStandardErrorFile(QProcess::nullDevice());
-    const TRenderUser as = *user;
+    const RenderUser as = *user;
     browser.setChildProcessModifier([as] {
         // A group of its own, so that killing it ends the browser's helpers too.
         ::setpgid(0, 0);
@@ -267,7 +267,7 @@ bool TScreenshotRenderer::SnapUrl(const QString& link, QImage& page, const std::
     return !page.isNull();
 }
 
-bool TScreenshotRenderer::GetThumbnailImage(const QImage& page, const QString& file, int width, int height)
+bool ScreenshotRenderer::GetThumbnailImage(const QImage& page, const QString& file, int width, int height)
 {
     if (page.isNull() || width < 1 || height < 1)
         return false;
@@ -276,7 +276,7 @@ bool TScreenshotRenderer::GetThumbnailImage(const QImage& page, const QString& f
     return SaveThumbnail(thumbnail, file, 100);
 }
 
-bool TScreenshotRenderer::TakeScreenshot(const QString& link, const QString& file, int width, int height,
+bool ScreenshotRenderer::TakeScreenshot(const QString& link, const QString& file, int width, int height,
                                          const std::atomic<bool>* cancel)
 {
     QImage page;

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-class TMyProxy;
+class ProxySettings;
 
 // The Chromium-family browser that renders screenshots: the full path of the first of
 // "chromium", "chromium-browser", "google-chrome-stable", "google-chrome" and
@@ -25,14 +25,14 @@ bool HtmlSnapRegister();
 // the browser is started, the page is asked for with the program's HTTP client, and only a
 // page that answers 2xx (after redirects) is rendered, so an error answer or a page that
 // cannot be reached never ends up as a thumbnail of the browser's error page.
-class TScreenshotRenderer
+class ScreenshotRenderer
 {
 public:
     static constexpr int kDefaultTimeoutMs = 30000;
     // The browser window a page is rendered in.
     static constexpr int kSnapDimension = 1100;
 
-    explicit TScreenshotRenderer(const QString& executable);
+    explicit ScreenshotRenderer(const QString& executable);
 
     // Page requests go through this HTTP proxy (host alone when the port is empty); an empty
     // host means a direct connection, whatever the environment says. The browser takes no
@@ -40,7 +40,7 @@ public:
     // proxy that insists on one makes renders fail.
     void SetProxy(const QString& host, const QString& port, const QString& user, const QString& pass);
     // The proxy of the settings when they say to use one, else a direct connection.
-    void UseProxySettings(const TMyProxy& settings);
+    void UseProxySettings(const ProxySettings& settings);
     // A render that takes longer is killed and fails.
     void SetTimeout(int milliseconds) { fTimeoutMs = milliseconds; }
 

@@ -1,7 +1,7 @@
 #include "webinfo/ScreenshotThread.h"
 
-#include "model/VirtualTree.h"
-#include "settings/Proxy.h"
+#include "model/CategoryTree.h"
+#include "settings/ProxySettings.h"
 #include "settings/WebPageInfo.h"
 #include "webinfo/ScreenshotRenderer.h"
 #include "webinfo/ThumbnailFile.h"
@@ -17,13 +17,13 @@ constexpr int kDefaultWidth = 115;
 constexpr int kDefaultHeight = 109;
 } // namespace
 
-TScreenshotThread::TScreenshotThread(TVirtualTree* tree, TWebInfoStatistics& statistics, QObject* parent)
+ScreenshotThread::ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, QObject* parent)
     : QObject(parent), fTree(tree), fStatistics(statistics),
-      fTimeoutMs(TScreenshotRenderer::kDefaultTimeoutMs)
+      fTimeoutMs(ScreenshotRenderer::kDefaultTimeoutMs)
 {
 }
 
-TScreenshotThread::~TScreenshotThread()
+ScreenshotThread::~ScreenshotThread()
 {
     Close();
     // The thread ends with a queued notice to this object, so waiting for events is
@@ -32,7 +32,7 @@ TScreenshotThread::~TScreenshotThread()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool TScreenshotThread::Start(const QList<TWebInfoLink>& links)
+bool ScreenshotThread::Start(const QList<WebInfoLink>& links)
 {
     if (fWalking.load() || fClosing)
         return false;
@@ -43,7 +43,7 @@ bool TScreenshotThread::Start(const QList<TWebInfoLink>& links)
     if (fThread.joinable())
         fThread.join();
     fJobs.clear();
-    for (const TWebInfoLink& link : links)
+    for (const WebInfoLink& link : links)
         fJobs.append({link.Id, link.Link, ThumbnailFile(link.Link)});
     fExecutable = executable;
     fWidth = GetWebPageInfo ? GetWebPageInfo->GetScreenWidth() : kDefaultWidth;
@@ -53,34 +53,34 @@ bool TScreenshotThread::Start(const QList<TWebInfoLink>& links)
     fProxyPort = proxy ? Proxy->GetPort() : QString();
     fProxyUser = proxy ? Proxy->GetUser() : QString();
     fProxyPass = proxy ? Proxy->GetPass() : QString();
-    fStatistics.RunStarted(TWebInfoKind::Screenshot, int(fJobs.size()));
+    fStatistics.RunStarted(WebInfoKind::Screenshot, int(fJobs.size()));
     fStop = false;
     fWalking = true;
     if (fRunHandle == 0)
-        fRunHandle = TWebInfoRuns::Instance().RunStarted([this] { Stop(); });
+        fRunHandle = WebInfoRuns::Instance().RunStarted([this] { Stop(); });
     const quint64 generation = ++fGeneration;
     fThread = std::thread([this, generation] { walk(generation); });
     return true;
 }
 
-void TScreenshotThread::Stop()
+void ScreenshotThread::Stop()
 {
     fStop = true;
 }
 
-void TScreenshotThread::Close()
+void ScreenshotThread::Close()
 {
     fClosing = true;
     Stop();
 }
 
-void TScreenshotThread::walk(quint64 generation)
+void ScreenshotThread::walk(quint64 generation)
 {
     LowerWorkerPriority();
-    TScreenshotRenderer renderer(fExecutable);
+    ScreenshotRenderer renderer(fExecutable);
     renderer.SetProxy(fProxyHost, fProxyPort, fProxyUser, fProxyPass);
     renderer.SetTimeout(fTimeoutMs);
-    for (const TJob& job : std::as_const(fJobs)) {
+    for (const Job& job : std::as_const(fJobs)) {
         if (fStop.load())
             break;
         const bool made = renderer.TakeScreenshot(job.Link, job.File, fWidth, fHeight, &fStop);
@@ -95,29 +95,29 @@ void TScreenshotThread::walk(quint64 generation)
         this, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
 }
 
-void TScreenshotThread::UpdateNodesData(quint64 id, const QString& file, bool success)
+void ScreenshotThread::UpdateNodesData(quint64 id, const QString& file, bool success)
 {
     if (fClosing)
         return;
-    TVirtualNode* node = fTree->NodeById(id);
+    TreeNode* node = fTree->NodeById(id);
     if (!node || !node->Record())
         return;
     if (!success) {
-        fStatistics.AddUnsuccessful(TWebInfoKind::Screenshot, node);
+        fStatistics.AddUnsuccessful(WebInfoKind::Screenshot, node);
         return;
     }
-    fStatistics.AddSuccess(TWebInfoKind::Screenshot);
+    fStatistics.AddSuccess(WebInfoKind::Screenshot);
     Q_EMIT thumbnailApplied(node, file);
 }
 
-void TScreenshotThread::walkEnded(quint64 generation)
+void ScreenshotThread::walkEnded(quint64 generation)
 {
     // A later run may have joined this thread already and started its own.
     if (generation != fGeneration || fWalking.load() || !fThread.joinable())
         return;
     fThread.join();
     if (fRunHandle != 0) {
-        TWebInfoRuns::Instance().RunFinished(fRunHandle);
+        WebInfoRuns::Instance().RunFinished(fRunHandle);
         fRunHandle = 0;
     }
     Q_EMIT finished();

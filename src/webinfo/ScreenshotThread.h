@@ -8,31 +8,31 @@
 #include <atomic>
 #include <thread>
 
-class TVirtualTree;
-class TWebInfoStatistics;
-struct TVirtualNode;
+class CategoryTree;
+class WebInfoStatistics;
+struct TreeNode;
 
 // The screenshot run: one thread that renders the links of a selection one after the other
-// (a headless browser per page, TScreenshotRenderer) and writes each thumbnail file. It is
+// (a headless browser per page, ScreenshotRenderer) and writes each thumbnail file. It is
 // handed the links by node id at the start and never touches the tree: each result comes
 // back to the main thread by a blocking queued call (UpdateNodesData), which counts it and
 // looks the node up by its id, so a node deleted meanwhile gets no result. Asking the run
 // to stop ends the walk before the next link and abandons the page being rendered (its
 // browser is killed; the link counts neither way). Lives on the main thread.
-class TScreenshotThread : public QObject
+class ScreenshotThread : public QObject
 {
     Q_OBJECT
 public:
-    TScreenshotThread(TVirtualTree* tree, TWebInfoStatistics& statistics, QObject* parent = nullptr);
+    ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, QObject* parent = nullptr);
     // Drops results still coming, stops the run and waits for its thread.
-    ~TScreenshotThread() override;
+    ~ScreenshotThread() override;
 
     // Starts a run over `links` in their order: the counters of screenshots start again
     // (TotalSelectedSCR the links, OKScreen 0, the failed list empty). The thumbnail size
     // of "WebPageInfo.ini", the proxy of "Proxy.ini" and the thumbnail files are taken
     // now. Does nothing and answers false while a run is active or when no browser to
     // render with is there (HtmlSnapRegister).
-    bool Start(const QList<TWebInfoLink>& links);
+    bool Start(const QList<WebInfoLink>& links);
     // Walking its links.
     bool Active() const { return fWalking.load(); }
     // Walking, or its thread has not been joined yet.
@@ -40,17 +40,17 @@ public:
     void Stop();
     // Results still coming are dropped: the owner is closing.
     void Close();
-    // A render that takes longer fails; the default is TScreenshotRenderer's.
+    // A render that takes longer fails; the default is ScreenshotRenderer's.
     void SetRenderTimeout(int milliseconds) { fTimeoutMs = milliseconds; }
 
 Q_SIGNALS:
     // A new thumbnail of `node`'s link is in `file`.
-    void thumbnailApplied(TVirtualNode* node, const QString& file);
+    void thumbnailApplied(TreeNode* node, const QString& file);
     // The run walked all its links or was stopped, and its thread has ended.
     void finished();
 
 private:
-    struct TJob
+    struct Job
     {
         quint64 Id = 0;
         QString Link;
@@ -61,11 +61,11 @@ private:
     void UpdateNodesData(quint64 id, const QString& file, bool success);
     void walkEnded(quint64 generation);
 
-    TVirtualTree* fTree;
-    TWebInfoStatistics& fStatistics;
+    CategoryTree* fTree;
+    WebInfoStatistics& fStatistics;
     std::thread fThread; // main thread
     // Taken at the start, read by the thread only while it walks.
-    QList<TJob> fJobs;
+    QList<Job> fJobs;
     QString fExecutable;
     QString fProxyHost, fProxyPort, fProxyUser, fProxyPass;
     int fWidth = 0;

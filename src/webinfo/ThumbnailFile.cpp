@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/TextCodec.h"
-#include "common/functii.h"
+#include "common/ClearName.h"
 
 #include <QImage>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "webinfo/UnusedGraphics.h"
 
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 #include "webinfo/ThumbnailFile.h"
 
 #include <QDirIterator>
@@ -12,11 +12,11 @@
 namespace {
 
 // The lower-cased names the bookmarks of `tree` give their favicon or thumbnail files.
-QSet<QString> UsedNames(const TVirtualTree* tree, bool favicons)
+QSet<QString> UsedNames(const CategoryTree* tree, bool favicons)
 {
     QSet<QString> names;
-    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
-        const TMBookmarks* record = NodeRecord(node);
+    for (TreeNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+        const BookmarkRecord* record = NodeRecord(node);
         if (!record || record->Folder())
             continue;
         names.insert((favicons ? record->Favicon() : ThumbnailName(record->Link())).toLower());
@@ -26,7 +26,7 @@ QSet<QString> UsedNames(const TVirtualTree* tree, bool favicons)
 
 } // namespace
 
-int DeleteUnsusedGraphics(const TVirtualTree* tree, const QString& folder, const QString& pattern)
+int DeleteUnusedGraphics(const CategoryTree* tree, const QString& folder, const QString& pattern)
 {
     // An empty folder would be the working folder, which is nobody's picture folder.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())

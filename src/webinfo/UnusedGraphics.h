@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TVirtualTree;
+class CategoryTree;
 
 // Deletes the picture files matching `pattern` ("*.ico" for favicons, any other pattern
 // for thumbnails) in `folder` and its sub-folders that no bookmark of `tree` uses: a
@@ -10,4 +10,4 @@ class TVirtualTree;
 // name of a bookmark's link does; names are compared without regard to case. A file that
 // cannot be deleted is left. Returns how many were deleted. One walk of the tree and one
 // pass over the files, so the cost grows with their sum, not their product.
-int DeleteUnsusedGraphics(const TVirtualTree* tree, const QString& folder, const QString& pattern);
+int DeleteUnusedGraphics(const CategoryTree* tree, const QString& folder, const QString& pattern);

@@ -3,7 +3,7 @@
 #include <array>
 
 // The kinds of web-information run, in the order "Get all" starts them.
-enum class TWebInfoKind : int
+enum class WebInfoKind : int
 {
     Screenshot = 0,
     Title,
@@ -13,13 +13,13 @@ enum class TWebInfoKind : int
     Description
 };
 
-inline constexpr std::array<TWebInfoKind, 6> kWebInfoKinds{TWebInfoKind::Screenshot, TWebInfoKind::Title,
-                                                           TWebInfoKind::Favicon,    TWebInfoKind::Check,
-                                                           TWebInfoKind::Keywords,   TWebInfoKind::Description};
+inline constexpr std::array<WebInfoKind, 6> kWebInfoKinds{WebInfoKind::Screenshot, WebInfoKind::Title,
+                                                           WebInfoKind::Favicon,    WebInfoKind::Check,
+                                                           WebInfoKind::Keywords,   WebInfoKind::Description};
 
 // Concurrent downloads of one kind: five, six for the link check, none for screenshots
 // (their run renders one page after another).
-constexpr int WorkerSlots(TWebInfoKind kind)
+constexpr int WorkerSlots(WebInfoKind kind)
 {
-    return kind == TWebInfoKind::Check ? 6 : kind == TWebInfoKind::Screenshot ? 0 : 5;
+    return kind == WebInfoKind::Check ? 6 : kind == WebInfoKind::Screenshot ? 0 : 5;
 }

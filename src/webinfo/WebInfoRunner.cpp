@@ -2,10 +2,10 @@
 
 #include "common/DateTime.h"
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
-#include "settings/Proxy.h"
+#include "model/CategoryTree.h"
+#include "settings/ProxySettings.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "webinfo/FaviconClaims.h"
 #include "webinfo/FaviconFetch.h"
 #include "webinfo/HttpClient.h"
@@ -27,7 +27,7 @@
 
 // What one worker found: the text of a page-info kind, the status of a link check, or
 // whether an icon file is in place.
-struct TWebInfoRunner::TResult
+struct WebInfoRunner::TResult
 {
     QString Text;
     int Status = -1;
@@ -43,13 +43,13 @@ struct TWebInfoRunner::TResult
 // arrives, and the run is over only when every thread has been.
 // Successive runs of the kind share the slots, so a run may start while workers of the
 // previous one finish.
-class TWebInfoRunner::TRun
+class WebInfoRunner::TRun
 {
 public:
-    TRun(TWebInfoRunner& owner, TWebInfoKind kind) : fOwner(owner), fKind(kind), fSlots(WorkerSlots(kind)) {}
+    TRun(WebInfoRunner& owner, WebInfoKind kind) : fOwner(owner), fKind(kind), fSlots(WorkerSlots(kind)) {}
     ~TRun() { joinAll(); }
 
-    bool Start(QList<TWebInfoLink> links);
+    bool Start(QList<WebInfoLink> links);
     bool Active() const { return fWalking.load(); }
     // Walking, or a thread of the kind has not finished yet.
     bool Busy() const { return fWalking.load() || fCoordinator.joinable() || !fWorkers.empty(); }
@@ -59,17 +59,17 @@ private:
     void walk(quint64 generation);
     // Main thread: starts a worker for the handed link when a slot is free.
     void startHanded();
-    void work(quint64 worker, const TWebInfoLink& link);
-    TResult find(THTTPSend& client, const QString& link);
+    void work(quint64 worker, const WebInfoLink& link);
+    TResult find(HttpClient& client, const QString& link);
     void slotFreed();
     void workerEnded(quint64 worker);
     void walkEnded(quint64 generation);
     void finishIfIdle();
     void joinAll();
 
-    TWebInfoRunner& fOwner;
-    const TWebInfoKind fKind;
-    QList<TWebInfoLink> fLinks; // read by the coordinator only while it walks
+    WebInfoRunner& fOwner;
+    const WebInfoKind fKind;
+    QList<WebInfoLink> fLinks; // read by the coordinator only while it walks
     QString fFaviconFolder;     // copied at the start: workers never read globals
     std::thread fCoordinator;   // main thread
     const int fSlots;
@@ -80,13 +80,13 @@ private:
     mutable std::mutex fMutex;
     std::condition_variable fSlotFreed;
     int fBusySlots = 0;                  // guarded by fMutex; written by the main thread
-    std::optional<TWebInfoLink> fHanded; // guarded by fMutex: the link waiting for a slot
+    std::optional<WebInfoLink> fHanded; // guarded by fMutex: the link waiting for a slot
     std::atomic<bool> fStop{false};
     std::atomic<bool> fWalking{false};
-    TFaviconClaims fClaims; // favicon workers never write one file together
+    FaviconClaims fClaims; // favicon workers never write one file together
 };
 
-bool TWebInfoRunner::TRun::Start(QList<TWebInfoLink> links)
+bool WebInfoRunner::TRun::Start(QList<WebInfoLink> links)
 {
     if (fWalking.load())
         return false;
@@ -98,13 +98,13 @@ bool TWebInfoRunner::TRun::Start(QList<TWebInfoLink> links)
     fStop = false;
     fWalking = true;
     if (fRunHandle == 0)
-        fRunHandle = TWebInfoRuns::Instance().RunStarted([this] { Stop(); });
+        fRunHandle = WebInfoRuns::Instance().RunStarted([this] { Stop(); });
     const quint64 generation = ++fGeneration;
     fCoordinator = std::thread([this, generation] { walk(generation); });
     return true;
 }
 
-void TWebInfoRunner::TRun::Stop()
+void WebInfoRunner::TRun::Stop()
 {
     {
         std::lock_guard lock(fMutex);
@@ -114,11 +114,11 @@ void TWebInfoRunner::TRun::Stop()
     fSlotFreed.notify_all();
 }
 
-void TWebInfoRunner::TRun::walk(quint64 generation)
+void WebInfoRunner::TRun::walk(quint64 generation)
 {
     LowerWorkerPriority();
     const auto taken = [this] { return fStop.load() || !fHanded; };
-    for (const TWebInfoLink& link : std::as_const(fLinks)) {
+    for (const WebInfoLink& link : std::as_const(fLinks)) {
         std::unique_lock lock(fMutex);
         if (fStop.load())
             break;
@@ -133,9 +133,9 @@ void TWebInfoRunner::TRun::walk(quint64 generation)
         &fOwner, [this, generation] { walkEnded(generation); }, Qt::QueuedConnection);
 }
 
-void TWebInfoRunner::TRun::startHanded()
+void WebInfoRunner::TRun::startHanded()
 {
-    std::optional<TWebInfoLink> link;
+    std::optional<WebInfoLink> link;
     {
         std::lock_guard lock(fMutex);
         if (!fHanded || fBusySlots >= fSlots)
@@ -149,23 +149,23 @@ void TWebInfoRunner::TRun::startHanded()
     fSlotFreed.notify_all();
     if (!link)
         return;
-    TWebInfoRuns::Instance().WorkerSlotTaken();
+    WebInfoRuns::Instance().WorkerSlotTaken();
     const quint64 worker = ++fLastWorker;
     fWorkers.emplace(worker, std::thread([this, worker, link = *link] { work(worker, link); }));
 }
 
-void TWebInfoRunner::TRun::work(quint64 worker, const TWebInfoLink& link)
+void WebInfoRunner::TRun::work(quint64 worker, const WebInfoLink& link)
 {
     LowerWorkerPriority();
     TResult result;
     {
-        THTTPSend client;
+        HttpClient client;
         if (Proxy)
             client.UseProxySettings(*Proxy);
         result = find(client, link.Link);
     }
-    TWebInfoRunner* owner = &fOwner;
-    const TWebInfoKind kind = fKind;
+    WebInfoRunner* owner = &fOwner;
+    const WebInfoKind kind = fKind;
     const quint64 id = link.Id;
     QMetaObject::invokeMethod(
         owner,
@@ -178,14 +178,14 @@ void TWebInfoRunner::TRun::work(quint64 worker, const TWebInfoLink& link)
         owner, [this, worker] { workerEnded(worker); }, Qt::QueuedConnection);
 }
 
-TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QString& link)
+WebInfoRunner::TResult WebInfoRunner::TRun::find(HttpClient& client, const QString& link)
 {
     TResult result;
     switch (fKind) {
-    case TWebInfoKind::Check:
+    case WebInfoKind::Check:
         result.Status = GetResponseCode(client, link);
         break;
-    case TWebInfoKind::Favicon:
+    case WebInfoKind::Favicon:
         result.Success = GetFavIcon(client, link, fFaviconFolder, fClaims);
         break;
     default:
@@ -195,17 +195,17 @@ TWebInfoRunner::TResult TWebInfoRunner::TRun::find(THTTPSend& client, const QStr
     return result;
 }
 
-void TWebInfoRunner::TRun::slotFreed()
+void WebInfoRunner::TRun::slotFreed()
 {
     {
         std::lock_guard lock(fMutex);
         --fBusySlots;
     }
-    TWebInfoRuns::Instance().WorkerSlotFreed();
+    WebInfoRuns::Instance().WorkerSlotFreed();
     startHanded();
 }
 
-void TWebInfoRunner::TRun::workerEnded(quint64 worker)
+void WebInfoRunner::TRun::workerEnded(quint64 worker)
 {
     const auto ended = fWorkers.find(worker);
     ended->second.join();
@@ -213,7 +213,7 @@ void TWebInfoRunner::TRun::workerEnded(quint64 worker)
     finishIfIdle();
 }
 
-void TWebInfoRunner::TRun::walkEnded(quint64 generation)
+void WebInfoRunner::TRun::walkEnded(quint64 generation)
 {
     // A later run may have joined this coordinator already and started its own.
     if (generation != fGeneration || fWalking.load() || !fCoordinator.joinable())
@@ -222,16 +222,16 @@ void TWebInfoRunner::TRun::walkEnded(quint64 generation)
     finishIfIdle();
 }
 
-void TWebInfoRunner::TRun::finishIfIdle()
+void WebInfoRunner::TRun::finishIfIdle()
 {
     if (fRunHandle == 0 || Busy())
         return;
-    TWebInfoRuns::Instance().RunFinished(fRunHandle);
+    WebInfoRuns::Instance().RunFinished(fRunHandle);
     fRunHandle = 0;
     Q_EMIT fOwner.runFinished(fKind);
 }
 
-void TWebInfoRunner::TRun::joinAll()
+void WebInfoRunner::TRun::joinAll()
 {
     Stop();
     if (fCoordinator.joinable())
@@ -244,27 +244,27 @@ void TWebInfoRunner::TRun::joinAll()
 
 namespace {
 
-bool isLink(const TVirtualNode* node)
+bool isLink(const TreeNode* node)
 {
-    const TMBookmarks* record = node ? node->Record() : nullptr;
+    const BookmarkRecord* record = node ? node->Record() : nullptr;
     return record && !record->Folder();
 }
 
 // The links of a selection in the order a run takes them: a folder stands for every link
 // below it, in tree order.
-QList<TWebInfoLink> linksOf(const TVirtualTree& tree, const QList<TVirtualNode*>& nodes)
+QList<WebInfoLink> linksOf(const CategoryTree& tree, const QList<TreeNode*>& nodes)
 {
-    QList<TWebInfoLink> links;
-    for (TVirtualNode* node : nodes) {
-        const TMBookmarks* record = node ? node->Record() : nullptr;
+    QList<WebInfoLink> links;
+    for (TreeNode* node : nodes) {
+        const BookmarkRecord* record = node ? node->Record() : nullptr;
         if (!record)
             continue;
         if (!record->Folder()) {
             links.append({node->Id, record->Link()});
             continue;
         }
-        const TVirtualNode* end = tree.GetNextNoChild(node);
-        for (TVirtualNode* below = tree.GetNext(node); below && below != end; below = tree.GetNext(below))
+        const TreeNode* end = tree.GetNextNoChild(node);
+        for (TreeNode* below = tree.GetNext(node); below && below != end; below = tree.GetNext(below))
             if (isLink(below))
                 links.append({below->Id, below->Record()->Link()});
     }
@@ -272,27 +272,27 @@ QList<TWebInfoLink> linksOf(const TVirtualTree& tree, const QList<TVirtualNode*>
 }
 
 // The store of the open collection when `tree` is its tree: results are written through it.
-TCategoryStore* storeOf(const TVirtualTree* tree)
+CategoryStore* storeOf(const CategoryTree* tree)
 {
     return oPinvault && oPinvault->Tree() == tree ? oPinvault->Store() : nullptr;
 }
 
 } // namespace
 
-TWebInfoRunner::TWebInfoRunner(TVirtualTree* tree, QObject* parent)
-    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<TOneTitle>(tree)),
-      fScreenshots(std::make_unique<TScreenshotThread>(tree, fStatistics))
+WebInfoRunner::WebInfoRunner(CategoryTree* tree, QObject* parent)
+    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<OneTitle>(tree)),
+      fScreenshots(std::make_unique<ScreenshotThread>(tree, fStatistics))
 {
-    connect(fScreenshots.get(), &TScreenshotThread::thumbnailApplied, this,
-            [this](TVirtualNode* node) { Q_EMIT resultApplied(TWebInfoKind::Screenshot, node); });
-    connect(fScreenshots.get(), &TScreenshotThread::finished, this,
-            [this] { Q_EMIT runFinished(TWebInfoKind::Screenshot); });
-    for (TWebInfoKind kind : kWebInfoKinds)
+    connect(fScreenshots.get(), &ScreenshotThread::thumbnailApplied, this,
+            [this](TreeNode* node) { Q_EMIT resultApplied(WebInfoKind::Screenshot, node); });
+    connect(fScreenshots.get(), &ScreenshotThread::finished, this,
+            [this] { Q_EMIT runFinished(WebInfoKind::Screenshot); });
+    for (WebInfoKind kind : kWebInfoKinds)
         if (WorkerSlots(kind) > 0)
             fRuns[size_t(kind)] = std::make_unique<TRun>(*this, kind);
 }
 
-TWebInfoRunner::~TWebInfoRunner()
+WebInfoRunner::~WebInfoRunner()
 {
     fClosing = true;
     StopAll();
@@ -301,49 +301,49 @@ TWebInfoRunner::~TWebInfoRunner()
     WaitForAll();
 }
 
-bool TWebInfoRunner::Start(TWebInfoKind kind, const QList<TVirtualNode*>& nodes)
+bool WebInfoRunner::Start(WebInfoKind kind, const QList<TreeNode*>& nodes)
 {
-    if (kind == TWebInfoKind::Screenshot)
+    if (kind == WebInfoKind::Screenshot)
         return !fClosing && fScreenshots->Start(linksOf(*fTree, nodes));
     TRun* run = fRuns[size_t(kind)].get();
     if (!run || fClosing || run->Active())
         return false;
-    QList<TWebInfoLink> links = linksOf(*fTree, nodes);
+    QList<WebInfoLink> links = linksOf(*fTree, nodes);
     fStatistics.RunStarted(kind, int(links.size()));
     return run->Start(std::move(links));
 }
 
-bool TWebInfoRunner::Active(TWebInfoKind kind) const
+bool WebInfoRunner::Active(WebInfoKind kind) const
 {
-    if (kind == TWebInfoKind::Screenshot)
+    if (kind == WebInfoKind::Screenshot)
         return fScreenshots->Active();
     const TRun* run = fRuns[size_t(kind)].get();
     return run && run->Active();
 }
 
-bool TWebInfoRunner::AnyActive() const
+bool WebInfoRunner::AnyActive() const
 {
-    for (TWebInfoKind kind : kWebInfoKinds)
+    for (WebInfoKind kind : kWebInfoKinds)
         if (Active(kind))
             return true;
     return false;
 }
 
-void TWebInfoRunner::Stop(TWebInfoKind kind)
+void WebInfoRunner::Stop(WebInfoKind kind)
 {
-    if (kind == TWebInfoKind::Screenshot)
+    if (kind == WebInfoKind::Screenshot)
         fScreenshots->Stop();
     if (TRun* run = fRuns[size_t(kind)].get())
         run->Stop();
 }
 
-void TWebInfoRunner::StopAll()
+void WebInfoRunner::StopAll()
 {
-    for (TWebInfoKind kind : kWebInfoKinds)
+    for (WebInfoKind kind : kWebInfoKinds)
         Stop(kind);
 }
 
-void TWebInfoRunner::WaitForAll()
+void WebInfoRunner::WaitForAll()
 {
     // Every thread ends with a queued notice to this thread, so waiting for events is
     // waiting for the threads.
@@ -351,13 +351,13 @@ void TWebInfoRunner::WaitForAll()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void TWebInfoRunner::FetchTitle(TVirtualNode* node)
+void WebInfoRunner::FetchTitle(TreeNode* node)
 {
     if (!fClosing)
         fOneTitle->Add(node);
 }
 
-bool TWebInfoRunner::busy() const
+bool WebInfoRunner::busy() const
 {
     for (const auto& run : fRuns)
         if (run && run->Busy())
@@ -365,23 +365,23 @@ bool TWebInfoRunner::busy() const
     return fOneTitle->Busy() || fScreenshots->Busy();
 }
 
-void TWebInfoRunner::applyResult(TWebInfoKind kind, quint64 id, const TResult& result)
+void WebInfoRunner::applyResult(WebInfoKind kind, quint64 id, const TResult& result)
 {
     if (fClosing)
         return;
-    TVirtualNode* node = fTree->NodeById(id);
+    TreeNode* node = fTree->NodeById(id);
     if (!node || !node->Record())
         return;
     bool success = false;
     bool changed = false;
     switch (kind) {
-    case TWebInfoKind::Check: {
+    case WebInfoKind::Check: {
         const qint16 code = CheckCodeOfStatus(result.Status);
         changed = storeCheckCode(node, code);
         success = changed && CheckCodeWorks(code);
         break;
     }
-    case TWebInfoKind::Favicon:
+    case WebInfoKind::Favicon:
         success = changed = result.Success;
         if (success)
             // The record keeps its icon in memory; setting the link again loads the new file.
@@ -399,33 +399,33 @@ void TWebInfoRunner::applyResult(TWebInfoKind kind, quint64 id, const TResult& r
         Q_EMIT resultApplied(kind, node);
 }
 
-bool TWebInfoRunner::applyText(TWebInfoKind kind, TVirtualNode* node, const QString& text)
+bool WebInfoRunner::applyText(WebInfoKind kind, TreeNode* node, const QString& text)
 {
     if (TrimBlanks(text).isEmpty())
         return false;
-    const TBookProperties property = kind == TWebInfoKind::Title      ? TBookProperties::bpName
-                                     : kind == TWebInfoKind::Keywords ? TBookProperties::bpTag
-                                                                      : TBookProperties::bpComment;
-    if (TCategoryStore* store = storeOf(fTree))
+    const BookProperties property = kind == WebInfoKind::Title      ? BookProperties::bpName
+                                     : kind == WebInfoKind::Keywords ? BookProperties::bpTag
+                                                                      : BookProperties::bpComment;
+    if (CategoryStore* store = storeOf(fTree))
         return store->EditStringOfBookmark(text, fTree, property, node);
-    TMBookmarks* record = node->Record();
-    if (property == TBookProperties::bpName)
+    BookmarkRecord* record = node->Record();
+    if (property == BookProperties::bpName)
         record->SetName(text);
-    else if (property == TBookProperties::bpTag)
+    else if (property == BookProperties::bpTag)
         record->SetTag(text);
     else
         record->SetComment(text);
     return true;
 }
 
-bool TWebInfoRunner::storeCheckCode(TVirtualNode* node, qint16 code)
+bool WebInfoRunner::storeCheckCode(TreeNode* node, qint16 code)
 {
-    TMBookmarks* record = node->Record();
-    TCategoryStore* store = storeOf(fTree);
+    BookmarkRecord* record = node->Record();
+    CategoryStore* store = storeOf(fTree);
     // The store writes the code with the time of the check; records outside the collection
     // (browser sections) it leaves alone, so they get both here.
     if (store && record->BrowserID() == 0)
-        return store->EditIntegerOfBookmark(code, fTree, TBookProperties::bpCheckCode, node);
+        return store->EditIntegerOfBookmark(code, fTree, BookProperties::bpCheckCode, node);
     record->SetCheckCode(code);
     record->SetDateCheck(Now());
     return true;

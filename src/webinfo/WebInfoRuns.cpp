@@ -1,12 +1,12 @@
 #include "webinfo/WebInfoRuns.h"
 
-TWebInfoRuns& TWebInfoRuns::Instance()
+WebInfoRuns& WebInfoRuns::Instance()
 {
-    static TWebInfoRuns runs;
+    static WebInfoRuns runs;
     return runs;
 }
 
-int TWebInfoRuns::RunStarted(std::function<void()> stop)
+int WebInfoRuns::RunStarted(std::function<void()> stop)
 {
     const int handle = fNextHandle++;
     const bool wasIdle = fRuns.empty();
@@ -16,19 +16,19 @@ int TWebInfoRuns::RunStarted(std::function<void()> stop)
     return handle;
 }
 
-void TWebInfoRuns::RunFinished(int handle)
+void WebInfoRuns::RunFinished(int handle)
 {
     if (fRuns.erase(handle) && fRuns.empty())
         Q_EMIT activityChanged(false);
 }
 
-void TWebInfoRuns::WorkerSlotFreed()
+void WebInfoRuns::WorkerSlotFreed()
 {
     if (fOccupiedSlots > 0)
         --fOccupiedSlots;
 }
 
-void TWebInfoRuns::StopAll()
+void WebInfoRuns::StopAll()
 {
     // A stop function may finish its run at once, so work on a copy.
     const auto runs = fRuns;
@@ -39,5 +39,5 @@ void TWebInfoRuns::StopAll()
 
 bool ThreadsIsClosed()
 {
-    return !TWebInfoRuns::Instance().AnyRunActive();
+    return !WebInfoRuns::Instance().AnyRunActive();
 }

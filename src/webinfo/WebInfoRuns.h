@@ -8,11 +8,11 @@
 // Book-keeping of the web-information runs: which kinds run, how many worker slots are
 // taken, and the way to ask every run to stop. Lives on the main thread; coordinators
 // register here when they start and leave when their last worker has finished.
-class TWebInfoRuns : public QObject
+class WebInfoRuns : public QObject
 {
     Q_OBJECT
 public:
-    static TWebInfoRuns& Instance();
+    static WebInfoRuns& Instance();
 
     // Registers a run with the function that asks it to stop; returns its handle.
     int RunStarted(std::function<void()> stop);

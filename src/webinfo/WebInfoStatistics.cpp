@@ -1,34 +1,34 @@
 #include "webinfo/WebInfoStatistics.h"
 
-void TWebInfoStatistics::RunStarted(TWebInfoKind kind, int selected)
+void WebInfoStatistics::RunStarted(WebInfoKind kind, int selected)
 {
     fKinds[index(kind)] = TKind{selected, 0, {}};
     Q_EMIT changed(kind);
 }
 
-void TWebInfoStatistics::AddSuccess(TWebInfoKind kind)
+void WebInfoStatistics::AddSuccess(WebInfoKind kind)
 {
     ++fKinds[index(kind)].OK;
     Q_EMIT changed(kind);
 }
 
-void TWebInfoStatistics::AddUnsuccessful(TWebInfoKind kind, TVirtualNode* node)
+void WebInfoStatistics::AddUnsuccessful(WebInfoKind kind, TreeNode* node)
 {
     fKinds[index(kind)].Unsuccessful.append(node);
     Q_EMIT changed(kind);
 }
 
-void TWebInfoStatistics::ClearUnsuccesfulList()
+void WebInfoStatistics::ClearUnsuccessfulList()
 {
-    for (TWebInfoKind kind : kWebInfoKinds) {
+    for (WebInfoKind kind : kWebInfoKinds) {
         fKinds[index(kind)] = TKind{};
         Q_EMIT changed(kind);
     }
 }
 
-void TWebInfoStatistics::DeleteUnsuccesfullNodes(const TVirtualNode* node)
+void WebInfoStatistics::DeleteUnsuccessfulNodes(const TreeNode* node)
 {
-    for (TWebInfoKind kind : kWebInfoKinds)
+    for (WebInfoKind kind : kWebInfoKinds)
         if (fKinds[index(kind)].Unsuccessful.removeAll(node) > 0)
             Q_EMIT changed(kind);
 }

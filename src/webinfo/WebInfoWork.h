@@ -4,7 +4,7 @@
 
 // One link handed to a web-info thread: its node is named by id only, so the thread never
 // holds a pointer into the tree.
-struct TWebInfoLink
+struct WebInfoLink
 {
     quint64 Id = 0;
     QString Link;

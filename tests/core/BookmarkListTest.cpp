@@ -1,7 +1,7 @@
 // The list component's bulk edits: deleting a selection in one sweep, moving a set of
 // items to an insert place and reordering, with focus and selection kept on their items.
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -9,16 +9,16 @@
 namespace {
 
 // A list of items named "a", "b", ... in that order.
-void fill(TBookmarkList& list, const QString& names)
+void fill(BookmarkList& list, const QString& names)
 {
     for (QChar c : names) {
-        TMBookmarks r;
+        BookmarkRecord r;
         r.SetName(QString(c));
         list.Add(r, nullptr);
     }
 }
 
-QString names(const TBookmarkList& list)
+QString names(const BookmarkList& list)
 {
     QString out;
     for (int i = 0; i < list.Count(); ++i)
@@ -30,13 +30,13 @@ QString names(const TBookmarkList& list)
 
 TEST(BookmarkListTest, DeleteItemsRemovesTheGivenItemsInOneResetAndKeepsFocusOnItsItem)
 {
-    TBookmarkList list(9);
+    BookmarkList list(9);
     fill(list, "abcdef");
     list.SetFocusedIndex(4); // "e"
     list.SetSelected(1, true);
     list.SetSelected(5, true);
-    QSignalSpy resets(&list, &TBookmarkList::resetDone);
-    QSignalSpy removals(&list, &TBookmarkList::itemsRemoved);
+    QSignalSpy resets(&list, &BookmarkList::resetDone);
+    QSignalSpy removals(&list, &BookmarkList::itemsRemoved);
     list.DeleteItems({5, 1, 3, 1, 99, -1});
     EXPECT_EQ(names(list), "ace");
     EXPECT_EQ(resets.count(), 1);
@@ -64,7 +64,7 @@ TEST(BookmarkListTest, MoveItemsPutsTheSetInFrontOfTheInsertPlaceInListOrder)
         {{2}, 3, "abcdef", 2},    // onto its own place
     };
     for (const auto& c : cases) {
-        TBookmarkList list(9);
+        BookmarkList list(9);
         fill(list, "abcdef");
         for (int i : c.moving)
             list.SetSelected(i, true);
@@ -79,7 +79,7 @@ TEST(BookmarkListTest, MoveItemsPutsTheSetInFrontOfTheInsertPlaceInListOrder)
 
 TEST(BookmarkListTest, ReorderRefusesWhatIsNotAPermutation)
 {
-    TBookmarkList list(9);
+    BookmarkList list(9);
     fill(list, "abc");
     list.Reorder({2, 2, 0});
     list.Reorder({0, 1});
@@ -93,18 +93,18 @@ TEST(BookmarkListTest, ReorderRefusesWhatIsNotAPermutation)
 // when a new node takes the freed node's memory.
 TEST(BookmarkListTest, AnItemWhoseNodeIsGoneHasNoNode)
 {
-    TVirtualTree tree;
-    TBookmarkList list(9);
+    CategoryTree tree;
+    BookmarkList list(9);
     list.SetTree(&tree);
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetName("page");
-    TVirtualNode* node = tree.AddChild(nullptr, record, false);
+    TreeNode* node = tree.AddChild(nullptr, record, false);
     list.Add(*record, node);
     EXPECT_EQ(list.Node(0), node);
     EXPECT_EQ(list.IndexOfNode(node), 0);
     tree.DeleteNode(node);
     EXPECT_EQ(list.Node(0), nullptr);
-    TVirtualNode* next = tree.AddChild(nullptr, new TMBookmarks, false);
+    TreeNode* next = tree.AddChild(nullptr, new BookmarkRecord, false);
     EXPECT_EQ(list.Node(0), nullptr);
     EXPECT_EQ(list.IndexOfNode(next), -1);
 }

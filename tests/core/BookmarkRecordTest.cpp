@@ -1,7 +1,7 @@
 #include "TempProgramDirectory.h"
 
 #include "common/Globals.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -22,7 +22,7 @@ protected:
 
 TEST_F(BookmarkRecordTest, NewRecordHasTheDocumentedDefaults)
 {
-    TMBookmarks r;
+    BookmarkRecord r;
     EXPECT_EQ(r.DateCheck(), -1.0);
     EXPECT_EQ(r.CheckCode(), -1);
     EXPECT_EQ(r.ImageIndex(), -1);
@@ -39,7 +39,7 @@ TEST_F(BookmarkRecordTest, NewRecordHasTheDocumentedDefaults)
     EXPECT_EQ(r.FaviconImage(), nullptr);
 }
 
-TEST(DomainAdress, Table)
+TEST(DomainAddress, Table)
 {
     const struct
     {
@@ -61,13 +61,13 @@ TEST(DomainAdress, Table)
         {"   ", "   "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DomainAdress(c.url), c.host) << c.url;
+        EXPECT_EQ(DomainAddress(c.url), c.host) << c.url;
 }
 
 TEST_F(BookmarkRecordTest, SetLinkDerivesFaviconAndDropsTheImageWhenTheFileIsGone)
 {
     writeIcon("example.com");
-    TMBookmarks r;
+    BookmarkRecord r;
     r.SetLink("http://www.example.com/a");
     EXPECT_EQ(r.Favicon(), "example.com");
     ASSERT_NE(r.FaviconImage(), nullptr);
@@ -81,7 +81,7 @@ TEST_F(BookmarkRecordTest, SetLinkDerivesFaviconAndDropsTheImageWhenTheFileIsGon
 TEST_F(BookmarkRecordTest, AnUnreadableFaviconFileIsDeleted)
 {
     writeIcon("example.com");
-    TMBookmarks r;
+    BookmarkRecord r;
     r.SetLink("http://example.com/");
     ASSERT_NE(r.FaviconImage(), nullptr);
     writeFile(FaviconFolder + "broken.net.ico", "not an icon");
@@ -100,7 +100,7 @@ TEST_F(BookmarkRecordTest, ALinkNeverNamesAFileOutsideTheFaviconFolder)
     QDir().mkpath(FaviconFolder);
     const QString outside = path("a/x.ico");
     writeFile(outside, "not an icon, and not ours");
-    TMBookmarks r;
+    BookmarkRecord r;
     r.SetLink("http://[../../x]/");
     FaviconFolder = kept;
     EXPECT_FALSE(r.Favicon().contains('/'));
@@ -109,7 +109,7 @@ TEST_F(BookmarkRecordTest, ALinkNeverNamesAFileOutsideTheFaviconFolder)
 
 TEST_F(BookmarkRecordTest, AssignCopiesTheRecordButKeepsTheCopysSortFields)
 {
-    TMBookmarks source;
+    BookmarkRecord source;
     source.SetName("n");
     source.SetLink("http://x.org/");
     source.SetComment("c");
@@ -125,10 +125,10 @@ TEST_F(BookmarkRecordTest, AssignCopiesTheRecordButKeepsTheCopysSortFields)
     source.SetSortColumn(3);
     source.SetOtherBookmarks(true);
 
-    TMBookmarks copy;
+    BookmarkRecord copy;
     copy.SetSorting(1);
     copy.SetSortColumn(5);
-    auto* node = reinterpret_cast<TVirtualNode*>(0x10);
+    auto* node = reinterpret_cast<TreeNode*>(0x10);
     copy.Assign(source, node);
     EXPECT_EQ(copy.Name(), "n");
     EXPECT_EQ(copy.Link(), "http://x.org/");
@@ -150,7 +150,7 @@ TEST_F(BookmarkRecordTest, AssignCopiesTheRecordButKeepsTheCopysSortFields)
 
 TEST_F(BookmarkRecordTest, NodeStreamRoundTripsAndRejectsAShortStream)
 {
-    TMBookmarks r;
+    BookmarkRecord r;
     r.SetName("name");
     r.SetLink("http://a.b/");
     r.SetComment("comment");
@@ -196,12 +196,12 @@ TEST_F(BookmarkRecordTest, NodeStreamRoundTripsAndRejectsAShortStream)
 TEST_F(BookmarkRecordTest, AFolderSnapshotFindsTheSameFaviconsAsTheFileSystem)
 {
     writeIcon("example.com");
-    const TFaviconFolderSnapshot snapshot;
-    TMBookmarks known;
+    const FaviconFolderSnapshot snapshot;
+    BookmarkRecord known;
     known.SetLink("http://example.com/");
     ASSERT_NE(known.FaviconImage(), nullptr);
     EXPECT_FALSE(known.FaviconImage()->isNull());
-    TMBookmarks unknown;
+    BookmarkRecord unknown;
     unknown.SetLink("http://other.org/");
     EXPECT_EQ(unknown.FaviconImage(), nullptr);
 }

@@ -32,13 +32,13 @@ protected:
 
 TEST_F(BrowserPlacesTest, ProfilesIniPrefersTheOldPlace)
 {
-    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), "");
+    EXPECT_EQ(BrowserPlaces::FirefoxProfilesIni(), "");
     const QString newer = home + "/.config/mozilla/firefox/profiles.ini";
     writeFile(newer, "[Profile0]\nPath=x\n");
-    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), newer);
+    EXPECT_EQ(BrowserPlaces::FirefoxProfilesIni(), newer);
     const QString older = home + "/.mozilla/firefox/profiles.ini";
     writeFile(older, "[Profile0]\nPath=x\n");
-    EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), older);
+    EXPECT_EQ(BrowserPlaces::FirefoxProfilesIni(), older);
 }
 
 TEST_F(BrowserPlacesTest, ProfileInUseFollowsInstallThenDefaultThenProfile0)
@@ -71,24 +71,24 @@ TEST_F(BrowserPlacesTest, ProfileInUseFollowsInstallThenDefaultThenProfile0)
     };
     for (const auto& c : cases) {
         writeFile(ff + "/profiles.ini", c.ini);
-        EXPECT_EQ(TBrowserPlaces::FirefoxProfileFolder(), c.folder) << c.ini.toStdString();
+        EXPECT_EQ(BrowserPlaces::FirefoxProfileFolder(), c.folder) << c.ini.toStdString();
     }
-    EXPECT_EQ(TBrowserPlaces::FirefoxProfileFolder(path("no-such.ini")), "");
+    EXPECT_EQ(BrowserPlaces::FirefoxProfileFolder(path("no-such.ini")), "");
 }
 
 TEST_F(BrowserPlacesTest, BookmarkFilesOfChromeChromiumAndOpera)
 {
-    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), "");
-    EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), "");
+    EXPECT_EQ(BrowserPlaces::ChromeBookmarks(), "");
+    EXPECT_EQ(BrowserPlaces::OperaBookmarks(), "");
     const QString chromium = home + "/.config/chromium/Default/Bookmarks";
     writeFile(chromium, "{}");
-    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), chromium);
+    EXPECT_EQ(BrowserPlaces::ChromeBookmarks(), chromium);
     const QString chrome = home + "/.config/google-chrome/Default/Bookmarks";
     writeFile(chrome, "{}");
-    EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), chrome);
+    EXPECT_EQ(BrowserPlaces::ChromeBookmarks(), chrome);
     writeFile(home + "/.config/opera/Bookmarks", "{}");
-    EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), home + "/.config/opera/Bookmarks");
-    EXPECT_EQ(TBrowserPlaces::InternetExplorerFavorites(), "");
+    EXPECT_EQ(BrowserPlaces::OperaBookmarks(), home + "/.config/opera/Bookmarks");
+    EXPECT_EQ(BrowserPlaces::InternetExplorerFavorites(), "");
 }
 
 TEST_F(BrowserPlacesTest, ProfilesIniOfSnapAndFlatpakComeAfterTheUsualPlaces)
@@ -98,7 +98,7 @@ TEST_F(BrowserPlacesTest, ProfilesIniOfSnapAndFlatpakComeAfterTheUsualPlaces)
                               home + "/.config/mozilla/firefox/profiles.ini"};
     for (const QString& ini : places) {
         writeFile(ini, "[Profile0]\nPath=x\n");
-        EXPECT_EQ(TBrowserPlaces::FirefoxProfilesIni(), ini);
+        EXPECT_EQ(BrowserPlaces::FirefoxProfilesIni(), ini);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(BrowserPlacesTest, ChromiumFamilyTakesTheProfileLastUsed)
     };
     for (const auto& c : cases) {
         writeFile(chrome + "/Local State", c.localState);
-        EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), c.bookmarks) << c.localState.toStdString();
+        EXPECT_EQ(BrowserPlaces::ChromeBookmarks(), c.bookmarks) << c.localState.toStdString();
     }
 }
 
@@ -134,28 +134,28 @@ TEST_F(BrowserPlacesTest, ChromiumFamilyPackagesInOrder)
                               home + "/.config/google-chrome/Default/Bookmarks"};
     for (const QString& file : places) {
         writeFile(file, "{}");
-        EXPECT_EQ(TBrowserPlaces::ChromeBookmarks(), file);
+        EXPECT_EQ(BrowserPlaces::ChromeBookmarks(), file);
     }
     const QString operas[] = {home + "/.var/app/com.opera.Opera/config/opera/Bookmarks",
                               home + "/snap/opera/current/.config/opera/Bookmarks",
                               home + "/.config/opera/Bookmarks"};
     for (const QString& file : operas) {
         writeFile(file, "{}");
-        EXPECT_EQ(TBrowserPlaces::OperaBookmarks(), file);
+        EXPECT_EQ(BrowserPlaces::OperaBookmarks(), file);
     }
 }
 
 TEST_F(BrowserPlacesTest, ChromeVersionIsTheLastVersionBesideItsBookmarks)
 {
-    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "");
+    EXPECT_EQ(BrowserPlaces::ChromeVersion(), "");
     writeFile(home + "/.config/google-chrome/Last Version", "121.0.6167.85");
-    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "") << "no profile of that browser is in use";
+    EXPECT_EQ(BrowserPlaces::ChromeVersion(), "") << "no profile of that browser is in use";
     writeFile(home + "/.config/chromium/Profile 1/Bookmarks", "{}");
     writeFile(home + "/.config/chromium/Local State", R"({"profile":{"last_used":"Profile 1"}})");
     writeFile(home + "/.config/chromium/Last Version", "120.0.6099.224\n");
-    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "120.0.6099.224");
+    EXPECT_EQ(BrowserPlaces::ChromeVersion(), "120.0.6099.224");
     writeFile(home + "/.config/chromium/Last Version", "garbage <b>here</b>");
-    EXPECT_EQ(TBrowserPlaces::ChromeVersion(), "");
+    EXPECT_EQ(BrowserPlaces::ChromeVersion(), "");
 }
 
 TEST_F(BrowserPlacesTest, ExecutablesAreFoundOnPathInOrder)
@@ -164,18 +164,18 @@ TEST_F(BrowserPlacesTest, ExecutablesAreFoundOnPathInOrder)
     QDir().mkpath(bin1);
     QDir().mkpath(bin2);
     qputenv("PATH", (bin1 + ':' + bin2).toUtf8());
-    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), "");
-    EXPECT_EQ(TBrowserPlaces::ChromeExecutable(), "");
-    EXPECT_EQ(TBrowserPlaces::OperaExecutable(), "");
-    EXPECT_EQ(TBrowserPlaces::InternetExplorerExecutable(), "");
+    EXPECT_EQ(BrowserPlaces::FirefoxExecutable(), "");
+    EXPECT_EQ(BrowserPlaces::ChromeExecutable(), "");
+    EXPECT_EQ(BrowserPlaces::OperaExecutable(), "");
+    EXPECT_EQ(BrowserPlaces::InternetExplorerExecutable(), "");
 
     makeExecutable(bin1 + "/firefox-esr");
     makeExecutable(bin2 + "/chromium");
     makeExecutable(bin2 + "/opera");
     writeFile(bin1 + "/google-chrome", "not executable");
-    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), bin1 + "/firefox-esr");
-    EXPECT_EQ(TBrowserPlaces::ChromeExecutable(), bin2 + "/chromium");
-    EXPECT_EQ(TBrowserPlaces::OperaExecutable(), bin2 + "/opera");
+    EXPECT_EQ(BrowserPlaces::FirefoxExecutable(), bin1 + "/firefox-esr");
+    EXPECT_EQ(BrowserPlaces::ChromeExecutable(), bin2 + "/chromium");
+    EXPECT_EQ(BrowserPlaces::OperaExecutable(), bin2 + "/opera");
     makeExecutable(bin2 + "/firefox");
-    EXPECT_EQ(TBrowserPlaces::FirefoxExecutable(), bin2 + "/firefox");
+    EXPECT_EQ(BrowserPlaces::FirefoxExecutable(), bin2 + "/firefox");
 }

@@ -2,15 +2,15 @@
 #include "TempProgramDirectory.h"
 
 #include "browsers/BrowserObject.h"
-#include "browsers/Chrome.h"
+#include "browsers/ChromeBrowser.h"
 #include "browsers/DefaultBrowser.h"
-#include "browsers/Firefox.h"
-#include "browsers/InternetExplorer.h"
-#include "browsers/Opera.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
+#include "browsers/OperaBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ protected:
 
     std::unique_ptr<FakeBrowsers> machine;
     QString home;
-    TVirtualTree tree;
+    CategoryTree tree;
 };
 
 TEST_F(BrowserRegistryTest, IdsOfNames)
@@ -65,14 +65,14 @@ TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
 {
     const QString exe = machine->AddBrowser("firefox-esr");
     const QString profile = machine->AddFirefoxProfile(home);
-    oFirefox = new TFirefoxBrowser(&tree);
+    oFirefox = new FirefoxBrowser(&tree);
 
     EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), exe);
     EXPECT_EQ(oBrowserID->GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
     EXPECT_TRUE(QDir(BackupFolder + "Firefox PC").exists());
     EXPECT_TRUE(QDir(BackupFolder + "Firefox Portable").exists());
 
-    TVirtualNode* section = oFirefox->BrowserNode();
+    TreeNode* section = oFirefox->BrowserNode();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->Parent, tree.RootNode());
     EXPECT_EQ(NodeRecord(section)->Name(), "Firefox");
@@ -81,8 +81,8 @@ TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
     ASSERT_EQ(section->ChildCount(), 2);
     EXPECT_EQ(oFirefox->InstallNode(), section->FirstChild());
     EXPECT_EQ(NodeRecord(oFirefox->InstallNode())->Path(), profile + "/places.sqlite");
-    EXPECT_EQ(oFirefox->InstallNode()->fCheckType, TVirtualNode::ctCheckBox);
-    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TVirtualNode::csCheckedNormal);
+    EXPECT_EQ(oFirefox->InstallNode()->fCheckType, TreeNode::ctCheckBox);
+    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TreeNode::csCheckedNormal);
 }
 
 TEST_F(BrowserRegistryTest, SettingsFileRoundTripWithRelativePaths)
@@ -101,18 +101,18 @@ TEST_F(BrowserRegistryTest, SettingsFileRoundTripWithRelativePaths)
                                              "[PARAMETER]\nPORTABLE=-P \"my profile\"\n"
                                              "[Bookmarks_Paths]\n0=/a/places.sqlite\n2=/c/places.sqlite\n"
                                              "[PORTABLE]\nUSE=0\n");
-    oFirefox = new TFirefoxBrowser(&tree);
-    EXPECT_EQ(oFirefox->Browser().Portable().Path(), portableExe);
+    oFirefox = new FirefoxBrowser(&tree);
+    EXPECT_EQ(oFirefox->browser().Portable().Path(), portableExe);
     EXPECT_EQ(oFirefox->Bookmarks().Portable().Path(), store);
-    EXPECT_EQ(oFirefox->Browser().Portable().Parameter(), "-P \"my profile\"");
+    EXPECT_EQ(oFirefox->browser().Portable().Parameter(), "-P \"my profile\"");
     EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({"/a/places.sqlite", ""}));
     EXPECT_FALSE(oFirefox->UsePortable());
-    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TVirtualNode::csUncheckedNormal);
+    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TreeNode::csUncheckedNormal);
 
     oFirefox->Bookmarks().Portable().SetPath(usb + "/Other/places.sqlite");
     delete oFirefox;
     oFirefox = nullptr;
-    const TIniFile ini(path("Firefox.ini"));
+    const IniFile ini(path("Firefox.ini"));
     EXPECT_EQ(ini.ReadString("PATH", "RelativePathBookmark", ""), "../Other/places.sqlite");
     EXPECT_EQ(ini.ReadString("PATH", "RelativePathExe", ""), "FirefoxPortable/firefox");
     EXPECT_EQ(ini.ReadString("Bookmarks_Paths", "1", "none"), "");
@@ -136,7 +136,7 @@ TEST_F(BrowserRegistryTest, RelativePathsThatNameNothingLoadEmpty)
     for (const auto& c : cases) {
         UseRelativePath = c.relative;
         FakeBrowsers::Write(path("Opera.ini"), QByteArray("[PATH]\nRelativePathBookmark=") + c.stored + "\n");
-        TOperaBrowser opera(&tree);
+        OperaBrowser opera(&tree);
         EXPECT_EQ(opera.Bookmarks().Portable().Path(), c.loaded) << c.stored << c.relative;
     }
     DriveName.clear();
@@ -146,12 +146,12 @@ TEST_F(BrowserRegistryTest, DesktopDefaultBrowserIsMatchedThroughItsExecutable)
 {
     const QString exe = machine->AddBrowser("chromium-browser");
     machine->SetDefaultBrowser(home, "chromium.desktop", "chromium-browser --incognito %U");
-    oDefaultBrowser = new TDefaultBrowser;
+    oDefaultBrowser = new DefaultBrowser;
     EXPECT_TRUE(oDefaultBrowser->UseDefault());
     EXPECT_EQ(oDefaultBrowser->DefaultID(), 4);
     EXPECT_EQ(oDefaultBrowser->ID(), 4);
-    EXPECT_EQ(oDefaultBrowser->Browser().Name(), "Chrome");
-    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), exe);
+    EXPECT_EQ(oDefaultBrowser->browser().Name(), "Chrome");
+    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), exe);
 }
 
 TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
@@ -161,8 +161,8 @@ TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
     FakeBrowsers::Write(opt + "/firefox", "#!/bin/true\n");
     QFile::setPermissions(opt + "/firefox", QFile::ReadOwner | QFile::ExeOwner);
     machine->SetDefaultBrowser(home, "firefox.desktop", (opt + "/firefox %u").toUtf8());
-    oDefaultBrowser = new TDefaultBrowser;
-    oFirefox = new TFirefoxBrowser(&tree);
+    oDefaultBrowser = new DefaultBrowser;
+    oFirefox = new FirefoxBrowser(&tree);
     EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), opt + "/firefox");
 }
 
@@ -171,9 +171,9 @@ TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
     machine->AddBrowser("flatpak");
     machine->SetDefaultBrowser(home, "org.mozilla.firefox.desktop",
                                "flatpak run --branch=stable org.mozilla.firefox --url %u --new-tab");
-    oDefaultBrowser = new TDefaultBrowser;
+    oDefaultBrowser = new DefaultBrowser;
     EXPECT_EQ(oDefaultBrowser->DefaultID(), 0);
-    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), machine->Bin() + "/flatpak");
+    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), machine->Bin() + "/flatpak");
     EXPECT_EQ(oDefaultBrowser->LaunchArguments("https://a.example/?q=1 2"),
               QStringList({"run", "--branch=stable", "org.mozilla.firefox", "--url",
                            "https://a.example/?q=1 2", "--new-tab"}));
@@ -186,18 +186,18 @@ TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
     machine->SetDefaultBrowser(home, "firefox.desktop", "firefox %u");
     FakeBrowsers::Write(path("DefaultBrowser.ini"),
                         "[BROWSER]\nUSEDEFAULT=0\nPORTABLE=1\nNAME=Opera\nPATH=/opt/opera/opera\n");
-    oDefaultBrowser = new TDefaultBrowser;
+    oDefaultBrowser = new DefaultBrowser;
     EXPECT_FALSE(oDefaultBrowser->UseDefault());
     EXPECT_EQ(oDefaultBrowser->ID(), 3);
     EXPECT_TRUE(oDefaultBrowser->UsePortable());
-    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), "/opt/opera/opera");
+    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), "/opt/opera/opera");
     EXPECT_EQ(oDefaultBrowser->DefaultID(), 2);
 
     oDefaultBrowser->SetDefault(true);
     EXPECT_EQ(oDefaultBrowser->ID(), 2);
     delete oDefaultBrowser;
     oDefaultBrowser = nullptr;
-    const TIniFile ini(path("DefaultBrowser.ini"));
+    const IniFile ini(path("DefaultBrowser.ini"));
     EXPECT_TRUE(ini.ReadBool("BROWSER", "USEDEFAULT", false));
     EXPECT_EQ(ini.ReadString("BROWSER", "NAME", ""), "Firefox");
     EXPECT_EQ(ini.ReadString("BROWSER", "PATH", ""), machine->Bin() + "/firefox");
@@ -205,10 +205,10 @@ TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
 
 TEST_F(BrowserRegistryTest, NoDesktopDefaultMeansNoDefaultBrowser)
 {
-    oDefaultBrowser = new TDefaultBrowser;
+    oDefaultBrowser = new DefaultBrowser;
     EXPECT_TRUE(oDefaultBrowser->UseDefault());
     EXPECT_EQ(oDefaultBrowser->ID(), 0);
-    EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), "");
+    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), "");
 }
 
 TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell)
@@ -253,9 +253,9 @@ TEST_F(BrowserRegistryTest, BrowsersGetOnlyLinksOfAllowedSchemesAndNeverAsAnOpti
     const QString firefox = machine->AddBrowser("firefox");
     machine->AddBrowser("chromium");
     machine->SetDefaultBrowser(home, "firefox.desktop", "firefox --new-window %u");
-    const TDefaultBrowser firefoxDefault;
+    const DefaultBrowser firefoxDefault;
     machine->SetDefaultBrowser(home, "chromium.desktop", "chromium --incognito %U --start-maximized");
-    const TDefaultBrowser chromiumDefault;
+    const DefaultBrowser chromiumDefault;
     using TBuild = std::function<std::optional<QStringList>(const QString&)>;
     using TExpected = std::function<QStringList(const QString&)>;
     const struct

@@ -3,8 +3,8 @@
 #include "ChromiumBookmarks.h"
 #include "TreePersistenceFixture.h"
 
-#include "browsers/Chrome.h"
-#include "browsers/Opera.h"
+#include "browsers/ChromeBrowser.h"
+#include "browsers/OperaBrowser.h"
 #include "model/TreeHelpers.h"
 #include "platform/UserFolders.h"
 
@@ -18,7 +18,7 @@ class ChromiumBookmarksTest : public TreePersistenceTest
 {
 protected:
     // Reads `bytes` (as a file) into a new folder of the tree as a Chrome section does.
-    TImportResult readSection(const QByteArray& bytes)
+    ImportResult readSection(const QByteArray& bytes)
     {
         writeFile(QStringLiteral("Bookmarks"), bytes);
         section = add(root(), QStringLiteral("Section"), true);
@@ -26,15 +26,15 @@ protected:
     }
 
     ChromiumBookmarks file;
-    TVirtualNode* section = nullptr;
+    TreeNode* section = nullptr;
 };
 
 // Each node below `top` in tree order with its browser id and whether it is editable.
-QStringList Membership(const TVirtualTree& tree, TVirtualNode* top)
+QStringList Membership(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n))
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n))
         out << QStringLiteral("%1:%2").arg(NodeRecord(n)->BrowserID()).arg(NodeRecord(n)->Editable());
     return out;
 }
@@ -47,15 +47,15 @@ TEST_F(ChromiumBookmarksTest, TheBarAndTheOtherBookmarksGiveTheirFoldersAndLinks
         {file.Folder("A", {}), file.Folder("B", {file.Url("In B", "https://b.example/")}),
          file.Url("On the bar", "https://bar.example/")},
         {file.Url("Other", "https://other.example/")}, {file.Url("Phone only", "https://synced.example/")});
-    const TImportResult result = readSection(bytes);
+    const ImportResult result = readSection(bytes);
 
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(result.Folders, 4);
     EXPECT_EQ(result.Bookmarks, 3);
     EXPECT_EQ(Shape(*tree, section), QStringList({"Lesezeichenleiste", "-A", "-B", "--In B*", "-On the bar*",
                                                   "Weitere Lesezeichen", "-Other*"}));
-    TVirtualNode* bar = Child(section, "Lesezeichenleiste");
-    TVirtualNode* other = Child(section, "Weitere Lesezeichen");
+    TreeNode* bar = Child(section, "Lesezeichenleiste");
+    TreeNode* other = Child(section, "Weitere Lesezeichen");
     ASSERT_TRUE(bar && other);
     EXPECT_TRUE(NodeRecord(bar)->Toolbar());
     EXPECT_FALSE(NodeRecord(bar)->OtherBookmarks());
@@ -65,7 +65,7 @@ TEST_F(ChromiumBookmarksTest, TheBarAndTheOtherBookmarksGiveTheirFoldersAndLinks
     EXPECT_EQ(NodeRecord(other)->Path(), "roots.other");
     EXPECT_TRUE(bar->Expanded);
     EXPECT_TRUE(other->Expanded);
-    TVirtualNode* link = Child(Child(bar, "B"), "In B");
+    TreeNode* link = Child(Child(bar, "B"), "In B");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(NodeRecord(link)->Link(), "https://b.example/");
     EXPECT_FALSE(link->Visible);
@@ -78,7 +78,7 @@ TEST_F(ChromiumBookmarksTest, ALinkIsReadOncePerFolder)
         file.File({file.Url("first", "https://same.example/"), file.Url("again", "HTTPS://SAME.example/"),
                    file.Folder("F", {file.Url("in F", "https://same.example/")})},
                   {file.Url("other", "https://same.example/")});
-    const TImportResult result = readSection(bytes);
+    const ImportResult result = readSection(bytes);
 
     EXPECT_EQ(result.Bookmarks, 3);
     EXPECT_EQ(result.Duplicates, 1);
@@ -101,7 +101,7 @@ TEST_F(ChromiumBookmarksTest, NamesOutsideAsciiArriveUnchangedWhateverMarkTheFil
                  {"UTF-16LE", QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(text)},
                  {"UTF-16BE", QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(text)}};
     for (const auto& c : cases) {
-        const TImportResult result = readSection(c.bytes);
+        const ImportResult result = readSection(c.bytes);
         EXPECT_TRUE(result.Error.isEmpty()) << c.mark << result.Error.toStdString();
         EXPECT_EQ(Shape(*tree, section),
                   QStringList({"Lesezeichenleiste", "-" + name, "--" + name + "*", "Weitere Lesezeichen"}))
@@ -114,7 +114,7 @@ TEST_F(ChromiumBookmarksTest, NamesOutsideAsciiArriveUnchangedWhateverMarkTheFil
 TEST_F(ChromiumBookmarksTest, ChecksumAndVersionAreKeptAndLeftAloneWhenUnreadable)
 {
     writeFile("Bookmarks", file.File({}, {}, {}, "0123abcd"));
-    TBookmarkPathMonitor store;
+    BookmarkPathMonitor store;
     GetChecksumAndVersion(path("Bookmarks"), store);
     EXPECT_EQ(store.Checksum(), "0123abcd");
     EXPECT_EQ(store.Version(), 1);
@@ -193,7 +193,7 @@ TEST_F(ChromiumBookmarksTest, DamagedFilesNeverCrashAndGiveWhatMakesSense)
          {"O", "-kept*"}},
     };
     for (const auto& c : cases) {
-        const TImportResult result = readSection(c.bytes);
+        const ImportResult result = readSection(c.bytes);
         EXPECT_EQ(!result.Error.isEmpty(), c.error) << c.what << ": " << result.Error.toStdString();
         EXPECT_EQ(Shape(*tree, section), c.shape) << c.what;
         tree->DeleteNode(section);
@@ -207,14 +207,14 @@ TEST_F(ChromiumBookmarksTest, FoldersAsDeepAsTheParserAllowsAreReadWithoutRecurs
     QJsonArray children{file.Url("bottom", "https://bottom.example/")};
     for (int level = 0; level < 400; ++level)
         children = QJsonArray{file.Folder(QStringLiteral("L%1").arg(level), children)};
-    const TImportResult result = readSection(file.File(children, {}));
+    const ImportResult result = readSection(file.File(children, {}));
 
     EXPECT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
     // The bar and the chain below it up to the cap, and the other bookmarks' folder.
     EXPECT_EQ(result.Folders, MaxImportDepth + 1);
     EXPECT_EQ(result.MergedFolders, 402 - (MaxImportDepth + 1));
     ASSERT_EQ(result.Bookmarks, 1);
-    TVirtualNode* bottom = section;
+    TreeNode* bottom = section;
     while (bottom->FirstChild())
         bottom = bottom->FirstChild();
     EXPECT_EQ(NodeRecord(bottom)->Name(), "bottom");
@@ -230,14 +230,14 @@ TEST_F(ChromiumBookmarksTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
                                      {file.Url("Wörterbuch", "https://dict.example/")},
                                      {file.Url("s", "https://s.example/")}));
     const auto import = [&] {
-        TPinvaultUpdate transaction(oPinvault);
-        TVirtualNode* target = CreateFolderForImport(tree.get(), "Chrome", root(), true, true, false, 0);
+        CollectionUpdate transaction(oPinvault);
+        TreeNode* target = CreateFolderForImport(tree.get(), "Chrome", root(), true, true, false, 0);
         return LoadJSONBookmarks(tree.get(), target, path("Bookmarks"), 0);
     };
-    const TImportResult first = import();
+    const ImportResult first = import();
     EXPECT_EQ(first.Folders, 3);
     EXPECT_EQ(first.Bookmarks, 2);
-    const TImportResult second = import();
+    const ImportResult second = import();
     EXPECT_TRUE(second.Error.isEmpty());
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 0);
@@ -282,7 +282,7 @@ namespace {
 class ChromiumSectionTest : public TempProgramDirectory
 {
 protected:
-    TVirtualTree tree;
+    CategoryTree tree;
     ChromiumBookmarks file;
 };
 
@@ -290,12 +290,12 @@ protected:
 
 TEST_F(ChromiumSectionTest, ChromesInstalledStoreFillsItsSection)
 {
-    const QString store = TUserFolders::ConfigHome() + "/google-chrome/Default/Bookmarks";
+    const QString store = UserFolders::ConfigHome() + "/google-chrome/Default/Bookmarks";
     writeFile(store, file.File({file.Folder("Work", {file.Url("Mail", "https://mail.example/")})},
                                {file.Url("Later", "https://later.example/")}, {}, "feedc0de"));
-    TChromeBrowser chrome(&tree);
+    ChromeBrowser chrome(&tree);
 
-    TVirtualNode* installed = chrome.InstallNode();
+    TreeNode* installed = chrome.InstallNode();
     EXPECT_EQ(Shape(tree, installed),
               QStringList({"Lesezeichenleiste", "-Work", "--Mail*", "Weitere Lesezeichen", "-Later*"}));
     EXPECT_EQ(Membership(tree, installed), QStringList(5, QStringLiteral("4:0")));
@@ -314,7 +314,7 @@ TEST_F(ChromiumSectionTest, OperasStoreIsReadAsItsOwn)
     const QString store = dir.path() + "/portable/Opera/Bookmarks";
     writeFile(store, file.File({}, {file.Url("Speed dial", "https://opera.example/")}, {}, "0badf00d"));
     writeFile(path("Opera.ini"), "[SYSTEM_BROWSER]\nBOOKMARK=" + store.toUtf8() + "\n");
-    TOperaBrowser opera(&tree);
+    OperaBrowser opera(&tree);
 
     EXPECT_EQ(Shape(tree, opera.InstallNode()),
               QStringList({"Lesezeichenleiste", "Weitere Lesezeichen", "-Speed dial*"}));

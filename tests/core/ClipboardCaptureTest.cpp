@@ -13,7 +13,7 @@ using namespace TreeFixture;
 
 TEST(ClipboardLinkTest, TheLinkIsTheWordThatStartsWithTheSchemeOrWithWww)
 {
-    const QString longLink = "http://a.example/" + QString(TClipboardCapture::MaxLinkLength - 17, 'x');
+    const QString longLink = "http://a.example/" + QString(ClipboardCapture::MaxLinkLength - 17, 'x');
     const struct
     {
         QString text;
@@ -40,7 +40,7 @@ TEST(ClipboardLinkTest, TheLinkIsTheWordThatStartsWithTheSchemeOrWithWww)
         {longLink + "y", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TClipboardCapture::FindLink(c.text), c.link) << c.text.left(60).toStdString();
+        EXPECT_EQ(ClipboardCapture::FindLink(c.text), c.link) << c.text.left(60).toStdString();
 }
 
 TEST(ClipboardLinkTest, OnlyDataMarkedSecretIsSecret)
@@ -50,9 +50,9 @@ TEST(ClipboardLinkTest, OnlyDataMarkedSecretIsSecret)
     QMimeData secret;
     secret.setText("http://a.example/");
     secret.setData("x-kde-passwordManagerHint", "secret");
-    EXPECT_FALSE(TClipboardCapture::IsSecret(&plain));
-    EXPECT_TRUE(TClipboardCapture::IsSecret(&secret));
-    EXPECT_FALSE(TClipboardCapture::IsSecret(nullptr));
+    EXPECT_FALSE(ClipboardCapture::IsSecret(&plain));
+    EXPECT_TRUE(ClipboardCapture::IsSecret(&secret));
+    EXPECT_FALSE(ClipboardCapture::IsSecret(nullptr));
 }
 
 namespace {
@@ -63,8 +63,8 @@ protected:
     void SetUp() override
     {
         TreePersistenceTest::SetUp();
-        capture = std::make_unique<TClipboardCapture>(tree.get());
-        folder = pv->ClipboardCapture();
+        capture = std::make_unique<ClipboardCapture>(tree.get());
+        folder = pv->clipboardCapture();
         SetNowSource([] { return EncodeDateTime(2026, 12, 15, 10, 30); });
     }
     void TearDown() override
@@ -74,7 +74,7 @@ protected:
         TreePersistenceTest::TearDown();
     }
 
-    TVirtualNode* copy(const QString& text, bool secret = false)
+    TreeNode* copy(const QString& text, bool secret = false)
     {
         QMimeData data;
         data.setText(text);
@@ -86,13 +86,13 @@ protected:
     QStringList links() const
     {
         QStringList out;
-        for (const TVirtualNode* n : folder->ChildList())
+        for (const TreeNode* n : folder->ChildList())
             out << NodeRecord(n)->Link();
         return out;
     }
 
-    std::unique_ptr<TClipboardCapture> capture;
-    TVirtualNode* folder = nullptr;
+    std::unique_ptr<ClipboardCapture> capture;
+    TreeNode* folder = nullptr;
 };
 
 } // namespace
@@ -100,11 +100,11 @@ protected:
 TEST_F(ClipboardCaptureTest, ACapturedLinkIsAHiddenBookmarkAtTheFrontAddedNow)
 {
     copy("first http://a.example/");
-    TVirtualNode* node = copy("then http://b.example/ please");
+    TreeNode* node = copy("then http://b.example/ please");
 
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(links(), QStringList({"http://b.example/", "http://a.example/"}));
-    const TMBookmarks* record = NodeRecord(node);
+    const BookmarkRecord* record = NodeRecord(node);
     EXPECT_FALSE(node->Visible);
     EXPECT_FALSE(record->Folder());
     EXPECT_EQ(record->BrowserID(), 100);
@@ -133,24 +133,24 @@ TEST_F(ClipboardCaptureTest, SecretsTextsWithoutLinksAndDataWithoutTextAreNotCap
 
 TEST_F(ClipboardCaptureTest, TheKeptLinksFollowDeletionsEditsAndBookmarksAddedByOthers)
 {
-    TVirtualNode* a = copy("http://a.example/");
+    TreeNode* a = copy("http://a.example/");
     copy("http://b.example/");
     // Deleted: the link may come again.
     tree->DeleteNode(a);
     EXPECT_NE(copy("http://a.example/"), nullptr);
     // Edited: the old link may come again, the new one is there.
-    TVirtualNode* b = folder->ChildList().back();
+    TreeNode* b = folder->ChildList().back();
     NodeRecord(b)->SetLink("http://edited.example/");
     tree->InvalidateNode(b);
     EXPECT_NE(copy("http://b.example/"), nullptr);
     EXPECT_EQ(copy("http://EDITED.example/"), nullptr);
     // Added by someone else (a file read at start, a drop).
-    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://c.example/"),
+    tree->InsertNode(folder, AttachMode::amAddChildLast, NewRecord("", false, "http://c.example/"),
                      false);
     EXPECT_EQ(copy("http://c.example/"), nullptr);
     // Replaced by someone else, with the count unchanged.
     tree->DeleteNode(folder->ChildList().back());
-    tree->InsertNode(folder, TVTNodeAttachMode::amAddChildLast, NewRecord("", false, "http://d.example/"),
+    tree->InsertNode(folder, AttachMode::amAddChildLast, NewRecord("", false, "http://d.example/"),
                      false);
     EXPECT_EQ(copy("http://d.example/"), nullptr);
     EXPECT_NE(copy("http://c.example/"), nullptr);
@@ -159,7 +159,7 @@ TEST_F(ClipboardCaptureTest, TheKeptLinksFollowDeletionsEditsAndBookmarksAddedBy
 TEST_F(ClipboardCaptureTest, ManyCapturedLinksStillKeepEachOnce)
 {
     {
-        TTreeUpdate update(tree.get());
+        TreeUpdate update(tree.get());
         for (int i = 0; i < 20000; ++i)
             tree->AddChild(folder, NewRecord("", false, QString("http://site%1.example/").arg(i)), false);
     }

@@ -33,7 +33,7 @@ QByteArray digest(const QString& fileName)
 void fillSmallCollection(const QString& file)
 {
     CreateCurrentLayoutFile(file);
-    TSQLiteDatabase db(file);
+    SQLiteDatabase db(file);
     InsertRow(db, {{"id", 1}, {"name", "A"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
     InsertRow(
         db,
@@ -79,7 +79,7 @@ TEST_F(CollectionFaultsTest, AStoredFileThatCannotBeOpenedStartsAnEmptyCollectio
     writeFile("stored.pvdb", QByteArray(4096, 'x'));
     oPinvault = nullptr;
     pv.reset(); // it writes "Pinvault.ini" when it goes
-    TIniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", bad);
+    IniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", bad);
     ScriptedDialogs dialogs;
     restart();
     open(pv->BookmarkFileName()); // as the main window does at start
@@ -94,11 +94,11 @@ TEST_F(CollectionFaultsTest, ADatabaseThatCannotBeGivenTheTablesIsReportedAndLef
 {
     const QString locked = path("locked.pvdb");
     {
-        TSQLiteDatabase db(locked);
+        SQLiteDatabase db(locked);
         db.ExecSQL("CREATE TABLE Other (x)");
     }
     const QByteArray before = digest(locked);
-    TSQLiteDatabase holder(locked);
+    SQLiteDatabase holder(locked);
     holder.ExecSQL("BEGIN EXCLUSIVE"); // another program writes it: nothing can be added
     ScriptedDialogs dialogs;
     open(locked);
@@ -120,7 +120,7 @@ protected:
         fillSmallCollection(file);
         before = digest(file);
         // The collection's connection may only read, as on a write-protected medium.
-        pv->AdoptConnection(TSQLiteDatabase(file, TSQLiteDatabase::omReadOnly), file);
+        pv->AdoptConnection(SQLiteDatabase(file, SQLiteDatabase::omReadOnly), file);
         ASSERT_TRUE(store()->ImportFromPVSQLite(file, tree.get(), root()));
     }
 
@@ -131,28 +131,28 @@ protected:
 TEST_F(ReadOnlyCollectionTest, TheLoadWorksAndNoWriteChangesTreeOrFile)
 {
     ASSERT_EQ(Shape(*tree, root()), QStringList({"A", "-a1*", "B", "-b1*"}));
-    TVirtualNode* a = Child(root(), "A");
-    TVirtualNode* b = Child(root(), "B");
-    TVirtualNode* a1 = Child(a, "a1");
+    TreeNode* a = Child(root(), "A");
+    TreeNode* b = Child(root(), "B");
+    TreeNode* a1 = Child(a, "a1");
     ScriptedDialogs dialogs;
 
-    TVirtualNode* fresh = add(b, "fresh", false, "http://fresh/");
+    TreeNode* fresh = add(b, "fresh", false, "http://fresh/");
     EXPECT_FALSE(store()->InsertDataToBase(tree.get(), fresh));
     EXPECT_EQ(NodeRecord(fresh)->IDIndex(), 0);
     tree->DeleteNode(fresh);
 
-    EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), TBookProperties::bpName, a1));
-    EXPECT_FALSE(store()->EditBooleanOfBookmark(true, tree.get(), TBookProperties::bpBold, a1));
-    EXPECT_FALSE(store()->EditIntegerOfBookmark(9, tree.get(), TBookProperties::bpHits, a1));
+    EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), BookProperties::bpName, a1));
+    EXPECT_FALSE(store()->EditBooleanOfBookmark(true, tree.get(), BookProperties::bpBold, a1));
+    EXPECT_FALSE(store()->EditIntegerOfBookmark(9, tree.get(), BookProperties::bpHits, a1));
     EXPECT_EQ(NodeRecord(a1)->Name(), "a1");
     EXPECT_FALSE(NodeRecord(a1)->Bold());
     EXPECT_EQ(NodeRecord(a1)->Hits(), 0);
 
-    EXPECT_FALSE(tree->MoveTo(a1, b, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_FALSE(tree->MoveTo(a1, b, AttachMode::amAddChildLast));
     EXPECT_EQ(a1->Parent, a);
-    EXPECT_FALSE(tree->MoveTo(b, a, TVTNodeAttachMode::amInsertBefore)); // put back in its old place
+    EXPECT_FALSE(tree->MoveTo(b, a, AttachMode::amInsertBefore)); // put back in its old place
     const int nodes = tree->TotalCount();
-    EXPECT_EQ(tree->CopyTo(a, b, TVTNodeAttachMode::amAddChildLast), nullptr);
+    EXPECT_EQ(tree->CopyTo(a, b, AttachMode::amAddChildLast), nullptr);
     EXPECT_EQ(tree->TotalCount(), nodes);
 
     EXPECT_FALSE(store()->MoveToTrash(tree.get(), a));
@@ -171,7 +171,7 @@ TEST_F(ReadOnlyCollectionTest, ErrorsInsideABracketAreShownOnceItCloses)
 {
     ScriptedDialogs dialogs;
     {
-        TPinvaultUpdate update(*pv);
+        CollectionUpdate update(*pv);
         for (const char* name : {"x", "y"})
             EXPECT_FALSE(store()->InsertDataToBase(tree.get(), add(root(), name, true)));
         EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -195,7 +195,7 @@ TEST_F(CollectionFaultsTest, ADeleteWhoseCommitIsRefusedPutsTheNodeAndItsFlagsBa
         const QString file = path(QString(name) + ".pvdb");
         fillSmallCollection(file);
         reopen(file);
-        TVirtualNode* doomed = Child(root(), name);
+        TreeNode* doomed = Child(root(), name);
         ScriptedDialogs dialogs;
         sqlite3_commit_hook(pv->Base()->Handle(), refuseCommit, nullptr);
         EXPECT_FALSE(store()->MoveToTrash(tree.get(), doomed));
@@ -256,8 +256,8 @@ TEST_F(CollectionFaultsTest, AnOlderFileThatMayOnlyBeReadOpensAsItIsAndSaysSoOnc
         EXPECT_TRUE(dialogs.errors[0].contains(file)) << dialogs.errors[0].toStdString();
         EXPECT_TRUE(dialogs.errors[0].contains("read-only"));
 
-        TVirtualNode* example = Child(Child(root(), "Work"), "Example");
-        EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), TBookProperties::bpName, example));
+        TreeNode* example = Child(Child(root(), "Work"), "Example");
+        EXPECT_FALSE(store()->EditStringOfBookmark("renamed", tree.get(), BookProperties::bpName, example));
         EXPECT_FALSE(store()->InsertDataToBase(tree.get(), add(root(), "fresh", true)));
         EXPECT_EQ(NodeRecord(example)->Name(), "Example");
         EXPECT_EQ(dialogs.errors.size(), 1);
@@ -271,15 +271,15 @@ TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoe
     const QString file = path("refusing.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         db.ExecSQL("CREATE TRIGGER refuse BEFORE INSERT ON DataTable WHEN NEW.name = 'boom' "
                    "BEGIN SELECT RAISE(ABORT, 'refused by the file'); END");
     }
     open(file);
     ScriptedDialogs dialogs;
-    TVirtualNode* boomFolder = nullptr;
+    TreeNode* boomFolder = nullptr;
     {
-        TPinvaultUpdate update(*pv);
+        CollectionUpdate update(*pv);
         EXPECT_TRUE(store()->InsertDataToBase(tree.get(), add(root(), "first", true)));
         boomFolder = add(root(), "outer", true);
         add(boomFolder, "boom", false, "http://boom/"); // the subtree fails as a whole
@@ -297,7 +297,7 @@ TEST_F(CollectionFaultsTest, AFailingStatementKeepsWhatRanBeforeAndTheProgramGoe
     const QString target = path("saveinto.pvdb");
     CreateCurrentLayoutFile(target);
     {
-        TSQLiteDatabase db(target);
+        SQLiteDatabase db(target);
         db.ExecSQL("CREATE TRIGGER refuse BEFORE INSERT ON DataTable WHEN NEW.name = 'boom' "
                    "BEGIN SELECT RAISE(ABORT, 'refused by the file'); END");
     }
@@ -324,8 +324,8 @@ template <typename Work> bool killedDuring(const QString& file, int rows, Work w
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        TVirtualTree tree;
-        TPinvault collection(&tree);
+        CategoryTree tree;
+        BookmarkCollection collection(&tree);
         oPinvault = &collection;
         collection.OpenPVBookmarks(&tree, file);
         killAfterRows = rows;
@@ -337,9 +337,9 @@ template <typename Work> bool killedDuring(const QString& file, int rows, Work w
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-void addFolderOf(TVirtualTree& tree, TVirtualNode* parent, int bookmarks)
+void addFolderOf(CategoryTree& tree, TreeNode* parent, int bookmarks)
 {
-    TVirtualNode* folder = tree.AddChild(parent, NewRecord("Bulk", true));
+    TreeNode* folder = tree.AddChild(parent, NewRecord("Bulk", true));
     for (int i = 0; i < bookmarks; ++i)
         tree.AddChild(folder, NewRecord(QString("b%1").arg(i), false, QString("http://b%1/").arg(i)), false);
 }
@@ -352,7 +352,7 @@ TEST_F(CollectionFaultsTest, AKilledBulkWriteLeavesAllOrNoneOfItsRows)
     fillSmallCollection(file);
 
     // Killed half way through storing a pasted folder of 500 bookmarks.
-    ASSERT_TRUE(killedDuring(file, 250, [](TVirtualTree& tree, TPinvault& collection, auto hook) {
+    ASSERT_TRUE(killedDuring(file, 250, [](CategoryTree& tree, BookmarkCollection& collection, auto hook) {
         addFolderOf(tree, collection.RootNode(), 500);
         sqlite3_update_hook(collection.Base()->Handle(), hook, nullptr);
         collection.Store()->InsertDataToBase(&tree, collection.RootNode()->LastChild());
@@ -362,7 +362,7 @@ TEST_F(CollectionFaultsTest, AKilledBulkWriteLeavesAllOrNoneOfItsRows)
     EXPECT_EQ(Count(file), 4);
 
     // Killed while a folder goes into the Trash.
-    ASSERT_TRUE(killedDuring(file, 1, [](TVirtualTree& tree, TPinvault& collection, auto hook) {
+    ASSERT_TRUE(killedDuring(file, 1, [](CategoryTree& tree, BookmarkCollection& collection, auto hook) {
         sqlite3_update_hook(collection.Base()->Handle(), hook, nullptr);
         collection.Store()->MoveToTrash(&tree, collection.RootNode()->FirstChild());
     }));
@@ -370,10 +370,10 @@ TEST_F(CollectionFaultsTest, AKilledBulkWriteLeavesAllOrNoneOfItsRows)
     EXPECT_EQ(Shape(*tree, root()), QStringList({"A", "-a1*", "B", "-b1*"}));
 
     // Killed after the bracket closed: everything is there.
-    ASSERT_TRUE(killedDuring(file, 0, [](TVirtualTree& tree, TPinvault& collection, auto) {
+    ASSERT_TRUE(killedDuring(file, 0, [](CategoryTree& tree, BookmarkCollection& collection, auto) {
         addFolderOf(tree, collection.RootNode(), 50);
         {
-            TPinvaultUpdate update(collection);
+            CollectionUpdate update(collection);
             collection.Store()->InsertDataToBase(&tree, collection.RootNode()->LastChild());
         }
         ::kill(::getpid(), SIGKILL);
@@ -383,8 +383,8 @@ TEST_F(CollectionFaultsTest, AKilledBulkWriteLeavesAllOrNoneOfItsRows)
 
     // Killed half way through saving the collection into a new file.
     const QString saved = path("saved.pvdb");
-    ASSERT_TRUE(killedDuring(file, 20, [&saved](TVirtualTree& tree, TPinvault& collection, auto hook) {
-        TSQLiteDatabase created = CreateCollectionFile(saved);
+    ASSERT_TRUE(killedDuring(file, 20, [&saved](CategoryTree& tree, BookmarkCollection& collection, auto hook) {
+        SQLiteDatabase created = CreateCollectionFile(saved);
         sqlite3_update_hook(created.Handle(), hook, nullptr);
         collection.AdoptConnection(std::move(created), saved);
         collection.Store()->ExportTable(&tree, collection.RootNode(), QString(), saved);

@@ -13,7 +13,7 @@ namespace CollectionFixture {
 // `withDataInfo` is false (the first copies had no password table).
 inline void CreateNineteenColumnFile(const QString& fileName, bool withDataInfo = true)
 {
-    TSQLiteDatabase db(fileName);
+    SQLiteDatabase db(fileName);
     db.ExecSQL(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS DataTable ([id] INTEGER PRIMARY KEY,[name] TEXT,[folder] INTEGER,"
         "[link] TEXT,[parent] INTEGER,[comment] TEXT,[tag] TEXT,[hits] INTEGER,[checkcode] INTEGER,"
@@ -28,7 +28,7 @@ inline void CreateNineteenColumnFile(const QString& fileName, bool withDataInfo 
 // Two rows of a 19-column file: a folder (id 1) and a bookmark inside it (id 2).
 inline void InsertOldRows(const QString& fileName)
 {
-    TSQLiteDatabase db(fileName);
+    SQLiteDatabase db(fileName);
     db.ExecSQL(
         QStringLiteral("INSERT INTO DataTable (id,name,folder,link,parent,bold,color,folderpass) "
                        "VALUES (1,'Work',1,'',0,-1,-16777208,0);"
@@ -37,9 +37,9 @@ inline void InsertOldRows(const QString& fileName)
 }
 
 // Column names of DataTable in file order.
-inline QStringList ColumnNames(TSQLiteDatabase& db)
+inline QStringList ColumnNames(SQLiteDatabase& db)
 {
-    TSQLiteStatement info = db.Prepare(QStringLiteral("PRAGMA table_info(DataTable)"));
+    SQLiteStatement info = db.Prepare(QStringLiteral("PRAGMA table_info(DataTable)"));
     QStringList names;
     while (info.Step())
         names.append(info.AsText(QStringLiteral("name")));
@@ -48,7 +48,7 @@ inline QStringList ColumnNames(TSQLiteDatabase& db)
 
 inline QStringList ColumnNames(const QString& fileName)
 {
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     return ColumnNames(db);
 }
 

@@ -39,25 +39,25 @@ protected:
     {
         try {
             action();
-        } catch (const ESQLiteException& e) {
+        } catch (const SQLiteException& e) {
             return e.Message().toStdString();
         }
         return std::string();
     }
 
     // name -> sql of every object in the file.
-    static QMap<QString, QString> Schema(TSQLiteDatabase& db)
+    static QMap<QString, QString> Schema(SQLiteDatabase& db)
     {
         QMap<QString, QString> objects;
-        TSQLiteStatement master = db.Prepare(QStringLiteral("SELECT name, sql FROM sqlite_master"));
+        SQLiteStatement master = db.Prepare(QStringLiteral("SELECT name, sql FROM sqlite_master"));
         while (master.Step())
             objects.insert(master.AsText(QStringLiteral("name")), master.AsText(QStringLiteral("sql")));
         return objects;
     }
 
-    static void ExpectOldRowsKept(TSQLiteDatabase& db, bool withNewColumns)
+    static void ExpectOldRowsKept(SQLiteDatabase& db, bool withNewColumns)
     {
-        TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT * FROM DataTable ORDER BY id"));
+        SQLiteStatement rows = db.Prepare(QStringLiteral("SELECT * FROM DataTable ORDER BY id"));
         ASSERT_TRUE(rows.Step());
         EXPECT_EQ(rows.AsText(QStringLiteral("name")), "Work");
         EXPECT_EQ(rows.AsInt64(QStringLiteral("color")), -16777208);
@@ -80,34 +80,34 @@ TEST_F(CollectionFileTest, StatementTextsFollowTheLayout)
     EXPECT_EQ(CreateDataTableSQL(), QString(CurrentDataTable).replace(0, 12, "CREATE TABLE IF NOT EXISTS"));
     EXPECT_EQ(CreateDataInfoSQL(), QString(CurrentDataInfo).replace(0, 12, "CREATE TABLE IF NOT EXISTS"));
     QStringList names;
-    for (const TColumnSchema& column : DataTableSchema())
+    for (const ColumnSchema& column : DataTableSchema())
         names.append(column.Name);
     EXPECT_EQ(names, AllColumns);
-    EXPECT_EQ(AddDataColumnSQL(TDataColumn::deleted),
+    EXPECT_EQ(AddDataColumnSQL(DataColumn::deleted),
               "ALTER TABLE DataTable ADD deleted INTEGER NOT NULL DEFAULT 0;");
-    EXPECT_EQ(AddDataColumnSQL(TDataColumn::login), "ALTER TABLE DataTable ADD login TEXT;");
-    EXPECT_EQ(AddDataColumnSQL(TDataColumn::sorting), "ALTER TABLE DataTable ADD sorting INTEGER;");
-    EXPECT_EQ(InsertDataRowSQL({TDataColumn::name, TDataColumn::folder, TDataColumn::parent}),
+    EXPECT_EQ(AddDataColumnSQL(DataColumn::login), "ALTER TABLE DataTable ADD login TEXT;");
+    EXPECT_EQ(AddDataColumnSQL(DataColumn::sorting), "ALTER TABLE DataTable ADD sorting INTEGER;");
+    EXPECT_EQ(InsertDataRowSQL({DataColumn::name, DataColumn::folder, DataColumn::parent}),
               "INSERT INTO DataTable (name,folder,parent) VALUES (?1,?2,?3)");
-    EXPECT_EQ(UpdateDataColumnSQL(TDataColumn::position), "UPDATE DataTable SET position = ?1 WHERE id = ?2");
+    EXPECT_EQ(UpdateDataColumnSQL(DataColumn::position), "UPDATE DataTable SET position = ?1 WHERE id = ?2");
 }
 
 TEST_F(CollectionFileTest, NewFileGetsExactlyBothTablesAndNoRows)
 {
     const QString file = path("new.pvdb");
-    TSQLiteDatabase base = OpenCollectionDatabase(file);
+    SQLiteDatabase base = OpenCollectionDatabase(file);
     EXPECT_TRUE(QFile::exists(file));
     const QMap<QString, QString> expected = {{"DataTable", CurrentDataTable}, {"DataInfo", CurrentDataInfo}};
     EXPECT_EQ(Schema(base), expected);
     for (const char* table : {"DataTable", "DataInfo"}) {
-        TSQLiteStatement count = base.Prepare(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+        SQLiteStatement count = base.Prepare(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
         ASSERT_TRUE(count.Step());
         EXPECT_EQ(count.AsInt64(0), 0) << table;
     }
     EXPECT_EQ(CountDataTableColumns(base), 25);
 
     // A file created for a save has the same layout.
-    TSQLiteDatabase saved = CreateCollectionFile(path("saved.pvdb"));
+    SQLiteDatabase saved = CreateCollectionFile(path("saved.pvdb"));
     EXPECT_EQ(Schema(saved), expected);
 }
 
@@ -118,11 +118,11 @@ TEST_F(CollectionFileTest, NineteenColumnFileGainsTheTailInOrder)
     InsertOldRows(file);
     ASSERT_EQ(ColumnNames(file), AllColumns.mid(0, 19));
 
-    TSQLiteDatabase base = OpenCollectionDatabase(file);
+    SQLiteDatabase base = OpenCollectionDatabase(file);
     EXPECT_EQ(ColumnNames(base), AllColumns);
     ExpectOldRowsKept(base, true);
 
-    TSQLiteStatement info = base.Prepare(QStringLiteral("PRAGMA table_info(DataTable)"));
+    SQLiteStatement info = base.Prepare(QStringLiteral("PRAGMA table_info(DataTable)"));
     while (info.Step()) {
         const QString name = info.AsText(QStringLiteral("name"));
         if (info.AsInt64(QStringLiteral("cid")) < 19)
@@ -145,7 +145,7 @@ TEST_F(CollectionFileTest, UpgradeFailingHalfWayKeepsAValidFileAndTheNextOpening
     CreateNineteenColumnFile(file);
     InsertOldRows(file);
     {
-        TSQLiteDatabase upgrade(file, TSQLiteDatabase::omReadWrite);
+        SQLiteDatabase upgrade(file, SQLiteDatabase::omReadWrite);
         // A connection that refuses a table of more than 22 columns fails at the
         // fourth column to add.
         sqlite3_limit(upgrade.Handle(), SQLITE_LIMIT_COLUMN, 22);
@@ -157,13 +157,13 @@ TEST_F(CollectionFileTest, UpgradeFailingHalfWayKeepsAValidFileAndTheNextOpening
         EXPECT_FALSE(upgrade.InTransaction());
     }
     {
-        TSQLiteDatabase check(file, TSQLiteDatabase::omReadOnly);
+        SQLiteDatabase check(file, SQLiteDatabase::omReadOnly);
         EXPECT_EQ(ColumnNames(check), AllColumns.mid(0, 22));
-        TSQLiteStatement integrity = check.Prepare(QStringLiteral("PRAGMA integrity_check"));
+        SQLiteStatement integrity = check.Prepare(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_TRUE(integrity.Step());
         EXPECT_EQ(integrity.AsText(0), "ok");
     }
-    TSQLiteDatabase base = OpenCollectionDatabase(file);
+    SQLiteDatabase base = OpenCollectionDatabase(file);
     EXPECT_EQ(ColumnNames(base), AllColumns);
     ExpectOldRowsKept(base, true);
 }
@@ -173,11 +173,11 @@ TEST_F(CollectionFileTest, UpgradeOnAReadOnlyConnectionFailsAndChangesNothing)
     const QString file = path("old.pvdb");
     CreateNineteenColumnFile(file);
     InsertOldRows(file);
-    TSQLiteDatabase reader(file, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase reader(file, SQLiteDatabase::omReadOnly);
     try {
         UpgradeDataTable(reader);
         FAIL() << "no exception";
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         EXPECT_EQ(e.ErrorCode(), SQLITE_READONLY);
         EXPECT_TRUE(
             e.Message().startsWith("Error executing SQL.\r\nError [8]: attempt to write a readonly "
@@ -195,7 +195,7 @@ TEST_F(CollectionFileTest, ColumnAlreadyPresentElsewhereIsNotAddedTwice)
 {
     const QString file = path("odd.pvdb");
     CreateNineteenColumnFile(file);
-    TSQLiteDatabase(file).ExecSQL(QStringLiteral("ALTER TABLE DataTable ADD login TEXT;"));
+    SQLiteDatabase(file).ExecSQL(QStringLiteral("ALTER TABLE DataTable ADD login TEXT;"));
     InsertOldRows(file);
 
     EXPECT_EQ(CheckCollectionFile(file), 25);
@@ -207,7 +207,7 @@ TEST_F(CollectionFileTest, ColumnAlreadyPresentElsewhereIsNotAddedTwice)
              << "position"
              << "password";
     EXPECT_EQ(ColumnNames(file), expected);
-    TSQLiteDatabase base = OpenCollectionDatabase(file);
+    SQLiteDatabase base = OpenCollectionDatabase(file);
     EXPECT_TRUE(MissingDataColumns(base).isEmpty());
     ExpectOldRowsKept(base, true);
 }
@@ -216,7 +216,7 @@ TEST_F(CollectionFileTest, FileWithMoreColumnsIsLeftAlone)
 {
     const QString file = path("newer.pvdb");
     {
-        TSQLiteDatabase db = CreateCollectionFile(file);
+        SQLiteDatabase db = CreateCollectionFile(file);
         db.ExecSQL(QStringLiteral("ALTER TABLE DataTable ADD future INTEGER;"));
     }
     EXPECT_EQ(CheckCollectionFile(file), 26);
@@ -231,7 +231,7 @@ TEST_F(CollectionFileTest, ReadOnlyOpeningChecksWithoutCreatingOrUpgrading)
     const QByteArray before = readFile("old.pvdb");
     int columns = 0;
     {
-        TSQLiteDatabase reader = OpenCollectionReadOnly(old, &columns);
+        SQLiteDatabase reader = OpenCollectionReadOnly(old, &columns);
         EXPECT_EQ(columns, 19);
         EXPECT_TRUE(reader.IsReadOnly());
         ExpectOldRowsKept(reader, false);
@@ -243,12 +243,12 @@ TEST_F(CollectionFileTest, ReadOnlyOpeningChecksWithoutCreatingOrUpgrading)
               "Failed to open database \"" + missing.toStdString() + "\" : unable to open database file");
     EXPECT_FALSE(QFile::exists(missing));
 
-    TSQLiteDatabase(path("empty.pvdb")).ExecSQL(QStringLiteral("CREATE TABLE other (x)"));
+    SQLiteDatabase(path("empty.pvdb")).ExecSQL(QStringLiteral("CREATE TABLE other (x)"));
     EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(path("empty.pvdb")); }),
               "Could not prepare SQL statement.\r\nError [1]: SQL logic error.\r\n"
               "\"SELECT * FROM DataTable\": no such table: DataTable");
     // Without DataInfo the file simply has no password.
-    TSQLiteDatabase(path("empty.pvdb")).ExecSQL(CreateDataTableSQL());
+    SQLiteDatabase(path("empty.pvdb")).ExecSQL(CreateDataTableSQL());
     EXPECT_EQ(ErrorOf([&] { OpenCollectionReadOnly(path("empty.pvdb")); }), "");
 }
 
@@ -256,13 +256,13 @@ TEST_F(CollectionFileTest, FileWithoutWritePermissionOpensForReading)
 {
     const QString file = path("current.pvdb");
     {
-        TSQLiteDatabase db = OpenCollectionDatabase(file);
+        SQLiteDatabase db = OpenCollectionDatabase(file);
         db.ExecSQL(
             QStringLiteral("INSERT INTO DataTable (name, folder, parent, deleted) VALUES ('Kept', 1, 0, 0)"));
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    TSQLiteDatabase base = OpenCollectionDatabase(file);
-    TSQLiteStatement rows = base.Prepare(SelectDataTableSQL());
+    SQLiteDatabase base = OpenCollectionDatabase(file);
+    SQLiteStatement rows = base.Prepare(SelectDataTableSQL());
     ASSERT_TRUE(rows.Step());
     EXPECT_EQ(rows.AsText(QStringLiteral("name")), "Kept");
 }
@@ -278,7 +278,7 @@ TEST_F(CollectionFileTest, FileThatIsNoDatabaseIsReportedAtOpening)
 
 TEST_F(CollectionFileTest, SiblingsComeInPositionOrderWithUnnumberedRowsFirst)
 {
-    TSQLiteDatabase base = OpenCollectionDatabase(path("order.pvdb"));
+    SQLiteDatabase base = OpenCollectionDatabase(path("order.pvdb"));
     // (name, parent, position); -1 leaves position NULL.
     const struct
     {
@@ -286,24 +286,24 @@ TEST_F(CollectionFileTest, SiblingsComeInPositionOrderWithUnnumberedRowsFirst)
         int parent;
         int position;
     } rows[] = {{"a", 5, -1}, {"b", 5, 1}, {"c", 5, 0}, {"top", 0, -1}, {"d", 5, -1}, {"e", 5, 0}};
-    const QString insert = InsertDataRowSQL({TDataColumn::name, TDataColumn::parent, TDataColumn::position});
+    const QString insert = InsertDataRowSQL({DataColumn::name, DataColumn::parent, DataColumn::position});
     for (const auto& row : rows) {
-        TSQLiteCachedStatement q = base.Cached(insert);
+        SQLiteCachedStatement q = base.Cached(insert);
         q->BindText(1, QString::fromLatin1(row.name)).BindInt64(2, row.parent);
         if (row.position >= 0)
             q->BindInt64(3, row.position);
         q->Execute();
     }
-    auto names = [](TSQLiteStatement& q) {
+    auto names = [](SQLiteStatement& q) {
         QStringList result;
         while (q.Step())
             result.append(q.AsText(QStringLiteral("name")));
         return result;
     };
-    TSQLiteStatement level = base.Prepare(SelectDataLevelSQL());
+    SQLiteStatement level = base.Prepare(SelectDataLevelSQL());
     level.BindInt64(1, 5);
     EXPECT_EQ(names(level), QStringList({"a", "d", "c", "e", "b"}));
-    TSQLiteStatement all = base.Prepare(SelectDataRowsInSiblingOrderSQL());
+    SQLiteStatement all = base.Prepare(SelectDataRowsInSiblingOrderSQL());
     EXPECT_EQ(names(all), QStringList({"top", "a", "d", "c", "e", "b"}));
 }
 
@@ -347,7 +347,7 @@ TEST_F(CollectionFileTest, TablesThatAreNoCollectionsAreRefusedUntouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = path(c.file);
-        TSQLiteDatabase(file).ExecSQL(c.sql);
+        SQLiteDatabase(file).ExecSQL(c.sql);
         const QByteArray before = readFile(c.file);
         const std::string refused =
             *c.why ? "Failed to open database \"" + file.toStdString() + "\" : " + c.why : std::string();

@@ -3,8 +3,8 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "model/VirtualTree.h"
-#include "store/PVPB.h"
+#include "model/CategoryTree.h"
+#include "store/BookmarkCollection.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +13,10 @@
 class CollectionObjectTest : public TempProgramDirectory
 {
 protected:
-    QStringList topLevel(const TVirtualTree& tree)
+    QStringList topLevel(const CategoryTree& tree)
     {
         QStringList out;
-        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        for (TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
             out << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
         return out;
     }
@@ -24,8 +24,8 @@ protected:
 
 TEST_F(CollectionObjectTest, FirstStartBuildsTheSpecialFoldersInOrder)
 {
-    TVirtualTree tree;
-    TPinvault pv(&tree);
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
     EXPECT_EQ(topLevel(tree), QStringList({"Bookmarks", "Favorites", "Monitoring", "-Clipboard", "Reports",
                                            "-Most visited", "-Dead links", "Search result", "Trash", ""}));
     EXPECT_TRUE(pv.BookmarkFileName().isEmpty());
@@ -34,16 +34,16 @@ TEST_F(CollectionObjectTest, FirstStartBuildsTheSpecialFoldersInOrder)
     EXPECT_FALSE(NodeRecord(pv.RootNode())->Editable());
     EXPECT_EQ(NodeRecord(pv.RootNode())->Color(), 0u);
     EXPECT_TRUE(NodeRecord(pv.TrashNode())->Deleted());
-    EXPECT_EQ(pv.ClipboardCapture()->fCheckType, TVirtualNode::ctCheckBox);
-    EXPECT_EQ(pv.ClipboardCapture()->fCheckState, TVirtualNode::csUncheckedNormal);
+    EXPECT_EQ(pv.clipboardCapture()->fCheckType, TreeNode::ctCheckBox);
+    EXPECT_EQ(pv.clipboardCapture()->fCheckState, TreeNode::csUncheckedNormal);
     EXPECT_EQ(pv.BrowserClipboardID(), 100);
 
-    for (TVirtualNode* n : {pv.FavoriteNode(), pv.ReportsNode(), pv.DeadLinksNode(), pv.MostVisitedNode(),
+    for (TreeNode* n : {pv.FavoriteNode(), pv.ReportsNode(), pv.DeadLinksNode(), pv.MostVisitedNode(),
                             pv.SearchResultNode(), pv.TrashNode()}) {
         EXPECT_TRUE(pv.IsEmptyNodes(n));
         EXPECT_FALSE(pv.IsSpecialNodes(n));
     }
-    for (TVirtualNode* n : {pv.ClipboardCapture(), pv.Monitoring()}) {
+    for (TreeNode* n : {pv.clipboardCapture(), pv.Monitoring()}) {
         EXPECT_TRUE(pv.IsSpecialNodes(n));
         EXPECT_FALSE(pv.IsEmptyNodes(n));
     }
@@ -53,44 +53,44 @@ TEST_F(CollectionObjectTest, FirstStartBuildsTheSpecialFoldersInOrder)
 TEST_F(CollectionObjectTest, IniRoundTripKeepsCaptureSwitchAndFocusedCategory)
 {
     {
-        TVirtualTree tree;
-        TPinvault pv(&tree);
-        TVirtualNode* folder = CreateFolderForImport(&tree, "Work", pv.RootNode(), false, true, false, 0);
-        tree.SetCheckState(pv.ClipboardCapture(), TVirtualNode::csCheckedNormal);
+        CategoryTree tree;
+        BookmarkCollection pv(&tree);
+        TreeNode* folder = CreateFolderForImport(&tree, "Work", pv.RootNode(), false, true, false, 0);
+        tree.SetCheckState(pv.clipboardCapture(), TreeNode::csCheckedNormal);
         tree.SetFocusedNode(folder);
         EXPECT_TRUE(pv.WriteIni());
     }
-    TIniFile ini(path("Pinvault.ini"));
+    IniFile ini(path("Pinvault.ini"));
     EXPECT_EQ(ini.ReadString("PROGRAM", "SELECTED", ""), "Bookmarks\\Work\\");
     EXPECT_EQ(ini.ReadString("CAPTURE", "CLIPBOARD", ""), "1");
     EXPECT_EQ(ini.ReadString("PATH", "USERELATIVE", ""), "0");
     EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
 
-    TVirtualTree tree;
-    TPinvault pv(&tree);
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
     EXPECT_EQ(pv.SelectedCategory(), "Bookmarks\\Work\\");
-    EXPECT_EQ(pv.ClipboardCapture()->fCheckState, TVirtualNode::csCheckedNormal);
+    EXPECT_EQ(pv.clipboardCapture()->fCheckState, TreeNode::csCheckedNormal);
 }
 
 TEST_F(CollectionObjectTest, AStoredNameThatIsNoCollectionFileStartsUnsaved)
 {
     writeFile("notes.txt", "x");
-    TIniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", path("notes.txt"));
-    TVirtualTree tree;
-    TPinvault pv(&tree);
+    IniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", path("notes.txt"));
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
     EXPECT_TRUE(pv.BookmarkFileName().isEmpty());
     EXPECT_EQ(NodeRecord(pv.RootNode())->Name(), "Bookmarks");
 }
 
 TEST_F(CollectionObjectTest, PathNodeAndSetPathNode)
 {
-    TVirtualTree tree;
-    TPinvault pv(&tree);
-    TVirtualNode* a = CreateFolderForImport(&tree, "A", pv.RootNode(), false, true, false, -1);
-    TVirtualNode* b = CreateFolderForImport(&tree, "B", a, false, true, false, -1);
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
+    TreeNode* a = CreateFolderForImport(&tree, "A", pv.RootNode(), false, true, false, -1);
+    TreeNode* b = CreateFolderForImport(&tree, "B", a, false, true, false, -1);
     EXPECT_EQ(PathNode(&tree, b), "Bookmarks\\A\\B\\");
     EXPECT_EQ(PathNode(&tree, nullptr), "\\");
-    EXPECT_EQ(PathNode(&tree, pv.ClipboardCapture()), "Monitoring\\Clipboard\\");
+    EXPECT_EQ(PathNode(&tree, pv.clipboardCapture()), "Monitoring\\Clipboard\\");
 
     EXPECT_EQ(SetPathNode(&tree, "Bookmarks\\A\\B\\", true, false), b);
     EXPECT_TRUE(b->Selected);
@@ -101,21 +101,21 @@ TEST_F(CollectionObjectTest, PathNodeAndSetPathNode)
 
 TEST_F(CollectionObjectTest, CreateFolderForImportReturnsAnExistingChildOfTheSameCaption)
 {
-    TVirtualTree tree;
-    TPinvault pv(&tree);
-    auto* record = new TMBookmarks;
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
+    auto* record = new BookmarkRecord;
     record->SetName("News");
-    TVirtualNode* bookmark = tree.AddChild(pv.RootNode(), record);
+    TreeNode* bookmark = tree.AddChild(pv.RootNode(), record);
 
     EXPECT_EQ(CreateFolderForImport(&tree, "news", pv.RootNode(), true, true, false, 0), bookmark);
-    TVirtualNode* made = CreateFolderForImport(&tree, "Other", nullptr, true, false, true, 0);
+    TreeNode* made = CreateFolderForImport(&tree, "Other", nullptr, true, false, true, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Parent, pv.RootNode());
     EXPECT_TRUE(NodeRecord(made)->Folder() && NodeRecord(made)->Bold() && NodeRecord(made)->Deleted());
     EXPECT_FALSE(NodeRecord(made)->Editable());
     // An empty caption never matches.
-    TVirtualNode* e1 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
-    TVirtualNode* e2 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
+    TreeNode* e1 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
+    TreeNode* e2 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
     EXPECT_NE(e1, e2);
 }
 
@@ -128,14 +128,14 @@ TEST_F(CollectionObjectTest, RelativePathFollowsTheProgramToAnotherMountPoint)
     EXPECT_EQ(GetFirstFolderFromPath("Portable/App/"), "Portable/");
     EXPECT_EQ(GetFirstFolderFromPath("Portable"), "Portable");
     {
-        TVirtualTree tree;
-        TPinvault pv(&tree);
+        CategoryTree tree;
+        BookmarkCollection pv(&tree);
         UseRelativePath = true;
         FullPathToRelativePathParent = driveA + "Portable/";
         pv.SetBookmarkFileName(driveA + "Portable/Data/My.pvdb");
         ASSERT_TRUE(pv.WriteIni());
     }
-    TIniFile iniA(driveA + "Portable/App/Pinvault.ini");
+    IniFile iniA(driveA + "Portable/App/Pinvault.ini");
     EXPECT_EQ(iniA.ReadString("PATH", "RELATIVEPATH", ""), "Portable/App/");
     EXPECT_EQ(iniA.ReadString("BOOKMARK", "FILE", ""), "Portable/Data/My.pvdb");
 
@@ -148,8 +148,8 @@ TEST_F(CollectionObjectTest, RelativePathFollowsTheProgramToAnotherMountPoint)
     EXPECT_EQ(GetPathToRelativePathParent("Portable/App/"), driveB + "Portable/");
     EXPECT_EQ(GetPathToRelativePathParent("Elsewhere/App/"), "");
     EXPECT_EQ(GetPathToRelativePathParent(""), "");
-    TVirtualTree tree;
-    TPinvault pv(&tree);
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
     EXPECT_TRUE(UseRelativePath);
     EXPECT_EQ(FullPathToRelativePathParent, driveB + "Portable/");
     EXPECT_EQ(pv.BookmarkFileName(), driveB + "Portable/Data/My.pvdb");
@@ -182,18 +182,18 @@ TEST_F(CollectionObjectTest, BackupRotationKeepsTheNewestUpToTheLimit)
 
 TEST_F(CollectionObjectTest, SaveQuestionOnlyForAnUnsavedNonEmptyCollection)
 {
-    TVirtualTree tree;
-    TPinvault pv(&tree);
+    CategoryTree tree;
+    BookmarkCollection pv(&tree);
     {
         ScriptedDialogs dialogs; // an empty collection closes without a question
-        EXPECT_TRUE(pv.SaveBookmarksQuestins(&tree));
+        EXPECT_TRUE(pv.SaveBookmarksQuestion(&tree));
         EXPECT_TRUE(dialogs.questions.isEmpty());
     }
     CreateFolderForImport(&tree, "x", pv.RootNode(), false, true, false, 0);
     ScriptedDialogs dialogs;
-    dialogs.answer(TUserPrompt::Cancel);
-    EXPECT_FALSE(pv.SaveBookmarksQuestins(&tree));
-    dialogs.answer(TUserPrompt::No);
-    EXPECT_TRUE(pv.SaveBookmarksQuestins(&tree));
+    dialogs.answer(UserPrompt::Cancel);
+    EXPECT_FALSE(pv.SaveBookmarksQuestion(&tree));
+    dialogs.answer(UserPrompt::No);
+    EXPECT_TRUE(pv.SaveBookmarksQuestion(&tree));
     EXPECT_EQ(dialogs.questions.first(), "Do you want to save the changes?");
 }

@@ -5,7 +5,7 @@
 #include "ToolRun.h"
 #include "TreePersistenceFixture.h"
 
-#include "settings/Proxy.h"
+#include "settings/ProxySettings.h"
 #include "store/crypto/PasswordVerifier.h"
 #include "tools/pvtool/CollectionTool.h"
 
@@ -62,8 +62,8 @@ protected:
     // The stored check code and name of the bookmark whose link ends in `path`.
     std::pair<int, QString> stored(const QString& path) const
     {
-        TSQLiteDatabase db(collection, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement q =
+        SQLiteDatabase db(collection, SQLiteDatabase::omReadOnly);
+        SQLiteStatement q =
             db.Prepare(QStringLiteral("SELECT checkcode, name FROM DataTable WHERE link = ?1"));
         q.BindText(1, server.url(path));
         if (!q.Step())
@@ -114,7 +114,7 @@ TEST_F(CollectionToolCheckTest, TheProxyOfTheGivenProgramFolderCarriesTheRequest
     ASSERT_TRUE(QDir().mkpath(programDir));
     LocalHttpProxy proxy;
     {
-        TMyProxy settings(programDir + QStringLiteral("/Proxy.ini"));
+        ProxySettings settings(programDir + QStringLiteral("/Proxy.ini"));
         settings.SetUseProxy(true);
         settings.SetHost(QStringLiteral("127.0.0.1"));
         settings.SetPort(QString::number(proxy.port()));
@@ -141,7 +141,7 @@ TEST_F(CollectionToolCheckTest, WrongUseUnreadableFilesAndProtectedFilesAreRefus
     const QString key = PasswordKeyMaterial(QStringLiteral("secret"));
     {
         TreeFixture::CreateCurrentLayoutFile(collection);
-        TSQLiteDatabase db(collection);
+        SQLiteDatabase db(collection);
         TreeFixture::SetVerifier(db, MakePasswordVerifier(key, 1000));
     }
     writeFile(QStringLiteral("wrong.txt"), "guess\n");

@@ -147,7 +147,7 @@ TEST_F(CollectionToolHtmlTest, AProtectedCollectionTakesTheImportWithItsPassword
     const QString key = PasswordKeyMaterial(QStringLiteral("secret"));
     {
         TreeFixture::CreateCurrentLayoutFile(collection);
-        TSQLiteDatabase db(collection);
+        SQLiteDatabase db(collection);
         TreeFixture::SetVerifier(db, MakePasswordVerifier(key, 1000));
     }
     writeFile(QStringLiteral("right.txt"), "secret\n");
@@ -214,7 +214,7 @@ TEST_F(CollectionToolHtmlTest, OnlyACollectionOrAnAbsentNameTakesAnImport)
 {
     writeFile(QStringLiteral("empty.pvdb"), QByteArray());
     QFile::link(path(QStringLiteral("empty.pvdb")), path(QStringLiteral("link.pvdb")));
-    TSQLiteDatabase(path(QStringLiteral("places.sqlite")))
+    SQLiteDatabase(path(QStringLiteral("places.sqlite")))
         .ExecSQL(QStringLiteral("CREATE TABLE moz_places (x)"));
     QDir().mkpath(path(QStringLiteral("folder.pvdb")));
     const QString folder = QFileInfo(source).path();

@@ -23,7 +23,7 @@ namespace {
 void writeSample(const QString& file, const QString& key = QString())
 {
     CreateCurrentLayoutFile(file);
-    TSQLiteDatabase db(file);
+    SQLiteDatabase db(file);
     auto link = [&key](const QString& plain) { return key.isEmpty() ? plain : Encrypt(plain, key); };
     if (!key.isEmpty())
         SetVerifier(db, MakePasswordVerifier(key, 1000));
@@ -61,14 +61,14 @@ protected:
         writeSample(file);
     }
     // What the core answers on the same file, as lines.
-    QString coreSearch(const QString& words, TTypeSearch kind)
+    QString coreSearch(const QString& words, TypeSearch kind)
     {
-        TCollectionView view(file);
+        CollectionView view(file);
         view.Load();
-        TBookmarkSearch search(&view.Tree());
+        BookmarkSearch search(&view.Tree());
         search.FindSpecificText(words, kind);
         QString out;
-        for (const TVirtualNode* node : search.SearchResultNodes())
+        for (const TreeNode* node : search.SearchResultNodes())
             out += BookmarkLine(node) + '\n';
         return out;
     }
@@ -80,7 +80,7 @@ TEST_F(CollectionToolSearchTest, SearchPrintsTheSearchResultInItsOrder)
     struct TCase
     {
         QStringList arguments;
-        TTypeSearch kind;
+        TypeSearch kind;
         QString words;
     };
     const TCase cases[] = {
@@ -104,15 +104,15 @@ TEST_F(CollectionToolSearchTest, DuplicatesListEachGroupFirstThenItsCopies)
 {
     const TRun r = run({"duplicates", file});
     ASSERT_EQ(r.code, teOk) << r.err.toStdString();
-    TCollectionView view(file);
+    CollectionView view(file);
     view.Load();
-    TBookmarkSearch search(&view.Tree());
+    BookmarkSearch search(&view.Tree());
     QString expected;
     const auto groups = search.GetDuplicates();
     for (const auto& group : groups) {
         if (!expected.isEmpty())
             expected += '\n';
-        for (const TVirtualNode* node : group)
+        for (const TreeNode* node : group)
             expected += BookmarkLine(node) + '\n';
     }
     expected += "\n2 links with copies, 3 copies\n";

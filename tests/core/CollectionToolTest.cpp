@@ -39,7 +39,7 @@ QByteArray digest(const QString& fileName)
 void writeSample(const QString& file, const QString& key = QString())
 {
     CreateCurrentLayoutFile(file);
-    TSQLiteDatabase db(file);
+    SQLiteDatabase db(file);
     auto link = [&key](const QString& plain) { return key.isEmpty() ? plain : Encrypt(plain, key); };
     if (!key.isEmpty())
         SetVerifier(db, MakePasswordVerifier(key, 1000));
@@ -136,7 +136,7 @@ TEST_F(CollectionToolTest, FilesItCannotReadEndWithOneLineAndNonZero)
 {
     writeFile("garbage.pvdb", QByteArray(2048, 'g'));
     {
-        TSQLiteDatabase db(path("notables.pvdb"));
+        SQLiteDatabase db(path("notables.pvdb"));
         db.ExecSQL("CREATE TABLE Other (x)");
     }
     for (const QString& name : {path("garbage.pvdb"), path("missing.pvdb"), path("notables.pvdb")}) {
@@ -163,7 +163,7 @@ TEST_F(CollectionToolTest, AFileLeftMidWriteIsReadAsItsLastCommitLeftIt)
     ASSERT_EQ(before.code, teOk);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        TSQLiteDatabase writer(file);
+        SQLiteDatabase writer(file);
         // A cache of one page writes changed pages into the file before the commit.
         writer.ExecSQL("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;"
                        "UPDATE DataTable SET name = 'half written', link = NULL;"
@@ -287,7 +287,7 @@ TEST_F(CollectionToolTest, AProtectedFileNeedsItsPasswordForTheLinks)
     EXPECT_EQ(shown.out, run({"tree", file}).out);
 
     // Typed at the prompt when no file is given.
-    TCollectionToolOptions typed;
+    CollectionToolOptions typed;
     typed.PromptPassword = [](const QString&) { return std::optional<QString>("pw"); };
     EXPECT_EQ(run({"tree", locked}, typed).out, shown.out);
 
@@ -302,7 +302,7 @@ TEST_F(CollectionToolTest, LoginsAreShownDecipheredWithTheFieldKeysOfTheProgram)
     const QString withLogins = path("logins.pvdb");
     writeSample(withLogins);
     {
-        TSQLiteDatabase db(withLogins);
+        SQLiteDatabase db(withLogins);
         db.Prepare("UPDATE DataTable SET login = ?1, password = ?2 WHERE id = 4")
             .BindText(1, EncodeLogin("ann"))
             .BindText(2, EncodePasswordField("s3cret"))
@@ -329,7 +329,7 @@ TEST_F(CollectionToolTest, LoginsAreSealedByTheCollectionPassword)
     writeSample(sealed);
     EncodeData->SetVerifierIterations(1000);
     {
-        TSQLiteDatabase db(sealed);
+        SQLiteDatabase db(sealed);
         db.Prepare("UPDATE DataTable SET login = ?1, password = ?2 WHERE id = 4")
             .BindText(1, EncodeLogin("ann"))
             .BindText(2, EncodePasswordField("s3cret"))
@@ -341,7 +341,7 @@ TEST_F(CollectionToolTest, LoginsAreSealedByTheCollectionPassword)
     const QString stripped = path("stripped.pvdb");
     ASSERT_TRUE(QFile::copy(sealed, stripped));
     {
-        TSQLiteDatabase db(stripped);
+        SQLiteDatabase db(stripped);
         db.ExecSQL("UPDATE DataInfo SET data = '' WHERE name = 'Info'");
     }
     const TRun open = run({"tree", stripped, "--logins"});

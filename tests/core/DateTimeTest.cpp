@@ -10,7 +10,7 @@ namespace {
 struct SecondsCase
 {
     const char* what;
-    TDateTime value;
+    DateTime value;
     qint64 seconds;
 };
 
@@ -36,7 +36,7 @@ TEST(DateTimeTest, SecondsSince1970OfLocalCalendarValues)
 
 TEST(DateTimeTest, StoredSecondsReadBackExactly)
 {
-    for (const TDateTime value : {0.0, -1.0, -1.25, UnixDateDelta, EncodeDateTime(2017, 2, 10, 14, 37, 5),
+    for (const DateTime value : {0.0, -1.0, -1.25, UnixDateDelta, EncodeDateTime(2017, 2, 10, 14, 37, 5),
                                   EncodeDateTime(1969, 12, 31, 23, 59, 59), EncodeDateTime(1601, 1, 1, 12)}) {
         EXPECT_EQ(Seconds1970ToDateTime(DateTimeToSeconds1970(value)), value) << value;
     }
@@ -70,7 +70,7 @@ TEST(DateTimeTest, EncodingIgnoresTheTimeZone)
 TEST(DateTimeTest, QDateTimeKeepsTheCalendarFields)
 {
     const QDateTime local(QDate(2017, 2, 10), QTime(14, 37, 5, 123));
-    const TDateTime value = QDateTimeToDateTime(local);
+    const DateTime value = QDateTimeToDateTime(local);
     EXPECT_EQ(DateTimeToSeconds1970(value), 1486737425);
     EXPECT_EQ(DateTimeToQDateTime(value), local);
 
@@ -150,7 +150,7 @@ TEST(DateTimeTest, LocalZoneAgreesWithTheSystemAcrossClockChanges)
             for (QDateTime utc = start.toUTC(); utc < end.toUTC(); utc = utc.addSecs(1800)) {
                 // Instant to local value: the clock reading the system shows.
                 const QDateTime system = utc.toLocalTime();
-                const TDateTime value = QDateTimeToDateTime(utc);
+                const DateTime value = QDateTimeToDateTime(utc);
                 ASSERT_EQ(value, QDateTimeToDateTime(system))
                     << zone << ' ' << qPrintable(utc.toString(Qt::ISODate));
 
@@ -188,7 +188,7 @@ TEST(DateTimeTest, LocalZoneAgreesWithTheSystemAcrossClockChanges)
 
 TEST(DateTimeTest, NowComesFromTheReplaceableClock)
 {
-    const TDateTime fixed = EncodeDateTime(2024, 3, 31, 2, 30, 15);
+    const DateTime fixed = EncodeDateTime(2024, 3, 31, 2, 30, 15);
     SetNowSource([&] { return fixed; });
     EXPECT_EQ(Now(), fixed);
     SetNowSource({});
@@ -200,7 +200,7 @@ TEST(DateTimeTest, ISOTextIsTheStoredClockReading)
 {
     const struct
     {
-        TDateTime value;
+        DateTime value;
         const char* text;
     } cases[] = {
         {EncodeDateTime(2017, 2, 10, 14, 37, 5, 999), "2017-02-10T14:37:05"},

@@ -48,7 +48,7 @@ TEST(DecodeHTMLTable, HoldsTheHtml4EntitiesAndAposInThreeSortedRuns)
     const auto table = HtmlLat1();
     ASSERT_EQ(table.size(), 253u);
     QSet<QStringView> names;
-    for (const THTMLDecode& row : table)
+    for (const HTMLDecode& row : table)
         names.insert(row.Name);
     EXPECT_EQ(names.size(), 253);
 
@@ -70,7 +70,7 @@ TEST(DecodeHTMLTable, HoldsTheHtml4EntitiesAndAposInThreeSortedRuns)
 TEST(DecodeHTMLTable, ResultIsTheCharacterSaveForTheDocumentedRows)
 {
     const QSet<QStringView> removed = {u"shy", u"lrm", u"rlm", u"apos", u"int"};
-    for (const THTMLDecode& row : HtmlLat1()) {
+    for (const HTMLDecode& row : HtmlLat1()) {
         SCOPED_TRACE(row.Name.toString().toStdString());
         ASSERT_EQ(row.Code10.size(), 1);
         if (row.Name == u"nbsp") {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Depth = 200000;
 
-TVirtualNode* chainEnd(TVirtualNode* top, int& length)
+TreeNode* chainEnd(TreeNode* top, int& length)
 {
     length = 1;
     for (; top->FirstChild(); top = top->FirstChild())
@@ -22,17 +22,17 @@ TVirtualNode* chainEnd(TVirtualNode* top, int& length)
 
 TEST(DeepTree, TwoHundredThousandNestedFoldersAreCopiedFoundAndFreed)
 {
-    auto tree = std::make_unique<TVirtualTree>();
-    TVirtualNode* top = tree->AddChild(nullptr, NewRecord("f", true));
-    TVirtualNode* deepest = top;
+    auto tree = std::make_unique<CategoryTree>();
+    TreeNode* top = tree->AddChild(nullptr, NewRecord("f", true));
+    TreeNode* deepest = top;
     for (int i = 1; i < Depth; ++i)
         deepest = tree->AddChild(deepest, NewRecord("f", true));
 
     // Through the node stream, written and read.
-    TVirtualNode* copy = tree->CopyTo(top, nullptr, TVTNodeAttachMode::amAddChildLast);
+    TreeNode* copy = tree->CopyTo(top, nullptr, AttachMode::amAddChildLast);
     ASSERT_NE(copy, nullptr);
     int length = 0;
-    TVirtualNode* copyEnd = chainEnd(copy, length);
+    TreeNode* copyEnd = chainEnd(copy, length);
     EXPECT_EQ(length, Depth);
     const QString deepPath = PathNode(tree.get(), deepest);
     EXPECT_EQ(PathNode(tree.get(), copyEnd), deepPath);

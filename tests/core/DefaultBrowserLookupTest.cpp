@@ -42,11 +42,11 @@ protected:
 
 TEST_F(DefaultBrowserLookupTest, SearchesDataHomeThenDataDirs)
 {
-    EXPECT_EQ(TDefaultBrowserLookup::ApplicationFolders(),
+    EXPECT_EQ(DefaultBrowserLookup::ApplicationFolders(),
               QStringList({dataHome + "/applications", path("other-share") + "/applications",
                            system + "/applications"}));
     qunsetenv("XDG_DATA_DIRS");
-    EXPECT_EQ(TDefaultBrowserLookup::ApplicationFolders().mid(1),
+    EXPECT_EQ(DefaultBrowserLookup::ApplicationFolders().mid(1),
               QStringList({"/usr/local/share/applications", "/usr/share/applications"}));
 }
 
@@ -55,7 +55,7 @@ TEST_F(DefaultBrowserLookupTest, ResolvesExecToTheProgramOnPath)
     makeExecutable(bin + "/firefox-esr");
     desktop(system, "firefox-esr.desktop", "Name=Firefox\nExec=/usr/lib/x %u\n");
     desktop(dataHome, "firefox-esr.desktop", "Name=Firefox\nExec=firefox-esr --new-window %u\n");
-    const auto cmd = TDefaultBrowserLookup::Resolve("firefox-esr.desktop");
+    const auto cmd = DefaultBrowserLookup::Resolve("firefox-esr.desktop");
     ASSERT_TRUE(cmd.has_value());
     EXPECT_EQ(cmd->program, bin + "/firefox-esr");
     EXPECT_EQ(cmd->arguments, QStringList{"--new-window"});
@@ -68,7 +68,7 @@ TEST_F(DefaultBrowserLookupTest, AbsoluteProgramsQuotesAndSubFolders)
     makeExecutable(program);
     desktop(system, "vendor/browser.desktop",
             "Exec=\"" + program.toUtf8() + "\" --profile \"a b\" %U\nExec=ignored\n");
-    const auto cmd = TDefaultBrowserLookup::Resolve("vendor-browser.desktop");
+    const auto cmd = DefaultBrowserLookup::Resolve("vendor-browser.desktop");
     ASSERT_TRUE(cmd.has_value());
     EXPECT_EQ(cmd->program, program);
     EXPECT_EQ(cmd->arguments, QStringList({"--profile", "a b"}));
@@ -88,31 +88,31 @@ TEST_F(DefaultBrowserLookupTest, NotAvailableCases)
     for (const QString name : {"hidden.desktop", "gone.desktop", "noexec.desktop", "broken.desktop",
                                "relative.desktop", "nogroup.desktop", "missing.desktop", "", ".desktop",
                                "browser", "../../outside.desktop", "../outside.desktop"})
-        EXPECT_FALSE(TDefaultBrowserLookup::Resolve(name).has_value()) << name.toStdString();
+        EXPECT_FALSE(DefaultBrowserLookup::Resolve(name).has_value()) << name.toStdString();
 }
 
 TEST_F(DefaultBrowserLookupTest, AsksXdgSettingsThenXdgMime)
 {
     // Without the tools there is no answer.
-    EXPECT_EQ(TDefaultBrowserLookup::DefaultBrowserDesktopName(), "");
-    EXPECT_FALSE(TDefaultBrowserLookup::DefaultBrowser().has_value());
+    EXPECT_EQ(DefaultBrowserLookup::DefaultBrowserDesktopName(), "");
+    EXPECT_FALSE(DefaultBrowserLookup::desktopBrowser().has_value());
 
     // Stand-ins for the desktop tools; each prints what the real one would.
     makeExecutable(bin + "/xdg-mime", "#!/bin/sh\n[ \"$*\" = 'query default x-scheme-handler/http' ] && "
                                       "echo web.desktop\n");
-    EXPECT_EQ(TDefaultBrowserLookup::DefaultBrowserDesktopName(), "web.desktop");
+    EXPECT_EQ(DefaultBrowserLookup::DefaultBrowserDesktopName(), "web.desktop");
     makeExecutable(bin + "/xdg-settings", "#!/bin/sh\n[ \"$*\" = 'get default-web-browser' ] && "
                                           "printf 'chromium.desktop\\n'\n");
-    EXPECT_EQ(TDefaultBrowserLookup::DefaultBrowserDesktopName(), "chromium.desktop");
+    EXPECT_EQ(DefaultBrowserLookup::DefaultBrowserDesktopName(), "chromium.desktop");
 
     makeExecutable(bin + "/chromium");
     desktop(system, "chromium.desktop", "Exec=chromium %U\n");
-    const auto cmd = TDefaultBrowserLookup::DefaultBrowser();
+    const auto cmd = DefaultBrowserLookup::desktopBrowser();
     ASSERT_TRUE(cmd.has_value());
     EXPECT_EQ(cmd->program, bin + "/chromium");
     EXPECT_TRUE(cmd->arguments.isEmpty());
 
     // A failing or nonsensical answer falls through to xdg-mime.
     makeExecutable(bin + "/xdg-settings", "#!/bin/sh\necho 'not a desktop file'\n");
-    EXPECT_EQ(TDefaultBrowserLookup::DefaultBrowserDesktopName(), "web.desktop");
+    EXPECT_EQ(DefaultBrowserLookup::DefaultBrowserDesktopName(), "web.desktop");
 }

@@ -22,7 +22,7 @@ TEST_F(DesktopEntryTest, SplitsExecLinesAndDropsFieldCodes)
         {"  prog\t \"\"  ", {"prog", ""}},
     };
     for (const auto& c : cases) {
-        const auto args = TDesktopEntry::SplitExec(c.exec);
+        const auto args = DesktopEntry::SplitExec(c.exec);
         ASSERT_TRUE(args.has_value()) << c.exec.toStdString();
         EXPECT_EQ(*args, c.args) << c.exec.toStdString();
     }
@@ -31,7 +31,7 @@ TEST_F(DesktopEntryTest, SplitsExecLinesAndDropsFieldCodes)
 TEST_F(DesktopEntryTest, MalformedExecLinesGiveNothing)
 {
     for (const QString exec : {"", "   ", "\"unterminated", "%u", "\"\" x"})
-        EXPECT_FALSE(TDesktopEntry::SplitExec(exec).has_value()) << exec.toStdString();
+        EXPECT_FALSE(DesktopEntry::SplitExec(exec).has_value()) << exec.toStdString();
 }
 
 TEST_F(DesktopEntryTest, QuotedProgramsSurviveTheFileRoundTrip)
@@ -48,11 +48,11 @@ TEST_F(DesktopEntryTest, QuotedProgramsSurviveTheFileRoundTrip)
         "/tmp/Ünïcødé",
     };
     for (const QString& p : paths) {
-        const QString value = TDesktopEntry::EscapeValue(TDesktopEntry::BuildExec({p, "--flag"}));
+        const QString value = DesktopEntry::EscapeValue(DesktopEntry::BuildExec({p, "--flag"}));
         EXPECT_FALSE(value.contains('\n')) << p.toStdString();
         writeFile("e.desktop", ("[Other]\nExec=wrong\n[Desktop Entry]\nExec=" + value + "\n").toUtf8());
-        const TDesktopEntry entry(path("e.desktop"));
-        const auto args = TDesktopEntry::SplitExec(entry.Value("Exec"));
+        const DesktopEntry entry(path("e.desktop"));
+        const auto args = DesktopEntry::SplitExec(entry.Value("Exec"));
         ASSERT_TRUE(args.has_value()) << p.toStdString();
         EXPECT_EQ(*args, QStringList({p, "--flag"})) << p.toStdString();
     }
@@ -60,8 +60,8 @@ TEST_F(DesktopEntryTest, QuotedProgramsSurviveTheFileRoundTrip)
 
 TEST_F(DesktopEntryTest, ALiteralBackslashIsWrittenAsFourAndPercentDoubled)
 {
-    EXPECT_EQ(TDesktopEntry::EscapeValue(TDesktopEntry::BuildExec({"/a\\b%c"})), "\"/a\\\\\\\\b%%c\"");
-    EXPECT_EQ(TDesktopEntry::BuildExec({"/x y/\"z\""}), "\"/x y/\\\"z\\\"\"");
+    EXPECT_EQ(DesktopEntry::EscapeValue(DesktopEntry::BuildExec({"/a\\b%c"})), "\"/a\\\\\\\\b%%c\"");
+    EXPECT_EQ(DesktopEntry::BuildExec({"/x y/\"z\""}), "\"/x y/\\\"z\\\"\"");
 }
 
 TEST_F(DesktopEntryTest, ReadsOnlyItsGroupWithCaseSensitiveKeys)
@@ -69,10 +69,10 @@ TEST_F(DesktopEntryTest, ReadsOnlyItsGroupWithCaseSensitiveKeys)
     writeFile("f.desktop", "# comment\n[Desktop Action new]\nExec=other\n"
                            "[Desktop Entry]\nName=Web\nexec=lower\nExec=upper\nExec=second\nHidden=true\n"
                            "NoDisplay=maybe\n");
-    const TDesktopEntry entry(path("f.desktop"));
+    const DesktopEntry entry(path("f.desktop"));
     EXPECT_EQ(entry.Value("Exec"), "upper");
     EXPECT_EQ(entry.Value("exec"), "lower");
     EXPECT_TRUE(entry.BoolValue("Hidden", false));
     EXPECT_TRUE(entry.BoolValue("NoDisplay", true));
-    EXPECT_TRUE(TDesktopEntry(path("missing.desktop")).IsEmpty());
+    EXPECT_TRUE(DesktopEntry(path("missing.desktop")).IsEmpty());
 }

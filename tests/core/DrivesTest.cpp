@@ -30,10 +30,10 @@ const QByteArray kMountInfo =
 class DrivesTest : public TempProgramDirectory
 {
 protected:
-    QList<TDrives::Mount> mounts()
+    QList<Drives::Mount> mounts()
     {
         writeFile("mountinfo", kMountInfo);
-        return TDrives::Mounts(path("mountinfo"));
+        return Drives::Mounts(path("mountinfo"));
     }
 
     // A fake /sys/block with one removable and one fixed disk.
@@ -61,7 +61,7 @@ TEST_F(DrivesTest, ReadsMountPointsAndDevicesWithEscapes)
 
 TEST_F(DrivesTest, MissingMountTableGivesNoMounts)
 {
-    EXPECT_TRUE(TDrives::Mounts(path("no-such-file")).isEmpty());
+    EXPECT_TRUE(Drives::Mounts(path("no-such-file")).isEmpty());
 }
 
 TEST_F(DrivesTest, DriveOfPathIsTheLongestMountPointHoldingThePath)
@@ -83,7 +83,7 @@ TEST_F(DrivesTest, DriveOfPathIsTheLongestMountPointHoldingThePath)
         {"/run/media/bob/USB/apps/Pinvault", "/run/media/bob/USB/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TDrives::DriveOfPath(c.path, list), c.drive) << c.path;
+        EXPECT_EQ(Drives::DriveOfPath(c.path, list), c.drive) << c.path;
 }
 
 TEST_F(DrivesTest, DriveOfAnExistingPathFollowsSymbolicLinks)
@@ -92,9 +92,9 @@ TEST_F(DrivesTest, DriveOfAnExistingPathFollowsSymbolicLinks)
     const QString real = path("real");
     QDir().mkpath(real);
     ASSERT_TRUE(QFile::link(real, path("link")));
-    const QList<TDrives::Mount> list{{"/", "/dev/sda1"}, {real + '/', "/dev/sdb1"}};
+    const QList<Drives::Mount> list{{"/", "/dev/sda1"}, {real + '/', "/dev/sdb1"}};
     const QString resolved = QFileInfo(path("link")).canonicalFilePath();
-    EXPECT_EQ(TDrives::DriveOfPath(resolved, list), real + '/');
+    EXPECT_EQ(Drives::DriveOfPath(resolved, list), real + '/');
 }
 
 TEST_F(DrivesTest, DriveTypes)
@@ -106,17 +106,17 @@ TEST_F(DrivesTest, DriveTypes)
         const char* mountPoint;
         qint16 type;
     } cases[] = {
-        {"/media/ann/MY STICK/", TDrives::Removable},
-        {"/run/media/bob/USB", TDrives::Removable},
-        {"/media/", TDrives::Fixed},       // /media itself is no removable medium
-        {"/", TDrives::Fixed},             // sda has no removable flag
-        {"/mnt/data", TDrives::Removable}, // the later mount (sde) hides the fixed sdd
-        {"/mnt/back\\slash/", TDrives::Fixed},
-        {"/nowhere/", TDrives::NoRootDir},
+        {"/media/ann/MY STICK/", Drives::Removable},
+        {"/run/media/bob/USB", Drives::Removable},
+        {"/media/", Drives::Fixed},       // /media itself is no removable medium
+        {"/", Drives::Fixed},             // sda has no removable flag
+        {"/mnt/data", Drives::Removable}, // the later mount (sde) hides the fixed sdd
+        {"/mnt/back\\slash/", Drives::Fixed},
+        {"/nowhere/", Drives::NoRootDir},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TDrives::DriveType(c.mountPoint, list, sys), c.type) << c.mountPoint;
-    EXPECT_EQ(TDrives::DriveType("/", {}, sys), TDrives::Unknown);
+        EXPECT_EQ(Drives::DriveType(c.mountPoint, list, sys), c.type) << c.mountPoint;
+    EXPECT_EQ(Drives::DriveType("/", {}, sys), Drives::Unknown);
 }
 
 TEST_F(DrivesTest, DeviceRemovableAsksTheDiskOfAPartition)
@@ -131,14 +131,14 @@ TEST_F(DrivesTest, DeviceRemovableAsksTheDiskOfAPartition)
         {"/dev/sdz1", false}, {"tmpfs", false},    {"/dev/..", false},   {"proc", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TDrives::DeviceRemovable(c.device, sys), c.removable) << c.device;
+        EXPECT_EQ(Drives::DeviceRemovable(c.device, sys), c.removable) << c.device;
 }
 
 TEST_F(DrivesTest, RealMountTableHoldsTheRoot)
 {
-    const auto list = TDrives::Mounts();
+    const auto list = Drives::Mounts();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const auto& m) { return m.mountPoint == "/"; }));
-    EXPECT_TRUE(TDrives::DriveOfPath(ProgramDirectory).endsWith('/'));
-    EXPECT_NE(TDrives::DriveType(TDrives::DriveOfPath(ProgramDirectory)), TDrives::Unknown);
+    EXPECT_TRUE(Drives::DriveOfPath(ProgramDirectory).endsWith('/'));
+    EXPECT_NE(Drives::DriveType(Drives::DriveOfPath(ProgramDirectory)), Drives::Unknown);
 }

@@ -28,7 +28,7 @@ QByteArray Shortcut(const QByteArray& url)
     return "[InternetShortcut]\r\nURL=" + url + "\r\n";
 }
 
-bool operator==(const QList<TDropIntake::TLink>& a, const QList<std::pair<QString, QString>>& b)
+bool operator==(const QList<DropIntake::TLink>& a, const QList<std::pair<QString, QString>>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -75,12 +75,12 @@ protected:
 
     bool dropFiles(const QStringList& names)
     {
-        return TDropIntake::AddFile(files(names).get(), tree.get(), dest, TVTNodeAttachMode::amAddChildLast);
+        return DropIntake::AddFile(files(names).get(), tree.get(), dest, AttachMode::amAddChildLast);
     }
 
     QString file;
     QString drops;
-    TVirtualNode* dest = nullptr;
+    TreeNode* dest = nullptr;
 };
 
 } // namespace
@@ -124,9 +124,9 @@ TEST(DroppedLinksTest, TheFirstLinkFormatInTheFixedOrderGivesTheLinks)
         QMimeData data;
         for (const auto& [type, bytes] : c.formats)
             data.setData(type, bytes);
-        const QList<TDropIntake::TLink> links = TDropIntake::OfferedLinks(&data);
+        const QList<DropIntake::TLink> links = DropIntake::OfferedLinks(&data);
         QStringList shown;
-        for (const TDropIntake::TLink& link : links)
+        for (const DropIntake::TLink& link : links)
             shown << link.Link + " | " + link.Name;
         EXPECT_TRUE(links == c.links) << c.what << ": " << shown.join(", ").toStdString();
     }
@@ -137,7 +137,7 @@ TEST_F(DropIntakeTest, DroppedLinksBecomeStoredHiddenBookmarksInTheirOrder)
     QMimeData data;
     data.setData("text/x-moz-url", MozUrl("https://a.example/\nPage A\nhttps://b.example/\nPage B"));
 
-    EXPECT_TRUE(TDropIntake::AddUnicodeText(&data, tree.get(), dest, TVTNodeAttachMode::amAddChildFirst));
+    EXPECT_TRUE(DropIntake::AddUnicodeText(&data, tree.get(), dest, AttachMode::amAddChildFirst));
 
     EXPECT_EQ(Shape(*tree, dest), QStringList({"Page A*", "Page B*"}));
     EXPECT_FALSE(Child(dest, "Page A")->Visible);
@@ -151,10 +151,10 @@ TEST_F(DropIntakeTest, LocalFilesAreNoLinksAndDataWithoutLinksIsNotTaken)
     put("a.url", Shortcut("http://a.example/"));
     QMimeData html;
     html.setHtml("<a href=\"http://h.example/\">H</a>");
-    EXPECT_FALSE(TDropIntake::AddUnicodeText(files({"a.url"}).get(), tree.get(), dest,
-                                             TVTNodeAttachMode::amAddChildLast));
-    EXPECT_FALSE(TDropIntake::AddUnicodeText(&html, tree.get(), dest, TVTNodeAttachMode::amAddChildLast));
-    EXPECT_FALSE(TDropIntake::AddFile(&html, tree.get(), dest, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_FALSE(DropIntake::AddUnicodeText(files({"a.url"}).get(), tree.get(), dest,
+                                             AttachMode::amAddChildLast));
+    EXPECT_FALSE(DropIntake::AddUnicodeText(&html, tree.get(), dest, AttachMode::amAddChildLast));
+    EXPECT_FALSE(DropIntake::AddFile(&html, tree.get(), dest, AttachMode::amAddChildLast));
     EXPECT_TRUE(Shape(*tree, dest).isEmpty());
 }
 
@@ -180,8 +180,8 @@ TEST_F(DropIntakeTest, EachKindOfFileBecomesWhatItHoldsAndIsStored)
 TEST_F(DropIntakeTest, OldTextBookmarkFilesBecomeFoldersNamedAfterThem)
 {
     // Written by the program's own writer, from a folder outside the collection.
-    TVirtualNode* source = add(tree->RootNode(), "Source", true);
-    TVirtualNode* inner = add(source, "Inner", true);
+    TreeNode* source = add(tree->RootNode(), "Source", true);
+    TreeNode* inner = add(source, "Inner", true);
     add(inner, "Kept", false, "http://kept.example/");
     add(source, "Top", false, "http://top.example/");
     ASSERT_TRUE(CreateOldBookmarkFile(tree.get(), source, drops + "Old.pvpb"));
@@ -233,7 +233,7 @@ TEST_F(DropIntakeTest, AFolderTooDeepIsReadToTheDepthLimitOnly)
     EXPECT_TRUE(dropFiles({"Deep"}));
 
     int depth = 0;
-    for (TVirtualNode* n = Child(dest, "Deep"); n && n->ChildCount() > 0; n = n->FirstChild())
+    for (TreeNode* n = Child(dest, "Deep"); n && n->ChildCount() > 0; n = n->FirstChild())
         ++depth;
     EXPECT_EQ(depth, 256);
 }

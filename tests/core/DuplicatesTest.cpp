@@ -12,7 +12,7 @@ using namespace TreeFixture;
 
 namespace {
 
-QList<QStringList> groupNames(const QList<QList<TVirtualNode*>>& groups)
+QList<QStringList> groupNames(const QList<QList<TreeNode*>>& groups)
 {
     QList<QStringList> out;
     for (const auto& g : groups)
@@ -25,7 +25,7 @@ QList<QStringList> groupNames(const QList<QList<TVirtualNode*>>& groups)
 TEST(DuplicatesTest, CaseAndATrailingSlashMakeOneGroupAndEachBookmarkComesOnce)
 {
     SearchTree t;
-    TVirtualNode* sub = t.folder(t.root, "Sub");
+    TreeNode* sub = t.folder(t.root, "Sub");
     t.link(t.root, "a1", "http://a.example");
     t.link(t.root, "b1", "http://b.example/x");
     t.link(t.root, "empty1", "");
@@ -36,7 +36,7 @@ TEST(DuplicatesTest, CaseAndATrailingSlashMakeOneGroupAndEachBookmarkComesOnce)
     t.link(t.trash, "b2", "http://B.example/X/");
     t.link(t.browser, "a4", "http://a.EXAMPLE");
     // Tree order: Sub's bookmarks come before the root's own, as Sub is its first child.
-    TBookmarkSearch search(&t.tree);
+    BookmarkSearch search(&t.tree);
     const auto groups = search.GetDuplicates();
     EXPECT_EQ(groupNames(groups), QList<QStringList>({{"a2", "a3", "a1", "a4"}, {"b1", "b2"}}));
     EXPECT_EQ(SearchTree::names(CheckCopies(groups)), QStringList({"a3", "a1", "a4", "b2"}));
@@ -52,9 +52,9 @@ protected:
         file = path("dups.pvdb");
         ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
     }
-    TVirtualNode* stored(TVirtualNode* parent, const QString& name, bool folder, const QString& link = {})
+    TreeNode* stored(TreeNode* parent, const QString& name, bool folder, const QString& link = {})
     {
-        TVirtualNode* n = add(parent, name, folder, link);
+        TreeNode* n = add(parent, name, folder, link);
         EXPECT_TRUE(store()->InsertDataToBase(tree.get(), n));
         return n;
     }
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(DuplicatesDeleteTest, CheckedCopiesLeaveTheFileForGoodAndTheFirstOfEachLinkStays)
 {
-    TVirtualNode* work = stored(root(), "Work", true);
+    TreeNode* work = stored(root(), "Work", true);
     stored(work, "first", false, "http://x.example");
     stored(root(), "copy", false, "http://X.example/");
     stored(root(), "other", false, "http://y.example/");
@@ -71,8 +71,8 @@ TEST_F(DuplicatesDeleteTest, CheckedCopiesLeaveTheFileForGoodAndTheFirstOfEachLi
     stored(root(), "alone", false, "http://z.example/");
     const int rows = Count(file);
 
-    TBookmarkSearch search(tree.get());
-    const QList<TVirtualNode*> copies = CheckCopies(search.GetDuplicates());
+    BookmarkSearch search(tree.get());
+    const QList<TreeNode*> copies = CheckCopies(search.GetDuplicates());
     ASSERT_EQ(SearchTree::names(copies), QStringList({"copy", "copy of other"}));
     EXPECT_EQ(DeleteDuplicatesForGood(*pv, copies), 2);
     EXPECT_EQ(Count(file), rows - 2);
@@ -81,17 +81,17 @@ TEST_F(DuplicatesDeleteTest, CheckedCopiesLeaveTheFileForGoodAndTheFirstOfEachLi
     reopen(file);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-first*", "other*", "alone*"}));
     EXPECT_TRUE(Shape(*tree, trash()).isEmpty());
-    TBookmarkSearch again(tree.get());
+    BookmarkSearch again(tree.get());
     EXPECT_TRUE(again.GetDuplicates().isEmpty());
 }
 
 TEST_F(DuplicatesDeleteTest, AFileThatRefusesKeepsEveryNodeAndItsMarks)
 {
     stored(root(), "first", false, "http://x.example/");
-    TVirtualNode* copy = stored(root(), "copy", false, "http://x.example/");
+    TreeNode* copy = stored(root(), "copy", false, "http://x.example/");
     const int rows = Count(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         db.ExecSQL("CREATE TRIGGER refuse BEFORE DELETE ON DataTable BEGIN SELECT RAISE(ABORT, 'no'); END");
     }
     ScriptedDialogs dialogs;

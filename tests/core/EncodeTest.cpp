@@ -52,7 +52,7 @@ QByteArray ReferenceKey(const QString& keyMaterial, const QByteArray& salt)
     const QByteArray p = Utf16Le(keyMaterial);
     QByteArray key;
     for (int i = 0; i < 32; ++i) {
-        const QByteArray digest = TWhirlpool0::Hash(BigEndian32(i) + key + BigEndian32(1) + BigEndian32(16) +
+        const QByteArray digest = Whirlpool0::Hash(BigEndian32(i) + key + BigEndian32(1) + BigEndian32(16) +
                                                     salt + BigEndian32(p.size()) + p);
         char x = 0;
         for (char b : digest)
@@ -114,7 +114,7 @@ void ExpectInvalidData(const QString& text, const QString& keyMaterial)
     try {
         const QString plain = Decrypt(text, keyMaterial);
         ADD_FAILURE() << "no error for " << text.toStdString() << ", gave " << plain.toStdString();
-    } catch (const EEncodeError& e) {
+    } catch (const EncodeError& e) {
         EXPECT_EQ(e.Message(), "Invalid data");
     }
 }

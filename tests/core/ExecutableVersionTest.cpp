@@ -19,8 +19,8 @@ protected:
 
 TEST_F(ExecutableVersionTest, ProgramVersionComesFromTheBuild)
 {
-    EXPECT_EQ(TExecutableVersion::ProgramVersion(), PINVAULT_VERSION);
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+").match(TExecutableVersion::ProgramVersion()).hasMatch());
+    EXPECT_EQ(ExecutableVersion::ProgramVersion(), PINVAULT_VERSION);
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+").match(ExecutableVersion::ProgramVersion()).hasMatch());
 }
 
 TEST_F(ExecutableVersionTest, FirefoxApplicationIniBesideTheRealExecutable)
@@ -30,21 +30,21 @@ TEST_F(ExecutableVersionTest, FirefoxApplicationIniBesideTheRealExecutable)
               "[App]\nVendor=x\nName=Firefox\nVersion=115.6.0esr\nBuildID=1\n");
     QDir().mkpath(path("bin"));
     ASSERT_TRUE(QFile::link(real, path("bin/firefox-esr")));
-    EXPECT_EQ(TExecutableVersion::BrowserVersion(real), "115.6.0esr");
+    EXPECT_EQ(ExecutableVersion::BrowserVersion(real), "115.6.0esr");
     // The link in another folder leads to the same answer.
-    EXPECT_EQ(TExecutableVersion::BrowserVersion(path("bin/firefox-esr")), "115.6.0esr");
+    EXPECT_EQ(ExecutableVersion::BrowserVersion(path("bin/firefox-esr")), "115.6.0esr");
 }
 
 TEST_F(ExecutableVersionTest, VersionFileAndNumberedFolders)
 {
     const QString chromium = program("chromium/chromium");
     writeFile("chromium/version", "120.0.6099.224\nsomething else\n");
-    EXPECT_EQ(TExecutableVersion::BrowserVersion(chromium), "120.0.6099.224");
+    EXPECT_EQ(ExecutableVersion::BrowserVersion(chromium), "120.0.6099.224");
 
     const QString chrome = program("chrome/chrome");
     for (const char* d : {"99.0.4844.51", "120.0.6099.71", "120.0.6099.9", "locales", "2024", "1.x"})
         QDir().mkpath(path(QString("chrome/") + d));
-    EXPECT_EQ(TExecutableVersion::BrowserVersion(chrome), "120.0.6099.71");
+    EXPECT_EQ(ExecutableVersion::BrowserVersion(chrome), "120.0.6099.71");
 }
 
 TEST_F(ExecutableVersionTest, EmptyWhereNothingRecordsAVersion)
@@ -55,8 +55,8 @@ TEST_F(ExecutableVersionTest, EmptyWhereNothingRecordsAVersion)
     writeFile("noapp/application.ini", "[General]\nVersion=1.0\n");
     const QString noApp = program("noapp/browser");
     for (const QString& p : {bare, prose, noApp, path("missing/browser"), QString()})
-        EXPECT_EQ(TExecutableVersion::BrowserVersion(p), "") << p.toStdString();
+        EXPECT_EQ(ExecutableVersion::BrowserVersion(p), "") << p.toStdString();
     // A folder is no executable.
     QDir().mkpath(path("dir/120.0.1.2"));
-    EXPECT_EQ(TExecutableVersion::BrowserVersion(path("dir")), "");
+    EXPECT_EQ(ExecutableVersion::BrowserVersion(path("dir")), "");
 }

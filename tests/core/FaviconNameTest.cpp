@@ -1,5 +1,5 @@
 // The favicon file name a record reads and the fetcher writes.
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ TEST(FaviconNameTest, CaseSchemeAndWwwDoNotChangeTheName)
                              "HTTP://WWW.EXAMPLE.COM:8080/x", "example.com/path"})
         EXPECT_EQ(FaviconName(QString::fromLatin1(link)), expected) << link;
 
-    TMBookmarks record;
+    BookmarkRecord record;
     record.SetLink(QStringLiteral("https://WWW.Example.com/page"));
     EXPECT_EQ(record.Favicon(), expected);
 }

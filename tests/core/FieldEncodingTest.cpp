@@ -35,7 +35,7 @@ TEST(FieldEncodingValues, BooleanFromText)
 
 TEST_F(FieldEncodingTest, BooleanAndDateColumnsByStoredType)
 {
-    TSQLiteDatabase db(path("values.db"));
+    SQLiteDatabase db(path("values.db"));
     db.ExecSQL(QStringLiteral("CREATE TABLE v (n INTEGER PRIMARY KEY, b, d INTEGER)"));
     db.ExecSQL(QStringLiteral("INSERT INTO v (b, d) VALUES (-1, 1486737425), (1, -1), ('True', NULL), "
                               "('false', -2209161600), (0, 0), (0.0, NULL), (2.5, NULL), ('-1', NULL), "
@@ -43,7 +43,7 @@ TEST_F(FieldEncodingTest, BooleanAndDateColumnsByStoredType)
     const bool expected[][2] = {{true, true},   {true, true},   {true, true},  {false, false},
                                 {false, false}, {false, false}, {true, true},  {true, true},
                                 {false, true},  {false, true},  {false, true}, {true, true}};
-    TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT b, d FROM v ORDER BY n"));
+    SQLiteStatement rows = db.Prepare(QStringLiteral("SELECT b, d FROM v ORDER BY n"));
     const int b = rows.ColumnIndex(QStringLiteral("b"));
     int i = 0;
     while (rows.Step()) {
@@ -77,14 +77,14 @@ TEST(FieldEncodingValues, ColoursAsSigned32Bit)
 // texts from the layout, values through the encodings, results read by name.
 TEST_F(FieldEncodingTest, BookmarkRowRoundTrip)
 {
-    TSQLiteDatabase base = OpenCollectionDatabase(path("c.pvdb"));
-    const TDateTime added = EncodeDateTime(2017, 2, 10, 14, 37, 5);
+    SQLiteDatabase base = OpenCollectionDatabase(path("c.pvdb"));
+    const DateTime added = EncodeDateTime(2017, 2, 10, 14, 37, 5);
     const QString insert =
-        InsertDataRowSQL({TDataColumn::name, TDataColumn::folder, TDataColumn::link, TDataColumn::parent,
-                          TDataColumn::dateadded, TDataColumn::datecheck, TDataColumn::bold,
-                          TDataColumn::color, TDataColumn::deleted});
+        InsertDataRowSQL({DataColumn::name, DataColumn::folder, DataColumn::link, DataColumn::parent,
+                          DataColumn::dateadded, DataColumn::datecheck, DataColumn::bold,
+                          DataColumn::color, DataColumn::deleted});
     for (int i = 0; i < 3; ++i) {
-        TSQLiteCachedStatement row = base.Cached(insert);
+        SQLiteCachedStatement row = base.Cached(insert);
         row->BindText(1, QStringLiteral("Caf\u00e9 %1").arg(i))
             .BindInt64(2, 0)
             .BindText(3, QStringLiteral("http://example.com/"))
@@ -97,21 +97,21 @@ TEST_F(FieldEncodingTest, BookmarkRowRoundTrip)
             .Execute();
     }
     const qint64 last = base.LastInsertRowID();
-    TSQLiteCachedStatement update = base.Cached(UpdateDataColumnSQL(TDataColumn::position));
+    SQLiteCachedStatement update = base.Cached(UpdateDataColumnSQL(DataColumn::position));
     update->BindInt64(1, 7).BindInt64(2, last).Execute();
     EXPECT_EQ(base.Changes(), 1);
 
-    TSQLiteStatement rows =
+    SQLiteStatement rows =
         base.Prepare(SelectDataTableSQL() + QStringLiteral(" WHERE parent = ?1 AND deleted = ?2"));
     rows.BindInt64(1, 0).BindInt64(2, 0);
     int count = 0;
     while (rows.Step()) {
-        EXPECT_EQ(rows.AsText(DataColumnName(TDataColumn::name)), QStringLiteral("Caf\u00e9 %1").arg(count));
-        EXPECT_EQ(ReadDateTimeField(rows, DataColumnName(TDataColumn::dateadded), 0.0), added);
-        EXPECT_EQ(ReadDateTimeField(rows, DataColumnName(TDataColumn::datecheck), 0.0), -1.0);
-        EXPECT_EQ(ReadBooleanField(rows, DataColumnName(TDataColumn::bold), false), count == 1);
-        EXPECT_EQ(FieldToColor(rows.AsInt64(DataColumnName(TDataColumn::color))), 0xFF000008u);
-        EXPECT_EQ(rows.IsNull(DataColumnName(TDataColumn::position)), count != 2);
+        EXPECT_EQ(rows.AsText(DataColumnName(DataColumn::name)), QStringLiteral("Caf\u00e9 %1").arg(count));
+        EXPECT_EQ(ReadDateTimeField(rows, DataColumnName(DataColumn::dateadded), 0.0), added);
+        EXPECT_EQ(ReadDateTimeField(rows, DataColumnName(DataColumn::datecheck), 0.0), -1.0);
+        EXPECT_EQ(ReadBooleanField(rows, DataColumnName(DataColumn::bold), false), count == 1);
+        EXPECT_EQ(FieldToColor(rows.AsInt64(DataColumnName(DataColumn::color))), 0xFF000008u);
+        EXPECT_EQ(rows.IsNull(DataColumnName(DataColumn::position)), count != 2);
         ++count;
     }
     EXPECT_EQ(count, 3);

@@ -15,14 +15,14 @@ bool OpensWithFieldKeys(const QVariant& stored, QString (*decode)(const QString&
 {
     try {
         return decode(stored.toString()) == plain;
-    } catch (const EEncodeError&) {
+    } catch (const EncodeError&) {
         return false;
     }
 }
 
 QString SealParameters(const QString& fileName)
 {
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     return GetFieldSealParameters(db);
 }
 
@@ -37,7 +37,7 @@ protected:
         EncodeData->SetVerifierIterations(1000);
         file = path("secrets.pvdb");
         CreateCurrentLayoutFile(file);
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"id", 1}, {"name", "F"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
         InsertRow(db, {{"id", 2},
                        {"name", "Bank"},
@@ -72,7 +72,7 @@ protected:
         open(fileName);
     }
 
-    TMBookmarks* bank() const { return NodeRecord(Child(Child(root(), "F"), "Bank")); }
+    BookmarkRecord* bank() const { return NodeRecord(Child(Child(root(), "F"), "Bank")); }
 
     // What the window's edit panel would show of the bookmark "Bank".
     void expectBankShows(const QString& login, const QString& password) const
@@ -89,7 +89,7 @@ TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
 {
     open(file);
     ASSERT_TRUE(EncodeData->SetNewPassword(pv->Base(), "pw", "pw").Accepted);
-    EXPECT_EQ(VerifierForm(SealParameters(file)), TVerifierForm::Damaged); // parameters, no hash
+    EXPECT_EQ(verifierForm(SealParameters(file)), VerifierForm::Damaged); // parameters, no hash
     EXPECT_TRUE(SealParameters(file).startsWith("pbkdf2-sha256$1000$"));
     EXPECT_FALSE(OpensWithFieldKeys(Cell(file, 2, "login"), DecodeLogin, "ann"));
     EXPECT_FALSE(OpensWithFieldKeys(Cell(file, 2, "password"), DecodePasswordField, "s3cret"));
@@ -98,9 +98,9 @@ TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
     expectBankShows("ann", "s3cret"); // the records keep their form
 
     // A live edit and a new bookmark are stored sealed.
-    ASSERT_TRUE(store()->EditStringOfBookmark("ann2", tree.get(), TBookProperties::bpLogin,
+    ASSERT_TRUE(store()->EditStringOfBookmark("ann2", tree.get(), BookProperties::bpLogin,
                                               Child(Child(root(), "F"), "Bank")));
-    TVirtualNode* added = add(root(), "New", false, "https://new.example/");
+    TreeNode* added = add(root(), "New", false, "https://new.example/");
     NodeRecord(added)->SetPassword(EncodePasswordField("fresh"));
     ASSERT_TRUE(store()->InsertDataToBase(tree.get(), added));
     const qint64 newId = NodeRecord(added)->IDIndex();
@@ -118,8 +118,8 @@ TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
     const QString copy = path("copy.pvdb");
     ASSERT_TRUE(store()->ExportTable(tree.get(), root(), EncodeData->Password(), copy));
     EXPECT_NE(SealParameters(copy), SealParameters(file));
-    TSQLiteDatabase copied(copy, TSQLiteDatabase::omReadOnly);
-    TSQLiteStatement login = copied.Prepare("SELECT login FROM DataTable WHERE name = 'Bank'");
+    SQLiteDatabase copied(copy, SQLiteDatabase::omReadOnly);
+    SQLiteStatement login = copied.Prepare("SELECT login FROM DataTable WHERE name = 'Bank'");
     ASSERT_TRUE(login.Step());
     EXPECT_FALSE(OpensWithFieldKeys(login.AsText(0), DecodeLogin, "ann2"));
     login.Reset();
@@ -151,7 +151,7 @@ TEST_F(FieldSealTest, ChangingAndRemovingThePasswordKeepThemReadable)
 TEST_F(FieldSealTest, AProtectedFileWithoutASealReadsAsBefore)
 {
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         SetVerifier(db, MakePasswordVerifier(PasswordKeyMaterial("pw"), 1000));
     }
     reopenWith(file, "pw");
@@ -165,7 +165,7 @@ TEST_F(FieldSealTest, DamagedSealParametersLeaveTheFieldsAsStoredAndSaySo)
     ASSERT_TRUE(EncodeData->SetNewPassword(pv->Base(), "pw", "pw").Accepted);
     const QVariant sealedLogin = Cell(file, 2, "login");
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         WriteFieldSealParameters(db, "pbkdf2-sha256$1000$short");
     }
     ScriptedDialogs dialogs;

@@ -4,7 +4,7 @@
 #include "FirefoxPlaces.h"
 #include "TreePersistenceFixture.h"
 
-#include "browsers/Firefox.h"
+#include "browsers/FirefoxBrowser.h"
 #include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
 #include "model/TreeHelpers.h"
@@ -23,13 +23,13 @@ namespace {
 
 // One line per node below `top` in tree order: "-" per level, the name, then for a folder
 // its comment and for a bookmark "*", link, tag and comment.
-QStringList Lines(const TVirtualTree& tree, TVirtualNode* top)
+QStringList Lines(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
     const int base = tree.GetNodeLevel(top);
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
-        const TMBookmarks* r = NodeRecord(n);
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
+        const BookmarkRecord* r = NodeRecord(n);
         const QString name = QString(tree.GetNodeLevel(n) - base - 1, '-') + r->Name();
         out << (r->Folder() ? QStringList{name, r->Comment()}
                             : QStringList{name + '*', r->Link(), r->Tag(), r->Comment()})
@@ -39,11 +39,11 @@ QStringList Lines(const TVirtualTree& tree, TVirtualNode* top)
 }
 
 // Records below `top` that break the rule of a read with `id`: browser id, editability.
-int RecordsNotOf(const TVirtualTree& tree, TVirtualNode* top, int id)
+int RecordsNotOf(const CategoryTree& tree, TreeNode* top, int id)
 {
     int wrong = 0;
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n))
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n))
         if (NodeRecord(n)->BrowserID() != id || NodeRecord(n)->Editable() != (id == 0))
             ++wrong;
     return wrong;
@@ -52,7 +52,7 @@ int RecordsNotOf(const TVirtualTree& tree, TVirtualNode* top, int id)
 class FirefoxStoreTest : public TreePersistenceTest
 {
 protected:
-    TVirtualNode* section() { return add(root(), QStringLiteral("Firefox"), true); }
+    TreeNode* section() { return add(root(), QStringLiteral("Firefox"), true); }
     QString places() const { return path(QStringLiteral("places.sqlite")); }
     QStringList filesIn(const QString& folder) const
     {
@@ -83,8 +83,8 @@ TEST_F(FirefoxStoreTest, FoldersBookmarksTagsAndDescriptionsOfACurrentFile)
             .addTag(QStringLiteral("https://news.example/"), QStringLiteral("daily"));
         f.addDescription(work, QStringLiteral("the job")).addDescription(docs, QStringLiteral("how to"));
     }
-    TVirtualNode* node = section();
-    const TImportResult result = LoadSQLite(tree.get(), node, places(), 2);
+    TreeNode* node = section();
+    const ImportResult result = LoadSQLite(tree.get(), node, places(), 2);
 
     EXPECT_EQ(result.Error, "");
     EXPECT_EQ(result.Folders, 4);
@@ -95,7 +95,7 @@ TEST_F(FirefoxStoreTest, FoldersBookmarksTagsAndDescriptionsOfACurrentFile)
                            "-Daily*|https://daily.example/||", "Other Bookmarks|",
                            "-Docs again*|https://docs.example/|manual|"}));
     EXPECT_EQ(RecordsNotOf(*tree, node, 2), 0);
-    const std::vector<TVirtualNode*>& tops = node->ChildList();
+    const std::vector<TreeNode*>& tops = node->ChildList();
     ASSERT_EQ(tops.size(), 3u);
     EXPECT_EQ(NodeRecord(tops[0])->Path(), QString::number(FirefoxPlaces::Menu));
     EXPECT_EQ(NodeRecord(Child(tops[0], QStringLiteral("Work")))->Path(), QString::number(work));
@@ -104,7 +104,7 @@ TEST_F(FirefoxStoreTest, FoldersBookmarksTagsAndDescriptionsOfACurrentFile)
     EXPECT_FALSE(NodeRecord(tops[1])->OtherBookmarks());
     EXPECT_TRUE(NodeRecord(tops[2])->OtherBookmarks());
     EXPECT_FALSE(NodeRecord(tops[0])->Toolbar() || NodeRecord(tops[0])->OtherBookmarks());
-    for (TVirtualNode* top : tops)
+    for (TreeNode* top : tops)
         EXPECT_TRUE(top->Expanded);
 }
 
@@ -123,8 +123,8 @@ TEST_F(FirefoxStoreTest, HeadlinesSmartBookmarksAndRepeatedLinksAreLeftOut)
         f.addBookmark(FirefoxPlaces::Toolbar, QStringLiteral("Site twice"),
                       QStringLiteral("HTTPS://SITE.example/"));
     }
-    TVirtualNode* node = section();
-    const TImportResult result = LoadSQLite(tree.get(), node, places(), 2);
+    TreeNode* node = section();
+    const ImportResult result = LoadSQLite(tree.get(), node, places(), 2);
     EXPECT_EQ(result.Duplicates, 1);
     EXPECT_EQ(Lines(*tree, node), QStringList({"Bookmarks Menu|", "Bookmarks Toolbar|",
                                                "-Site*|https://site.example/||", "Other Bookmarks|"}));
@@ -139,7 +139,7 @@ TEST_F(FirefoxStoreTest, FilesWithoutGuidsFindRootsAndTagsByTitle)
         f.addBookmark(FirefoxPlaces::Menu, QStringLiteral("Docs"), QStringLiteral("https://docs.example/"));
         f.addTag(QStringLiteral("https://docs.example/"), QStringLiteral("manual"));
     }
-    TVirtualNode* node = section();
+    TreeNode* node = section();
     EXPECT_EQ(LoadSQLite(tree.get(), node, places(), 2).Error, "");
     EXPECT_EQ(Lines(*tree, node),
               QStringList({"Bookmarks Menu|", "-Docs*|https://docs.example/|manual|", "Bookmarks Toolbar|",
@@ -160,16 +160,16 @@ TEST_F(FirefoxStoreTest, ImportingTwiceIntoTheCollectionAddsNothingNew)
     ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), collection));
     open(collection);
     auto import = [&] {
-        TPinvaultUpdate transaction(oPinvault);
-        TVirtualNode* target =
+        CollectionUpdate transaction(oPinvault);
+        TreeNode* target =
             CreateFolderForImport(tree.get(), QStringLiteral("places"), root(), true, true, false, 0);
         return LoadFirefoxStore(tree.get(), target, places(), QString(), 0);
     };
-    const TImportResult first = import();
+    const ImportResult first = import();
     EXPECT_EQ(first.Error, "");
     EXPECT_EQ(first.Folders, 4);
     EXPECT_EQ(first.Bookmarks, 2);
-    const TImportResult second = import();
+    const ImportResult second = import();
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 0);
     EXPECT_EQ(second.Duplicates, 2);
@@ -191,7 +191,7 @@ TEST_F(FirefoxStoreTest, ImportingTwiceIntoTheCollectionAddsNothingNew)
 
 TEST_F(FirefoxStoreTest, AStoreFirefoxIsWritingIsReadWithItsWalFromACopy)
 {
-    const QString copies = BackupFolder + TFirefoxBrowser::PCDir;
+    const QString copies = BackupFolder + FirefoxBrowser::PCDir;
     FirefoxPlaces live(places());
     live.addBookmark(FirefoxPlaces::Menu, QStringLiteral("Early"), QStringLiteral("https://early.example/"));
     live.Db().ExecSQL(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0"));
@@ -202,13 +202,13 @@ TEST_F(FirefoxStoreTest, AStoreFirefoxIsWritingIsReadWithItsWalFromACopy)
 
     // The main file alone does not have the late row yet.
     writeFile(QStringLiteral("main-only.sqlite"), mainBefore);
-    TVirtualNode* mainOnly = section();
+    TreeNode* mainOnly = section();
     LoadSQLite(tree.get(), mainOnly, path(QStringLiteral("main-only.sqlite")), 2);
     EXPECT_EQ(Lines(*tree, mainOnly->FirstChild()), QStringList({"Early*|https://early.example/||"}));
 
     EXPECT_TRUE(IsFirefoxPlaces(places()));
-    TVirtualNode* node = section();
-    EXPECT_EQ(LoadFirefoxStore(tree.get(), node, places(), TFirefoxBrowser::PCDir, 2).Error, "");
+    TreeNode* node = section();
+    EXPECT_EQ(LoadFirefoxStore(tree.get(), node, places(), FirefoxBrowser::PCDir, 2).Error, "");
     EXPECT_EQ(Lines(*tree, node->FirstChild()),
               QStringList({"Early*|https://early.example/||", "Late*|https://late.example/||"}));
     EXPECT_EQ(readFile(QStringLiteral("places.sqlite")), mainBefore);
@@ -231,14 +231,14 @@ TEST_F(FirefoxStoreTest, DamagedFilesGiveAnErrorAndNothingElse)
     writeFile(QStringLiteral("truncated.sqlite"), whole.left(whole.size() / 2));
     writeFile(QStringLiteral("text.sqlite"), "These are not the bookmarks you are looking for.\n");
     writeFile(QStringLiteral("empty.sqlite"), "");
-    TSQLiteDatabase(path(QStringLiteral("other.sqlite")))
+    SQLiteDatabase(path(QStringLiteral("other.sqlite")))
         .ExecSQL(QStringLiteral("CREATE TABLE moz_other (x)"));
-    TSQLiteDatabase(path(QStringLiteral("half.sqlite")))
+    SQLiteDatabase(path(QStringLiteral("half.sqlite")))
         .ExecSQL(
             QStringLiteral("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type, fk, parent, title)"));
     // Tables whose values are computed: each row read would be as large as they say.
     {
-        TSQLiteDatabase computed(path(QStringLiteral("computed.sqlite")));
+        SQLiteDatabase computed(path(QStringLiteral("computed.sqlite")));
         computed.ExecSQL(QStringLiteral(
             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)));"
             "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER, "
@@ -249,7 +249,7 @@ TEST_F(FirefoxStoreTest, DamagedFilesGiveAnErrorAndNothingElse)
     for (const char* file : {"truncated.sqlite", "text.sqlite", "empty.sqlite", "other.sqlite", "half.sqlite",
                              "computed.sqlite", "missing.sqlite"}) {
         SCOPED_TRACE(file);
-        TVirtualNode* node = section();
+        TreeNode* node = section();
         EXPECT_NE(LoadFirefoxStore(tree.get(), node, path(file), QString(), 2).Error, "");
         EXPECT_EQ(node->ChildCount(), 0);
         EXPECT_FALSE(IsFirefoxPlaces(path(file)));
@@ -265,11 +265,11 @@ TEST_F(FirefoxStoreTest, AFolderCycleOfADamagedFileEnds)
         const qint64 a = f.addFolder(FirefoxPlaces::Menu, QStringLiteral("A"));
         const qint64 b = f.addFolder(a, QStringLiteral("B"));
         f.addBookmark(b, QStringLiteral("in B"), QStringLiteral("https://b.example/"));
-        TSQLiteStatement q =
+        SQLiteStatement q =
             f.Db().Prepare(QStringLiteral("UPDATE moz_bookmarks SET parent = ?1 WHERE id = ?2"));
         q.BindInt64(1, b).BindInt64(2, FirefoxPlaces::Menu).Execute();
     }
-    TVirtualNode* node = section();
+    TreeNode* node = section();
     EXPECT_EQ(LoadSQLite(tree.get(), node, places(), 2).Error, "");
     EXPECT_EQ(Lines(*tree, node->FirstChild()), QStringList({"A|", "-B|", "--in B*|https://b.example/||"}));
 }
@@ -301,26 +301,26 @@ protected:
         QDir(BackupFolder + name).removeRecursively();
         FakeBrowsers::Write(BackupFolder + name, "in the way");
     }
-    static QStringList toolbarOf(TVirtualNode* node)
+    static QStringList toolbarOf(TreeNode* node)
     {
         QStringList names;
-        for (TVirtualNode* top : node->ChildList())
-            for (TVirtualNode* n : top->ChildList())
+        for (TreeNode* top : node->ChildList())
+            for (TreeNode* n : top->ChildList())
                 names << NodeRecord(n)->Name();
         return names;
     }
 
     std::unique_ptr<FakeBrowsers> machine;
-    TVirtualTree tree;
+    CategoryTree tree;
 };
 
 TEST_F(FirefoxSectionTest, EachStoreIsReadThroughACopyInItsOwnFolder)
 {
     const QString profile = machine->AddFirefoxProfile(QDir::homePath());
     makeStore(profile + "/places.sqlite", "installed");
-    oFirefox = new TFirefoxBrowser(&tree);
+    oFirefox = new FirefoxBrowser(&tree);
     EXPECT_EQ(toolbarOf(oFirefox->InstallNode()), QStringList{"installed"});
-    TMBookmarks* first = NodeRecord(oFirefox->InstallNode()->FirstChild());
+    BookmarkRecord* first = NodeRecord(oFirefox->InstallNode()->FirstChild());
     EXPECT_EQ(first->Name(), "Bookmarks Menu");
     EXPECT_EQ(first->BrowserID(), 2);
     EXPECT_FALSE(first->Editable());
@@ -330,16 +330,16 @@ TEST_F(FirefoxSectionTest, EachStoreIsReadThroughACopyInItsOwnFolder)
     oFirefox->Bookmarks().Portable().SetPath(portable);
     oFirefox->ImportPortableBookmarks();
     EXPECT_EQ(toolbarOf(oFirefox->PortableNode()), QStringList{"portable"});
-    for (const QString& folder : {TFirefoxBrowser::PCDir, TFirefoxBrowser::PortableDir})
+    for (const QString& folder : {FirefoxBrowser::PCDir, FirefoxBrowser::PortableDir})
         EXPECT_EQ(QDir(BackupFolder + folder).entryList(QDir::Files), QStringList()) << folder.toStdString();
 
-    blockFolder(TFirefoxBrowser::PortableDir);
+    blockFolder(FirefoxBrowser::PortableDir);
     oFirefox->ImportAllBookmarks();
     EXPECT_EQ(toolbarOf(oFirefox->InstallNode()), QStringList{"installed"});
     EXPECT_EQ(oFirefox->PortableNode()->ChildCount(), 0);
 
-    blockFolder(TFirefoxBrowser::PCDir);
-    QFile::remove(BackupFolder + TFirefoxBrowser::PortableDir);
+    blockFolder(FirefoxBrowser::PCDir);
+    QFile::remove(BackupFolder + FirefoxBrowser::PortableDir);
     oFirefox->ImportAllBookmarks();
     EXPECT_EQ(oFirefox->InstallNode()->ChildCount(), 0);
     EXPECT_EQ(toolbarOf(oFirefox->PortableNode()), QStringList{"portable"});
@@ -348,9 +348,9 @@ TEST_F(FirefoxSectionTest, EachStoreIsReadThroughACopyInItsOwnFolder)
 TEST_F(FirefoxSectionTest, AStoreThatIsNoDatabaseLeavesTheSectionEmpty)
 {
     machine->AddFirefoxProfile(QDir::homePath()); // its places.sqlite is a stub of 15 bytes
-    oFirefox = new TFirefoxBrowser(&tree);
+    oFirefox = new FirefoxBrowser(&tree);
     EXPECT_EQ(oFirefox->InstallNode()->ChildCount(), 0);
-    EXPECT_EQ(QDir(BackupFolder + TFirefoxBrowser::PCDir).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(BackupFolder + FirefoxBrowser::PCDir).entryList(QDir::Files), QStringList());
 }
 
 // A program killed while it reads a store leaves the copy of the browser's history in a
@@ -365,10 +365,10 @@ TEST_F(FirefoxStoreTest, ACopyLeftByAKilledReadGoesAtTheNextStart)
                           QStringLiteral("https://b%1.example/").arg(i));
         f.Db().Commit();
     }
-    const QString copies = BackupFolder + TFirefoxBrowser::PCDir;
+    const QString copies = BackupFolder + FirefoxBrowser::PCDir;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        LoadFirefoxStore(tree.get(), section(), places(), TFirefoxBrowser::PCDir, 2,
+        LoadFirefoxStore(tree.get(), section(), places(), FirefoxBrowser::PCDir, 2,
                          [](int, int) { ::kill(::getpid(), SIGKILL); });
         ::_exit(0);
     }

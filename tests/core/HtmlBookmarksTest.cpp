@@ -12,7 +12,7 @@ using namespace TreeFixture;
 
 namespace {
 
-const TDateTime FixedNow = EncodeDateTime(2020, 5, 6, 7, 8, 9);
+const DateTime FixedNow = EncodeDateTime(2020, 5, 6, 7, 8, 9);
 
 class HtmlBookmarksTest : public TreePersistenceTest
 {
@@ -28,22 +28,22 @@ protected:
         TreePersistenceTest::TearDown();
     }
     // Imports `bytes` (as a file) into a new folder of the root of the tree.
-    THtmlImportResult importBytes(const QByteArray& bytes, TVirtualNode* into)
+    HtmlImportResult importBytes(const QByteArray& bytes, TreeNode* into)
     {
         writeFile(QStringLiteral("in.html"), bytes);
         return LoadHTML(tree.get(), into, path(QStringLiteral("in.html")), 1);
     }
-    TVirtualNode* folder(const QString& name) { return add(root(), name, true); }
+    TreeNode* folder(const QString& name) { return add(root(), name, true); }
 };
 
 // Every field an import or export touches, one line per entry below `top`.
-QStringList Fields(const TVirtualTree& tree, TVirtualNode* top)
+QStringList Fields(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
     const int base = tree.GetNodeLevel(top);
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
-        const TMBookmarks* r = NodeRecord(n);
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
+        const BookmarkRecord* r = NodeRecord(n);
         QStringList line{QString(tree.GetNodeLevel(n) - base - 1, '-') + r->Name(), r->Comment()};
         if (!r->Folder())
             line << r->Link() << QString::number(DateTimeToSeconds1970(r->DateAdded()))
@@ -58,9 +58,9 @@ QStringList Fields(const TVirtualTree& tree, TVirtualNode* top)
 
 TEST_F(HtmlBookmarksTest, ExportWritesTheDocumentedBytes)
 {
-    TVirtualNode* news = folder(QStringLiteral("News & <Views>"));
+    TreeNode* news = folder(QStringLiteral("News & <Views>"));
     NodeRecord(news)->SetComment(QStringLiteral("two\r\nlines"));
-    TVirtualNode* link =
+    TreeNode* link =
         add(news, QStringLiteral("Say \"hi\""), false, QStringLiteral("http://a.example/?x=1&y=2"));
     NodeRecord(link)->SetDateAdded(EncodeDateTime(2010, 1, 1));
     NodeRecord(link)->SetDateModified(EncodeDateTime(1969, 12, 31, 23, 59, 59));
@@ -96,12 +96,12 @@ TEST_F(HtmlBookmarksTest, ExportWritesTheDocumentedBytes)
 
 TEST_F(HtmlBookmarksTest, OneNodeIsWrittenAloneAndFilteredFoldersStayOut)
 {
-    TVirtualNode* first = folder(QStringLiteral("First"));
-    TVirtualNode* locked = add(first, QStringLiteral("Locked"), true);
+    TreeNode* first = folder(QStringLiteral("First"));
+    TreeNode* locked = add(first, QStringLiteral("Locked"), true);
     add(locked, QStringLiteral("Secret"), false, QStringLiteral("http://secret.example/"));
     folder(QStringLiteral("Sibling"));
 
-    const QByteArray html = HtmlDocument({first}, [locked](const TVirtualNode* n) { return n != locked; });
+    const QByteArray html = HtmlDocument({first}, [locked](const TreeNode* n) { return n != locked; });
     EXPECT_TRUE(html.contains("First"));
     EXPECT_FALSE(html.contains("Sibling"));
     EXPECT_FALSE(html.contains("Locked"));
@@ -110,7 +110,7 @@ TEST_F(HtmlBookmarksTest, OneNodeIsWrittenAloneAndFilteredFoldersStayOut)
 
 TEST_F(HtmlBookmarksTest, IndentationStopsAt255Spaces)
 {
-    TVirtualNode* n = root();
+    TreeNode* n = root();
     for (int level = 1; level <= 70; ++level)
         n = add(n, QStringLiteral("L%1").arg(level), true);
     const QByteArray html = HtmlDocument({root()->FirstChild()}, {});
@@ -121,29 +121,29 @@ TEST_F(HtmlBookmarksTest, IndentationStopsAt255Spaces)
 
 TEST_F(HtmlBookmarksTest, ExportThenImportGivesBackEveryEntry)
 {
-    TVirtualNode* source = folder(QStringLiteral("Source"));
-    TVirtualNode* work = add(source, QStringLiteral("Work & play"), true);
+    TreeNode* source = folder(QStringLiteral("Source"));
+    TreeNode* work = add(source, QStringLiteral("Work & play"), true);
     NodeRecord(work)->SetComment(QStringLiteral("first\nsecond"));
-    TVirtualNode* a =
+    TreeNode* a =
         add(work, QStringLiteral("<A> \"quoted\""), false, QStringLiteral("https://a.example/p?q=1&r='2'"));
     NodeRecord(a)->SetDateAdded(EncodeDateTime(2010, 1, 1, 12, 30, 15));
     NodeRecord(a)->SetDateModified(EncodeDateTime(1950, 6, 1, 1, 2, 3));
     NodeRecord(a)->SetLastVisit(EncodeDateTime(2024, 2, 29, 23, 59, 59));
     NodeRecord(a)->SetComment(QStringLiteral("ünïcödé € 漢字"));
     add(work, QStringLiteral("Empty folder"), true);
-    TVirtualNode* b =
+    TreeNode* b =
         add(source, QStringLiteral("Never visited"), false, QStringLiteral("http://b.example/"));
     NodeRecord(b)->SetDateAdded(EncodeDateTime(2001, 2, 3));
-    TVirtualNode* deep = source;
+    TreeNode* deep = source;
     for (int level = 0; level < 80; ++level)
         deep = add(deep, QStringLiteral("D%1").arg(level), true);
     add(deep, QStringLiteral("bottom"), false, QStringLiteral("http://bottom.example/"));
 
     writeFile(QStringLiteral("out.html"), HtmlDocument({source}, {}));
-    TVirtualNode* target = folder(QStringLiteral("Target"));
-    const THtmlImportResult result = LoadHTML(tree.get(), target, path(QStringLiteral("out.html")), 0);
+    TreeNode* target = folder(QStringLiteral("Target"));
+    const HtmlImportResult result = LoadHTML(tree.get(), target, path(QStringLiteral("out.html")), 0);
 
-    EXPECT_EQ(result.Outcome, TBookMarkParser::TOutcome::Complete);
+    EXPECT_EQ(result.Outcome, BookmarkParser::TOutcome::Complete);
     EXPECT_EQ(result.Folders, 83);
     EXPECT_EQ(result.Bookmarks, 3);
     ASSERT_EQ(target->ChildCount(), 1);
@@ -186,10 +186,10 @@ TEST_F(HtmlBookmarksTest, ABrowsersFileImportsIntoItsFolders)
         "        <DT><A HREF=\"http://news2.example/\">Two</A>\n"
         "    </DL><p>\n"
         "</DL><p>\n";
-    TVirtualNode* target = folder(QStringLiteral("Browser"));
-    const THtmlImportResult result = importBytes(file, target);
+    TreeNode* target = folder(QStringLiteral("Browser"));
+    const HtmlImportResult result = importBytes(file, target);
 
-    EXPECT_EQ(result.Outcome, TBookMarkParser::TOutcome::Complete);
+    EXPECT_EQ(result.Outcome, BookmarkParser::TOutcome::Complete);
     EXPECT_EQ(result.Duplicates, 1);
     const QString now = QString::number(DateTimeToSeconds1970(FixedNow));
     EXPECT_EQ(Fields(*tree, target),
@@ -220,7 +220,7 @@ TEST_F(HtmlBookmarksTest, TheDeclaredCharsetOrTheMarkDecidesTheEncoding)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Bytes.toStdString());
-        TVirtualNode* target = folder(QStringLiteral("T"));
+        TreeNode* target = folder(QStringLiteral("T"));
         importBytes(c.Bytes, target);
         ASSERT_EQ(target->ChildCount(), 1);
         EXPECT_EQ(NodeRecord(target->FirstChild())->Name(), c.Name);
@@ -230,7 +230,7 @@ TEST_F(HtmlBookmarksTest, TheDeclaredCharsetOrTheMarkDecidesTheEncoding)
 
 TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
 {
-    using O = TBookMarkParser::TOutcome;
+    using O = BookmarkParser::TOutcome;
     QByteArray nested = "<DL>";
     for (int i = 0; i < 10000; ++i)
         nested += "<DT><H3>f</H3><DL>";
@@ -261,8 +261,8 @@ TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        TVirtualNode* target = folder(QStringLiteral("T"));
-        const THtmlImportResult result = importBytes(c.Bytes, target);
+        TreeNode* target = folder(QStringLiteral("T"));
+        const HtmlImportResult result = importBytes(c.Bytes, target);
         EXPECT_EQ(result.Outcome, c.Outcome);
         if (c.Folders >= 0) {
             EXPECT_EQ(result.Folders, c.Folders);
@@ -278,8 +278,8 @@ TEST_F(HtmlBookmarksTest, BrokenFilesEndWithWhatCouldBeRead)
 
 TEST_F(HtmlBookmarksTest, AFileThatCannotBeReadSaysWhy)
 {
-    const THtmlImportResult result = LoadHTML(tree.get(), root(), path(QStringLiteral("missing.html")), 0);
-    EXPECT_EQ(result.Outcome, TBookMarkParser::TOutcome::Unreadable);
+    const HtmlImportResult result = LoadHTML(tree.get(), root(), path(QStringLiteral("missing.html")), 0);
+    EXPECT_EQ(result.Outcome, BookmarkParser::TOutcome::Unreadable);
     EXPECT_TRUE(
         HtmlImportProblem(result, QStringLiteral("missing.html")).contains(QStringLiteral("Cannot read")));
     EXPECT_EQ(root()->ChildCount(), 0);
@@ -287,10 +287,10 @@ TEST_F(HtmlBookmarksTest, AFileThatCannotBeReadSaysWhy)
     // A file past the cap is refused before it is read (sparse: it costs no disk).
     QFile huge(path(QStringLiteral("huge.html")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(TBookMarkParser::MaxFileSize + 1));
+    ASSERT_TRUE(huge.resize(BookmarkParser::MaxFileSize + 1));
     huge.close();
-    const THtmlImportResult refused = LoadHTML(tree.get(), root(), huge.fileName(), 0);
-    EXPECT_EQ(refused.Outcome, TBookMarkParser::TOutcome::Unreadable);
+    const HtmlImportResult refused = LoadHTML(tree.get(), root(), huge.fileName(), 0);
+    EXPECT_EQ(refused.Outcome, BookmarkParser::TOutcome::Unreadable);
     EXPECT_EQ(HtmlImportProblem(refused, QStringLiteral("huge.html")).toStdString(),
               "Cannot read \"huge.html\": it is larger than 256 MB, more than a bookmark file holds");
     EXPECT_EQ(root()->ChildCount(), 0);
@@ -303,14 +303,14 @@ TEST_F(HtmlBookmarksTest, ImportingTwiceAddsOnlyWhatIsNewAndIsStored)
     open(collection);
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>F</H3><DL><DT><A HREF=\"http://a/\">a</A></DL>"
                                            "<DT><A HREF=\"http://top/\">top</A></DL>");
-    const THtmlImportResult first = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
+    const HtmlImportResult first = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
     EXPECT_EQ(first.Folders, 2);
     EXPECT_EQ(first.Bookmarks, 2);
     EXPECT_EQ(ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html"))).Duplicates, 2);
 
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>f</H3><DL><DT><A HREF=\"http://a/\">a</A>"
                                            "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
-    const THtmlImportResult second = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
+    const HtmlImportResult second = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 1);
     EXPECT_EQ(second.Duplicates, 1);

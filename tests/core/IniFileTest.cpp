@@ -11,7 +11,7 @@ class IniFileTest : public TempProgramDirectory
 TEST_F(IniFileTest, NamesMatchRegardlessOfCaseAndMissingKeysGiveDefaults)
 {
     writeFile("a.ini", "[Program]\r\nSelected=\\Bookmarks\\\r\n\r\n[PATH]\r\nUseRelative=1\r\n");
-    TIniFile ini(path("a.ini"));
+    IniFile ini(path("a.ini"));
     EXPECT_EQ(ini.ReadString("PROGRAM", "SELECTED", "x"), "\\Bookmarks\\");
     EXPECT_TRUE(ini.ReadBool("path", "USERELATIVE", false));
     EXPECT_EQ(ini.ReadString("PROGRAM", "missing", "def"), "def");
@@ -23,7 +23,7 @@ TEST_F(IniFileTest, IntegersBooleansAndValuesOfTheWrongForm)
 {
     writeFile("b.ini",
               "[S]\nDec=-12\nHex=0x1F\nColor=0xFF000008\nWord=abc\nEmpty=\nTrue=1\nZero=0\nQuoted=\"a b\"\n");
-    TIniFile ini(path("b.ini"));
+    IniFile ini(path("b.ini"));
     EXPECT_EQ(ini.ReadInteger("S", "Dec", 0), -12);
     EXPECT_EQ(ini.ReadInteger("S", "Hex", 0), 31);
     EXPECT_EQ(ini.ReadInteger("S", "Color", 0), int(0xFF000008u));
@@ -38,12 +38,12 @@ TEST_F(IniFileTest, IntegersBooleansAndValuesOfTheWrongForm)
 TEST_F(IniFileTest, WritesReachTheDiskAtOnceAndKeepTheRestOfTheFile)
 {
     writeFile("c.ini", "; comment\n[One]\nA=1\n\n[Two]\nB=2\n");
-    TIniFile ini(path("c.ini"));
+    IniFile ini(path("c.ini"));
     ASSERT_TRUE(ini.WriteInteger("one", "a", 5));
     ASSERT_TRUE(ini.WriteBool("ONE", "New", true));
     ASSERT_TRUE(ini.WriteString("Three", "C", "x=y"));
     // A second object sees the writes: nothing is cached.
-    TIniFile other(path("c.ini"));
+    IniFile other(path("c.ini"));
     EXPECT_EQ(other.ReadInteger("One", "A", 0), 5);
     EXPECT_EQ(other.ReadString("One", "New", ""), "1");
     EXPECT_EQ(other.ReadString("Three", "C", ""), "x=y");
@@ -62,15 +62,15 @@ TEST_F(IniFileTest, ReadsUtf16AndWindows1252Files)
     const QString text = QStringLiteral("[L]\r\nK=\u043f\u0440\u0438\r\n");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     writeFile("u.ini", utf16);
-    EXPECT_EQ(TIniFile(path("u.ini")).ReadString("l", "k", ""), QStringLiteral("\u043f\u0440\u0438"));
+    EXPECT_EQ(IniFile(path("u.ini")).ReadString("l", "k", ""), QStringLiteral("\u043f\u0440\u0438"));
 
     writeFile("w.ini", "[L]\nK=caf\xE9 \x80\n");
-    EXPECT_EQ(TIniFile(path("w.ini")).ReadString("L", "K", ""), QStringLiteral("caf\u00e9 \u20ac"));
+    EXPECT_EQ(IniFile(path("w.ini")).ReadString("L", "K", ""), QStringLiteral("caf\u00e9 \u20ac"));
 }
 
 TEST_F(IniFileTest, UnwritableFolderReportsFailureAndKeepsNothingHalfWritten)
 {
-    TIniFile ini(path("nofolder/x.ini"));
+    IniFile ini(path("nofolder/x.ini"));
     EXPECT_FALSE(ini.WriteString("S", "K", "V"));
     EXPECT_FALSE(QFile::exists(path("nofolder/x.ini")));
 }

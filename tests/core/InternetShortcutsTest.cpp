@@ -2,7 +2,7 @@
 // shortcut, and folders and files that would trap a careless reader.
 #include "TreePersistenceFixture.h"
 
-#include "browsers/InternetExplorer.h"
+#include "browsers/InternetExplorerBrowser.h"
 #include "model/TreeHelpers.h"
 
 #include <QFile>
@@ -28,14 +28,14 @@ protected:
     }
     void put(const QString& name, const QByteArray& bytes) { writeFile(favorites + '/' + name, bytes); }
     // Reads the favourites into a new folder of the tree as the Internet Explorer section does.
-    TImportResult readSection()
+    ImportResult readSection()
     {
         section = add(root(), "Section", true);
         return LoadIEDir(tree.get(), favorites, section, 1);
     }
 
     QString favorites;
-    TVirtualNode* section = nullptr;
+    TreeNode* section = nullptr;
 };
 
 } // namespace
@@ -50,13 +50,13 @@ TEST_F(InternetShortcutsTest, SubfoldersComeFirstThenTheFoldersOwnShortcuts)
     put(".hidden/Secret.url", Shortcut("https://secret.example/"));
     put("notes.txt", "URL=https://notes.example/");
     put("No link.url", "[InternetShortcut]\r\nIconIndex=0\r\n");
-    const TImportResult result = readSection();
+    const ImportResult result = readSection();
 
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(Shape(*tree, section),
               QStringList({"News", "-Paper*", "Work", "-Mail*", "a site*", "Big*", "No link*"}));
-    TVirtualNode* news = Child(section, "News");
-    TVirtualNode* paper = Child(news, "Paper");
+    TreeNode* news = Child(section, "News");
+    TreeNode* paper = Child(news, "Paper");
     ASSERT_TRUE(news && paper);
     EXPECT_EQ(NodeRecord(news)->Path(), favorites + "/News/");
     EXPECT_EQ(NodeRecord(paper)->Path(), favorites + "/News/Paper.url");
@@ -64,8 +64,8 @@ TEST_F(InternetShortcutsTest, SubfoldersComeFirstThenTheFoldersOwnShortcuts)
     EXPECT_FALSE(paper->Visible);
     EXPECT_EQ(NodeRecord(Child(section, "Big"))->Link(), "https://big.example/");
     EXPECT_EQ(NodeRecord(Child(section, "No link"))->Link(), "");
-    TVirtualNode* end = tree->GetNextNoChild(section);
-    for (TVirtualNode* n = tree->GetNext(section); n != end; n = tree->GetNext(n)) {
+    TreeNode* end = tree->GetNextNoChild(section);
+    for (TreeNode* n = tree->GetNext(section); n != end; n = tree->GetNext(n)) {
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 1) << NodeRecord(n)->Name().toStdString();
         EXPECT_FALSE(NodeRecord(n)->Editable());
     }
@@ -110,7 +110,7 @@ TEST_F(InternetShortcutsTest, LinksBackUpTheTreeAreFollowedOnce)
     ASSERT_TRUE(QFile::link(favorites + "/A", favorites + "/A/Self"));
     ASSERT_TRUE(QFile::link(favorites + "/A", favorites + "/B/To A"));
     ASSERT_TRUE(QFile::link(favorites + "/B", favorites + "/A/To B"));
-    const TImportResult result = readSection();
+    const ImportResult result = readSection();
 
     EXPECT_TRUE(result.Error.isEmpty());
     // Each real folder is read once, under its own name; no link leads into one again.
@@ -122,7 +122,7 @@ TEST_F(InternetShortcutsTest, WhatIsNoReadableFolderIsAnError)
     put("file.url", Shortcut("http://f/"));
     for (const QString& bad : {favorites + "/missing", favorites + "/file.url", QString()}) {
         section = add(root(), "Section", true);
-        const TImportResult result = LoadIEDir(tree.get(), bad, section, 1);
+        const ImportResult result = LoadIEDir(tree.get(), bad, section, 1);
         EXPECT_FALSE(result.Error.isEmpty()) << bad.toStdString();
         EXPECT_EQ(section->ChildCount(), 0);
         tree->DeleteNode(section);
@@ -137,17 +137,17 @@ TEST_F(InternetShortcutsTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
     put("Work/Mail.url", Shortcut("https://mail.example/"));
     put("Top.url", Shortcut("https://top.example/"));
     const auto import = [&] {
-        TPinvaultUpdate transaction(oPinvault);
-        TVirtualNode* target = CreateFolderForImport(tree.get(), "Favorites", root(), true, true, false, 0);
+        CollectionUpdate transaction(oPinvault);
+        TreeNode* target = CreateFolderForImport(tree.get(), "Favorites", root(), true, true, false, 0);
         return LoadIEDir(tree.get(), favorites, target, 0);
     };
-    const TImportResult first = import();
+    const ImportResult first = import();
     EXPECT_EQ(first.Folders, 1);
     EXPECT_EQ(first.Bookmarks, 2);
     // New shortcuts: one named like a folder, one with a link the folder has in other letters.
     put("Work.url", Shortcut("https://other.example/"));
     put("Top again.url", Shortcut("https://TOP.example/"));
-    const TImportResult second = import();
+    const ImportResult second = import();
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 0);
     EXPECT_EQ(second.Duplicates, 1);
@@ -166,7 +166,7 @@ namespace {
 class InternetExplorerSectionTest : public TempProgramDirectory
 {
 protected:
-    TVirtualTree tree;
+    CategoryTree tree;
 };
 
 } // namespace
@@ -177,13 +177,13 @@ TEST_F(InternetExplorerSectionTest, TheFavouritesFolderFillsItsSection)
     writeFile(favorites + "/Links/Search.url", Shortcut("https://search.example/"));
     writeFile(favorites + "/Home.url", Shortcut("https://home.example/"));
     writeFile(path("Internet Explorer.ini"), "[SYSTEM_BROWSER]\nBOOKMARK=" + favorites.toUtf8() + "\n");
-    TIEBrowser explorer(&tree);
+    InternetExplorerBrowser explorer(&tree);
 
-    TVirtualNode* installed = explorer.InstallNode();
+    TreeNode* installed = explorer.InstallNode();
     EXPECT_EQ(explorer.Bookmarks().Installed().Path(), favorites + '/');
     EXPECT_EQ(Shape(tree, installed), QStringList({"Links", "-Search*", "Home*"}));
-    TVirtualNode* end = tree.GetNextNoChild(installed);
-    for (TVirtualNode* n = tree.GetNext(installed); n != end; n = tree.GetNext(n)) {
+    TreeNode* end = tree.GetNextNoChild(installed);
+    for (TreeNode* n = tree.GetNext(installed); n != end; n = tree.GetNext(n)) {
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 1);
         EXPECT_FALSE(NodeRecord(n)->Editable());
     }

@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "settings/DialogTranslations.h"
-#include "settings/Language.h"
+#include "settings/LanguageFile.h"
 #include "settings/MainWindowTranslations.h"
 #include "settings/Translation.h"
 
@@ -17,7 +17,7 @@
 namespace ui {
 
 // Stand-ins for the forms: only their class names and properties matter here.
-class TfMain : public QObject
+class MainWindow : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
@@ -25,7 +25,7 @@ public:
     QString fTitle;
 };
 
-class TfStatisticInfo : public QObject
+class StatisticsWindow : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
@@ -33,7 +33,7 @@ public:
     QString fTitle;
 };
 
-class TfPleaseWait : public QObject
+class PleaseWaitWindow : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
@@ -75,17 +75,17 @@ QString headerOf(QObject* form, const char* name, int column)
 
 // A main window with one object for every control its list names: actions for captions
 // and hints, a label for each "lb" control, models for the two headers.
-std::unique_ptr<ui::TfMain> makeMainWindow()
+std::unique_ptr<ui::MainWindow> makeMainWindow()
 {
-    auto form = std::make_unique<ui::TfMain>();
+    auto form = std::make_unique<ui::MainWindow>();
     QSet<QString> made;
-    for (const TTranslation& t : MainWindowTranslations()) {
+    for (const Translation& t : MainWindowTranslations()) {
         const QString name = QString::fromLatin1(t.Object);
         if (made.contains(name) || name.isEmpty())
             continue;
         made.insert(name);
         QObject* o = nullptr;
-        if (t.Target == TTextTarget::Column)
+        if (t.Target == TextTarget::Column)
             o = new QStandardItemModel(0, name == "elBookmarks" ? 9 : 1, form.get());
         else if (name.startsWith("lb"))
             o = new ui::Label;
@@ -99,10 +99,10 @@ std::unique_ptr<ui::TfMain> makeMainWindow()
     return form;
 }
 
-std::unique_ptr<ui::TfStatisticInfo> makeStatisticsWindow()
+std::unique_ptr<ui::StatisticsWindow> makeStatisticsWindow()
 {
-    auto form = std::make_unique<ui::TfStatisticInfo>();
-    for (const TTranslation& t : StatisticInfoTranslations()) {
+    auto form = std::make_unique<ui::StatisticsWindow>();
+    for (const Translation& t : StatisticInfoTranslations()) {
         if (QString(t.Object).isEmpty() || form->findChild<QObject*>(t.Object))
             continue;
         QObject* o = QString(t.Object).startsWith("lb") ? static_cast<QObject*>(new ui::Label)
@@ -130,9 +130,9 @@ protected:
 
     void useLanguage(const QString& name)
     {
-        TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", name);
+        IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", name);
         delete oLanguage;
-        oLanguage = new TOLanguage;
+        oLanguage = new LanguageFile;
     }
 };
 
@@ -216,11 +216,11 @@ TEST_F(LanguageTest, EnglishIsBuiltInAndTheListsSetItsTexts)
     EXPECT_FALSE(oLanguage->HasLanguageFile());
     auto form = makeMainWindow();
     EXPECT_EQ(ChangeLanguage(form.get()), QStringList());
-    for (const TTranslation& t : MainWindowTranslations()) {
+    for (const Translation& t : MainWindowTranslations()) {
         const QString expected = QString(t.Key) + t.Suffix;
-        if (t.Target == TTextTarget::Column) {
+        if (t.Target == TextTarget::Column) {
             EXPECT_EQ(headerOf(form.get(), t.Object, t.Index), expected);
-        } else if (t.Target == TTextTarget::Hint) {
+        } else if (t.Target == TextTarget::Hint) {
             EXPECT_EQ(textOf(form.get(), t.Object, "toolTip"), expected);
         }
     }
@@ -232,24 +232,24 @@ TEST_F(LanguageTest, EnglishIsBuiltInAndTheListsSetItsTexts)
 TEST_F(LanguageTest, StoredLanguageIsReadAndWrittenBackEvenWithoutItsFile)
 {
     writeFile("Pinvault.ini", "[PROGRAM]\r\nSELECTED=\\Bookmarks\\\r\nLanguage=Deutsch\r\n");
-    oLanguage = new TOLanguage;
-    EXPECT_EQ(oLanguage->Language(), "Deutsch");
+    oLanguage = new LanguageFile;
+    EXPECT_EQ(oLanguage->name(), "Deutsch");
     EXPECT_FALSE(oLanguage->HasLanguageFile());
     EXPECT_EQ(Localized("Name"), "Name");
     oLanguage->SetLanguage("Klingon");
     delete oLanguage;
     oLanguage = nullptr;
-    EXPECT_EQ(TIniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "Klingon");
-    EXPECT_EQ(TIniFile(path("Pinvault.ini")).ReadString("PROGRAM", "SELECTED", ""), "\\Bookmarks\\");
+    EXPECT_EQ(IniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "Klingon");
+    EXPECT_EQ(IniFile(path("Pinvault.ini")).ReadString("PROGRAM", "SELECTED", ""), "\\Bookmarks\\");
 }
 
 TEST_F(LanguageTest, WithoutPinvaultIniTheLanguageIsEnglish)
 {
-    oLanguage = new TOLanguage;
-    EXPECT_EQ(oLanguage->Language(), "English");
+    oLanguage = new LanguageFile;
+    EXPECT_EQ(oLanguage->name(), "English");
     delete oLanguage;
     oLanguage = nullptr;
-    EXPECT_EQ(TIniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "English");
+    EXPECT_EQ(IniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "English");
 }
 
 TEST_F(LanguageTest, FileWhoseSectionIsNamedDifferentlyTranslatesNothing)
@@ -332,11 +332,11 @@ TEST_F(LanguageTest, SwitchingTheLanguageRelabelsOpenFormsAgain)
 
 TEST_F(LanguageTest, UnknownFormsAreLeftAloneAndMissingControlsAreReported)
 {
-    ui::TfPleaseWait wait;
+    ui::PleaseWaitWindow wait;
     EXPECT_EQ(ChangeLanguage(&wait), QStringList());
     EXPECT_EQ(wait.fTitle, "unchanged");
 
-    ui::TfStatisticInfo stats;
+    ui::StatisticsWindow stats;
     auto* label = new ui::Label;
     label->setParent(&stats);
     label->setObjectName("lbTitles");
@@ -349,7 +349,7 @@ TEST_F(LanguageTest, UnknownFormsAreLeftAloneAndMissingControlsAreReported)
     EXPECT_EQ(missing.count("aStopCheck"), 1);
 
     // The class can be named when the window's own class is named otherwise.
-    ui::TfPleaseWait other;
+    ui::PleaseWaitWindow other;
     ChangeLanguage(&other, {}, "TfAbout");
     EXPECT_EQ(other.fTitle, "About");
 }
@@ -358,14 +358,14 @@ TEST_F(LanguageTest, HookSetsWhatNoPropertyCan)
 {
     writeLanguage("Deutsch.lng", "[Deutsch]\r\nImage manager=Bilder\r\n");
     useLanguage("Deutsch");
-    ui::TfMain form;
+    ui::MainWindow form;
     auto* page = new QObject(&form);
     page->setObjectName("TabSheet1");
     auto* tree = new QObject(&form);
     tree->setObjectName("vPVCategory");
     QStringList seen;
     const QStringList missing =
-        ChangeLanguage(&form, [&](QObject* target, const TTranslation& entry, const QString& text) {
+        ChangeLanguage(&form, [&](QObject* target, const Translation& entry, const QString& text) {
             if (target != page && target != tree)
                 return false;
             seen << QStringLiteral("%1/%2=%3").arg(target->objectName()).arg(entry.Index).arg(text);
@@ -390,9 +390,9 @@ TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
     QSet<QString> keys;
     size_t total = 0;
     for (const auto& [form, size] : sizes) {
-        EXPECT_EQ(FormTranslations(form).size(), size) << form;
-        total += FormTranslations(form).size();
-        for (const TTranslation& t : FormTranslations(form)) {
+        EXPECT_EQ(formTranslations(form).size(), size) << form;
+        total += formTranslations(form).size();
+        for (const Translation& t : formTranslations(form)) {
             keys.insert(t.Key);
             const QString suffix = t.Suffix;
             EXPECT_TRUE(suffix.isEmpty() || suffix == ":" || suffix == "...") << t.Object;
@@ -401,7 +401,7 @@ TEST(TranslationLists, HoldTheDocumentedNumberOfAssignmentsAndTexts)
     EXPECT_EQ(AllFormTranslations().size(), 7u);
     EXPECT_EQ(total, 251u);
     EXPECT_EQ(keys.size(), 168);
-    EXPECT_TRUE(FormTranslations("TfPleaseWait").empty());
+    EXPECT_TRUE(formTranslations("TfPleaseWait").empty());
     EXPECT_EQ(ProducedTexts().size(), 39u);
 }
 

@@ -17,23 +17,23 @@ namespace {
 class LegacyBookmarkFileTest : public TreePersistenceTest
 {
 protected:
-    TVirtualNode* clipboard() const { return pv->ClipboardCapture(); }
+    TreeNode* clipboard() const { return pv->clipboardCapture(); }
     int clipboardId() const { return pv->BrowserClipboardID(); }
 
-    TVirtualNode* bookmark(TVirtualNode* parent, const QString& name, const QString& link, qint64 added)
+    TreeNode* bookmark(TreeNode* parent, const QString& name, const QString& link, qint64 added)
     {
-        TVirtualNode* n = add(parent, name, false, link);
+        TreeNode* n = add(parent, name, false, link);
         NodeRecord(n)->SetDateAdded(Seconds1970ToDateTime(added));
         return n;
     }
 
     // Reads `bytes` (as a file) into a new folder of the collection root with the
     // clipboard's browser id.
-    TVirtualNode* readBytes(const QByteArray& bytes, TImportResult* result = nullptr)
+    TreeNode* readBytes(const QByteArray& bytes, ImportResult* result = nullptr)
     {
         writeFile(QStringLiteral("in.txt"), bytes);
-        TVirtualNode* target = add(root(), QStringLiteral("Target"), true);
-        const TImportResult r =
+        TreeNode* target = add(root(), QStringLiteral("Target"), true);
+        const ImportResult r =
             LoadPVBookmarks(tree.get(), target, path(QStringLiteral("in.txt")), clipboardId());
         if (result)
             *result = r;
@@ -43,13 +43,13 @@ protected:
 
 // One line per node below `top`: "-" per level, then the name, and for a bookmark its
 // link and its creation date in seconds since 1970 ("unset" for 0.0).
-QStringList Entries(const TVirtualTree& tree, TVirtualNode* top)
+QStringList Entries(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
     const int base = tree.GetNodeLevel(top);
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
-        const TMBookmarks* r = NodeRecord(n);
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
+        const BookmarkRecord* r = NodeRecord(n);
         QString line = QString(tree.GetNodeLevel(n) - base - 1, '-') + r->Name();
         if (!r->Folder())
             line += '|' + r->Link() + '|' +
@@ -72,7 +72,7 @@ QByteArray Utf16LittleEndian(const QString& text)
 
 TEST_F(LegacyBookmarkFileTest, WritesTheDocumentedLinesAndReadsThemBackUnchanged)
 {
-    TVirtualNode* news = add(clipboard(), QStringLiteral("News"), true);
+    TreeNode* news = add(clipboard(), QStringLiteral("News"), true);
     bookmark(news, QStringLiteral("Paper"), QStringLiteral("http://paper.example/"), 1588748889);
     bookmark(news, QStringLiteral("Radio"), QStringLiteral("https://radio.example/a?b=c"), -86400);
     bookmark(clipboard(), QStringLiteral("Far"), QStringLiteral("http://far.example/"), 4102444800);
@@ -89,7 +89,7 @@ TEST_F(LegacyBookmarkFileTest, WritesTheDocumentedLinesAndReadsThemBackUnchanged
                          "[URL]\r\nNAME=Far\r\nLINK=http://far.example/\r\nADDED=4102444800\r\n\r\n"));
 
     restart();
-    const TImportResult result =
+    const ImportResult result =
         LoadPVBookmarks(tree.get(), clipboard(), path(QStringLiteral("Clipboard.clipbrd")), clipboardId());
     EXPECT_TRUE(result.Error.isEmpty());
     EXPECT_EQ(result.Folders, 1);
@@ -99,7 +99,7 @@ TEST_F(LegacyBookmarkFileTest, WritesTheDocumentedLinesAndReadsThemBackUnchanged
                                     "-Radio|https://radio.example/a?b=c|-86400",
                                     "Far|http://far.example/|4102444800"}));
     // Folders show in the tree, bookmarks are hidden children; all belong to the clipboard.
-    for (TVirtualNode* n = tree->GetNext(clipboard()); n && ParentOfNode(clipboard(), n);
+    for (TreeNode* n = tree->GetNext(clipboard()); n && ParentOfNode(clipboard(), n);
          n = tree->GetNext(n)) {
         EXPECT_EQ(n->Visible, NodeRecord(n)->Folder()) << NodeRecord(n)->Name().toStdString();
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 100);
@@ -108,13 +108,13 @@ TEST_F(LegacyBookmarkFileTest, WritesTheDocumentedLinesAndReadsThemBackUnchanged
 
 TEST_F(LegacyBookmarkFileTest, ReadingTheSameFileTwiceAddsNothing)
 {
-    TVirtualNode* folder = add(clipboard(), QStringLiteral("News"), true);
+    TreeNode* folder = add(clipboard(), QStringLiteral("News"), true);
     bookmark(folder, QStringLiteral("Paper"), QStringLiteral("http://paper.example/"), 1);
     bookmark(clipboard(), QStringLiteral("Far"), QStringLiteral("http://far.example/"), 2);
     ASSERT_TRUE(CreateOldBookmarkFile(tree.get(), clipboard(), path(QStringLiteral("c.clipbrd"))));
     const QStringList before = Entries(*tree, clipboard());
 
-    const TImportResult again =
+    const ImportResult again =
         LoadPVBookmarks(tree.get(), clipboard(), path(QStringLiteral("c.clipbrd")), clipboardId());
     EXPECT_EQ(again.Folders, 0);
     EXPECT_EQ(again.Bookmarks, 0);
@@ -170,7 +170,7 @@ TEST_F(LegacyBookmarkFileTest, ReadsFilesOfEveryKindTheWayTheyMean)
          {"News", "-a|http://a.example/|unset", "-b|http://b.example/|unset"}},
     };
     for (const auto& c : cases) {
-        TVirtualNode* target = readBytes(c.Bytes);
+        TreeNode* target = readBytes(c.Bytes);
         EXPECT_EQ(Entries(*tree, target).join('\n'), c.Entries.join('\n')) << c.What;
         tree->DeleteNode(target);
     }
@@ -178,7 +178,7 @@ TEST_F(LegacyBookmarkFileTest, ReadsFilesOfEveryKindTheWayTheyMean)
 
 TEST_F(LegacyBookmarkFileTest, EntriesMergeOnlyIntoFoldersNeverUnderABookmark)
 {
-    TVirtualNode* target = add(root(), QStringLiteral("Target"), true);
+    TreeNode* target = add(root(), QStringLiteral("Target"), true);
     add(target, QStringLiteral("News"), false, QStringLiteral("http://news.example/"));
     writeFile(QStringLiteral("in.pvpb"),
               "[FOLDER]\r\nNAME=news\r\n[URL]\r\nNAME=a\r\nLINK=http://a.example/\r\n[-]\r\n");
@@ -216,14 +216,14 @@ TEST_F(LegacyBookmarkFileTest, AFileOver64MegabytesIsRefusedWithAMessage)
         ASSERT_TRUE(big.write("[URL]\r\nNAME=a\r\nLINK=http://a.example/\r\n") > 0);
         ASSERT_TRUE(big.resize(LegacyBookmarkFileLimit + 1)); // sparse: no 64 MB written
     }
-    TVirtualNode* target = add(root(), QStringLiteral("Target"), true);
-    const TImportResult result =
+    TreeNode* target = add(root(), QStringLiteral("Target"), true);
+    const ImportResult result =
         LoadPVBookmarks(tree.get(), target, path(QStringLiteral("big.pvpb")), clipboardId());
     EXPECT_TRUE(result.Error.contains(QStringLiteral("64 MB"))) << result.Error.toStdString();
     EXPECT_EQ(target->ChildCount(), 0);
 
     // A missing file is no error: there is simply nothing captured yet.
-    const TImportResult missing =
+    const ImportResult missing =
         LoadPVBookmarks(tree.get(), target, path(QStringLiteral("none.clipbrd")), clipboardId());
     EXPECT_TRUE(missing.Error.isEmpty());
     EXPECT_EQ(target->ChildCount(), 0);
@@ -246,7 +246,7 @@ TEST_F(LegacyBookmarkFileTest, TextWithoutAMarkIsUtf8WhenItCanBeElseWindows1252)
          QStringLiteral("Caf\u00E9 \u20AC")},
     };
     for (const auto& c : cases) {
-        TVirtualNode* target = readBytes(c.Bytes);
+        TreeNode* target = readBytes(c.Bytes);
         ASSERT_EQ(target->ChildCount(), 1) << c.What;
         EXPECT_EQ(NodeRecord(target->ChildList().front())->Name(), c.Name) << c.What;
         tree->DeleteNode(target);
@@ -257,19 +257,19 @@ TEST_F(LegacyBookmarkFileTest, TextWithoutAMarkIsUtf8WhenItCanBeElseWindows1252)
 TEST_F(LegacyBookmarkFileTest, FoldersTenThousandDeepAreWrittenAndReadBackToTheNestingCap)
 {
     const int depth = 10000;
-    TVirtualNode* n = clipboard();
+    TreeNode* n = clipboard();
     for (int i = 0; i < depth; ++i)
         n = add(n, QStringLiteral("f%1").arg(i), true);
     bookmark(n, QStringLiteral("deep"), QStringLiteral("http://deep.example/"), 1);
     ASSERT_TRUE(CreateOldBookmarkFile(tree.get(), clipboard(), path(QStringLiteral("deep.pvpb"))));
 
     restart();
-    const TImportResult result =
+    const ImportResult result =
         LoadPVBookmarks(tree.get(), clipboard(), path(QStringLiteral("deep.pvpb")), clipboardId());
     EXPECT_EQ(result.Folders, MaxImportDepth);
     EXPECT_EQ(result.MergedFolders, depth - MaxImportDepth);
     EXPECT_EQ(result.Bookmarks, 1);
-    TVirtualNode* deepest = clipboard();
+    TreeNode* deepest = clipboard();
     while (!deepest->ChildList().empty())
         deepest = deepest->ChildList().front();
     EXPECT_EQ(NodeRecord(deepest)->Link(), "http://deep.example/");
@@ -288,12 +288,12 @@ TEST_F(LegacyBookmarkFileTest, TheFormatIsKnownByItsHeaderOrByItsNameAndEntries)
     writeFile("notes.txt", "just some words");
     writeFile("empty.pvpb", "");
     writeFile("page.txt", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p></DL><p>\n");
-    const std::pair<const char*, TStoreFormat> cases[] = {
-        {"saved.dat", TStoreFormat::LegacyText}, {"older", TStoreFormat::LegacyText},
-        {"links.txt", TStoreFormat::LegacyText}, {"links.PVPB", TStoreFormat::LegacyText},
-        {"links.text", TStoreFormat::Unknown},   {"late.dat", TStoreFormat::Unknown},
-        {"notes.txt", TStoreFormat::Unknown},    {"empty.pvpb", TStoreFormat::Unknown},
-        {"page.txt", TStoreFormat::Html},
+    const std::pair<const char*, StoreFormat> cases[] = {
+        {"saved.dat", StoreFormat::LegacyText}, {"older", StoreFormat::LegacyText},
+        {"links.txt", StoreFormat::LegacyText}, {"links.PVPB", StoreFormat::LegacyText},
+        {"links.text", StoreFormat::Unknown},   {"late.dat", StoreFormat::Unknown},
+        {"notes.txt", StoreFormat::Unknown},    {"empty.pvpb", StoreFormat::Unknown},
+        {"page.txt", StoreFormat::Html},
     };
     for (const auto& [name, format] : cases)
         EXPECT_EQ(DetectStoreFormat(path(name)), format) << name;

@@ -18,8 +18,8 @@ protected:
     {
         TreePersistenceTest::SetUp();
         work = add(root(), "Work", true);
-        TVirtualNode* sub = add(work, "Sub", true);
-        TVirtualNode* mail = add(sub, "Mail", false, "https://mail.example/");
+        TreeNode* sub = add(work, "Sub", true);
+        TreeNode* mail = add(sub, "Mail", false, "https://mail.example/");
         NodeRecord(mail)->SetLogin("enciphered login");
         NodeRecord(mail)->SetPassword("enciphered password");
         NodeRecord(mail)->SetComment("kept");
@@ -30,14 +30,14 @@ protected:
         tree->SetVisible(Child(work, "Paper"), false);
     }
 
-    std::unique_ptr<QMimeData> packed(const QList<TVirtualNode*>& nodes) const
+    std::unique_ptr<QMimeData> packed(const QList<TreeNode*>& nodes) const
     {
         auto data = std::make_unique<QMimeData>();
-        TNodeTransfer::Put(data.get(), *tree, nodes);
+        NodeTransfer::Put(data.get(), *tree, nodes);
         return data;
     }
 
-    TVirtualNode* work = nullptr;
+    TreeNode* work = nullptr;
 };
 
 } // namespace
@@ -45,14 +45,14 @@ protected:
 TEST_F(NodeTransferTest, ASubtreeTravelsWholeWithoutLoginPasswordOrUnlockedMark)
 {
     const auto data = packed({work});
-    TVirtualNode* dest = add(root(), "Dest", true);
+    TreeNode* dest = add(root(), "Dest", true);
 
-    const QList<TVirtualNode*> made =
-        TNodeTransfer::Insert(data.get(), tree.get(), dest, TVTNodeAttachMode::amAddChildLast);
+    const QList<TreeNode*> made =
+        NodeTransfer::Insert(data.get(), tree.get(), dest, AttachMode::amAddChildLast);
 
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(Shape(*tree, dest), QStringList({"Work", "-Sub", "--Mail*", "-Paper*"}));
-    const TMBookmarks* mail = NodeRecord(Child(Child(made[0], "Sub"), "Mail"));
+    const BookmarkRecord* mail = NodeRecord(Child(Child(made[0], "Sub"), "Mail"));
     EXPECT_EQ(mail->Link(), "https://mail.example/");
     EXPECT_EQ(mail->Comment(), "kept");
     EXPECT_EQ(mail->Login(), "");
@@ -60,7 +60,7 @@ TEST_F(NodeTransferTest, ASubtreeTravelsWholeWithoutLoginPasswordOrUnlockedMark)
     EXPECT_TRUE(NodeRecord(Child(made[0], "Sub"))->FolderPass());
     EXPECT_FALSE(NodeRecord(Child(made[0], "Sub"))->FolderPassStatus());
     // The originals keep what they had.
-    const TMBookmarks* original = NodeRecord(Child(Child(work, "Sub"), "Mail"));
+    const BookmarkRecord* original = NodeRecord(Child(Child(work, "Sub"), "Mail"));
     EXPECT_EQ(original->Login(), "enciphered login");
     EXPECT_EQ(original->Password(), "enciphered password");
     EXPECT_TRUE(NodeRecord(Child(work, "Sub"))->FolderPassStatus());
@@ -68,24 +68,24 @@ TEST_F(NodeTransferTest, ASubtreeTravelsWholeWithoutLoginPasswordOrUnlockedMark)
 
 TEST_F(NodeTransferTest, APayloadOfAnotherVersionOrCutShortAddsNothing)
 {
-    const QByteArray good = packed({work})->data(TNodeTransfer::MimeType());
+    const QByteArray good = packed({work})->data(NodeTransfer::MimeType());
     QByteArray otherVersion;
     {
         QDataStream s(&otherVersion, QIODevice::WriteOnly);
-        s << quint32(0x50564E44) << quint32(TNodeTransfer::Version + 1) << TNodeTransfer::Stream(good);
+        s << quint32(0x50564E44) << quint32(NodeTransfer::Version + 1) << NodeTransfer::Stream(good);
     }
-    ASSERT_FALSE(TNodeTransfer::Stream(good).isEmpty());
+    ASSERT_FALSE(NodeTransfer::Stream(good).isEmpty());
     for (const QByteArray& bad : {otherVersion, good.left(good.size() - 3), QByteArray("junk")}) {
         QMimeData data;
-        data.setData(TNodeTransfer::MimeType(), bad);
+        data.setData(NodeTransfer::MimeType(), bad);
         const int before = tree->TotalCount();
         EXPECT_TRUE(
-            TNodeTransfer::Insert(&data, tree.get(), root(), TVTNodeAttachMode::amAddChildLast).isEmpty());
+            NodeTransfer::Insert(&data, tree.get(), root(), AttachMode::amAddChildLast).isEmpty());
         EXPECT_EQ(tree->TotalCount(), before);
     }
     QMimeData none;
     none.setText("Work");
-    EXPECT_FALSE(TNodeTransfer::Offers(&none));
+    EXPECT_FALSE(NodeTransfer::Offers(&none));
 }
 
 TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAReload)
@@ -99,11 +99,11 @@ TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAR
     ASSERT_TRUE(NodeRecord(Child(work, "Paper"))->Deleted());
     const auto data = packed({work});
 
-    const QList<TVirtualNode*> made =
-        TNodeTransfer::Insert(data.get(), tree.get(), root(), TVTNodeAttachMode::amAddChildLast);
+    const QList<TreeNode*> made =
+        NodeTransfer::Insert(data.get(), tree.get(), root(), AttachMode::amAddChildLast);
 
     ASSERT_EQ(made.size(), 1);
-    for (TVirtualNode* n = made[0]; n && (n == made[0] || tree->HasAsParent(n, made[0]));
+    for (TreeNode* n = made[0]; n && (n == made[0] || tree->HasAsParent(n, made[0]));
          n = tree->GetNext(n)) {
         EXPECT_FALSE(NodeRecord(n)->Deleted()) << NodeRecord(n)->Name().toStdString();
         EXPECT_GT(NodeRecord(n)->IDIndex(), 0) << NodeRecord(n)->Name().toStdString();
@@ -117,15 +117,15 @@ TEST_F(NodeTransferTest, ACopyOfATrashFolderLandsOutOfTheTrashAndStaysOutAfterAR
 
 TEST_F(NodeTransferTest, ACopyFromAReadOnlySectionBecomesEditableInTheCollection)
 {
-    TVirtualNode* section = add(tree->RootNode(), "Section", true);
+    TreeNode* section = add(tree->RootNode(), "Section", true);
     NodeRecord(section)->SetBrowserID(2);
-    TVirtualNode* link = add(section, "Read only", false, "http://r.example/");
+    TreeNode* link = add(section, "Read only", false, "http://r.example/");
     NodeRecord(link)->SetBrowserID(2);
     NodeRecord(link)->SetEditable(false);
     const auto data = packed({link});
 
-    const QList<TVirtualNode*> made =
-        TNodeTransfer::Insert(data.get(), tree.get(), work, TVTNodeAttachMode::amAddChildFirst);
+    const QList<TreeNode*> made =
+        NodeTransfer::Insert(data.get(), tree.get(), work, AttachMode::amAddChildFirst);
 
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(NodeRecord(made[0])->Editable());
@@ -140,12 +140,12 @@ TEST_F(NodeTransferTest, ALinkLandsWithoutTheMarginsItTravelledWith)
     ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), file));
     reopen(file);
     work = Child(root(), "Work");
-    TVirtualNode* paper = Child(work, "Paper");
+    TreeNode* paper = Child(work, "Paper");
     NodeRecord(paper)->SetLink(" \n\t--x\f");
     const auto data = packed({paper});
 
-    const QList<TVirtualNode*> made =
-        TNodeTransfer::Insert(data.get(), tree.get(), root(), TVTNodeAttachMode::amAddChildLast);
+    const QList<TreeNode*> made =
+        NodeTransfer::Insert(data.get(), tree.get(), root(), AttachMode::amAddChildLast);
 
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(NodeRecord(made[0])->Link(), "--x");

@@ -2,7 +2,7 @@
 #include "LocalHttpServer.h"
 #include "TempProgramDirectory.h"
 
-#include "settings/Proxy.h"
+#include "settings/ProxySettings.h"
 #include "webinfo/CodePages.h"
 #include "webinfo/HttpClient.h"
 #include "webinfo/PageDownload.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     LocalHttpServer server;
-    THTTPSend client;
+    HttpClient client;
 };
 
 TEST_F(PageDownloadTest, SevenRedirectsAreFollowedAndAnEighthIsNot)
@@ -63,11 +63,11 @@ TEST_F(PageDownloadTest, SevenRedirectsAreFollowedAndAnEighthIsNot)
     routeChain("/seven/", 7);
     routeChain("/eight/", 8);
 
-    const TPageBytes seven = GetHTML(client, server.url("/seven/0"));
+    const PageBytes seven = GetHTML(client, server.url("/seven/0"));
     EXPECT_EQ(seven.bytes, "end of /seven/");
     EXPECT_EQ(server.requests().size(), 8);
 
-    const TPageBytes eight = GetHTML(client, server.url("/eight/0"));
+    const PageBytes eight = GetHTML(client, server.url("/eight/0"));
     EXPECT_TRUE(eight.isEmpty());
     EXPECT_EQ(server.requests().size(), 8 + 8);
     EXPECT_EQ(targets(server).last(), "/eight/7");
@@ -204,7 +204,7 @@ class CharsetTest : public PageDownloadTest, public ::testing::WithParamInterfac
 TEST_P(CharsetTest, CodePageComesFromTheMetaTagBeforeTheHeader)
 {
     server.route("/page", page(GetParam().body, GetParam().headers));
-    const TPageBytes result = GetHTML(client, server.url("/page"));
+    const PageBytes result = GetHTML(client, server.url("/page"));
     EXPECT_EQ(result.bytes, GetParam().body);
     EXPECT_EQ(result.codePage, GetParam().codePage);
 }
@@ -240,7 +240,7 @@ TEST_F(PageDownloadTest, TheDeclaredCodePageDecodesThePage)
     server.route("/ru", page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">" +
                                  kCyrillic1251,
                              {"Content-Type: text/html; charset=ISO-8859-1"}));
-    const TPageBytes result = GetHTML(client, server.url("/ru"));
+    const PageBytes result = GetHTML(client, server.url("/ru"));
     ASSERT_EQ(result.codePage, 1251);
     EXPECT_TRUE(DecodeCodePage(result.bytes, result.codePage).endsWith(QString::fromUtf8("Привет")));
 }
@@ -255,7 +255,7 @@ TEST_F(PageDownloadTest, AHugeBodyIsCutAtTheLimitAndTheTransferStopsThere)
     server.route("/endless", endless);
 
     for (const char* path : {"/huge", "/endless"}) {
-        const TPageBytes result = GetHTML(client, server.url(path));
+        const PageBytes result = GetHTML(client, server.url(path));
         EXPECT_EQ(result.bytes.size(), kPageLimit) << path;
         ASSERT_TRUE(server.waitUntilIdle(10000));
         const TestHttpRequest seen = server.requests().last();
@@ -377,7 +377,7 @@ protected:
     void SetUp() override
     {
         TempProgramDirectory::SetUp();
-        settings = std::make_unique<TMyProxy>(path("Proxy.ini"));
+        settings = std::make_unique<ProxySettings>(path("Proxy.ini"));
         settings->SetHost("127.0.0.1");
         settings->SetPort(QString::number(proxy.port()));
         settings->SetUser("anna");
@@ -388,13 +388,13 @@ protected:
 
     LocalHttpServer origin;
     LocalHttpProxy proxy;
-    std::unique_ptr<TMyProxy> settings;
+    std::unique_ptr<ProxySettings> settings;
 };
 
 TEST_F(ProxyDownloadTest, RequestsGoThroughTheProxyWithTheStoredLogin)
 {
     settings->SetUseProxy(true);
-    THTTPSend client;
+    HttpClient client;
     client.UseProxySettings(*settings);
 
     EXPECT_EQ(GetHTML(client, origin.url("/page?q=1")).bytes, "through the proxy");
@@ -416,14 +416,14 @@ TEST_F(ProxyDownloadTest, AWrongPasswordIsRefusedAndAnUnusedProxyIsNotAsked)
 {
     settings->SetUseProxy(true);
     settings->SetPass("wrong");
-    THTTPSend refused;
+    HttpClient refused;
     refused.UseProxySettings(*settings);
     EXPECT_TRUE(GetHTML(refused, origin.url("/page?q=1")).isEmpty());
     EXPECT_EQ(refused.ResultCode(), 407);
     EXPECT_TRUE(origin.requests().isEmpty());
 
     settings->SetUseProxy(false);
-    THTTPSend client;
+    HttpClient client;
     client.UseProxySettings(*settings);
     EXPECT_EQ(GetHTML(client, origin.url("/page?q=1")).bytes, "through the proxy");
     EXPECT_EQ(origin.requests().size(), 1);
@@ -438,7 +438,7 @@ TEST_F(PageDownloadTest, WorkersDownloadAtTheSameTimeEachWithItsOwnClient)
     std::vector<std::thread> workers;
     for (int i = 0; i < 5; ++i)
         workers.emplace_back([&, i] {
-            THTTPSend own;
+            HttpClient own;
             results[i] = GetHTML(own, server.url("/w" + QString::number(i))).bytes;
         });
     for (std::thread& worker : workers)

@@ -28,7 +28,7 @@ public:
                 return false;
             }
             for (const QString& typed : showings.dequeue()) {
-                const TPassCheck check = EncodeData->EnterPassword(typed);
+                const PassCheck check = EncodeData->EnterPassword(typed);
                 if (check.Accepted)
                     return true;
                 refusals << check.Message;
@@ -64,20 +64,20 @@ TEST_F(PasswordTest, OlderVerifierOpensWithTheRightPasswordAndAChangeWritesTheNe
     TypedPasswords dialog;
     dialog.Showing({"wrong", "old secret"});
 
-    ASSERT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpGiven);
+    ASSERT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpGiven);
     EXPECT_EQ(dialog.modes, QList<int>{pmEnter});
     EXPECT_EQ(dialog.refusals, QStringList{"Incorrect password"});
     EXPECT_EQ(EncodeData->Password(), oldKey);
 
     {
-        TSQLiteDatabase db = OpenCollectionDatabase(fileName);
+        SQLiteDatabase db = OpenCollectionDatabase(fileName);
         ASSERT_TRUE(EncodeData->ChangePassword(&db, "old secret", "new secret", "new secret").Accepted);
     }
     const QString newKey = md5String("new secret");
     EXPECT_EQ(EncodeData->Password(), newKey);
     ASSERT_EQ(InfoRows().size(), 1);
     const QString verifier = InfoRows().first();
-    EXPECT_EQ(VerifierForm(verifier), TVerifierForm::Pbkdf2);
+    EXPECT_EQ(verifierForm(verifier), VerifierForm::Pbkdf2);
     EXPECT_TRUE(VerifierAcceptsPassword(verifier, "new secret"));
     EXPECT_FALSE(VerifierAcceptsPassword(verifier, "old secret"));
     ExpectLinksEncipheredWith(newKey);
@@ -92,7 +92,7 @@ TEST_F(PasswordTest, OlderVerifierOpensWithTheRightPasswordAndAChangeWritesTheNe
     // The next opening takes the new password only.
     dialog.Showing({"old secret", "new secret"});
     EncodeData->Clear();
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpGiven);
+    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpGiven);
     EXPECT_EQ(dialog.refusals, QStringList({"Incorrect password", "Incorrect password"}));
 }
 
@@ -100,7 +100,7 @@ TEST_F(PasswordTest, SettingAPasswordEnciphersEveryBookmarkLinkTrashIncluded)
 {
     CreateCollection();
     {
-        TSQLiteDatabase db = OpenCollectionDatabase(fileName);
+        SQLiteDatabase db = OpenCollectionDatabase(fileName);
         ASSERT_TRUE(EncodeData->SetNewPassword(&db, "s3cret pass", "s3cret pass").Accepted);
     }
     const QString key = md5String("s3cret pass");
@@ -119,7 +119,7 @@ TEST_F(PasswordTest, RemovingThePasswordLeavesPlainLinksAndAnEmptyInfoRow)
         QFile::remove(fileName);
         EncodeData->Clear();
         CreateCollection();
-        TSQLiteDatabase db = OpenCollectionDatabase(fileName);
+        SQLiteDatabase db = OpenCollectionDatabase(fileName);
         ASSERT_TRUE(EncodeData->SetNewPassword(&db, "pw", "pw").Accepted);
 
         ASSERT_TRUE(EncodeData->ChangePassword(&db, "pw", removal, removal).Accepted);
@@ -137,32 +137,32 @@ TEST_F(PasswordTest, AFailingRowLeavesEveryRowThePasswordAndTheVerifierAsTheyWer
     {
         const char* name;
         std::function<void()> prepare; // brings the file to its starting state
-        TSQLiteDatabase::TOpenMode mode;
-        std::function<TPassCheck(TSQLiteDatabase*)> change;
+        SQLiteDatabase::OpenMode mode;
+        std::function<PassCheck(SQLiteDatabase*)> change;
     };
     const QList<Case> cases = {
         {"damaged enciphered link, password changed",
          [this] {
              CreateCollection(md5String("pw"), MakePasswordVerifier(md5String("pw"), 1000));
-             TSQLiteDatabase db(fileName);
+             SQLiteDatabase db(fileName);
              db.Prepare("UPDATE DataTable SET link = ?1 WHERE name = 'Trashed'")
                  .BindText(1, EncodeText("http://d.example/", md5String("another key")))
                  .Execute();
              EncodeData->SetPassword(md5String("pw"));
          },
-         TSQLiteDatabase::omReadWrite,
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "next", "next"); }},
+         SQLiteDatabase::omReadWrite,
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "next", "next"); }},
         {"link that is no envelope, password removed",
          [this] {
              CreateCollection(md5String("pw"), MakePasswordVerifier(md5String("pw"), 1000));
-             TSQLiteDatabase db(fileName);
+             SQLiteDatabase db(fileName);
              db.ExecSQL("UPDATE DataTable SET link = 'http://plain.example/' WHERE name = 'Trashed'");
              EncodeData->SetPassword(md5String("pw"));
          },
-         TSQLiteDatabase::omReadWrite,
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", ""); }},
-        {"read-only connection, password set", [this] { CreateCollection(); }, TSQLiteDatabase::omReadOnly,
-         [](TSQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "pw", "pw"); }},
+         SQLiteDatabase::omReadWrite,
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", ""); }},
+        {"read-only connection, password set", [this] { CreateCollection(); }, SQLiteDatabase::omReadOnly,
+         [](SQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "pw", "pw"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,13 +173,13 @@ TEST_F(PasswordTest, AFailingRowLeavesEveryRowThePasswordAndTheVerifierAsTheyWer
         const QStringList infoBefore = InfoRows();
         const QString keyBefore = EncodeData->Password();
 
-        TSQLiteDatabase db(fileName, c.mode);
+        SQLiteDatabase db(fileName, c.mode);
         bool threw = false;
         try {
             c.change(&db);
-        } catch (const EEncodeError&) {
+        } catch (const EncodeError&) {
             threw = true;
-        } catch (const ESQLiteException&) {
+        } catch (const SQLiteException&) {
             threw = true;
         }
         db.Close();
@@ -195,28 +195,28 @@ TEST_F(PasswordTest, RefusedAnswersChangeNeitherTheFileNorTheKey)
     struct Case
     {
         const char* name;
-        std::function<TPassCheck(TSQLiteDatabase*)> answer;
-        TPassCheck::TField field;
+        std::function<PassCheck(SQLiteDatabase*)> answer;
+        PassCheck::TField field;
         const char* message;
     };
     const QList<Case> cases = {
-        {"enter: wrong password", [](TSQLiteDatabase*) { return EncodeData->EnterPassword("pw "); },
-         TPassCheck::fPassword, "Incorrect password"},
+        {"enter: wrong password", [](SQLiteDatabase*) { return EncodeData->EnterPassword("pw "); },
+         PassCheck::fPassword, "Incorrect password"},
         {"change: wrong old password",
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "PW", "new", "new"); },
-         TPassCheck::fOldPassword, "Incorrect password"},
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "PW", "new", "new"); },
+         PassCheck::fOldPassword, "Incorrect password"},
         {"change: wrong old password and different confirmation",
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "", "new", "other"); },
-         TPassCheck::fOldPassword, "Incorrect password"},
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "", "new", "other"); },
+         PassCheck::fOldPassword, "Incorrect password"},
         {"change: confirmation differs",
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "new", "New"); },
-         TPassCheck::fConfirmPassword, "Password is not identical"},
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "new", "New"); },
+         PassCheck::fConfirmPassword, "Password is not identical"},
         {"change: removal not confirmed",
-         [](TSQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", "x"); },
-         TPassCheck::fConfirmPassword, "Password is not identical"},
+         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", "x"); },
+         PassCheck::fConfirmPassword, "Password is not identical"},
         {"set new: confirmation differs",
-         [](TSQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "new", "new "); },
-         TPassCheck::fConfirmPassword, "Password is not identical"},
+         [](SQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "new", "new "); },
+         PassCheck::fConfirmPassword, "Password is not identical"},
     };
     const QString key = md5String("pw");
     CreateCollection(key, MakePasswordVerifier(key, 1000));
@@ -225,9 +225,9 @@ TEST_F(PasswordTest, RefusedAnswersChangeNeitherTheFileNorTheKey)
         ASSERT_TRUE(EncodeData->FileEncoded(fileName));
         EncodeData->SetPassword(key);
         const QByteArray before = readFile(fileName);
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadWrite);
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadWrite);
 
-        const TPassCheck check = c.answer(&db);
+        const PassCheck check = c.answer(&db);
         db.Close();
         EXPECT_FALSE(check.Accepted);
         EXPECT_EQ(check.Field, c.field);
@@ -249,7 +249,7 @@ TEST_F(PasswordTest, ADamagedVerifierRefusesEveryPassword)
         TypedPasswords dialog;
         dialog.Showing({"pw", "", "not a verifier", key});
 
-        EXPECT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpCancelled);
+        EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpCancelled);
         EXPECT_EQ(dialog.refusals.size(), 4);
         EXPECT_FALSE(EncodeData->HasPassword());
     }
@@ -259,17 +259,17 @@ TEST_F(PasswordTest, OpeningAsksOnlyForAFileWithAPasswordAndCancelForgetsTheKey)
 {
     // A file without DataInfo, one with an empty "Info" row, and a missing file.
     {
-        TSQLiteDatabase db(fileName);
+        SQLiteDatabase db(fileName);
         db.ExecSQL(CreateDataTableSQL());
     }
     TypedPasswords dialog;
     EncodeData->SetPassword(md5String("left over"));
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpNone);
+    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpNone);
     EXPECT_FALSE(EncodeData->HasPassword());
     QFile::remove(fileName);
     CreateCollection(QString(), "");
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpNone);
-    EXPECT_EQ(EncodeData->AskFilePassword(path("missing.pvdb")), TFilePassword::fpNone);
+    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpNone);
+    EXPECT_EQ(EncodeData->AskFilePassword(path("missing.pvdb")), FilePassword::fpNone);
     EXPECT_FALSE(QFile::exists(path("missing.pvdb")));
     EXPECT_TRUE(dialog.modes.isEmpty());
 
@@ -277,12 +277,12 @@ TEST_F(PasswordTest, OpeningAsksOnlyForAFileWithAPasswordAndCancelForgetsTheKey)
     CreateCollection(md5String("pw"), MakePasswordVerifier(md5String("pw"), 1000));
     dialog.Showing({});
     EncodeData->SetPassword(md5String("left over"));
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), TFilePassword::fpCancelled);
+    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpCancelled);
     EXPECT_FALSE(EncodeData->HasPassword());
 
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     dialog.Showing({"pw"});
-    EXPECT_EQ(EncodeData->AskFilePassword(db), TFilePassword::fpGiven);
+    EXPECT_EQ(EncodeData->AskFilePassword(db), FilePassword::fpGiven);
     EXPECT_EQ(EncodeData->Password(), md5String("pw"));
 }
 
@@ -294,7 +294,7 @@ TEST_F(PasswordTest, APasswordSetWithoutAFileReachesTheFileWhenItIsSaved)
 
     // What a save of the whole tree does with a new file.
     {
-        TSQLiteDatabase db = CreateCollectionFile(fileName);
+        SQLiteDatabase db = CreateCollectionFile(fileName);
         PassTableCheck(db);
     }
     EXPECT_TRUE(VerifierAcceptsPassword(GetPasswordKey(fileName), "later"));
@@ -306,7 +306,7 @@ TEST_F(PasswordTest, TheVerifierRowIsWrittenWhereverDataInfoStands)
     EncodeData->SetPassword(md5String("pw"));
     {
         // No DataInfo at all, then a DataInfo holding another row only.
-        TSQLiteDatabase db(fileName);
+        SQLiteDatabase db(fileName);
         db.ExecSQL(CreateDataTableSQL());
         PassTableCheck(db);
         EXPECT_TRUE(VerifierAcceptsPassword(GetPasswordKey(db), "pw"));
@@ -317,7 +317,7 @@ TEST_F(PasswordTest, TheVerifierRowIsWrittenWhereverDataInfoStands)
         EncodeData->Clear();
         PassTableCheck(db);
         EXPECT_EQ(GetPasswordKey(db), "");
-        TSQLiteStatement other = db.Prepare("SELECT data FROM DataInfo WHERE name = 'Other'");
+        SQLiteStatement other = db.Prepare("SELECT data FROM DataInfo WHERE name = 'Other'");
         ASSERT_TRUE(other.Step());
         EXPECT_EQ(other.AsText(0), "kept");
     }

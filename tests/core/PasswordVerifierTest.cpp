@@ -32,7 +32,7 @@ TEST(PasswordVerifierTest, NewVerifierAcceptsOnlyItsOwnKeyMaterial)
 {
     const QString key = PasswordKeyMaterial("correct horse");
     const QString verifier = MakePasswordVerifier(key, FewIterations);
-    EXPECT_EQ(VerifierForm(verifier), TVerifierForm::Pbkdf2);
+    EXPECT_EQ(verifierForm(verifier), VerifierForm::Pbkdf2);
     EXPECT_FALSE(verifier.contains(key));
     EXPECT_TRUE(VerifierAcceptsKey(verifier, key));
     EXPECT_TRUE(VerifierAcceptsPassword(verifier, "correct horse"));
@@ -57,7 +57,7 @@ TEST(PasswordVerifierTest, DefaultVerifierCarriesTheDefaultCount)
     // One run at full cost (several seconds under the sanitizers), so only the count is checked.
     const QString verifier = MakePasswordVerifier(PasswordKeyMaterial("pw"));
     EXPECT_EQ(Fields(verifier).value(1), QString::number(PasswordVerifierIterations));
-    EXPECT_EQ(VerifierForm(verifier), TVerifierForm::Pbkdf2);
+    EXPECT_EQ(verifierForm(verifier), VerifierForm::Pbkdf2);
 }
 
 TEST(PasswordVerifierTest, HashIsStandardPbkdf2HmacSha256)
@@ -66,7 +66,7 @@ TEST(PasswordVerifierTest, HashIsStandardPbkdf2HmacSha256)
     const QString verifier =
         "pbkdf2-sha256$4096$" + B64("saltSALTsaltSALTsaltSALTsaltSALTsalt") + "$" +
         B64(QByteArray::fromHex("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1"));
-    EXPECT_EQ(VerifierForm(verifier), TVerifierForm::Pbkdf2);
+    EXPECT_EQ(verifierForm(verifier), VerifierForm::Pbkdf2);
     EXPECT_TRUE(VerifierAcceptsKey(verifier, "passwordPASSWORDpassword"));
     EXPECT_FALSE(VerifierAcceptsKey(verifier, "passwordPASSWORDpassworD"));
 }
@@ -74,11 +74,11 @@ TEST(PasswordVerifierTest, HashIsStandardPbkdf2HmacSha256)
 TEST(PasswordVerifierTest, OlderFilesHoldTheKeyMaterialItself)
 {
     const QString stored = md5String("old secret");
-    EXPECT_EQ(VerifierForm(stored), TVerifierForm::KeyMaterial);
+    EXPECT_EQ(verifierForm(stored), VerifierForm::KeyMaterial);
     EXPECT_TRUE(VerifierAcceptsPassword(stored, "old secret"));
     EXPECT_FALSE(VerifierAcceptsPassword(stored, "Old secret"));
     // Only capital hex digits make the older form.
-    EXPECT_EQ(VerifierForm(stored.toLower()), TVerifierForm::Damaged);
+    EXPECT_EQ(verifierForm(stored.toLower()), VerifierForm::Damaged);
     EXPECT_FALSE(VerifierAcceptsPassword(stored.toLower(), "old secret"));
 }
 
@@ -91,7 +91,7 @@ TEST(PasswordVerifierTest, EmptyOrDamagedVerifierAcceptsNoPassword)
     const QString shortSalt = B64(QByteArray(8, 'x'));
     const QString longHash = B64(QByteArray(33, 'x'));
 
-    EXPECT_EQ(VerifierForm(""), TVerifierForm::None);
+    EXPECT_EQ(verifierForm(""), VerifierForm::None);
     EXPECT_FALSE(VerifierAcceptsKey("", key));
     EXPECT_TRUE(MakePasswordVerifier(QString(), FewIterations).isEmpty());
 
@@ -114,7 +114,7 @@ TEST(PasswordVerifierTest, EmptyOrDamagedVerifierAcceptsNoPassword)
         " " + key,
     };
     for (const QString& verifier : damaged) {
-        EXPECT_EQ(VerifierForm(verifier), TVerifierForm::Damaged) << verifier.toStdString();
+        EXPECT_EQ(verifierForm(verifier), VerifierForm::Damaged) << verifier.toStdString();
         EXPECT_FALSE(VerifierAcceptsKey(verifier, key)) << verifier.toStdString();
     }
 }

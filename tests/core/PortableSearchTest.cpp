@@ -2,12 +2,12 @@
 #include "TempProgramDirectory.h"
 
 #include "browsers/BrowserObject.h"
-#include "browsers/Chrome.h"
-#include "browsers/Firefox.h"
-#include "browsers/InternetExplorer.h"
-#include "browsers/Opera.h"
+#include "browsers/ChromeBrowser.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
+#include "browsers/OperaBrowser.h"
 #include "browsers/PortableSearch.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +23,10 @@ protected:
         machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
         usb = dir.path() + "/usb";
         QDir().mkpath(usb);
-        oIExplorer = new TIEBrowser(&tree);
-        oFirefox = new TFirefoxBrowser(&tree);
-        oOpera = new TOperaBrowser(&tree);
-        oChrome = new TChromeBrowser(&tree);
+        oIExplorer = new InternetExplorerBrowser(&tree);
+        oFirefox = new FirefoxBrowser(&tree);
+        oOpera = new OperaBrowser(&tree);
+        oChrome = new ChromeBrowser(&tree);
     }
     void TearDown() override
     {
@@ -54,13 +54,13 @@ protected:
         return file;
     }
 
-    TPortableSearchResult search(const std::function<void(int)>& progress = {}) const
+    PortableSearchResult search(const std::function<void(int)>& progress = {}) const
     {
         return SearchPortableFolder(usb, PortableSearchPatterns(), cancel, progress);
     }
 
     // Puts the walk's result into every browser's candidate lists, as the dialog does.
-    static void apply(const TPortableSearchResult& found)
+    static void apply(const PortableSearchResult& found)
     {
         for (int id = 1; id < oBrowserID->Count(); ++id) {
             CreateBrowsersPathList(found, id);
@@ -69,7 +69,7 @@ protected:
     }
 
     std::unique_ptr<FakeBrowsers> machine;
-    TVirtualTree tree;
+    CategoryTree tree;
     QString usb;
     std::atomic<bool> cancel{false};
 };
@@ -126,23 +126,23 @@ TEST_F(PortableSearchTest, AWalkListsEachBrowsersExecutablesAndStores)
     put("Favorites/Sub/c.URL");
     put("Favorites/notes.txt");
 
-    const TPortableSearchResult found = search();
+    const PortableSearchResult found = search();
     EXPECT_FALSE(found.Cancelled);
-    oFirefox->Browser().Portable().BrowsersList() = {"/stale/firefox.exe"};
+    oFirefox->browser().Portable().BrowsersList() = {"/stale/firefox.exe"};
     apply(found);
 
-    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({ffLauncher, ffInner, myFirefox}));
+    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({ffLauncher, ffInner, myFirefox}));
     EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({places}));
     EXPECT_EQ(PortableCandidateCount(2), 4);
-    EXPECT_TRUE(oOpera->Browser().Portable().BrowsersList().isEmpty());
+    EXPECT_TRUE(oOpera->browser().Portable().BrowsersList().isEmpty());
     // Opera and Chrome look for the same store name.
     EXPECT_EQ(oOpera->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
     EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
-    EXPECT_EQ(oChrome->Browser().Portable().BrowsersList(), QStringList({chromeLauncher}));
+    EXPECT_EQ(oChrome->browser().Portable().BrowsersList(), QStringList({chromeLauncher}));
     // Internet Explorer's store is a folder of shortcuts, listed once.
     EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(),
               QStringList({usb + "/Favorites/", usb + "/Favorites/Sub/"}));
-    EXPECT_TRUE(oIExplorer->Browser().Portable().BrowsersList().isEmpty());
+    EXPECT_TRUE(oIExplorer->browser().Portable().BrowsersList().isEmpty());
     EXPECT_EQ(PortableCandidateCount(1), 2);
 }
 
@@ -160,9 +160,9 @@ TEST_F(PortableSearchTest, LaunchersWithoutExtensionNeedTheExecuteBit)
     put("firefox", true); // directly in the searched folder
 
     apply(search());
-    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({image, plain, bin}));
-    EXPECT_EQ(oChrome->Browser().Portable().BrowsersList(), QStringList({chrome}));
-    EXPECT_EQ(oOpera->Browser().Portable().BrowsersList(), QStringList({opera}));
+    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({image, plain, bin}));
+    EXPECT_EQ(oChrome->browser().Portable().BrowsersList(), QStringList({chrome}));
+    EXPECT_EQ(oOpera->browser().Portable().BrowsersList(), QStringList({opera}));
 }
 
 TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem)
@@ -178,7 +178,7 @@ TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem
         {{"/F/s/b.url", "/f/a.url"}, {"/F/s/", "/f/"}}, // folder names are compared as written
     };
     for (const auto& c : cases) {
-        TPortableSearchResult found;
+        PortableSearchResult found;
         found.Browsers.append({1, {}, c.shortcuts});
         CreateBookmarksPathList(found, 1);
         EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(), c.stores)
@@ -188,14 +188,14 @@ TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem
 
 TEST_F(PortableSearchTest, StoresAreListedOnceRegardlessOfLetterCase)
 {
-    TPortableSearchResult found;
+    PortableSearchResult found;
     found.Browsers.append({2, {}, {"/a/places.sqlite", " /A/Places.sqlite", "/b/places.sqlite"}});
     oFirefox->Bookmarks().Portable().BookmarksList() = {"/old/places.sqlite"};
     CreateBookmarksPathList(found, 2);
     EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(),
               QStringList({"/a/places.sqlite", "/b/places.sqlite"}));
     // A walk that had nothing to say about a browser leaves it without candidates.
-    CreateBookmarksPathList(TPortableSearchResult{}, 2);
+    CreateBookmarksPathList(PortableSearchResult{}, 2);
     EXPECT_TRUE(oFirefox->Bookmarks().Portable().BookmarksList().isEmpty());
 }
 
@@ -204,7 +204,7 @@ TEST_F(PortableSearchTest, ALinkBackUpTheTreeIsWalkedOnce)
     const QString store = put("a/b/c/places.sqlite");
     ASSERT_TRUE(QFile::link(usb + "/a", usb + "/a/b/loop"));
     ASSERT_TRUE(QFile::link(usb + "/a/b/c", usb + "/a/again"));
-    const TPortableSearchResult found = search();
+    const PortableSearchResult found = search();
     EXPECT_EQ(found.Folders, 4); // the drive, a, b, c
     ASSERT_NE(found.Of(2), nullptr);
     EXPECT_EQ(found.Of(2)->Stores.size(), 1);
@@ -216,7 +216,7 @@ TEST_F(PortableSearchTest, CancelStopsTheWalkEarly)
     put("one/places.sqlite");
     put("two/places.sqlite");
     int reported = 0;
-    const TPortableSearchResult found = search([&](int folders) {
+    const PortableSearchResult found = search([&](int folders) {
         reported = folders;
         cancel = true;
     });
@@ -226,7 +226,7 @@ TEST_F(PortableSearchTest, CancelStopsTheWalkEarly)
     EXPECT_TRUE(found.Of(2)->Stores.isEmpty());
 
     cancel = false;
-    const TPortableSearchResult whole = search();
+    const PortableSearchResult whole = search();
     EXPECT_FALSE(whole.Cancelled);
     EXPECT_EQ(whole.Folders, 3);
     EXPECT_EQ(whole.Of(2)->Stores, QStringList({usb + "/one/places.sqlite", usb + "/two/places.sqlite"}));
@@ -235,10 +235,10 @@ TEST_F(PortableSearchTest, CancelStopsTheWalkEarly)
 TEST_F(PortableSearchTest, AMissingFolderFindsNothing)
 {
     usb += "/gone";
-    const TPortableSearchResult found = search();
+    const PortableSearchResult found = search();
     EXPECT_EQ(found.Folders, 0);
     EXPECT_EQ(found.Browsers.size(), 4);
-    for (const TPortableCandidates& candidates : found.Browsers)
+    for (const PortableCandidates& candidates : found.Browsers)
         EXPECT_TRUE(candidates.Executables.isEmpty() && candidates.Stores.isEmpty()) << candidates.ID;
 }
 

@@ -14,10 +14,10 @@ namespace {
 class ProgramSettingsTest : public TempProgramDirectory
 {
 protected:
-    TProgramSettings load()
+    ProgramSettings load()
     {
-        TProgramSettings s;
-        s.Load(TIniFile(ProgramOptions));
+        ProgramSettings s;
+        s.Load(IniFile(ProgramOptions));
         return s;
     }
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ProgramSettingsTest, FirstStartWithoutSettingsFileGivesTheDocumentedDefaults)
 {
-    const TProgramSettings s = load();
+    const ProgramSettings s = load();
     EXPECT_EQ(s.Show, ShowNormal);
     EXPECT_EQ(s.Left, 100);
     EXPECT_EQ(s.Top, 100);
@@ -51,10 +51,10 @@ TEST_F(ProgramSettingsTest, FirstStartWithoutSettingsFileGivesTheDocumentedDefau
     EXPECT_FALSE(s.ToolbarCaptions);
     EXPECT_FALSE(s.SearchPanel);
     EXPECT_FALSE(s.Thumbnails);
-    EXPECT_EQ(s.LinkDisplay(), TLinkDisplay::AllBrowsersAndText);
+    EXPECT_EQ(s.linkDisplay(), LinkDisplay::AllBrowsersAndText);
     EXPECT_TRUE(s.CommentNormal);
-    EXPECT_EQ(s.TagDisplay(), TTagDisplay::IconsAndText);
-    EXPECT_EQ(s.HintMode(), THintMode::Details);
+    EXPECT_EQ(s.tagDisplay(), TagDisplay::IconsAndText);
+    EXPECT_EQ(s.hintMode(), HintMode::Details);
     EXPECT_EQ(s.Skin, "Pinvault");
     EXPECT_EQ(s.FontSize, 8);
     EXPECT_FALSE(s.Minimize);
@@ -67,17 +67,17 @@ TEST_F(ProgramSettingsTest, FirstStartWithoutSettingsFileGivesTheDocumentedDefau
     EXPECT_EQ(s.StatisticTop, 200);
     ASSERT_EQ(s.BookmarkColumns.size(), 9);
     ASSERT_EQ(s.DomainColumns.size(), 5);
-    for (const TColumnLayout& c : s.BookmarkColumns)
-        EXPECT_EQ(c, (TColumnLayout{8, 200, true}));
+    for (const ColumnLayout& c : s.BookmarkColumns)
+        EXPECT_EQ(c, (ColumnLayout{8, 200, true}));
     EXPECT_EQ(ColumnDisplayOrder(s.BookmarkColumns), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(s, TProgramSettings());
+    EXPECT_EQ(s, ProgramSettings());
     EXPECT_FALSE(QFile::exists(ProgramOptions)) << "reading must not create the file";
 }
 
 TEST_F(ProgramSettingsTest, SchemaHoldsEveryDocumentedKeyWithItsDefault)
 {
     QStringList rows;
-    for (const TSettingKey& k : ProgramSettingsSchema())
+    for (const SettingKey& k : ProgramSettingsSchema())
         rows << QStringLiteral("%1/%2=%3").arg(k.Section, k.Key, k.DefaultText());
     EXPECT_EQ(rows, QStringList({"PROGRAM/SHOW=0",
                                  "PROGRAM/LEFT=100",
@@ -111,9 +111,9 @@ TEST_F(ProgramSettingsTest, SchemaHoldsEveryDocumentedKeyWithItsDefault)
                                  "STATISTICINFO/LEFT=200",
                                  "STATISTICINFO/TOP=200"}));
     ASSERT_NE(FindSettingKey("font", "size"), nullptr);
-    EXPECT_EQ(FindSettingKey("font", "size")->Type(), TSettingType::Integer);
-    EXPECT_EQ(FindSettingKey("VISIBLE", "SKIN")->Type(), TSettingType::String);
-    EXPECT_EQ(FindSettingKey("HINT", "DEAILS")->Type(), TSettingType::Boolean);
+    EXPECT_EQ(FindSettingKey("font", "size")->Type(), SettingType::Integer);
+    EXPECT_EQ(FindSettingKey("VISIBLE", "SKIN")->Type(), SettingType::String);
+    EXPECT_EQ(FindSettingKey("HINT", "DEAILS")->Type(), SettingType::Boolean);
     EXPECT_EQ(FindSettingKey("HINT", "DETAILS"), nullptr);
     EXPECT_EQ(BookmarkListColumns.SectionName(), "elBookmarks_Columns");
     EXPECT_EQ(DomainListColumns.SectionName(), "elvDomains_Columns");
@@ -121,8 +121,8 @@ TEST_F(ProgramSettingsTest, SchemaHoldsEveryDocumentedKeyWithItsDefault)
 
 TEST_F(ProgramSettingsTest, SaveWritesTheMainWindowKeysInTheDocumentedOrder)
 {
-    TIniFile ini(ProgramOptions);
-    ASSERT_TRUE(TProgramSettings().Save(ini));
+    IniFile ini(ProgramOptions);
+    ASSERT_TRUE(ProgramSettings().Save(ini));
     QStringList expected = {"PROGRAM/SHOW",          "PROGRAM/LEFT",       "PROGRAM/TOP",
                             "PROGRAM/WIDTH",         "PROGRAM/HEIGHT",     "PROGRAM/MONITOR",
                             "PROGRAM/CATEGORYWIDTH", "TOOLBAR/SHOW",       "TOOLBAR/CAPTIONS",
@@ -141,13 +141,13 @@ TEST_F(ProgramSettingsTest, SaveWritesTheMainWindowKeysInTheDocumentedOrder)
                  << QStringLiteral("elvDomains_Columns/Column_%1_VISIBLE").arg(n)
                  << QStringLiteral("elvDomains_Columns/Column_%1_Width").arg(n);
     EXPECT_EQ(keysInFile(), expected);
-    EXPECT_EQ(TIniFile(ProgramOptions).ReadString("VISIBLE", "LINKNORMAL", ""), "1");
-    EXPECT_EQ(TIniFile(ProgramOptions).ReadString("VISIBLE", "LINKTEXT", ""), "0");
+    EXPECT_EQ(IniFile(ProgramOptions).ReadString("VISIBLE", "LINKNORMAL", ""), "1");
+    EXPECT_EQ(IniFile(ProgramOptions).ReadString("VISIBLE", "LINKTEXT", ""), "0");
 }
 
 TEST_F(ProgramSettingsTest, ChangedValuesSurviveSaveAndLoad)
 {
-    TProgramSettings s;
+    ProgramSettings s;
     s.Show = ShowMaximized;
     s.Left = -1200;
     s.Top = 40;
@@ -159,10 +159,10 @@ TEST_F(ProgramSettingsTest, ChangedValuesSurviveSaveAndLoad)
     s.ToolbarCaptions = true;
     s.SearchPanel = true;
     s.Thumbnails = true;
-    s.SetLinkDisplay(TLinkDisplay::ChangedBrowsersAndText);
+    s.SetLinkDisplay(LinkDisplay::ChangedBrowsersAndText);
     s.CommentNormal = false;
-    s.SetTagDisplay(TTagDisplay::Text);
-    s.SetHintMode(THintMode::Disabled);
+    s.SetTagDisplay(TagDisplay::Text);
+    s.SetHintMode(HintMode::Disabled);
     s.Skin = "Dark";
     s.FontSize = 14;
     s.UseBackup = true;
@@ -170,7 +170,7 @@ TEST_F(ProgramSettingsTest, ChangedValuesSurviveSaveAndLoad)
     s.BookmarkColumns[0] = {3, 150, true};
     s.BookmarkColumns[3] = {0, 80, false};
     s.DomainColumns[4] = {1, 0, false};
-    TIniFile ini(ProgramOptions);
+    IniFile ini(ProgramOptions);
     ASSERT_TRUE(s.Save(ini));
     EXPECT_EQ(load(), s);
 }
@@ -179,7 +179,7 @@ TEST_F(ProgramSettingsTest, KeysOnlyTheOptionsDialogAndStatisticsWindowWriteSurv
 {
     writeFile("settings.ini", "[OPTIONS]\r\nMINIMIZE=1\r\nBACKUP=15\r\n[HOTKEY]\r\nGETALLINFO=Alt+F5\r\n"
                               "[STATISTICINFO]\r\nLEFT=321\r\nTOP=-4\r\n[OTHER]\r\nX=y\r\n");
-    TProgramSettings s = load();
+    ProgramSettings s = load();
     EXPECT_TRUE(s.Minimize);
     EXPECT_EQ(s.Backup, "15");
     EXPECT_EQ(s.GetAllShortcut(), HotKeyAlt | 0x74);
@@ -192,9 +192,9 @@ TEST_F(ProgramSettingsTest, KeysOnlyTheOptionsDialogAndStatisticsWindowWriteSurv
     s.GetAllInfo = "Ctrl+Q";
     s.StatisticLeft = 0;
     s.Width = 800;
-    TIniFile ini(ProgramOptions);
+    IniFile ini(ProgramOptions);
     ASSERT_TRUE(s.Save(ini));
-    const TProgramSettings again = load();
+    const ProgramSettings again = load();
     EXPECT_TRUE(again.Minimize);
     EXPECT_EQ(again.Backup, "15");
     EXPECT_EQ(again.GetAllInfo, "Alt+F5");
@@ -208,7 +208,7 @@ struct WrongForm
     const char* section;
     const char* key;
     const char* value;
-    std::function<void(const TProgramSettings&)> check;
+    std::function<void(const ProgramSettings&)> check;
 };
 
 TEST_F(ProgramSettingsTest, ValuesOfTheWrongFormGiveTheDefault)
@@ -247,7 +247,7 @@ TEST_F(ProgramSettingsTest, ValuesOfTheWrongFormGiveTheDefault)
     for (const WrongForm& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2=%3").arg(c.section, c.key, c.value).toStdString());
         QFile::remove(ProgramOptions);
-        TIniFile(ProgramOptions).WriteString(c.section, c.key, c.value);
+        IniFile(ProgramOptions).WriteString(c.section, c.key, c.value);
         c.check(load());
     }
 }
@@ -255,8 +255,8 @@ TEST_F(ProgramSettingsTest, ValuesOfTheWrongFormGiveTheDefault)
 TEST_F(ProgramSettingsTest, AToolbarSizeNoActionStandsForIsLeftInTheFile)
 {
     writeFile("settings.ini", "[TOOLBAR]\r\nSHOW=7\r\n");
-    TProgramSettings s = load();
-    TIniFile ini(ProgramOptions);
+    ProgramSettings s = load();
+    IniFile ini(ProgramOptions);
     ASSERT_TRUE(s.Save(ini));
     EXPECT_EQ(ini.ReadString("TOOLBAR", "SHOW", ""), "7");
     s.ToolbarShow = ToolbarHidden;
@@ -276,20 +276,20 @@ TEST(ProgramSettingsGroups, TheLastTrueKeyOfAGroupWinsAndNoneLeavesNothingChecke
                                {false, false, true, 3},  {true, true, false, 2},  {true, false, true, 3},
                                {true, true, true, 3}};
     for (const GroupCase& c : cases) {
-        TProgramSettings s;
+        ProgramSettings s;
         s.LinkNormal = c.a, s.LinkChanged = c.b, s.LinkText = c.c;
         s.TagNormal = c.a, s.TagText = c.b, s.TagIcon = c.c;
         s.HintDetails = c.a, s.HintText = c.b, s.HintDisabled = c.c;
-        EXPECT_EQ(static_cast<int>(s.LinkDisplay()), c.expected);
-        EXPECT_EQ(static_cast<int>(s.TagDisplay()), c.expected);
-        EXPECT_EQ(static_cast<int>(s.HintMode()), c.expected);
+        EXPECT_EQ(static_cast<int>(s.linkDisplay()), c.expected);
+        EXPECT_EQ(static_cast<int>(s.tagDisplay()), c.expected);
+        EXPECT_EQ(static_cast<int>(s.hintMode()), c.expected);
     }
-    TProgramSettings s;
-    s.SetTagDisplay(TTagDisplay::SymbolAndText);
+    ProgramSettings s;
+    s.SetTagDisplay(TagDisplay::SymbolAndText);
     EXPECT_TRUE(s.TagNormal);
     EXPECT_FALSE(s.TagText);
     EXPECT_FALSE(s.TagIcon);
-    s.SetLinkDisplay(TLinkDisplay::None);
+    s.SetLinkDisplay(LinkDisplay::None);
     EXPECT_FALSE(s.LinkNormal || s.LinkChanged || s.LinkText);
 }
 
@@ -297,7 +297,7 @@ TEST(ColumnDisplayOrderTest, EverySavedOrderOfFiveColumnsComesBack)
 {
     QList<int> display = {0, 1, 2, 3, 4};
     do {
-        QList<TColumnLayout> columns(5);
+        QList<ColumnLayout> columns(5);
         for (int place = 0; place < 5; ++place)
             columns[display[place]].Pos = place;
         EXPECT_EQ(ColumnDisplayOrder(columns), display);
@@ -307,11 +307,11 @@ TEST(ColumnDisplayOrderTest, EverySavedOrderOfFiveColumnsComesBack)
 TEST_F(ProgramSettingsTest, ColumnOrderComesBackThroughTheFile)
 {
     // Moving each column to its saved place in turn would give 2,3,0,1 here.
-    TProgramSettings s;
+    ProgramSettings s;
     const QList<int> display = {3, 2, 0, 1, 4, 5, 6, 7, 8};
     for (int place = 0; place < display.size(); ++place)
         s.BookmarkColumns[display[place]].Pos = place;
-    TIniFile ini(ProgramOptions);
+    IniFile ini(ProgramOptions);
     ASSERT_TRUE(s.Save(ini));
     EXPECT_EQ(ColumnDisplayOrder(LoadEasyListViewColumns(ini)), display);
     EXPECT_EQ(ColumnDisplayOrder(LoadEasyListViewColumns2(ini)), QList<int>({0, 1, 2, 3, 4}));
@@ -334,8 +334,8 @@ TEST_F(ProgramSettingsTest, OneKeyHelpersUseTheSettingsFile)
 
 TEST_F(ProgramSettingsTest, SaveReportsAFileThatCannotBeWritten)
 {
-    TIniFile ini(path("missing-folder/settings.ini"));
-    EXPECT_FALSE(TProgramSettings().Save(ini));
+    IniFile ini(path("missing-folder/settings.ini"));
+    EXPECT_FALSE(ProgramSettings().Save(ini));
 }
 
 TEST_F(ProgramSettingsTest, GlobalsTakeTheLoadedValuesAndGiveThemBack)
@@ -344,7 +344,7 @@ TEST_F(ProgramSettingsTest, GlobalsTakeTheLoadedValuesAndGiveThemBack)
     const bool oldUse = UseBackup, oldTray = CLOSETOTRAY;
     const QString oldMax = MaxBackup, oldSkin = SkinName;
 
-    TProgramSettings s;
+    ProgramSettings s;
     s.FontSize = 12, s.UseBackup = true, s.Backup = "20", s.CloseToTray = true, s.Skin = "Dark";
     s.ApplyToGlobals();
     EXPECT_EQ(FONT_SIZE, 12);
@@ -352,7 +352,7 @@ TEST_F(ProgramSettingsTest, GlobalsTakeTheLoadedValuesAndGiveThemBack)
     EXPECT_EQ(MaxBackup, "20");
     EXPECT_TRUE(CLOSETOTRAY);
     EXPECT_EQ(SkinName, "Dark");
-    TProgramSettings back;
+    ProgramSettings back;
     back.TakeFromGlobals();
     EXPECT_EQ(back, s);
 

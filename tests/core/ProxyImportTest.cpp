@@ -14,7 +14,7 @@ TEST_F(ProxyImportTest, SettingTextsGiveHostAndPort)
     const struct
     {
         const char* setting;
-        TProxyData expected;
+        ProxyData expected;
     } cases[] = {
         // A per-protocol list counts by its http entry, wherever it stands.
         {"http=web.example:8080;https=secure.example:443", {true, "web.example", 8080}},

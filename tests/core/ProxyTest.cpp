@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/DataProtection.h"
-#include "settings/Proxy.h"
+#include "settings/ProxySettings.h"
 
 #include <QFile>
 
@@ -17,7 +17,7 @@ protected:
         TempProgramDirectory::TearDown();
     }
 
-    QString storedPass() const { return TIniFile(path("Proxy.ini")).ReadString("OPTIONS", "Pass", "<none>"); }
+    QString storedPass() const { return IniFile(path("Proxy.ini")).ReadString("OPTIONS", "Pass", "<none>"); }
 };
 
 TEST_F(ProxyTest, WithoutAFileThereIsNoProxy)
@@ -35,19 +35,19 @@ TEST_F(ProxyTest, WithoutAFileThereIsNoProxy)
 
 TEST_F(ProxyTest, EachPropertyReadsAndWritesItsOwnKeyAtOnce)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     proxy.SetUseProxy(true);
     proxy.SetHost("proxy.example.org");
     proxy.SetPort("3128");
     proxy.SetUser("anna");
-    const TIniFile file(path("Proxy.ini"));
+    const IniFile file(path("Proxy.ini"));
     EXPECT_EQ(file.ReadString("OPTIONS", "UseProxy", ""), "1");
     EXPECT_EQ(file.ReadString("OPTIONS", "Host", ""), "proxy.example.org");
     EXPECT_EQ(file.ReadString("OPTIONS", "Port", ""), "3128");
     EXPECT_EQ(file.ReadString("OPTIONS", "User", ""), "anna");
     // Nothing is cached: another writer is seen at the next read.
-    TIniFile(path("Proxy.ini")).WriteString("options", "host", "10.0.0.1");
-    TIniFile(path("Proxy.ini")).WriteString("OPTIONS", "UseProxy", "0");
+    IniFile(path("Proxy.ini")).WriteString("options", "host", "10.0.0.1");
+    IniFile(path("Proxy.ini")).WriteString("OPTIONS", "UseProxy", "0");
     EXPECT_EQ(proxy.GetHost(), "10.0.0.1");
     EXPECT_FALSE(proxy.GetUseProxy());
     EXPECT_EQ(proxy.GetPort(), "3128");
@@ -56,7 +56,7 @@ TEST_F(ProxyTest, EachPropertyReadsAndWritesItsOwnKeyAtOnce)
 
 TEST_F(ProxyTest, PortOfTheWrongFormReadsAsEmpty)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     for (const char* port : {"80a", "-1", "8,5", " "}) {
         proxy.SetPort(port);
         EXPECT_EQ(proxy.GetPort(), "") << port;
@@ -65,7 +65,7 @@ TEST_F(ProxyTest, PortOfTheWrongFormReadsAsEmpty)
 
 TEST_F(ProxyTest, PasswordIsStoredProtectedAndNeverInTheClear)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     const QString secret = QStringLiteral("s3cr\u00e9t \u043f\u0430\u0440\u043e\u043b\u044c");
     ASSERT_TRUE(proxy.SetPass(secret));
     EXPECT_EQ(proxy.GetPass(), secret);
@@ -77,7 +77,7 @@ TEST_F(ProxyTest, PasswordIsStoredProtectedAndNeverInTheClear)
     const auto blob =
         QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     ASSERT_TRUE(blob);
-    EXPECT_EQ(TDataProtection::Unprotect(blob.decoded), secret.toUtf8());
+    EXPECT_EQ(DataProtection::Unprotect(blob.decoded), secret.toUtf8());
     // The same password twice is two different blobs, both opening.
     ASSERT_TRUE(proxy.SetPass(secret));
     EXPECT_NE(storedPass(), stored);
@@ -92,7 +92,7 @@ TEST_F(ProxyTest, ClearPasswordOfAnOlderFileIsUsedAndStoredProtectedAtTheNextSav
 {
     writeFile("Proxy.ini",
               "[OPTIONS]\r\nUseProxy=1\r\nHost=proxy\r\nPort=8080\r\nUser=bob\r\nPass=hunter2\r\n");
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     EXPECT_EQ(proxy.GetPass(), "hunter2");
     // What the options dialog does on close: write back what it showed.
     ASSERT_TRUE(proxy.SetPass(proxy.GetPass()));
@@ -103,27 +103,27 @@ TEST_F(ProxyTest, ClearPasswordOfAnOlderFileIsUsedAndStoredProtectedAtTheNextSav
 
 TEST_F(ProxyTest, ClearPasswordsThatLookLikeBase64AreStillClearPasswords)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     for (const char* clear : {"abcd", "QUJD", "AQ==", "c2VjcmV0"}) {
-        TIniFile(path("Proxy.ini")).WriteString("OPTIONS", "Pass", clear);
+        IniFile(path("Proxy.ini")).WriteString("OPTIONS", "Pass", clear);
         EXPECT_EQ(proxy.GetPass(), clear);
     }
 }
 
 TEST_F(ProxyTest, ProtectedValueThatDoesNotOpenGivesNoPassword)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     ASSERT_TRUE(proxy.SetPass("topsecret"));
     QByteArray blob = QByteArray::fromBase64(storedPass().toLatin1());
     blob[blob.size() / 2] = static_cast<char>(blob[blob.size() / 2] ^ 0x01);
-    TIniFile(path("Proxy.ini")).WriteString("OPTIONS", "Pass", QString::fromLatin1(blob.toBase64()));
+    IniFile(path("Proxy.ini")).WriteString("OPTIONS", "Pass", QString::fromLatin1(blob.toBase64()));
     // Made by another user or changed: neither the password nor the Base64 text.
     EXPECT_EQ(proxy.GetPass(), "");
 }
 
 TEST_F(ProxyTest, PasswordOfAnotherUserGivesNoPassword)
 {
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     ASSERT_TRUE(proxy.SetPass("topsecret"));
     const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/other-user/.config"));
@@ -138,7 +138,7 @@ TEST_F(ProxyTest, PasswordThatCannotBeProtectedIsNotStoredInTheClear)
     writeFile(dir.path() + "/not-a-folder", "x");
     const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/not-a-folder/config"));
-    TMyProxy proxy(path("Proxy.ini"));
+    ProxySettings proxy(path("Proxy.ini"));
     EXPECT_FALSE(proxy.SetPass("hunter2"));
     qputenv("XDG_CONFIG_HOME", ownConfig);
     EXPECT_FALSE(readFile("Proxy.ini").contains("hunter2"));

@@ -25,35 +25,35 @@ protected:
 
     qint64 CountRows()
     {
-        TSQLiteStatement count = db.Prepare(QStringLiteral("SELECT count(*) AS n FROM t"));
+        SQLiteStatement count = db.Prepare(QStringLiteral("SELECT count(*) AS n FROM t"));
         EXPECT_TRUE(count.Step());
         return count.AsInt64(QStringLiteral("n"));
     }
 
     void Insert(qint64 id)
     {
-        TSQLiteCachedStatement insert = db.Cached(QStringLiteral("INSERT INTO t (id) VALUES (?1)"));
+        SQLiteCachedStatement insert = db.Cached(QStringLiteral("INSERT INTO t (id) VALUES (?1)"));
         insert->BindInt64(1, id).Execute();
     }
 
-    // The message of the ESQLiteException `action` throws, or "" when it throws none.
+    // The message of the SQLiteException `action` throws, or "" when it throws none.
     static std::string ErrorOf(const std::function<void()>& action)
     {
         try {
             action();
-        } catch (const ESQLiteException& e) {
+        } catch (const SQLiteException& e) {
             return e.Message().toStdString();
         }
         return std::string();
     }
 
-    TSQLiteDatabase db;
+    SQLiteDatabase db;
 };
 
 TEST_F(SQLiteDatabaseTest, ValuesBoundByIndexAndByNameReadBackByName)
 {
     const QString text = QStringLiteral("Gr\u00fc\u00dfe \U0001F600 'quoted' \"double\"");
-    TSQLiteStatement insert =
+    SQLiteStatement insert =
         db.Prepare(QStringLiteral("INSERT INTO t (txt, num, real, raw) VALUES (:txt, @num, $real, ?4)"));
     insert.BindText(QStringLiteral(":txt"), text)
         .BindInt64(QStringLiteral("num"), std::numeric_limits<qint64>::min())
@@ -67,7 +67,7 @@ TEST_F(SQLiteDatabaseTest, ValuesBoundByIndexAndByNameReadBackByName)
     insert.BindText(1, QString()).BindNull(2).BindInt64(3, -1).BindBlob(4, QByteArray()).Execute();
     EXPECT_EQ(db.LastInsertRowID(), first + 1);
 
-    TSQLiteStatement select = db.Prepare(QStringLiteral("SELECT * FROM t ORDER BY id"));
+    SQLiteStatement select = db.Prepare(QStringLiteral("SELECT * FROM t ORDER BY id"));
     ASSERT_EQ(select.ColumnNames(), QStringList({"id", "txt", "num", "real", "raw"}));
     ASSERT_TRUE(select.Step());
     EXPECT_EQ(select.AsInt64(QStringLiteral("id")), first);
@@ -90,7 +90,7 @@ TEST_F(SQLiteDatabaseTest, ValuesBoundByIndexAndByNameReadBackByName)
 
 TEST_F(SQLiteDatabaseTest, UnknownColumnsAndParametersThrow)
 {
-    TSQLiteStatement select = db.Prepare(QStringLiteral("SELECT id, txt AS caption FROM t WHERE id = :id"));
+    SQLiteStatement select = db.Prepare(QStringLiteral("SELECT id, txt AS caption FROM t WHERE id = :id"));
     EXPECT_EQ(select.ColumnIndex(QStringLiteral("caption")), 1);
     EXPECT_EQ(select.ColumnIndex(QStringLiteral("txt")), -1);
     EXPECT_EQ(select.ParameterIndex(QStringLiteral("id")), 1);
@@ -132,7 +132,7 @@ TEST_F(SQLiteDatabaseTest, FailuresCarryTheProgramsMessageTexts)
     try {
         db.ExecSQL(insert);
         FAIL() << "no exception";
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         EXPECT_EQ(e.ErrorCode(), SQLITE_CONSTRAINT);
         EXPECT_EQ(QString::fromUtf8(e.what()), e.Message());
     }
@@ -145,13 +145,13 @@ TEST_F(SQLiteDatabaseTest, OpeningFailuresNameTheFileAndCreateNothing)
     writeFile("notes.txt", QByteArray("These are plain notes and no database at all.\n").repeated(20));
     const QString notes = path("notes.txt");
     const QString missing = path("missing.pvdb");
-    TSQLiteDatabase other;
+    SQLiteDatabase other;
     EXPECT_EQ(ErrorOf([&] { other.Open(notes); }),
               "Failed to open database \"" + notes.toStdString() + "\" : file is not a database");
     EXPECT_FALSE(other.IsOpen());
-    EXPECT_EQ(ErrorOf([&] { other.Open(missing, TSQLiteDatabase::omReadOnly); }),
+    EXPECT_EQ(ErrorOf([&] { other.Open(missing, SQLiteDatabase::omReadOnly); }),
               "Failed to open database \"" + missing.toStdString() + "\" : unable to open database file");
-    EXPECT_EQ(ErrorOf([&] { other.Open(missing, TSQLiteDatabase::omReadWrite); }),
+    EXPECT_EQ(ErrorOf([&] { other.Open(missing, SQLiteDatabase::omReadWrite); }),
               "Failed to open database \"" + missing.toStdString() + "\" : unable to open database file");
     EXPECT_FALSE(QFile::exists(missing));
 
@@ -165,16 +165,16 @@ TEST_F(SQLiteDatabaseTest, ReadOnlyConnectionReadsAndRefusesWrites)
 {
     Insert(7);
     QFile::setPermissions(path("test.db"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    TSQLiteDatabase reader(path("test.db"), TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase reader(path("test.db"), SQLiteDatabase::omReadOnly);
     EXPECT_TRUE(reader.IsReadOnly());
     EXPECT_FALSE(db.IsReadOnly());
-    TSQLiteStatement select = reader.Prepare(QStringLiteral("SELECT id FROM t"));
+    SQLiteStatement select = reader.Prepare(QStringLiteral("SELECT id FROM t"));
     ASSERT_TRUE(select.Step());
     EXPECT_EQ(select.AsInt64(0), 7);
     try {
         reader.ExecSQL(QStringLiteral("DELETE FROM t"));
         FAIL() << "no exception";
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         EXPECT_EQ(e.ErrorCode(), SQLITE_READONLY);
     }
 }
@@ -187,13 +187,13 @@ TEST_F(SQLiteDatabaseTest, CachedStatementsArePreparedOnceAndNeverSharedWhileInU
     sqlite3_stmt* first = nullptr;
     sqlite3_stmt* second = nullptr;
     {
-        TSQLiteCachedStatement outer = db.Cached(sql);
+        SQLiteCachedStatement outer = db.Cached(sql);
         first = outer->Handle();
         outer->BindInt64(1, 1);
         ASSERT_TRUE(outer->Step());
         {
             // The same text while the first is still stepping: a second statement.
-            TSQLiteCachedStatement inner = db.Cached(sql);
+            SQLiteCachedStatement inner = db.Cached(sql);
             second = inner->Handle();
             EXPECT_NE(second, first);
             inner->BindInt64(1, 2);
@@ -205,13 +205,13 @@ TEST_F(SQLiteDatabaseTest, CachedStatementsArePreparedOnceAndNeverSharedWhileInU
         ASSERT_TRUE(outer->Step());
         EXPECT_EQ(outer->AsInt64(0), 2);
     }
-    TSQLiteCachedStatement again = db.Cached(sql);
+    SQLiteCachedStatement again = db.Cached(sql);
     EXPECT_TRUE(again->Handle() == first || again->Handle() == second); // nothing prepared anew
     // Handed out rewound and with its bindings cleared: NULL matches no row.
     EXPECT_FALSE(again->Step());
 
     for (int i = 0; i < 3; ++i) {
-        TSQLiteCachedStatement same = db.Cached(QStringLiteral("SELECT 1"));
+        SQLiteCachedStatement same = db.Cached(QStringLiteral("SELECT 1"));
         if (i == 0)
             first = same->Handle();
         EXPECT_EQ(same->Handle(), first);
@@ -220,28 +220,28 @@ TEST_F(SQLiteDatabaseTest, CachedStatementsArePreparedOnceAndNeverSharedWhileInU
 
 TEST_F(SQLiteDatabaseTest, TransactionBracketClosesByItsPolicy)
 {
-    auto failAfterInsert = [&](qint64 id, TSQLiteTransaction::TPolicy policy) {
+    auto failAfterInsert = [&](qint64 id, SQLiteTransaction::Policy policy) {
         try {
-            TSQLiteTransaction transaction(db, policy);
+            SQLiteTransaction transaction(db, policy);
             Insert(id);
             Insert(id); // duplicate key
             transaction.Commit();
-        } catch (const ESQLiteException&) {
+        } catch (const SQLiteException&) {
         }
     };
-    failAfterInsert(1, TSQLiteTransaction::tpCommitOnFailure);
+    failAfterInsert(1, SQLiteTransaction::tpCommitOnFailure);
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(CountRows(), 1);
-    failAfterInsert(2, TSQLiteTransaction::tpRollbackOnFailure);
+    failAfterInsert(2, SQLiteTransaction::tpRollbackOnFailure);
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(CountRows(), 1);
 
     {
-        TSQLiteTransaction outer(db, TSQLiteTransaction::tpRollbackOnFailure);
+        SQLiteTransaction outer(db, SQLiteTransaction::tpRollbackOnFailure);
         EXPECT_TRUE(outer.IsOutermost());
         Insert(3);
         {
-            TSQLiteTransaction inner(db, TSQLiteTransaction::tpRollbackOnFailure);
+            SQLiteTransaction inner(db, SQLiteTransaction::tpRollbackOnFailure);
             EXPECT_FALSE(inner.IsOutermost());
             Insert(4);
             // left without Commit: only the inner work is undone
@@ -263,9 +263,9 @@ TEST_F(SQLiteDatabaseTest, TransactionBracketClosesByItsPolicy)
 TEST_F(SQLiteDatabaseTest, MovedConnectionsAndStatementsStayUsable)
 {
     Insert(1);
-    TSQLiteStatement select = db.Prepare(QStringLiteral("SELECT id FROM t"));
-    TSQLiteCachedStatement lease = db.Cached(QStringLiteral("SELECT count(*) FROM t"));
-    TSQLiteDatabase moved(std::move(db));
+    SQLiteStatement select = db.Prepare(QStringLiteral("SELECT id FROM t"));
+    SQLiteCachedStatement lease = db.Cached(QStringLiteral("SELECT count(*) FROM t"));
+    SQLiteDatabase moved(std::move(db));
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(moved.IsOpen());
     ASSERT_TRUE(lease->Step());
@@ -281,15 +281,15 @@ TEST_F(SQLiteDatabaseTest, MovedConnectionsAndStatementsStayUsable)
 TEST_F(SQLiteDatabaseTest, NoValueOfAnyConnectionGrowsBeyondSixteenMebibytes)
 {
     db.ExecSQL(QStringLiteral("CREATE VIEW huge AS SELECT zeroblob(16777217) AS b"));
-    for (const TSQLiteDatabase::TOpenMode mode :
-         {TSQLiteDatabase::omReadWriteCreate, TSQLiteDatabase::omReadWrite, TSQLiteDatabase::omReadOnly,
-          TSQLiteDatabase::omReadImmutable}) {
+    for (const SQLiteDatabase::OpenMode mode :
+         {SQLiteDatabase::omReadWriteCreate, SQLiteDatabase::omReadWrite, SQLiteDatabase::omReadOnly,
+          SQLiteDatabase::omReadImmutable}) {
         SCOPED_TRACE(int(mode));
-        TSQLiteDatabase reader(path("test.db"), mode);
-        TSQLiteStatement fits = reader.Prepare(QStringLiteral("SELECT length(zeroblob(16777216))"));
+        SQLiteDatabase reader(path("test.db"), mode);
+        SQLiteStatement fits = reader.Prepare(QStringLiteral("SELECT length(zeroblob(16777216))"));
         ASSERT_TRUE(fits.Step());
         EXPECT_EQ(fits.AsInt64(0), 16777216);
-        TSQLiteStatement huge = reader.Prepare(QStringLiteral("SELECT b FROM huge"));
+        SQLiteStatement huge = reader.Prepare(QStringLiteral("SELECT b FROM huge"));
         EXPECT_THAT(ErrorOf([&] { huge.Step(); }), testing::HasSubstr("string or blob too big"));
     }
 }

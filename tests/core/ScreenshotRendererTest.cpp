@@ -66,7 +66,7 @@ TEST(ScreenshotRenderAddress, TakesOnlyWebLinks)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TScreenshotRenderer::RenderAddress(QString::fromUtf8(c.link)), QString::fromUtf8(c.address))
+        EXPECT_EQ(ScreenshotRenderer::RenderAddress(QString::fromUtf8(c.link)), QString::fromUtf8(c.address))
             << c.link;
 }
 
@@ -94,7 +94,7 @@ TEST_F(ScreenshotRendererTest, RefusedLinksAndErrorAnswersStartNoBrowser)
     server.route("/moved", moved);
     FakeChromium fake("cp \"$here/page.png\" \"$out\"");
     fake.providePicture(kPageColour);
-    TScreenshotRenderer renderer(fake.executable());
+    ScreenshotRenderer renderer(fake.executable());
     for (const QString& link :
          {QStringLiteral("-x"), QStringLiteral("--headless"), QStringLiteral("ftp://127.0.0.1/x"),
           QStringLiteral("javascript:alert(1)"), server.url(QStringLiteral("/gone")),
@@ -112,7 +112,7 @@ TEST_F(ScreenshotRendererTest, APageGoesToTheBrowserAfterDoubleDashInAFreshProfi
     server.route("/page", html("<html></html>"));
     FakeChromium fake("cp \"$here/page.png\" \"$out\"");
     fake.providePicture(kPageColour);
-    TScreenshotRenderer renderer(fake.executable());
+    ScreenshotRenderer renderer(fake.executable());
 
     ASSERT_TRUE(renderer.TakeScreenshot(server.url(QStringLiteral("/page")), thumbnail(), 60, 45));
 
@@ -140,7 +140,7 @@ TEST_F(ScreenshotRendererTest, AProxyGoesToTheBrowserWithoutItsLogin)
     server.route("/page", html("<html></html>"));
     FakeChromium fake("cp \"$here/page.png\" \"$out\"");
     fake.providePicture(kPageColour);
-    TScreenshotRenderer renderer(fake.executable());
+    ScreenshotRenderer renderer(fake.executable());
     // The status check goes through the proxy too: the test server answers it as one.
     renderer.SetProxy(QStringLiteral("127.0.0.1"), QString::number(server.port()), QStringLiteral("user"),
                       QStringLiteral("secret"));
@@ -173,7 +173,7 @@ TEST_F(ScreenshotRendererTest, ABrowserThatFailsOrLeavesNoPictureIsAFailure)
     for (const auto& c : cases) {
         FakeChromium fake(c.action);
         fake.providePicture(kPageColour);
-        TScreenshotRenderer renderer(fake.executable());
+        ScreenshotRenderer renderer(fake.executable());
         EXPECT_FALSE(renderer.TakeScreenshot(server.url(QStringLiteral("/page")), thumbnail(), 60, 45))
             << c.what;
         EXPECT_TRUE(fake.started()) << c.what;
@@ -201,7 +201,7 @@ TEST_F(RealChromiumTest, APageOfOneColourGivesAThumbnailOfThatColourAndSizeWithS
     // The script would paint the page red if it ran.
     server.route("/blue", html("<html><body style=\"margin:0;background:#3366cc\">"
                                "<script>document.body.style.background='#ff0000'</script></body></html>"));
-    TScreenshotRenderer renderer(executable);
+    ScreenshotRenderer renderer(executable);
 
     ASSERT_TRUE(renderer.TakeScreenshot(server.url(QStringLiteral("/blue")), thumbnail(), 115, 109));
 
@@ -221,7 +221,7 @@ TEST_F(RealChromiumTest, APageThatNeverEndsIsKilledAtTheTimeLimit)
     endless.endless = true;
     endless.pieceDelayMs = 500;
     server.route("/hang", endless);
-    TScreenshotRenderer renderer(executable);
+    ScreenshotRenderer renderer(executable);
     renderer.SetTimeout(3000);
 
     EXPECT_FALSE(renderer.TakeScreenshot(server.url(QStringLiteral("/hang")), thumbnail(), 115, 109));

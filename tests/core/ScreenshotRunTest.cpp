@@ -38,7 +38,7 @@ protected:
     {
         TreePersistenceTest::SetUp();
         QDir().mkpath(ThumbnailFolder);
-        runner = std::make_unique<TWebInfoRunner>(tree.get());
+        runner = std::make_unique<WebInfoRunner>(tree.get());
         top = add(nullptr, QStringLiteral("Top"), true);
         path = qgetenv("PATH");
     }
@@ -52,22 +52,22 @@ protected:
     // Puts the stand-in first on PATH, where the run looks for a browser.
     void use(const FakeChromium& fake) { qputenv("PATH", fake.dir.path().toUtf8() + ':' + path); }
 
-    TVirtualNode* link(TVirtualNode* parent, const QString& at)
+    TreeNode* link(TreeNode* parent, const QString& at)
     {
         return add(parent, at, false, server.url(at));
     }
 
-    bool runToEnd(const QList<TVirtualNode*>& nodes)
+    bool runToEnd(const QList<TreeNode*>& nodes)
     {
         QEventLoop loop;
         bool finished = false;
         const auto connection =
-            QObject::connect(runner.get(), &TWebInfoRunner::runFinished, &loop, [&](TWebInfoKind kind) {
-                finished = kind == TWebInfoKind::Screenshot;
+            QObject::connect(runner.get(), &WebInfoRunner::runFinished, &loop, [&](WebInfoKind kind) {
+                finished = kind == WebInfoKind::Screenshot;
                 if (finished)
                     loop.quit();
             });
-        if (!runner->Start(TWebInfoKind::Screenshot, nodes))
+        if (!runner->Start(WebInfoKind::Screenshot, nodes))
             return false;
         if (!finished)
             loop.exec();
@@ -87,8 +87,8 @@ protected:
     }
 
     LocalHttpServer server;
-    std::unique_ptr<TWebInfoRunner> runner;
-    TVirtualNode* top = nullptr;
+    std::unique_ptr<WebInfoRunner> runner;
+    TreeNode* top = nullptr;
     QByteArray path;
 };
 
@@ -100,33 +100,33 @@ TEST_F(ScreenshotRunTest, TakesTheLinksDepthFirstCountsThemAndWritesTheThumbnail
     server.route("/a", page());
     server.route("/b", page());
     server.route("/c", page());
-    TVirtualNode* sub = add(top, QStringLiteral("Sub"), true);
-    TVirtualNode* b = link(sub, QStringLiteral("/b"));
-    TVirtualNode* a = link(top, QStringLiteral("/a"));
-    TVirtualNode* gone = link(top, QStringLiteral("/gone"));
-    TVirtualNode* c = link(nullptr, QStringLiteral("/c"));
-    QList<TVirtualNode*> applied;
-    QObject::connect(runner.get(), &TWebInfoRunner::resultApplied,
-                     [&](TWebInfoKind kind, TVirtualNode* node) {
-                         if (kind == TWebInfoKind::Screenshot)
+    TreeNode* sub = add(top, QStringLiteral("Sub"), true);
+    TreeNode* b = link(sub, QStringLiteral("/b"));
+    TreeNode* a = link(top, QStringLiteral("/a"));
+    TreeNode* gone = link(top, QStringLiteral("/gone"));
+    TreeNode* c = link(nullptr, QStringLiteral("/c"));
+    QList<TreeNode*> applied;
+    QObject::connect(runner.get(), &WebInfoRunner::resultApplied,
+                     [&](WebInfoKind kind, TreeNode* node) {
+                         if (kind == WebInfoKind::Screenshot)
                              applied << node;
                      });
 
     ASSERT_TRUE(runToEnd({top, c}));
 
     EXPECT_EQ(rendered(fake), (QStringList{server.url("/b"), server.url("/a"), server.url("/c")}));
-    EXPECT_EQ(applied, (QList<TVirtualNode*>{b, a, c}));
-    const TWebInfoStatistics& stats = runner->Statistics();
-    EXPECT_EQ(stats.TotalSelected(TWebInfoKind::Screenshot), 4);
-    EXPECT_EQ(stats.OK(TWebInfoKind::Screenshot), 3);
-    EXPECT_EQ(stats.Unsuccessful(TWebInfoKind::Screenshot), QList<TVirtualNode*>{gone});
-    for (const TVirtualNode* node : {a, b, c}) {
+    EXPECT_EQ(applied, (QList<TreeNode*>{b, a, c}));
+    const WebInfoStatistics& stats = runner->Statistics();
+    EXPECT_EQ(stats.TotalSelected(WebInfoKind::Screenshot), 4);
+    EXPECT_EQ(stats.OK(WebInfoKind::Screenshot), 3);
+    EXPECT_EQ(stats.Unsuccessful(WebInfoKind::Screenshot), QList<TreeNode*>{gone});
+    for (const TreeNode* node : {a, b, c}) {
         const QString file = ThumbnailFile(node->Record()->Link());
         EXPECT_TRUE(file.startsWith(ThumbnailFolder));
         EXPECT_EQ(QImageReader(file).size(), QSize(115, 109)) << file.toStdString();
     }
-    EXPECT_FALSE(runner->Active(TWebInfoKind::Screenshot));
-    EXPECT_FALSE(TWebInfoRuns::Instance().AnyRunActive());
+    EXPECT_FALSE(runner->Active(WebInfoKind::Screenshot));
+    EXPECT_FALSE(WebInfoRuns::Instance().AnyRunActive());
 }
 
 TEST_F(ScreenshotRunTest, StoppingAbandonsThePageUnderWayAndTheRestOfTheWalk)
@@ -142,7 +142,7 @@ TEST_F(ScreenshotRunTest, StoppingAbandonsThePageUnderWayAndTheRestOfTheWalk)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (fake.started()) {
             poll.stop();
-            runner->Stop(TWebInfoKind::Screenshot);
+            runner->Stop(WebInfoKind::Screenshot);
         }
     });
     poll.start(20);
@@ -150,10 +150,10 @@ TEST_F(ScreenshotRunTest, StoppingAbandonsThePageUnderWayAndTheRestOfTheWalk)
     ASSERT_TRUE(runToEnd({top}));
 
     EXPECT_EQ(rendered(fake), QStringList{server.url("/a")});
-    const TWebInfoStatistics& stats = runner->Statistics();
-    EXPECT_EQ(stats.TotalSelected(TWebInfoKind::Screenshot), 2);
-    EXPECT_EQ(stats.OK(TWebInfoKind::Screenshot), 0);
-    EXPECT_TRUE(stats.Unsuccessful(TWebInfoKind::Screenshot).isEmpty());
+    const WebInfoStatistics& stats = runner->Statistics();
+    EXPECT_EQ(stats.TotalSelected(WebInfoKind::Screenshot), 2);
+    EXPECT_EQ(stats.OK(WebInfoKind::Screenshot), 0);
+    EXPECT_TRUE(stats.Unsuccessful(WebInfoKind::Screenshot).isEmpty());
 }
 
 TEST_F(ScreenshotRunTest, ANodeDeletedWhileItsPageRendersGetsNoResult)
@@ -162,7 +162,7 @@ TEST_F(ScreenshotRunTest, ANodeDeletedWhileItsPageRendersGetsNoResult)
     fake.providePicture(0xFF808080);
     use(fake);
     server.route("/a", page());
-    TVirtualNode* a = link(top, QStringLiteral("/a"));
+    TreeNode* a = link(top, QStringLiteral("/a"));
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (fake.started()) {
@@ -176,7 +176,7 @@ TEST_F(ScreenshotRunTest, ANodeDeletedWhileItsPageRendersGetsNoResult)
 
     ASSERT_TRUE(runToEnd({top}));
 
-    EXPECT_EQ(runner->Statistics().TotalSelected(TWebInfoKind::Screenshot), 1);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Screenshot), 0);
-    EXPECT_TRUE(runner->Statistics().Unsuccessful(TWebInfoKind::Screenshot).isEmpty());
+    EXPECT_EQ(runner->Statistics().TotalSelected(WebInfoKind::Screenshot), 1);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Screenshot), 0);
+    EXPECT_TRUE(runner->Statistics().Unsuccessful(WebInfoKind::Screenshot).isEmpty());
 }

@@ -25,7 +25,7 @@ using SearchHistoryTest = TempProgramDirectory;
 
 TEST_F(SearchHistoryTest, EntriesAreKeptSortedOnceEachWithoutCase)
 {
-    TSearchHistory history;
+    SearchHistory history;
     EXPECT_TRUE(history.Add("  news "));
     EXPECT_TRUE(history.Add("Apple"));
     EXPECT_FALSE(history.Add("NEWS"));
@@ -43,17 +43,17 @@ TEST_F(SearchHistoryTest, TheFileIsUtf8WithOrWithoutAByteOrderMark)
     const QString text = QStringLiteral("caf\u00e9 \u4e2d\u6587");
     for (const QByteArray& head : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
         writeFile(file, head + text.toUtf8() + "\r\n\r\nplain\nlast");
-        TSearchHistory history;
+        SearchHistory history;
         ASSERT_TRUE(history.Load(file));
         EXPECT_EQ(history.Entries(), QStringList({text, "last", "plain"}));
     }
-    TSearchHistory history;
+    SearchHistory history;
     ASSERT_TRUE(history.Load(file));
     ASSERT_TRUE(history.Save(file));
-    TSearchHistory again;
+    SearchHistory again;
     ASSERT_TRUE(again.Load(file));
     EXPECT_EQ(again.Entries(), history.Entries());
-    EXPECT_TRUE(TSearchHistory().Load(path("missing.txt")));
+    EXPECT_TRUE(SearchHistory().Load(path("missing.txt")));
 }
 
 TEST_F(SearchHistoryTest, TheFileIsReplacedWholeAndNeverWrittenInPlace)
@@ -64,10 +64,10 @@ TEST_F(SearchHistoryTest, TheFileIsReplacedWholeAndNeverWrittenInPlace)
     // file itself would change it, one that renames a new file over it does not.
     const QString second = path("second-name.txt");
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
-    TSearchHistory history;
+    SearchHistory history;
     history.Add("new");
     ASSERT_TRUE(history.Save(file));
-    TSearchHistory loaded;
+    SearchHistory loaded;
     ASSERT_TRUE(loaded.Load(file));
     EXPECT_EQ(loaded.Entries(), QStringList{"new"});
     ASSERT_TRUE(loaded.Load(second));

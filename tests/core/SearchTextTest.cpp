@@ -53,12 +53,12 @@ class SearchTextTest : public ::testing::Test
 {
 protected:
     SearchTree t;
-    TBookmarkSearch search{&t.tree};
+    BookmarkSearch search{&t.tree};
 };
 
 TEST_F(SearchTextTest, AnyWordMatchesAnywhereInNameLinkCommentOrTagWithoutCase)
 {
-    TVirtualNode* work = t.folder(t.root, "Work News");
+    TreeNode* work = t.folder(t.root, "Work News");
     t.link(work, "Daily letter", "http://newsletter.example/", "", "");
     t.link(t.root, "Tech site", "http://tech.example/");
     t.link(t.root, "Commented", "http://c.example/", "", "read the NEWS later");
@@ -106,13 +106,13 @@ TEST_F(SearchTextTest, TagAndDomainSearchesReadTheirFieldOnly)
 
 TEST_F(SearchTextTest, TheSearchResultFollowsEditsAndDropsFreedBookmarks)
 {
-    TVirtualNode* a = t.link(t.root, "alpha", "http://a.example/");
-    TVirtualNode* b = t.link(t.root, "beta", "http://b.example/");
+    TreeNode* a = t.link(t.root, "alpha", "http://a.example/");
+    TreeNode* b = t.link(t.root, "beta", "http://b.example/");
     ASSERT_EQ(search.FindSpecificText("alpha beta", tSearchText), 2);
 
     // A blank search leaves the folder as it is.
     EXPECT_EQ(search.FindSpecificText("   ", tSearchText), 0);
-    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(TComputedView::SearchResult, t.root)),
+    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(ComputedView::SearchResult, t.root)),
               QStringList({"alpha", "beta"}));
 
     t.tree.DeleteNode(b);
@@ -121,22 +121,22 @@ TEST_F(SearchTextTest, TheSearchResultFollowsEditsAndDropsFreedBookmarks)
     // The kept texts follow a record's edits without being told.
     NodeRecord(a)->SetName("gamma");
     EXPECT_TRUE(search.SearchByText("alpha", tSearchText).isEmpty());
-    EXPECT_EQ(search.SearchByText("GAMMA", tSearchText), QList<TVirtualNode*>{a});
+    EXPECT_EQ(search.SearchByText("GAMMA", tSearchText), QList<TreeNode*>{a});
     NodeRecord(a)->SetTag("Later");
-    EXPECT_EQ(search.SearchByText("later", tTag), QList<TVirtualNode*>{a});
+    EXPECT_EQ(search.SearchByText("later", tTag), QList<TreeNode*>{a});
     NodeRecord(a)->SetLink("http://www.moved.example/");
-    EXPECT_EQ(search.SearchByText("moved.example", tDomain), QList<TVirtualNode*>{a});
+    EXPECT_EQ(search.SearchByText("moved.example", tDomain), QList<TreeNode*>{a});
 }
 
 TEST_F(SearchTextTest, ComputedFoldersListTheCollectionOnly)
 {
-    auto mark = [](TVirtualNode* n, bool favorite, int hits, int check) {
+    auto mark = [](TreeNode* n, bool favorite, int hits, int check) {
         NodeRecord(n)->SetFavorite(favorite);
         NodeRecord(n)->SetHits(hits);
         NodeRecord(n)->SetCheckCode(qint16(check));
         return n;
     };
-    TVirtualNode* sub = t.folder(t.root, "Sub");
+    TreeNode* sub = t.folder(t.root, "Sub");
     mark(t.link(t.root, "one", "http://1/"), true, 3, 200);
     mark(t.link(sub, "two", "http://2/"), false, 9, 0);
     mark(t.link(sub, "three", "http://3/"), true, 3, -1);
@@ -144,32 +144,32 @@ TEST_F(SearchTextTest, ComputedFoldersListTheCollectionOnly)
     mark(t.link(t.trash, "trashed", "http://5/"), true, 50, 0);
     mark(t.link(t.browser, "browser", "http://6/"), true, 50, 0);
 
-    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(TComputedView::Favorites, t.root)),
+    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(ComputedView::Favorites, t.root)),
               QStringList({"three", "one"}));
-    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(TComputedView::DeadLinks, t.root)),
+    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(ComputedView::DeadLinks, t.root)),
               QStringList({"two", "four"}));
     // By visit count, highest first; equal counts keep tree order.
-    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(TComputedView::MostVisited, t.root)),
+    EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(ComputedView::MostVisited, t.root)),
               QStringList({"two", "three", "one"}));
 }
 
 TEST_F(SearchTextTest, LockedProtectedFoldersStayClosedToEveryAnswer)
 {
-    TVirtualNode* secret = t.folder(t.root, "Secret");
+    TreeNode* secret = t.folder(t.root, "Secret");
     NodeRecord(secret)->SetFolderPass(true);
-    TVirtualNode* inner = t.folder(secret, "Inner");
-    TVirtualNode* open = t.folder(t.root, "Open");
+    TreeNode* inner = t.folder(secret, "Inner");
+    TreeNode* open = t.folder(t.root, "Open");
     NodeRecord(open)->SetFolderPass(true);
-    for (TVirtualNode* f : {secret, inner, open}) {
-        TVirtualNode* n = t.link(f, "hidden " + NodeRecord(f)->Name(), "http://same.example/", "secret");
+    for (TreeNode* f : {secret, inner, open}) {
+        TreeNode* n = t.link(f, "hidden " + NodeRecord(f)->Name(), "http://same.example/", "secret");
         NodeRecord(n)->SetFavorite(true);
         NodeRecord(n)->SetHits(1);
         NodeRecord(n)->SetCheckCode(0);
     }
     t.link(t.root, "plain", "http://same.example", "secret");
 
-    QList<const TVirtualNode*> asked;
-    search.SetFolderOpen([&](const TVirtualNode* folder) {
+    QList<const TreeNode*> asked;
+    search.SetFolderOpen([&](const TreeNode* folder) {
         asked << folder;
         return folder == open;
     });
@@ -177,8 +177,8 @@ TEST_F(SearchTextTest, LockedProtectedFoldersStayClosedToEveryAnswer)
     EXPECT_EQ(SearchTree::names(search.SearchByText("hidden plain", tSearchText)), visible);
     EXPECT_EQ(SearchTree::names(search.SearchByText("secret", tTag)), visible);
     EXPECT_EQ(SearchTree::names(search.SearchByText("same", tDomain)), visible);
-    for (TComputedView view :
-         {TComputedView::Favorites, TComputedView::DeadLinks, TComputedView::MostVisited})
+    for (ComputedView view :
+         {ComputedView::Favorites, ComputedView::DeadLinks, ComputedView::MostVisited})
         EXPECT_EQ(SearchTree::names(search.ComputedViewNodes(view, t.root)), QStringList{"hidden Open"});
     ASSERT_EQ(search.GetDuplicates().size(), 1);
     EXPECT_EQ(SearchTree::names(search.GetDuplicates().first()), visible);
@@ -196,7 +196,7 @@ TEST_F(SearchTextTest, ClosedFoldersOfAnySizeAnywhereInTheWalkLeaveOutExactlyThe
     // and at the end of one: every bookmark outside them is met once, in tree order.
     QStringList expected;
     int serial = 0;
-    auto open = [&](TVirtualNode* parent, int count) {
+    auto open = [&](TreeNode* parent, int count) {
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("open %1").arg(serial++);
             t.link(parent, name, QStringLiteral("http://%1.example/").arg(serial));
@@ -204,9 +204,9 @@ TEST_F(SearchTextTest, ClosedFoldersOfAnySizeAnywhereInTheWalkLeaveOutExactlyThe
         }
     };
     auto closed = [&](int count) {
-        TVirtualNode* f = t.folder(t.root, QStringLiteral("closed %1").arg(serial));
+        TreeNode* f = t.folder(t.root, QStringLiteral("closed %1").arg(serial));
         NodeRecord(f)->SetFolderPass(true);
-        TVirtualNode* inner = t.folder(f, QStringLiteral("inner"));
+        TreeNode* inner = t.folder(f, QStringLiteral("inner"));
         for (int i = 0; i < count; ++i)
             t.link(i % 2 ? inner : f, QStringLiteral("shut %1").arg(serial++), QStringLiteral("http://x.example/"));
     };
@@ -219,10 +219,10 @@ TEST_F(SearchTextTest, ClosedFoldersOfAnySizeAnywhereInTheWalkLeaveOutExactlyThe
     open(t.root, 5);
     closed(500);
 
-    search.SetFolderOpen([](const TVirtualNode*) { return false; });
+    search.SetFolderOpen([](const TreeNode*) { return false; });
     QStringList met;
-    ForEachBookmark(t.tree, nullptr, [](const TVirtualNode*) { return false; },
-                    [&](TVirtualNode* node) { met << NodeRecord(node)->Name(); });
+    ForEachBookmark(t.tree, nullptr, [](const TreeNode*) { return false; },
+                    [&](TreeNode* node) { met << NodeRecord(node)->Name(); });
     EXPECT_EQ(met, expected);
     EXPECT_EQ(SearchTree::names(search.SearchByText("open", tSearchText)), expected);
     EXPECT_TRUE(search.SearchByText("shut", tSearchText).isEmpty());
@@ -231,19 +231,19 @@ TEST_F(SearchTextTest, ClosedFoldersOfAnySizeAnywhereInTheWalkLeaveOutExactlyThe
 TEST_F(SearchTextTest, AnswersStayRightWhileNodesComeAndGoInAnyOrder)
 {
     // Bookmarks added as first children come in tree order against their ids.
-    QList<TVirtualNode*> added;
+    QList<TreeNode*> added;
     for (int i = 0; i < 3000; ++i) {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(QStringLiteral("item %1").arg(i));
         r->SetLink(QStringLiteral("http://%1.example/").arg(i % 1000));
-        added << t.tree.InsertNode(t.root, TVTNodeAttachMode::amAddChildFirst, r, false);
+        added << t.tree.InsertNode(t.root, AttachMode::amAddChildFirst, r, false);
     }
     EXPECT_EQ(search.SearchByText("item 2999", tSearchText).first(), added.last());
     EXPECT_EQ(search.GetDuplicates().size(), 1000);
     // Most of them go: the index lets its entries go too, and what is left is still found.
     for (int i = 0; i < 2990; ++i)
         t.tree.DeleteNode(added[i]);
-    const QList<TVirtualNode*> left = search.SearchByText("item", tSearchText);
+    const QList<TreeNode*> left = search.SearchByText("item", tSearchText);
     ASSERT_EQ(left.size(), 10);
     EXPECT_EQ(NodeRecord(left.first())->Name(), "item 2999");
     EXPECT_TRUE(search.GetDuplicates().isEmpty());

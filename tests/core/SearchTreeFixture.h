@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,33 +18,33 @@ public:
         trash = folder(nullptr, "Trash");
     }
 
-    TVirtualNode* folder(TVirtualNode* parent, const QString& name)
+    TreeNode* folder(TreeNode* parent, const QString& name)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetFolder(true);
         return tree.AddChild(parent, r, true);
     }
-    TVirtualNode* link(TVirtualNode* parent, const QString& name, const QString& url, const QString& tag = {},
+    TreeNode* link(TreeNode* parent, const QString& name, const QString& url, const QString& tag = {},
                        const QString& comment = {})
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink(url);
         r->SetTag(tag);
         r->SetComment(comment);
         return tree.AddChild(parent, r, false);
     }
-    static QStringList names(const QList<TVirtualNode*>& nodes)
+    static QStringList names(const QList<TreeNode*>& nodes)
     {
         QStringList out;
-        for (const TVirtualNode* n : nodes)
+        for (const TreeNode* n : nodes)
             out << NodeRecord(n)->Name();
         return out;
     }
 
-    TVirtualTree tree;
-    TVirtualNode* root;
-    TVirtualNode* browser;
-    TVirtualNode* trash;
+    CategoryTree tree;
+    TreeNode* root;
+    TreeNode* browser;
+    TreeNode* trash;
 };

@@ -20,7 +20,7 @@ class ShellTest : public TempProgramDirectory
 {
 protected:
     QList<Launch> launches;
-    TShell::Launcher recorder(bool result = true)
+    Shell::Launcher recorder(bool result = true)
     {
         return [this, result](const QString& program, const QStringList& arguments) {
             launches.append({program, arguments});
@@ -31,11 +31,11 @@ protected:
 
 TEST_F(ShellTest, OpenDocumentHandsTheTargetToXdgOpenAsOneArgument)
 {
-    TShell::ScopedLauncher seam(recorder());
+    Shell::ScopedLauncher seam(recorder());
     const QStringList targets = {"https://example.org/a b?x=1&y=$(id)", "/home/ann/Help/index.html",
                                  "file name; rm -rf ~"};
     for (const QString& t : targets)
-        EXPECT_TRUE(TShell::OpenDocument(t));
+        EXPECT_TRUE(Shell::OpenDocument(t));
     ASSERT_EQ(launches.size(), targets.size());
     for (int i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(launches[i].program, "xdg-open");
@@ -45,18 +45,18 @@ TEST_F(ShellTest, OpenDocumentHandsTheTargetToXdgOpenAsOneArgument)
 
 TEST_F(ShellTest, RefusesWhatCouldNotBeADocument)
 {
-    TShell::ScopedLauncher seam(recorder());
-    EXPECT_FALSE(TShell::OpenDocument(""));
-    EXPECT_FALSE(TShell::OpenDocument("  "));
-    EXPECT_FALSE(TShell::OpenDocument("--help"));
-    EXPECT_FALSE(TShell::StartProgram("", {"x"}));
+    Shell::ScopedLauncher seam(recorder());
+    EXPECT_FALSE(Shell::OpenDocument(""));
+    EXPECT_FALSE(Shell::OpenDocument("  "));
+    EXPECT_FALSE(Shell::OpenDocument("--help"));
+    EXPECT_FALSE(Shell::StartProgram("", {"x"}));
     EXPECT_TRUE(launches.isEmpty());
 }
 
 TEST_F(ShellTest, StartProgramPassesTheArgumentsUnchangedAndReportsTheLauncher)
 {
-    TShell::ScopedLauncher seam(recorder(false));
-    EXPECT_FALSE(TShell::StartProgram("/opt/My Browser/browser", {"-new-tab", "http://x/\"q\"", ""}));
+    Shell::ScopedLauncher seam(recorder(false));
+    EXPECT_FALSE(Shell::StartProgram("/opt/My Browser/browser", {"-new-tab", "http://x/\"q\"", ""}));
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, "/opt/My Browser/browser");
     EXPECT_EQ(launches[0].arguments, QStringList({"-new-tab", "http://x/\"q\"", ""}));
@@ -65,25 +65,25 @@ TEST_F(ShellTest, StartProgramPassesTheArgumentsUnchangedAndReportsTheLauncher)
 TEST_F(ShellTest, ScopedLauncherRestoresThePreviousOne)
 {
     {
-        TShell::ScopedLauncher outer(recorder());
+        Shell::ScopedLauncher outer(recorder());
         {
-            TShell::ScopedLauncher inner([](const QString&, const QStringList&) { return false; });
-            EXPECT_FALSE(TShell::StartProgram("a"));
+            Shell::ScopedLauncher inner([](const QString&, const QStringList&) { return false; });
+            EXPECT_FALSE(Shell::StartProgram("a"));
         }
-        EXPECT_TRUE(TShell::StartProgram("b"));
+        EXPECT_TRUE(Shell::StartProgram("b"));
     }
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].program, "b");
     // The real launcher is back: a program that does not exist fails to start.
-    EXPECT_FALSE(TShell::StartProgram(path("no-such-program")));
+    EXPECT_FALSE(Shell::StartProgram(path("no-such-program")));
 }
 
 TEST_F(ShellTest, RealStartPassesArgumentsWithoutAShell)
 {
-    EXPECT_TRUE(TShell::StartProgram("/bin/true"));
+    EXPECT_TRUE(Shell::StartProgram("/bin/true"));
     // touch gets a name full of shell syntax; only a direct start creates exactly that file.
     const QString name = path("a b; touch evil $(id) `x` *");
-    ASSERT_TRUE(TShell::StartProgram("touch", {name}));
+    ASSERT_TRUE(Shell::StartProgram("touch", {name}));
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(name) && waited.elapsed() < 20000)

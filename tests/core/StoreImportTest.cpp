@@ -41,13 +41,13 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
     writeFile("empty", "");
     writeFile("links/a.url", "[InternetShortcut]\r\nURL=http://a.example/\r\n");
     {
-        TSQLiteDatabase other(path("other.sqlite"));
+        SQLiteDatabase other(path("other.sqlite"));
         other.ExecSQL("CREATE TABLE t (x)");
-        TSQLiteDatabase places(path("renamed.db"));
+        SQLiteDatabase places(path("renamed.db"));
         places.ExecSQL("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)");
         places.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
                        "parent INTEGER, title TEXT)");
-        TSQLiteDatabase computed(path("computed.sqlite"));
+        SQLiteDatabase computed(path("computed.sqlite"));
         computed.ExecSQL(
             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT AS (zeroblob(20000000)))");
         computed.ExecSQL("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, "
@@ -59,18 +59,18 @@ TEST_F(StoreImportTest, TheContentNotTheNameTellsTheFormat)
         QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
         writeFile(name, encoder(json));
     }
-    const std::pair<const char*, TStoreFormat> cases[] = {
-        {"a.txt", TStoreFormat::Html},
-        {"Bookmarks.html", TStoreFormat::ChromiumJson},
-        {"notes.html", TStoreFormat::Unknown},
-        {"empty", TStoreFormat::Unknown},
-        {"links", TStoreFormat::UrlFolder},
-        {"other.sqlite", TStoreFormat::Unknown},
-        {"renamed.db", TStoreFormat::FirefoxPlaces},
-        {"computed.sqlite", TStoreFormat::Unknown},
-        {"utf16le", TStoreFormat::ChromiumJson},
-        {"utf16be", TStoreFormat::ChromiumJson},
-        {"missing", TStoreFormat::Unknown},
+    const std::pair<const char*, StoreFormat> cases[] = {
+        {"a.txt", StoreFormat::Html},
+        {"Bookmarks.html", StoreFormat::ChromiumJson},
+        {"notes.html", StoreFormat::Unknown},
+        {"empty", StoreFormat::Unknown},
+        {"links", StoreFormat::UrlFolder},
+        {"other.sqlite", StoreFormat::Unknown},
+        {"renamed.db", StoreFormat::FirefoxPlaces},
+        {"computed.sqlite", StoreFormat::Unknown},
+        {"utf16le", StoreFormat::ChromiumJson},
+        {"utf16be", StoreFormat::ChromiumJson},
+        {"missing", StoreFormat::Unknown},
     };
     for (const auto& [name, format] : cases)
         EXPECT_EQ(DetectStoreFormat(path(name)), format) << name;

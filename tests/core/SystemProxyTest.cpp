@@ -11,21 +11,21 @@ protected:
 
 TEST_F(SystemProxyTest, NoneWhenTheEnvironmentSetsNone)
 {
-    EXPECT_FALSE(TSystemProxy::HttpProxy().has_value());
+    EXPECT_FALSE(SystemProxy::HttpProxy().has_value());
     qputenv("http_proxy", "   ");
-    EXPECT_FALSE(TSystemProxy::HttpProxy().has_value());
+    EXPECT_FALSE(SystemProxy::HttpProxy().has_value());
 }
 
 TEST_F(SystemProxyTest, LowerCaseVariableFirstThenUpperCase)
 {
     qputenv("HTTP_PROXY", "upper.example:8080");
-    auto p = TSystemProxy::HttpProxy();
+    auto p = SystemProxy::HttpProxy();
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->host, "upper.example");
     EXPECT_EQ(p->port, 8080);
 
     qputenv("http_proxy", "http://ann:s%3Acret%40x@lower.example:3128/");
-    p = TSystemProxy::HttpProxy();
+    p = SystemProxy::HttpProxy();
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->host, "lower.example");
     EXPECT_EQ(p->port, 3128);
@@ -55,7 +55,7 @@ TEST_F(SystemProxyTest, SettingForms)
         {"http://u%20x:p%25@h:1", "h", 1, "u x", "p%"},
     };
     for (const auto& c : cases) {
-        const auto p = TSystemProxy::Parse(c.setting);
+        const auto p = SystemProxy::Parse(c.setting);
         ASSERT_TRUE(p.has_value()) << c.setting.toStdString();
         EXPECT_EQ(p->host, c.host) << c.setting.toStdString();
         EXPECT_EQ(p->port, c.port) << c.setting.toStdString();
@@ -63,5 +63,5 @@ TEST_F(SystemProxyTest, SettingForms)
         EXPECT_EQ(p->password, c.password) << c.setting.toStdString();
     }
     for (const QString bad : {"", "http://", "http://user@:80", ":8080", "http://[::1"})
-        EXPECT_FALSE(TSystemProxy::Parse(bad).has_value()) << bad.toStdString();
+        EXPECT_FALSE(SystemProxy::Parse(bad).has_value()) << bad.toStdString();
 }

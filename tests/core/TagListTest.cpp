@@ -18,14 +18,14 @@
 TEST(TagListTest, WordsOfOneCharacterAreLeftOutAndTheFirstFormWins)
 {
     SearchTree t;
-    TVirtualNode* sub = t.folder(t.root, "Sub");
+    TreeNode* sub = t.folder(t.root, "Sub");
     t.link(sub, "a", "http://www.News.example:8080/", "News, tech ,x");
     t.link(t.root, "b", "http://news.EXAMPLE/", "news Zebra apple");
     t.link(t.root, "c", "", "y");
     t.link(t.root, "d", "http://q/", "");
     t.link(t.trash, "trashed", "http://trash.example/", "trashtag");
     t.link(t.browser, "imported", "http://imp.example/", "browsertag");
-    TBookmarkSearch search(&t.tree);
+    BookmarkSearch search(&t.tree);
     EXPECT_EQ(search.TagList(t.root), QStringList({"apple", "News", "tech", "Zebra"}));
     // Domains are the favicon names: lower case, without "www." and the port; one of one
     // character is left out as a tag word is.
@@ -51,15 +51,15 @@ TEST(TagListTest, TagWordsThatAreNoPlainFileNamesAreRefused)
 
 TEST(TagListTest, RequestsInsideABatchRebuildOnceAtTheEnd)
 {
-    TTagListRefresh refresh;
+    TagListRefresh refresh;
     int rebuilds = 0;
     refresh.OnRebuild = [&] { ++rebuilds; };
     refresh.Request();
     EXPECT_EQ(rebuilds, 1);
     {
-        TTagListBatch outer(refresh);
+        TagListBatch outer(refresh);
         {
-            TTagListBatch inner(refresh);
+            TagListBatch inner(refresh);
             refresh.Request();
             refresh.Request();
         }
@@ -68,7 +68,7 @@ TEST(TagListTest, RequestsInsideABatchRebuildOnceAtTheEnd)
     }
     EXPECT_EQ(rebuilds, 2);
     {
-        TTagListBatch idle(refresh);
+        TagListBatch idle(refresh);
     }
     EXPECT_EQ(rebuilds, 2); // nothing asked, nothing rebuilt
 }
@@ -76,10 +76,10 @@ TEST(TagListTest, RequestsInsideABatchRebuildOnceAtTheEnd)
 class TagCategoriesTest : public TempProgramDirectory
 {
 protected:
-    static QStringList shape(const TTagCategories& tree)
+    static QStringList shape(const TagCategories& tree)
     {
         QStringList out;
-        std::vector<std::pair<const TTagCategories::TNode*, int>> stack;
+        std::vector<std::pair<const TagCategories::TNode*, int>> stack;
         for (auto it = tree.Root().Children.rbegin(); it != tree.Root().Children.rend(); ++it)
             stack.push_back({it->get(), 0});
         while (!stack.empty()) {
@@ -95,10 +95,10 @@ protected:
 
 TEST_F(TagCategoriesTest, NestedCategoriesAndTagsComeBackFromTheFile)
 {
-    TTagCategories tree("Categories");
-    TTagCategories::TNode* news = tree.Root().Add("News", true);
+    TagCategories tree("Categories");
+    TagCategories::TNode* news = tree.Root().Add("News", true);
     news->Add("politics", false);
-    TTagCategories::TNode* tech = news->Add("Tech", true);
+    TagCategories::TNode* tech = news->Add("Tech", true);
     tech->Add("linux", false);
     tech->Add("caf\u00e9", false);
     news->Add("sport", false);
@@ -113,12 +113,12 @@ TEST_F(TagCategoriesTest, NestedCategoriesAndTagsComeBackFromTheFile)
                                  "CATEGORY\r\n NAME=News\r\nBOOKMARK\r\n NAME=politics\r\n"));
     EXPECT_TRUE(bytes.contains("CATEGORY\r\n NAME=Tech\r\n"));
 
-    TTagCategories loaded("Categories");
+    TagCategories loaded("Categories");
     ASSERT_TRUE(loaded.Load(file));
     const QStringList expected{"[News]", "-politics", "-[Tech]", "--linux", "--caf\u00e9", "-sport", "loose"};
     EXPECT_EQ(shape(loaded), expected);
     EXPECT_EQ(loaded.Root().Name, "Categories");
-    EXPECT_EQ(TTagCategories::TagsBelow(*loaded.Root().Children.front()), " politics linux caf\u00e9 sport");
+    EXPECT_EQ(TagCategories::TagsBelow(*loaded.Root().Children.front()), " politics linux caf\u00e9 sport");
     // Nothing leaves temporary files behind.
     EXPECT_EQ(QDir(path("")).entryList(QDir::Files), QStringList{"TagsCategory.data"});
 
@@ -127,7 +127,7 @@ TEST_F(TagCategoriesTest, NestedCategoriesAndTagsComeBackFromTheFile)
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0);
     loaded.Root().Add("added", false);
     ASSERT_TRUE(loaded.Save(file));
-    TTagCategories before, after;
+    TagCategories before, after;
     ASSERT_TRUE(before.Load(second));
     ASSERT_TRUE(after.Load(file));
     EXPECT_EQ(shape(before), expected);
@@ -160,12 +160,12 @@ TEST_F(TagCategoriesTest, OddLinesAreReadAsTheProgramReadsThem)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.text);
         f.close();
-        TTagCategories tree("Categories");
+        TagCategories tree("Categories");
         tree.Root().Add("stale", false);
         ASSERT_TRUE(tree.Load(file));
         EXPECT_EQ(shape(tree), c.shape) << c.text;
     }
-    TTagCategories missing("Categories");
+    TagCategories missing("Categories");
     missing.Root().Add("stale", false);
     EXPECT_TRUE(missing.Load(path("none.data")));
     EXPECT_TRUE(missing.Root().Children.empty());
@@ -173,12 +173,12 @@ TEST_F(TagCategoriesTest, OddLinesAreReadAsTheProgramReadsThem)
 
 TEST_F(TagCategoriesTest, ADeepTreeIsWrittenReadAndFreedWithoutRecursion)
 {
-    TTagCategories tree;
-    TTagCategories::TNode* node = &tree.Root();
+    TagCategories tree;
+    TagCategories::TNode* node = &tree.Root();
     for (int i = 0; i < 20000; ++i)
         node = node->Add(QString::number(i), true);
     node->Add("leaf", false);
-    TTagCategories loaded;
+    TagCategories loaded;
     loaded.Import(QString::fromUtf8(tree.Export().mid(3)));
-    EXPECT_EQ(TTagCategories::TagsBelow(loaded.Root()), " leaf");
+    EXPECT_EQ(TagCategories::TagsBelow(loaded.Root()), " leaf");
 }

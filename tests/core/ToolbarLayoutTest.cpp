@@ -11,13 +11,13 @@ class ToolbarLayoutTest : public TempProgramDirectory
 {
 };
 
-TToolbarLayout sample()
+ToolbarLayout sample()
 {
-    TToolbarLayout layout;
-    layout.Toolbars << TToolbarState{"tbMain", true, "top",
+    ToolbarLayout layout;
+    layout.Toolbars << ToolbarState{"tbMain", true, "top",
                                      0,        0,    {"aOpen", "aSaveAs", "-", "aEdit", "tbGetInfo"}}
-                    << TToolbarState{"tbTextSearch", false, "top", 1, 2, {"cbSearchText", "btSearchText"}}
-                    << TToolbarState{"tbEmpty", true, "left", 0, 0, {}};
+                    << ToolbarState{"tbTextSearch", false, "top", 1, 2, {"cbSearchText", "btSearchText"}}
+                    << ToolbarState{"tbEmpty", true, "left", 0, 0, {}};
     layout.Shortcuts = {
         {"aOpen", "Ctrl+O"}, {"aRunFavorite", "Ctrl+Alt+F"}, {"aZoomExtraLarge", "Ctrl+Shift+3"}};
     return layout;
@@ -35,8 +35,8 @@ TEST_F(ToolbarLayoutTest, LayoutComesBackAsSaved)
 TEST_F(ToolbarLayoutTest, EachSaveStartsAFreshFile)
 {
     writeFile("Options.ini", "[Toolbar9]\r\nName=tbGone\r\n[Customizer]\r\nOld=1\r\n");
-    TToolbarLayout layout;
-    layout.Toolbars << TToolbarState{"tbMain", true, "top", 0, 0, {"aOpen"}};
+    ToolbarLayout layout;
+    layout.Toolbars << ToolbarState{"tbMain", true, "top", 0, 0, {"aOpen"}};
     ASSERT_TRUE(SaveToolbarLayout(ToolbarLayoutFileName(), layout));
     const QByteArray text = readFile("Options.ini");
     EXPECT_FALSE(text.contains("tbGone"));
@@ -48,9 +48,9 @@ TEST_F(ToolbarLayoutTest, NoFileGivesNoLayoutAndNamesThatWouldBreakTheFileAreLef
 {
     EXPECT_FALSE(LoadToolbarLayout(ToolbarLayoutFileName()).has_value());
 
-    TToolbarLayout layout;
-    layout.Toolbars << TToolbarState{"tb\nEvil", true, "top", 0, 0, {"a"}}
-                    << TToolbarState{"tbMain", true, "top", 0, 0, {"aOpen", "bad\r\n[Toolbar1]", "aEdit"}};
+    ToolbarLayout layout;
+    layout.Toolbars << ToolbarState{"tb\nEvil", true, "top", 0, 0, {"a"}}
+                    << ToolbarState{"tbMain", true, "top", 0, 0, {"aOpen", "bad\r\n[Toolbar1]", "aEdit"}};
     layout.Shortcuts = {{"a=b", "Ctrl+A"}, {"[x]", "Ctrl+B"}, {"aOpen", "Ctrl+O"}};
     ASSERT_TRUE(SaveToolbarLayout(ToolbarLayoutFileName(), layout));
     const auto loaded = LoadToolbarLayout(ToolbarLayoutFileName());
@@ -68,8 +68,8 @@ TEST_F(ToolbarLayoutTest, DamagedFileGivesWhatItHolds)
     const auto loaded = LoadToolbarLayout(ToolbarLayoutFileName());
     ASSERT_TRUE(loaded.has_value());
     ASSERT_EQ(loaded->Toolbars.size(), 2);
-    EXPECT_EQ(loaded->Toolbars[0], (TToolbarState{"tbMain", true, "", 0, 0, {"aOpen"}}));
-    EXPECT_EQ(loaded->Toolbars[1], (TToolbarState{"tbTags", false, "", 0, 0, {}}));
+    EXPECT_EQ(loaded->Toolbars[0], (ToolbarState{"tbMain", true, "", 0, 0, {"aOpen"}}));
+    EXPECT_EQ(loaded->Toolbars[1], (ToolbarState{"tbTags", false, "", 0, 0, {}}));
 }
 
 TEST_F(ToolbarLayoutTest, UnwritableFolderIsReported)

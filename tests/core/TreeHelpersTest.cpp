@@ -5,9 +5,9 @@
 
 namespace {
 
-TMBookmarks* record(const QString& name, bool folder, const QString& link = {}, int hits = 0)
+BookmarkRecord* record(const QString& name, bool folder, const QString& link = {}, int hits = 0)
 {
-    auto* r = new TMBookmarks;
+    auto* r = new BookmarkRecord;
     r->SetName(name);
     r->SetFolder(folder);
     r->SetLink(link);
@@ -19,12 +19,12 @@ TMBookmarks* record(const QString& name, bool folder, const QString& link = {}, 
 
 TEST(TreeHelpers, AncestryAndTopMostSelection)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = AddNodeToVT(&tree, nullptr, record("a", true));
-    TVirtualNode* a1 = AddNodeToVT(&tree, a, record("a1", true));
-    TVirtualNode* a11 = AddNodeToVT(&tree, a1, record("a11", true));
-    TVirtualNode* bm = AddNodeToVT(&tree, a1, record("bm", false, "http://x/"));
-    TVirtualNode* b = AddNodeToVT(&tree, nullptr, record("b", true));
+    CategoryTree tree;
+    TreeNode* a = AddNodeToVT(&tree, nullptr, record("a", true));
+    TreeNode* a1 = AddNodeToVT(&tree, a, record("a1", true));
+    TreeNode* a11 = AddNodeToVT(&tree, a1, record("a11", true));
+    TreeNode* bm = AddNodeToVT(&tree, a1, record("bm", false, "http://x/"));
+    TreeNode* b = AddNodeToVT(&tree, nullptr, record("b", true));
     EXPECT_FALSE(bm->Visible);
     EXPECT_TRUE(ParentOfNode(a, a11));
     EXPECT_TRUE(ParentOfNode(a11, a11));
@@ -35,15 +35,15 @@ TEST(TreeHelpers, AncestryAndTopMostSelection)
     EXPECT_TRUE(HasFolderAsChild(a1));
     EXPECT_FALSE(HasFolderAsChild(a11));
     // A folder and what lies inside it are one top-most node; order is kept.
-    EXPECT_EQ(TopMostNodes(&tree, {a, a11, bm, b, a1}), QList<TVirtualNode*>({a, b}));
-    EXPECT_EQ(TopMostNodes(&tree, {a11, bm, a11}), QList<TVirtualNode*>({a11, bm}));
+    EXPECT_EQ(TopMostNodes(&tree, {a, a11, bm, b, a1}), QList<TreeNode*>({a, b}));
+    EXPECT_EQ(TopMostNodes(&tree, {a11, bm, a11}), QList<TreeNode*>({a11, bm}));
 }
 
 TEST(TreeHelpers, CountsDuplicatesAndPopularity)
 {
-    TVirtualTree tree;
-    TVirtualNode* root = AddNodeToVT(&tree, nullptr, record("root", true));
-    TVirtualNode* f = AddNodeToVT(&tree, root, record("Work", true));
+    CategoryTree tree;
+    TreeNode* root = AddNodeToVT(&tree, nullptr, record("root", true));
+    TreeNode* f = AddNodeToVT(&tree, root, record("Work", true));
     AddNodeToVT(&tree, f, record("One", false, "http://One.example/", 7));
     AddNodeToVT(&tree, f, record("two", false, "http://two.example/", 40));
     AddNodeToVT(&tree, root, record("top", false, "http://top.example/", 3));

@@ -34,7 +34,7 @@ TEST_F(TreePersistenceTest, TopLevelDeletedFlagDecidesBetweenRootTrashAndNowhere
     const QString file = path("top.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, folderRow(1, "Kept", 0, 0));
         InsertRow(db, bookmarkRow(2, "Inside", 1, -1)); // below the top the flag decides nothing
         InsertRow(db, folderRow(3, "Trashed", 0, -1));
@@ -59,7 +59,7 @@ TEST_F(TreePersistenceTest, RowsThatCannotBePlacedAreSkippedWithTheirSubtree)
     const QString file = path("skip.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, folderRow(1, "Good", 0));
         InsertRow(db, {{"id", 2}, {"name", "Odd"}, {"folder", 2}, {"parent", 0}, {"deleted", 0}});
         InsertRow(db, bookmarkRow(3, "BelowOdd", 2));
@@ -83,7 +83,7 @@ TEST_F(TreePersistenceTest, SiblingsFollowPositionWithUnnumberedRowsFirstInInser
     const QString file = path("order.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         QVariantMap f = folderRow(1, "F", 0);
         InsertRow(db, f);
         const QList<QPair<QString, QVariant>> children = {{"c", 2},          {"a", QVariant()}, {"d", 0},
@@ -109,7 +109,7 @@ TEST_F(TreePersistenceTest, SiblingOrderIsSQLitesOrderForEveryKindOfPosition)
 {
     const QString file = path("kinds.pvdb");
     CreateCurrentLayoutFile(file);
-    TSQLiteDatabase db(file);
+    SQLiteDatabase db(file);
     const QStringList positions = {"NULL", "3",     "1.5",     "2.0",   "'b'",    "'a'",
                                    "'ab'", "X'00'", "X'0001'", "1e300", "-1e300", "9223372036854775807",
                                    "-5",   "'b'",   "NULL",    "3",     "X''",    "''",
@@ -121,13 +121,13 @@ TEST_F(TreePersistenceTest, SiblingOrderIsSQLitesOrderForEveryKindOfPosition)
                                   "VALUES (%1,'n',0,1,0,%2)")
                        .arg(id--)
                        .arg(position));
-    TSQLiteStatement reference =
+    SQLiteStatement reference =
         db.Prepare("SELECT id FROM DataTable WHERE parent = 1 ORDER BY parent, position, id");
     QList<qint64> expected;
     while (reference.Step())
         expected << reference.AsInt64(0);
 
-    TDataRows rows = TDataRows::Read(db);
+    DataRows rows = DataRows::Read(db);
     QList<qint64> loaded;
     for (const int index : rows.Children(1))
         loaded << rows.Row(index).Id;
@@ -139,11 +139,11 @@ TEST_F(TreePersistenceTest, EveryStoredFieldReachesTheRecord)
 {
     const QString file = path("fields.pvdb");
     CreateCurrentLayoutFile(file);
-    const TDateTime added = EncodeDateTime(2017, 2, 10, 14, 37, 5);
+    const DateTime added = EncodeDateTime(2017, 2, 10, 14, 37, 5);
     const QString login = EncodeLogin("me");
     const QString password = EncodePasswordField("pw");
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"id", 1},
                        {"name", "Folder"},
                        {"folder", 1},
@@ -184,9 +184,9 @@ TEST_F(TreePersistenceTest, EveryStoredFieldReachesTheRecord)
     }
     maxvisitcount = 7;
     open(file);
-    TVirtualNode* folder = Child(root(), "Folder");
+    TreeNode* folder = Child(root(), "Folder");
     ASSERT_NE(folder, nullptr);
-    const TMBookmarks* f = NodeRecord(folder);
+    const BookmarkRecord* f = NodeRecord(folder);
     EXPECT_TRUE(folder->Visible);
     EXPECT_EQ(f->IDIndex(), 1);
     EXPECT_EQ(f->Comment(), "fc");
@@ -199,9 +199,9 @@ TEST_F(TreePersistenceTest, EveryStoredFieldReachesTheRecord)
     EXPECT_EQ(f->DateAdded(), added);
     EXPECT_EQ(f->BrowserID(), 0);
 
-    TVirtualNode* site = Child(folder, "Site");
+    TreeNode* site = Child(folder, "Site");
     ASSERT_NE(site, nullptr);
-    const TMBookmarks* s = NodeRecord(site);
+    const BookmarkRecord* s = NodeRecord(site);
     EXPECT_FALSE(site->Visible);
     EXPECT_EQ(s->Link(), "http://site.example/a");
     EXPECT_EQ(s->Favicon(), "site.example");
@@ -220,7 +220,7 @@ TEST_F(TreePersistenceTest, EveryStoredFieldReachesTheRecord)
     EXPECT_EQ(DecodeLogin(s->Login()), "me");
     EXPECT_EQ(DecodePasswordField(s->Password()), "pw");
 
-    const TMBookmarks* bare = NodeRecord(Child(folder, "Bare"));
+    const BookmarkRecord* bare = NodeRecord(Child(folder, "Bare"));
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->DateCheck(), -1.0);
     EXPECT_EQ(bare->CheckCode(), -1);
@@ -254,7 +254,7 @@ protected:
         key = PasswordKeyMaterial("secret");
         file = path("locked.pvdb");
         CreateCurrentLayoutFile(file);
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         SetVerifier(db, MakePasswordVerifier(key, 1000));
         InsertRow(db, folderRow(1, "F", 0));
         QVariantMap good = bookmarkRow(2, "Good", 1);
@@ -288,7 +288,7 @@ TEST_F(ProtectedFileTest, TheRightPasswordDeciphersTheLinksAndOneDamagedLinkIsRe
     EXPECT_EQ(asked, QStringList({file}));
     EXPECT_EQ(EncodeData->Password(), key);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"F", "-Good*", "-Damaged*"}));
-    TVirtualNode* folder = Child(root(), "F");
+    TreeNode* folder = Child(root(), "F");
     EXPECT_EQ(NodeRecord(Child(folder, "Good"))->Link(), "http://good.example/");
     EXPECT_EQ(NodeRecord(Child(folder, "Damaged"))->Link(), "");
     EXPECT_EQ(NodeRecord(trash()->FirstChild())->Link(), "http://trash.example/");
@@ -346,7 +346,7 @@ TEST_F(TreePersistenceTest, TheConnectionIsOpenExactlyWhileTheFileExists)
 
     const QString bad = path("bad.pvdb");
     writeFile("bad.pvdb", QByteArray(1024, 'b'));
-    EXPECT_THROW(pv->SetBookmarkFileName(bad), ESQLiteException);
+    EXPECT_THROW(pv->SetBookmarkFileName(bad), SQLiteException);
     EXPECT_EQ(pv->Base(), nullptr);
     EXPECT_TRUE(pv->BookmarkFileName().isEmpty());
 }
@@ -356,7 +356,7 @@ TEST_F(TreePersistenceTest, OpeningWithBackupsCopiesTheFileAndThenLoadsIt)
     const QString file = path("backed.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, folderRow(1, "F", 0));
     }
     UseBackup = true;

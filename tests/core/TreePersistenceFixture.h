@@ -3,9 +3,9 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
 #include "store/sqlite/SQLiteDatabase.h"
 
@@ -30,7 +30,7 @@ namespace TreeFixture {
 // DataTable and DataInfo exactly as the program's current layout declares them.
 inline void CreateCurrentLayoutFile(const QString& fileName)
 {
-    TSQLiteDatabase db(fileName);
+    SQLiteDatabase db(fileName);
     db.ExecSQL(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS DataTable ([id] INTEGER PRIMARY KEY,[name] TEXT,[folder] INTEGER,"
         "[link] TEXT,[parent] INTEGER,[comment] TEXT,[tag] TEXT,[hits] INTEGER,[checkcode] INTEGER,"
@@ -43,12 +43,12 @@ inline void CreateCurrentLayoutFile(const QString& fileName)
 }
 
 // Inserts one row; every value is bound (a null QVariant binds NULL).
-inline void InsertRow(TSQLiteDatabase& db, const QVariantMap& values)
+inline void InsertRow(SQLiteDatabase& db, const QVariantMap& values)
 {
     QStringList parameters;
     for (int i = 1; i <= values.size(); ++i)
         parameters << QStringLiteral("?%1").arg(i);
-    TSQLiteStatement q = db.Prepare(QStringLiteral("INSERT INTO DataTable (") + values.keys().join(',') +
+    SQLiteStatement q = db.Prepare(QStringLiteral("INSERT INTO DataTable (") + values.keys().join(',') +
                                     QStringLiteral(") VALUES (") + parameters.join(',') + ')');
     int i = 0;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -66,16 +66,16 @@ inline void InsertRow(TSQLiteDatabase& db, const QVariantMap& values)
     q.Execute();
 }
 
-inline void SetVerifier(TSQLiteDatabase& db, const QString& verifier)
+inline void SetVerifier(SQLiteDatabase& db, const QString& verifier)
 {
-    TSQLiteStatement q = db.Prepare(QStringLiteral("INSERT INTO DataInfo (name, data) VALUES ('Info', ?1)"));
+    SQLiteStatement q = db.Prepare(QStringLiteral("INSERT INTO DataInfo (name, data) VALUES ('Info', ?1)"));
     q.BindText(1, verifier).Execute();
 }
 
 // One column of one row, or an invalid QVariant when there is no such row.
-inline QVariant Cell(TSQLiteDatabase& db, qint64 id, const QString& column)
+inline QVariant Cell(SQLiteDatabase& db, qint64 id, const QString& column)
 {
-    TSQLiteStatement q =
+    SQLiteStatement q =
         db.Prepare(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM DataTable WHERE id = ?1"));
     q.BindInt64(1, id);
     if (!q.Step())
@@ -87,43 +87,43 @@ inline QVariant Cell(TSQLiteDatabase& db, qint64 id, const QString& column)
 
 inline QVariant Cell(const QString& fileName, qint64 id, const QString& column)
 {
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     return Cell(db, id, column);
 }
 
 inline int Count(const QString& fileName, const QString& where = QString())
 {
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-    TSQLiteStatement q = db.Prepare(QStringLiteral("SELECT count(*) FROM DataTable") +
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+    SQLiteStatement q = db.Prepare(QStringLiteral("SELECT count(*) FROM DataTable") +
                                     (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     return q.Step() ? int(q.AsInt64(0)) : -1;
 }
 
 // The subtree below `top` in tree order: one entry per node, "-" per level below `top`,
 // bookmarks marked with a trailing "*".
-inline QStringList Shape(const TVirtualTree& tree, TVirtualNode* top)
+inline QStringList Shape(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
     const int base = tree.GetNodeLevel(top);
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
-        const TMBookmarks* r = NodeRecord(n);
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
+        const BookmarkRecord* r = NodeRecord(n);
         out << QString(tree.GetNodeLevel(n) - base - 1, '-') + r->Name() + (r->Folder() ? "" : "*");
     }
     return out;
 }
 
-inline TVirtualNode* Child(TVirtualNode* parent, const QString& name)
+inline TreeNode* Child(TreeNode* parent, const QString& name)
 {
-    for (TVirtualNode* n : parent->ChildList())
+    for (TreeNode* n : parent->ChildList())
         if (NodeRecord(n) && NodeRecord(n)->Name() == name)
             return n;
     return nullptr;
 }
 
-inline TMBookmarks* NewRecord(const QString& name, bool folder, const QString& link = QString())
+inline BookmarkRecord* NewRecord(const QString& name, bool folder, const QString& link = QString())
 {
-    auto* r = new TMBookmarks;
+    auto* r = new BookmarkRecord;
     r->SetName(name);
     r->SetFolder(folder);
     if (!folder)
@@ -142,8 +142,8 @@ protected:
     {
         TempProgramDirectory::SetUp();
         EncodeData->Clear();
-        tree = std::make_unique<TVirtualTree>();
-        pv = std::make_unique<TPinvault>(tree.get());
+        tree = std::make_unique<CategoryTree>();
+        pv = std::make_unique<BookmarkCollection>(tree.get());
         oPinvault = pv.get();
         store()->SetVerifierIterations(1000);
     }
@@ -156,9 +156,9 @@ protected:
         TempProgramDirectory::TearDown();
     }
 
-    TCategoryStore* store() const { return pv->Store(); }
-    TVirtualNode* root() const { return pv->RootNode(); }
-    TVirtualNode* trash() const { return pv->TrashNode(); }
+    CategoryStore* store() const { return pv->Store(); }
+    TreeNode* root() const { return pv->RootNode(); }
+    TreeNode* trash() const { return pv->TrashNode(); }
 
     // Opens a file as the program does at start or by Open.
     void open(const QString& fileName) { pv->OpenPVBookmarks(tree.get(), fileName); }
@@ -177,17 +177,17 @@ protected:
     {
         oPinvault = nullptr;
         pv.reset();
-        tree = std::make_unique<TVirtualTree>();
-        pv = std::make_unique<TPinvault>(tree.get());
+        tree = std::make_unique<CategoryTree>();
+        pv = std::make_unique<BookmarkCollection>(tree.get());
         oPinvault = pv.get();
         store()->SetVerifierIterations(1000);
     }
 
-    TVirtualNode* add(TVirtualNode* parent, const QString& name, bool folder, const QString& link = QString())
+    TreeNode* add(TreeNode* parent, const QString& name, bool folder, const QString& link = QString())
     {
         return tree->AddChild(parent, TreeFixture::NewRecord(name, folder, link), folder);
     }
 
-    std::unique_ptr<TVirtualTree> tree;
-    std::unique_ptr<TPinvault> pv;
+    std::unique_ptr<CategoryTree> tree;
+    std::unique_ptr<BookmarkCollection> pv;
 };

@@ -5,7 +5,7 @@
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
 #include "store/PasswordBase.h"
-#include "store/SQLite.h"
+#include "store/CollectionLoader.h"
 #include "store/crypto/Encode.h"
 #include "store/crypto/PasswordVerifier.h"
 
@@ -16,12 +16,12 @@ using namespace TreeFixture;
 namespace {
 
 // Every stored field of every node below `top`, one line per node in tree order.
-QStringList dump(const TVirtualTree& tree, TVirtualNode* top)
+QStringList dump(const CategoryTree& tree, TreeNode* top)
 {
     QStringList out;
-    TVirtualNode* end = tree.GetNextNoChild(top);
-    for (TVirtualNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
-        const TMBookmarks* r = NodeRecord(n);
+    TreeNode* end = tree.GetNextNoChild(top);
+    for (TreeNode* n = tree.GetNext(top); n && n != end; n = tree.GetNext(n)) {
+        const BookmarkRecord* r = NodeRecord(n);
         QStringList f{QString::number(tree.GetNodeLevel(n)),
                       r->Name(),
                       r->Folder() ? "F" : "B",
@@ -54,8 +54,8 @@ protected:
     // A collection built in memory, as a user would before saving it for the first time.
     void buildCollection()
     {
-        TVirtualNode* work = add(root(), "Work", true);
-        TMBookmarks* w = NodeRecord(work);
+        TreeNode* work = add(root(), "Work", true);
+        BookmarkRecord* w = NodeRecord(work);
         w->SetComment("folder comment");
         w->SetTag("tagged");
         w->SetBold(true);
@@ -65,8 +65,8 @@ protected:
         w->SetSortColumn(4);
         w->SetDateAdded(EncodeDateTime(2016, 5, 1, 8, 0, 0));
         w->SetDateModified(EncodeDateTime(2016, 5, 2, 9, 30, 15));
-        TVirtualNode* site = add(work, "Site", false, "https://site.example/path?q=1");
-        TMBookmarks* s = NodeRecord(site);
+        TreeNode* site = add(work, "Site", false, "https://site.example/path?q=1");
+        BookmarkRecord* s = NodeRecord(site);
         s->SetComment("multi\nline");
         s->SetTag("a, b");
         s->SetDateAdded(EncodeDateTime(2017, 2, 10, 14, 37, 5));
@@ -79,13 +79,13 @@ protected:
         s->SetPortableBrowser(true);
         s->SetLogin(EncodeLogin("user"));
         s->SetPassword(EncodePasswordField("pass"));
-        TVirtualNode* sub = add(work, "Sub", true);
+        TreeNode* sub = add(work, "Sub", true);
         add(sub, "Deep", false, "http://deep.example/");
         add(work, "Plain", false, "http://plain.example/");
         add(root(), "Loose", false, "http://loose.example/");
         add(root(), "Empty", true);
         // Neither the Trash nor the special folders are saved.
-        TVirtualNode* trashed = add(trash(), "Trashed", true);
+        TreeNode* trashed = add(trash(), "Trashed", true);
         NodeRecord(trashed)->SetDeleted(true);
         add(pv->FavoriteNode(), "Fav", false, "http://fav/");
     }
@@ -96,9 +96,9 @@ TEST_F(TreeSaveTest, SaveQuestionYesSavesANewFileThatReloadsWithEveryField)
     buildCollection();
     const QStringList before = dump(*tree, root());
     ScriptedDialogs dialogs;
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     dialogs.pickFile(path("first")); // no extension: ".pvdb" is added
-    EXPECT_TRUE(pv->SaveBookmarksQuestins(tree.get()));
+    EXPECT_TRUE(pv->SaveBookmarksQuestion(tree.get()));
     const QString file = path("first.pvdb");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(pv->BookmarkFileName(), file);
@@ -109,7 +109,7 @@ TEST_F(TreeSaveTest, SaveQuestionYesSavesANewFileThatReloadsWithEveryField)
     EXPECT_EQ(Count(file, "position IS NOT NULL"), 0);
     EXPECT_EQ(Count(file, "name IN ('Trashed', 'Fav')"), 0);
     {
-        TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
+        SQLiteDatabase db(file, SQLiteDatabase::omReadOnly);
         EXPECT_EQ(GetPasswordKey(db), "");
     }
     // A save does not renumber the records of the tree.
@@ -122,7 +122,7 @@ TEST_F(TreeSaveTest, SaveQuestionYesSavesANewFileThatReloadsWithEveryField)
 
 TEST_F(TreeSaveTest, QuotesAreDroppedFromStoredTextsAndFromTheRecordsLink)
 {
-    TVirtualNode* mark = add(root(), "Say \"hi\"", false, "http://q.example/\"x\"");
+    TreeNode* mark = add(root(), "Say \"hi\"", false, "http://q.example/\"x\"");
     NodeRecord(mark)->SetComment("c\"c");
     const QString file = path("quotes.pvdb");
     pv->SetBookmarkFileName(file);
@@ -137,16 +137,16 @@ TEST_F(TreeSaveTest, SavingIntoAnExistingFileMergesFoldersAndSkipsEqualBookmarks
     const QString file = path("existing.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
         InsertRow(
             db,
             {{"id", 2}, {"name", "A"}, {"folder", 0}, {"parent", 1}, {"deleted", 0}, {"link", "http://a/"}});
     }
-    TVirtualNode* work = add(root(), "Work", true);
+    TreeNode* work = add(root(), "Work", true);
     add(work, "A", false, "http://a/");              // same name, link and parent: not again
     add(work, "A", false, "http://other/");          // another link: inserted
-    TVirtualNode* again = add(root(), "Work", true); // merges with the first
+    TreeNode* again = add(root(), "Work", true); // merges with the first
     add(again, "B", false, "http://b/");
     add(again, "A", false, "http://a/");
     add(root(), "work", true); // letter case counts
@@ -167,7 +167,7 @@ TEST_F(TreeSaveTest, TheTrashOfAnExistingFileNeverTakesSavedFolders)
     const QString file = path("withtrash.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", -1}});
         InsertRow(db, {{"id", 2},
                        {"name", "Loose"},
@@ -176,7 +176,7 @@ TEST_F(TreeSaveTest, TheTrashOfAnExistingFileNeverTakesSavedFolders)
                        {"deleted", -1},
                        {"link", "http://l/"}});
     }
-    TVirtualNode* work = add(root(), "Work", true);
+    TreeNode* work = add(root(), "Work", true);
     add(work, "B", false, "http://b/");
     add(root(), "Loose", false, "http://l/");
     pv->SetBookmarkFileName(file);
@@ -191,12 +191,12 @@ TEST_F(TreeSaveTest, WithThePasswordOfTheFileEveryBookmarkIsInsertedAgain)
     const QString key = PasswordKeyMaterial("pw");
     const QString file = path("locked.pvdb");
     EncodeData->SetPassword(key);
-    TVirtualNode* f = add(root(), "F", true);
+    TreeNode* f = add(root(), "F", true);
     add(f, "m", false, "http://m/");
     pv->SetBookmarkFileName(file);
     ASSERT_TRUE(store()->ExportTable(tree.get(), root(), key, file));
     {
-        TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
+        SQLiteDatabase db(file, SQLiteDatabase::omReadOnly);
         EXPECT_TRUE(VerifierAcceptsKey(GetPasswordKey(db), key));
     }
     EXPECT_EQ(Decrypt(Cell(file, 2, "link").toString(), key), "http://m/");
@@ -211,7 +211,7 @@ TEST_F(TreeSaveTest, AFileWithAnotherPasswordIsOnlyWrittenWithItsOwnKey)
     const QString file = path("other.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         SetVerifier(db, MakePasswordVerifier(fileKey, 1000));
     }
     add(root(), "m", false, "http://m/");
@@ -244,9 +244,9 @@ TEST_F(TreeSaveTest, CancellingTheSaveDialogWritesNothing)
 {
     add(root(), "x", true);
     ScriptedDialogs dialogs;
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     dialogs.pickFile(QString());
-    EXPECT_TRUE(pv->SaveBookmarksQuestins(tree.get()));
+    EXPECT_TRUE(pv->SaveBookmarksQuestion(tree.get()));
     EXPECT_TRUE(pv->BookmarkFileName().isEmpty());
     EXPECT_EQ(pv->Base(), nullptr);
 }

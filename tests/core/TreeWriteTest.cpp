@@ -15,7 +15,7 @@ using namespace TreeFixture;
 namespace {
 
 // The clock of these tests: every write stamped "now" must store exactly this.
-const TDateTime FixedNow = EncodeDateTime(2024, 3, 31, 2, 30, 15);
+const DateTime FixedNow = EncodeDateTime(2024, 3, 31, 2, 30, 15);
 
 void expectNow(const QVariant& stored)
 {
@@ -38,10 +38,10 @@ protected:
     }
 
     // Adds a node under `parent` and stores it, as the program does with a new node.
-    TVirtualNode* stored(TVirtualNode* parent, const QString& name, bool folder,
+    TreeNode* stored(TreeNode* parent, const QString& name, bool folder,
                          const QString& link = QString())
     {
-        TVirtualNode* node = add(parent, name, folder, link);
+        TreeNode* node = add(parent, name, folder, link);
         EXPECT_TRUE(store()->InsertDataToBase(tree.get(), node));
         return node;
     }
@@ -52,16 +52,16 @@ protected:
         TreePersistenceTest::TearDown();
     }
 
-    qint64 id(TVirtualNode* node) const { return NodeRecord(node)->IDIndex(); }
-    QVariant cell(TVirtualNode* node, const QString& column) const { return Cell(file, id(node), column); }
+    qint64 id(TreeNode* node) const { return NodeRecord(node)->IDIndex(); }
+    QVariant cell(TreeNode* node, const QString& column) const { return Cell(file, id(node), column); }
 
     QString file;
 };
 
 TEST_F(TreeWriteTest, InsertedNamesAreStoredCleanedWhileTheRecordKeepsItsText)
 {
-    TVirtualNode* work = stored(root(), "Work", true);
-    TVirtualNode* mark = add(work, "a:b", false, "http://x.example/");
+    TreeNode* work = stored(root(), "Work", true);
+    TreeNode* mark = add(work, "a:b", false, "http://x.example/");
     NodeRecord(mark)->SetComment("c/d");
     NodeRecord(mark)->SetTag(" www.tag ");
     NodeRecord(mark)->SetLogin(EncodeLogin("me"));
@@ -81,26 +81,26 @@ TEST_F(TreeWriteTest, InsertedNamesAreStoredCleanedWhileTheRecordKeepsItsText)
     EXPECT_EQ(NodeRecord(mark)->Name(), "a:b");
 
     // Through the edit panel the colon stays.
-    TVirtualNode* other = stored(work, "x", false, "http://y.example/");
-    ASSERT_TRUE(store()->EditStringOfBookmark("e:f", tree.get(), TBookProperties::bpName, other));
+    TreeNode* other = stored(work, "x", false, "http://y.example/");
+    ASSERT_TRUE(store()->EditStringOfBookmark("e:f", tree.get(), BookProperties::bpName, other));
 
     reopen(file);
-    TVirtualNode* reloaded = Child(root(), "Work");
+    TreeNode* reloaded = Child(root(), "Work");
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"Work", "-a_b*", "-e:f*"}));
 }
 
 TEST_F(TreeWriteTest, ASubtreeIsStoredInTreeOrderAndReloadsTheSame)
 {
-    TVirtualNode* top = add(root(), "Top", true);
-    TVirtualNode* a = add(top, "A", true);
+    TreeNode* top = add(root(), "Top", true);
+    TreeNode* a = add(top, "A", true);
     add(a, "a1", false, "http://a1/");
     add(a, "a2", false, "http://a2/");
     add(top, "t1", false, "http://t1/");
-    TVirtualNode* b = add(top, "B", true);
+    TreeNode* b = add(top, "B", true);
     add(b, "b1", false, "http://b1/");
     ASSERT_TRUE(store()->InsertDataToBase(tree.get(), top));
-    for (TVirtualNode* n = tree->GetNext(top); n && n != tree->GetNextNoChild(top); n = tree->GetNext(n))
+    for (TreeNode* n = tree->GetNext(top); n && n != tree->GetNextNoChild(top); n = tree->GetNext(n))
         EXPECT_EQ(cell(n, "parent").toLongLong(), id(n->Parent)) << NodeRecord(n)->Name().toStdString();
     const QStringList before = Shape(*tree, root());
     reopen(file);
@@ -109,35 +109,35 @@ TEST_F(TreeWriteTest, ASubtreeIsStoredInTreeOrderAndReloadsTheSame)
 
 TEST_F(TreeWriteTest, NothingIsWrittenWithoutAFileOrBelowAPlaceWithoutARow)
 {
-    TVirtualNode* special = add(pv->FavoriteNode(), "InFavorites", false, "http://f/");
+    TreeNode* special = add(pv->FavoriteNode(), "InFavorites", false, "http://f/");
     EXPECT_TRUE(store()->InsertDataToBase(tree.get(), special));
     EXPECT_EQ(NodeRecord(special)->IDIndex(), 0);
     EXPECT_EQ(Count(file), 0);
 
     pv->SetBookmarkFileName(QString());
-    TVirtualNode* unsaved = add(root(), "Unsaved", true);
+    TreeNode* unsaved = add(root(), "Unsaved", true);
     EXPECT_TRUE(store()->InsertDataToBase(tree.get(), unsaved));
     EXPECT_EQ(NodeRecord(unsaved)->IDIndex(), 0);
-    EXPECT_TRUE(store()->EditStringOfBookmark("say \"x\"", tree.get(), TBookProperties::bpComment, unsaved));
+    EXPECT_TRUE(store()->EditStringOfBookmark("say \"x\"", tree.get(), BookProperties::bpComment, unsaved));
     EXPECT_EQ(NodeRecord(unsaved)->Comment(), "say \"x\""); // no row to write: kept as typed
 }
 
 TEST_F(TreeWriteTest, TextEdits)
 {
-    TVirtualNode* mark = stored(root(), "Mark", false, "http://old.example/");
+    TreeNode* mark = stored(root(), "Mark", false, "http://old.example/");
     const QString longText(300, 'x');
     struct Case
     {
-        TBookProperties property;
+        BookProperties property;
         QString input;
         QString column;
         QString expected;
     };
     const Case cases[] = {
-        {TBookProperties::bpName, "Say \"hi\"", "name", "Say hi"},
-        {TBookProperties::bpComment, "He said \"so\"", "comment", "He said so"},
-        {TBookProperties::bpTag, longText, "tag", QString(260, 'x')},
-        {TBookProperties::bpName, "with:colon/slash", "name", "with:colon/slash"},
+        {BookProperties::bpName, "Say \"hi\"", "name", "Say hi"},
+        {BookProperties::bpComment, "He said \"so\"", "comment", "He said so"},
+        {BookProperties::bpTag, longText, "tag", QString(260, 'x')},
+        {BookProperties::bpName, "with:colon/slash", "name", "with:colon/slash"},
     };
     int tagsChanged = 0;
     store()->OnTagsChanged = [&] { ++tagsChanged; };
@@ -152,34 +152,34 @@ TEST_F(TreeWriteTest, TextEdits)
     EXPECT_EQ(NodeRecord(mark)->Tag(), QString(260, 'x'));
     EXPECT_EQ(tagsChanged, 1);
 
-    ASSERT_TRUE(store()->EditStringOfBookmark("secret-login", tree.get(), TBookProperties::bpLogin, mark));
+    ASSERT_TRUE(store()->EditStringOfBookmark("secret-login", tree.get(), BookProperties::bpLogin, mark));
     EXPECT_EQ(DecodeLogin(cell(mark, "login").toString()), "secret-login");
     EXPECT_EQ(NodeRecord(mark)->Login(), cell(mark, "login").toString());
-    ASSERT_TRUE(store()->EditStringOfBookmark("pw", tree.get(), TBookProperties::bpPassword, mark));
+    ASSERT_TRUE(store()->EditStringOfBookmark("pw", tree.get(), BookProperties::bpPassword, mark));
     EXPECT_EQ(DecodePasswordField(NodeRecord(mark)->Password()), "pw");
 }
 
 TEST_F(TreeWriteTest, TheSameLinkWritesNoLinkAndKeepsTheCheckResult)
 {
-    TVirtualNode* mark = stored(root(), "Mark", false, "http://old.example/");
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(200, tree.get(), TBookProperties::bpCheckCode, mark));
+    TreeNode* mark = stored(root(), "Mark", false, "http://old.example/");
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(200, tree.get(), BookProperties::bpCheckCode, mark));
     // Something else in the row shows whether the link is written again.
     {
-        TSQLiteDatabase db(file);
-        TSQLiteStatement q =
+        SQLiteDatabase db(file);
+        SQLiteStatement q =
             db.Prepare("UPDATE DataTable SET link = 'marker', datemodified = 0 WHERE id = ?1");
         q.BindInt64(1, id(mark)).Execute();
     }
     // A link is the same without the margins it was typed or pasted with.
     ASSERT_TRUE(
-        store()->EditStringOfBookmark(" \thttp://old.example/\n", tree.get(), TBookProperties::bpLink, mark));
+        store()->EditStringOfBookmark(" \thttp://old.example/\n", tree.get(), BookProperties::bpLink, mark));
     EXPECT_EQ(cell(mark, "link").toString(), "marker");
     EXPECT_EQ(cell(mark, "checkcode").toLongLong(), 200);
     EXPECT_EQ(NodeRecord(mark)->CheckCode(), 200);
     expectNow(cell(mark, "datemodified"));
 
     ASSERT_TRUE(store()->EditStringOfBookmark("\f http://new.example/\"x\"\x01\r\n", tree.get(),
-                                              TBookProperties::bpLink, mark));
+                                              BookProperties::bpLink, mark));
     EXPECT_EQ(cell(mark, "link").toString(), "http://new.example/x");
     EXPECT_EQ(cell(mark, "checkcode").toLongLong(), -1);
     EXPECT_EQ(cell(mark, "datecheck").toLongLong(), DateTimeToField(-1.0));
@@ -193,40 +193,40 @@ TEST_F(TreeWriteTest, WithAPasswordLinksAreStoredEnciphered)
 {
     const QString key = PasswordKeyMaterial("pw");
     EncodeData->SetPassword(key);
-    TVirtualNode* mark = stored(root(), "Mark", false, "http://plain.example/");
+    TreeNode* mark = stored(root(), "Mark", false, "http://plain.example/");
     EXPECT_NE(cell(mark, "link").toString(), "http://plain.example/");
     EXPECT_EQ(Decrypt(cell(mark, "link").toString(), key), "http://plain.example/");
     ASSERT_TRUE(
-        store()->EditStringOfBookmark("http://next.example/", tree.get(), TBookProperties::bpLink, mark));
+        store()->EditStringOfBookmark("http://next.example/", tree.get(), BookProperties::bpLink, mark));
     EXPECT_EQ(Decrypt(cell(mark, "link").toString(), key), "http://next.example/");
     EXPECT_EQ(NodeRecord(mark)->Link(), "http://next.example/");
 }
 
 TEST_F(TreeWriteTest, RecordsOfOtherTreesChangeInMemoryOnly)
 {
-    TVirtualNode* mark = stored(root(), "Mark", false, "http://a/");
+    TreeNode* mark = stored(root(), "Mark", false, "http://a/");
     NodeRecord(mark)->SetBrowserID(2);
-    ASSERT_TRUE(store()->EditStringOfBookmark("Renamed \"q\"", tree.get(), TBookProperties::bpName, mark));
+    ASSERT_TRUE(store()->EditStringOfBookmark("Renamed \"q\"", tree.get(), BookProperties::bpName, mark));
     EXPECT_EQ(NodeRecord(mark)->Name(), "Renamed \"q\"");
     EXPECT_EQ(cell(mark, "name").toString(), "Mark");
-    store()->EditBooleanOfBookmark(true, tree.get(), TBookProperties::bpBold, mark);
+    store()->EditBooleanOfBookmark(true, tree.get(), BookProperties::bpBold, mark);
     EXPECT_FALSE(NodeRecord(mark)->Bold());
     EXPECT_EQ(cell(mark, "bold").toLongLong(), 0);
 }
 
 TEST_F(TreeWriteTest, BooleanIntegerAndDateEdits)
 {
-    TVirtualNode* mark = stored(root(), "Mark", false, "http://a/");
-    TMBookmarks* r = NodeRecord(mark);
+    TreeNode* mark = stored(root(), "Mark", false, "http://a/");
+    BookmarkRecord* r = NodeRecord(mark);
     const struct
     {
-        TBookProperties property;
+        BookProperties property;
         QString column;
-        bool (TMBookmarks::*get)() const;
-    } flags[] = {{TBookProperties::bpBold, "bold", &TMBookmarks::Bold},
-                 {TBookProperties::bpFavorite, "favorite", &TMBookmarks::Favorite},
-                 {TBookProperties::bpPortableBrowser, "portablebrowser", &TMBookmarks::PortableBrowser},
-                 {TBookProperties::bpFolderPass, "folderpass", &TMBookmarks::FolderPass}};
+        bool (BookmarkRecord::*get)() const;
+    } flags[] = {{BookProperties::bpBold, "bold", &BookmarkRecord::Bold},
+                 {BookProperties::bpFavorite, "favorite", &BookmarkRecord::Favorite},
+                 {BookProperties::bpPortableBrowser, "portablebrowser", &BookmarkRecord::PortableBrowser},
+                 {BookProperties::bpFolderPass, "folderpass", &BookmarkRecord::FolderPass}};
     for (const auto& f : flags) {
         SCOPED_TRACE(f.column.toStdString());
         ASSERT_TRUE(store()->EditBooleanOfBookmark(true, tree.get(), f.property, mark));
@@ -238,35 +238,35 @@ TEST_F(TreeWriteTest, BooleanIntegerAndDateEdits)
         expectNow(cell(mark, "datemodified"));
     }
 
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(0x00FF8040, tree.get(), TBookProperties::bpColor, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(0x00FF8040, tree.get(), BookProperties::bpColor, mark));
     EXPECT_EQ(cell(mark, "color").toLongLong(), 0x00FF8040);
     EXPECT_EQ(r->Color(), 0x00FF8040u);
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(0xFF000008u, tree.get(), TBookProperties::bpColor, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(0xFF000008u, tree.get(), BookProperties::bpColor, mark));
     EXPECT_EQ(cell(mark, "color").toLongLong(), -16777208);
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(3, tree.get(), TBookProperties::bpImageIndex, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(3, tree.get(), BookProperties::bpImageIndex, mark));
     EXPECT_EQ(cell(mark, "imageindex").toLongLong(), 3);
     EXPECT_EQ(r->ImageIndex(), 3);
 
     maxvisitcount = 10;
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(25, tree.get(), TBookProperties::bpHits, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(25, tree.get(), BookProperties::bpHits, mark));
     EXPECT_EQ(cell(mark, "hits").toLongLong(), 25);
     expectNow(cell(mark, "lastvisit"));
     EXPECT_EQ(maxvisitcount, 25);
     EXPECT_DOUBLE_EQ(partvisitcount, 0.25);
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(5, tree.get(), TBookProperties::bpHits, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(5, tree.get(), BookProperties::bpHits, mark));
     EXPECT_EQ(maxvisitcount, 25);
 
-    ASSERT_TRUE(store()->EditIntegerOfBookmark(404, tree.get(), TBookProperties::bpCheckCode, mark));
+    ASSERT_TRUE(store()->EditIntegerOfBookmark(404, tree.get(), BookProperties::bpCheckCode, mark));
     EXPECT_EQ(cell(mark, "checkcode").toLongLong(), 404);
     expectNow(cell(mark, "datecheck"));
     EXPECT_GT(r->DateCheck(), 0.0);
 
-    const TDateTime when = EncodeDateTime(2017, 2, 10, 14, 37, 5);
+    const DateTime when = EncodeDateTime(2017, 2, 10, 14, 37, 5);
     for (const auto& [property, column] :
-         {std::pair{TBookProperties::bpLastVisit, QString("lastvisit")},
-          std::pair{TBookProperties::bpDateAdded, QString("dateadded")},
-          std::pair{TBookProperties::bpDateModified, QString("datemodified")},
-          std::pair{TBookProperties::bpDateCheck, QString("datecheck")}}) {
+         {std::pair{BookProperties::bpLastVisit, QString("lastvisit")},
+          std::pair{BookProperties::bpDateAdded, QString("dateadded")},
+          std::pair{BookProperties::bpDateModified, QString("datemodified")},
+          std::pair{BookProperties::bpDateCheck, QString("datecheck")}}) {
         ASSERT_TRUE(store()->EditDateTimeOfBookmark(r, property, when));
         EXPECT_EQ(cell(mark, column).toLongLong(), 1486737425) << column.toStdString();
     }
@@ -276,24 +276,24 @@ TEST_F(TreeWriteTest, BooleanIntegerAndDateEdits)
 
 TEST_F(TreeWriteTest, MovesRewriteParentAndDeletedFlag)
 {
-    TVirtualNode* a = stored(root(), "A", true);
-    TVirtualNode* b = stored(root(), "B", true);
-    TVirtualNode* inA = stored(a, "x", false, "http://x/");
-    ASSERT_TRUE(tree->MoveTo(inA, b, TVTNodeAttachMode::amAddChildLast));
+    TreeNode* a = stored(root(), "A", true);
+    TreeNode* b = stored(root(), "B", true);
+    TreeNode* inA = stored(a, "x", false, "http://x/");
+    ASSERT_TRUE(tree->MoveTo(inA, b, AttachMode::amAddChildLast));
     EXPECT_EQ(cell(inA, "parent").toLongLong(), id(b));
-    ASSERT_TRUE(tree->MoveTo(a, b, TVTNodeAttachMode::amAddChildFirst));
+    ASSERT_TRUE(tree->MoveTo(a, b, AttachMode::amAddChildFirst));
     EXPECT_EQ(cell(a, "parent").toLongLong(), id(b));
-    ASSERT_TRUE(tree->MoveTo(a, b, TVTNodeAttachMode::amInsertAfter));
+    ASSERT_TRUE(tree->MoveTo(a, b, AttachMode::amInsertAfter));
     EXPECT_EQ(cell(a, "parent").toLongLong(), 0);
 
     // A node of another tree joins the collection with new rows.
-    TVirtualNode* foreign = tree->AddChild(nullptr, NewRecord("Firefox", true));
+    TreeNode* foreign = tree->AddChild(nullptr, NewRecord("Firefox", true));
     NodeRecord(foreign)->SetBrowserID(2);
-    TVirtualNode* ff = add(foreign, "FF", true);
+    TreeNode* ff = add(foreign, "FF", true);
     NodeRecord(ff)->SetBrowserID(2);
-    TVirtualNode* ffMark = add(ff, "ffm", false, "http://ff/");
+    TreeNode* ffMark = add(ff, "ffm", false, "http://ff/");
     NodeRecord(ffMark)->SetBrowserID(2);
-    ASSERT_TRUE(tree->MoveTo(ff, b, TVTNodeAttachMode::amAddChildLast));
+    ASSERT_TRUE(tree->MoveTo(ff, b, AttachMode::amAddChildLast));
     EXPECT_GT(id(ff), 0);
     EXPECT_EQ(cell(ff, "parent").toLongLong(), id(b));
     EXPECT_EQ(cell(ffMark, "parent").toLongLong(), id(ff));
@@ -307,14 +307,14 @@ TEST_F(TreeWriteTest, MovesRewriteParentAndDeletedFlag)
 
 TEST_F(TreeWriteTest, DeletingMovesIntoTheTrashAndDeletingThereRemovesEveryRow)
 {
-    TVirtualNode* keep = stored(root(), "Keep", true);
+    TreeNode* keep = stored(root(), "Keep", true);
     stored(keep, "k", false, "http://k/");
-    TVirtualNode* doomed = stored(root(), "Doomed", true);
-    TVirtualNode* sub = stored(doomed, "Sub", true);
-    TVirtualNode* deep = stored(sub, "deep", false, "http://deep/");
+    TreeNode* doomed = stored(root(), "Doomed", true);
+    TreeNode* sub = stored(doomed, "Sub", true);
+    TreeNode* deep = stored(sub, "deep", false, "http://deep/");
     // A row below the folder that the tree never showed goes with it.
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"name", "hidden"}, {"folder", 7}, {"parent", id(sub)}, {"deleted", 0}});
     }
     const int before = Count(file);
@@ -333,7 +333,7 @@ TEST_F(TreeWriteTest, DeletingMovesIntoTheTrashAndDeletingThereRemovesEveryRow)
     EXPECT_EQ(Shape(*tree, trash()), QStringList({"Doomed", "-Sub", "--deep*"}));
     EXPECT_EQ(Shape(*tree, root()), QStringList({"Keep", "-k*"}));
 
-    TVirtualNode* trashed = trash()->FirstChild();
+    TreeNode* trashed = trash()->FirstChild();
     ASSERT_TRUE(store()->DeleteNowNode(tree.get(), trashed));
     tree->DeleteNode(trashed);
     EXPECT_EQ(Count(file), 2);
@@ -345,9 +345,9 @@ TEST_F(TreeWriteTest, DeletingMovesIntoTheTrashAndDeletingThereRemovesEveryRow)
 TEST_F(TreeWriteTest, ANodeWithoutARowInTheTrashNeverDeletesTheTopLevel)
 {
     stored(root(), "Other", true);
-    TVirtualNode* doomed = stored(root(), "Doomed", true);
+    TreeNode* doomed = stored(root(), "Doomed", true);
     ASSERT_TRUE(store()->MoveToTrash(tree.get(), doomed));
-    TVirtualNode* rowless = add(doomed, "rowless", false, "http://r/"); // id 0: "parent = 0" is the top level
+    TreeNode* rowless = add(doomed, "rowless", false, "http://r/"); // id 0: "parent = 0" is the top level
     NodeRecord(rowless)->SetDeleted(true);
     ASSERT_TRUE(store()->DeleteNowNode(tree.get(), doomed));
     EXPECT_EQ(Count(file), 1);
@@ -356,11 +356,11 @@ TEST_F(TreeWriteTest, ANodeWithoutARowInTheTrashNeverDeletesTheTopLevel)
 
 TEST_F(TreeWriteTest, RestoringFromTheTrashTakesTheTargetsFlag)
 {
-    TVirtualNode* target = stored(root(), "Target", true);
-    TVirtualNode* gone = stored(root(), "Gone", true);
+    TreeNode* target = stored(root(), "Target", true);
+    TreeNode* gone = stored(root(), "Gone", true);
     stored(gone, "inside", false, "http://i/");
     ASSERT_TRUE(store()->MoveToTrash(tree.get(), gone));
-    ASSERT_TRUE(tree->MoveTo(gone, target, TVTNodeAttachMode::amAddChildLast));
+    ASSERT_TRUE(tree->MoveTo(gone, target, AttachMode::amAddChildLast));
     EXPECT_EQ(cell(gone, "parent").toLongLong(), id(target));
     EXPECT_EQ(cell(gone, "deleted").toLongLong(), 0);
     EXPECT_FALSE(NodeRecord(gone)->Deleted());
@@ -371,10 +371,10 @@ TEST_F(TreeWriteTest, RestoringFromTheTrashTakesTheTargetsFlag)
 
 TEST_F(TreeWriteTest, CopiesGetRowsOfTheirOwn)
 {
-    TVirtualNode* a = stored(root(), "A", true);
-    TVirtualNode* mark = stored(a, "m", false, "http://m/");
-    TVirtualNode* b = stored(root(), "B", true);
-    TVirtualNode* copy = tree->CopyTo(a, b, TVTNodeAttachMode::amAddChildLast);
+    TreeNode* a = stored(root(), "A", true);
+    TreeNode* mark = stored(a, "m", false, "http://m/");
+    TreeNode* b = stored(root(), "B", true);
+    TreeNode* copy = tree->CopyTo(a, b, AttachMode::amAddChildLast);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->Visible);
     EXPECT_FALSE(copy->FirstChild()->Visible);
@@ -384,24 +384,24 @@ TEST_F(TreeWriteTest, CopiesGetRowsOfTheirOwn)
     EXPECT_EQ(cell(copy->FirstChild(), "parent").toLongLong(), id(copy));
     // Editing the copy leaves the original's row alone.
     ASSERT_TRUE(
-        store()->EditStringOfBookmark("changed", tree.get(), TBookProperties::bpName, copy->FirstChild()));
+        store()->EditStringOfBookmark("changed", tree.get(), BookProperties::bpName, copy->FirstChild()));
     EXPECT_EQ(cell(mark, "name").toString(), "m");
 
     // A copy out of the Trash into the collection is not in the Trash.
     ASSERT_TRUE(store()->MoveToTrash(tree.get(), a));
-    TVirtualNode* back = tree->CopyTo(a, root(), TVTNodeAttachMode::amAddChildLast);
+    TreeNode* back = tree->CopyTo(a, root(), AttachMode::amAddChildLast);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(cell(back, "deleted").toLongLong(), 0);
     EXPECT_FALSE(NodeRecord(back)->Deleted());
     // A copy outside the collection (a browser's section) has no rows, so no row id.
-    auto* section = new TMBookmarks;
+    auto* section = new BookmarkRecord;
     section->SetName("Browser");
     section->SetFolder(true);
     section->SetBrowserID(2);
-    TVirtualNode* browser = tree->AddChild(nullptr, section);
-    TVirtualNode* outside = tree->CopyTo(b, browser, TVTNodeAttachMode::amAddChildLast);
+    TreeNode* browser = tree->AddChild(nullptr, section);
+    TreeNode* outside = tree->CopyTo(b, browser, AttachMode::amAddChildLast);
     ASSERT_NE(outside, nullptr);
-    for (TVirtualNode* n = outside; n; n = tree->GetNext(n))
+    for (TreeNode* n = outside; n; n = tree->GetNext(n))
         EXPECT_EQ(NodeRecord(n)->IDIndex(), 0) << NodeRecord(n)->Name().toStdString();
     tree->DeleteNode(browser);
     reopen(file);
@@ -413,11 +413,11 @@ TEST_F(TreeWriteTest, CopiesGetRowsOfTheirOwn)
 // row in the file, and no copy event that would store half a subtree.
 TEST_F(TreeWriteTest, ACopyStreamCutShortAddsNothing)
 {
-    TVirtualNode* a = stored(root(), "A", true);
+    TreeNode* a = stored(root(), "A", true);
     stored(a, "m", false, "http://m/");
-    TVirtualNode* a1 = stored(a, "A1", true);
+    TreeNode* a1 = stored(a, "A1", true);
     stored(a1, "n", false, "http://n/");
-    TVirtualNode* target = stored(root(), "T", true);
+    TreeNode* target = stored(root(), "T", true);
     const QByteArray stream = tree->SaveSubtree({a});
     const int nodes = tree->TotalCount();
     const int rows = Count(file);
@@ -427,33 +427,33 @@ TEST_F(TreeWriteTest, ACopyStreamCutShortAddsNothing)
     cuts << stream.size() - 1;
     for (const int cut : cuts) {
         SCOPED_TRACE(cut);
-        EXPECT_TRUE(tree->LoadSubtree(stream.left(cut), target, TVTNodeAttachMode::amAddChildLast).isEmpty());
+        EXPECT_TRUE(tree->LoadSubtree(stream.left(cut), target, AttachMode::amAddChildLast).isEmpty());
         EXPECT_EQ(tree->TotalCount(), nodes);
         EXPECT_EQ(Count(file), rows);
     }
     EXPECT_EQ(target->ChildCount(), 0);
-    EXPECT_EQ(tree->LoadSubtree(stream, target, TVTNodeAttachMode::amAddChildLast).size(), 1);
+    EXPECT_EQ(tree->LoadSubtree(stream, target, AttachMode::amAddChildLast).size(), 1);
     EXPECT_EQ(Count(file), rows + 4);
 }
 
 TEST_F(TreeWriteTest, ReorderedBookmarksAndFoldersKeepTheirOrder)
 {
-    TVirtualNode* f = stored(root(), "F", true);
-    TVirtualNode* one = stored(f, "one", false, "http://1/");
-    TVirtualNode* two = stored(f, "two", false, "http://2/");
-    TVirtualNode* three = stored(f, "three", false, "http://3/");
+    TreeNode* f = stored(root(), "F", true);
+    TreeNode* one = stored(f, "one", false, "http://1/");
+    TreeNode* two = stored(f, "two", false, "http://2/");
+    TreeNode* three = stored(f, "three", false, "http://3/");
     tree->SetFocusedNode(f);
-    TBookmarkList list(3);
+    BookmarkList list(3);
     list.SetTree(tree.get());
-    for (TVirtualNode* n : {three, one, two})
+    for (TreeNode* n : {three, one, two})
         list.Add(*NodeRecord(n), n);
     ASSERT_TRUE(store()->UpdateBookmarksPosition(list));
     EXPECT_EQ(cell(three, "position").toLongLong(), 0);
     EXPECT_EQ(cell(two, "position").toLongLong(), 2);
     stored(f, "late", false, "http://late/"); // no position: listed before the reordered ones
 
-    TVirtualNode* g = stored(root(), "G", true);
-    ASSERT_TRUE(tree->MoveTo(g, f, TVTNodeAttachMode::amInsertBefore));
+    TreeNode* g = stored(root(), "G", true);
+    ASSERT_TRUE(tree->MoveTo(g, f, AttachMode::amInsertBefore));
     ASSERT_TRUE(store()->UpdateFoldersPosition(tree.get()));
     EXPECT_EQ(cell(g, "position").toLongLong(), 0);
     EXPECT_EQ(cell(f, "position").toLongLong(), 1);
@@ -466,21 +466,21 @@ TEST_F(TreeWriteTest, ReorderedBookmarksAndFoldersKeepTheirOrder)
 // the hidden nodes take the list's order in one step.
 TEST_F(TreeWriteTest, ReorderingWritesOnlyThePositionsThatChanged)
 {
-    TVirtualNode* f = stored(root(), "F", true);
-    QList<TVirtualNode*> marks;
+    TreeNode* f = stored(root(), "F", true);
+    QList<TreeNode*> marks;
     for (const char* name : {"one", "two", "three", "four"})
         marks << stored(f, name, false, QStringLiteral("http://%1/").arg(name));
     tree->SetFocusedNode(f);
     auto reorder = [&](const QList<int>& order) {
-        TBookmarkList list(3);
+        BookmarkList list(3);
         list.SetTree(tree.get());
         for (int i : order)
             list.Add(*NodeRecord(marks[i]), marks[i]);
-        TSQLiteStatement changes = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
+        SQLiteStatement changes = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
         changes.Step();
         const qint64 before = changes.AsInt64(0);
         EXPECT_TRUE(store()->UpdateBookmarksPosition(list));
-        TSQLiteStatement after = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
+        SQLiteStatement after = pv->Base()->Prepare(QStringLiteral("SELECT total_changes()"));
         after.Step();
         return after.AsInt64(0) - before;
     };
@@ -494,10 +494,10 @@ TEST_F(TreeWriteTest, ReorderingWritesOnlyThePositionsThatChanged)
 
 TEST_F(TreeWriteTest, PositionsAreOnlyWrittenWhileTheFocusIsInTheCollection)
 {
-    TVirtualNode* f = stored(root(), "F", true);
-    TVirtualNode* one = stored(f, "one", false, "http://1/");
+    TreeNode* f = stored(root(), "F", true);
+    TreeNode* one = stored(f, "one", false, "http://1/");
     tree->SetFocusedNode(pv->FavoriteNode());
-    TBookmarkList list(3);
+    BookmarkList list(3);
     list.SetTree(tree.get());
     list.Add(*NodeRecord(one), one);
     ASSERT_TRUE(store()->UpdateBookmarksPosition(list));
@@ -506,11 +506,11 @@ TEST_F(TreeWriteTest, PositionsAreOnlyWrittenWhileTheFocusIsInTheCollection)
 
 TEST_F(TreeWriteTest, FoldersForImportAreStored)
 {
-    TVirtualNode* made = CreateFolderForImport(tree.get(), "Imported", nullptr, true, true, false, 0);
+    TreeNode* made = CreateFolderForImport(tree.get(), "Imported", nullptr, true, true, false, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_GT(id(made), 0);
     EXPECT_EQ(cell(made, "bold").toLongLong(), -1);
-    TVirtualNode* special = CreateFolderForImport(tree.get(), "Special", nullptr, false, false, false, -1);
+    TreeNode* special = CreateFolderForImport(tree.get(), "Special", nullptr, false, false, false, -1);
     EXPECT_EQ(id(special), 0);
     EXPECT_EQ(Count(file), 1);
 }
@@ -518,8 +518,8 @@ TEST_F(TreeWriteTest, FoldersForImportAreStored)
 TEST_F(TreeWriteTest, FreeingANodeTellsTheFailedListsButNotWhileTheTreeDies)
 {
     QStringList forgotten;
-    store()->OnForgetNode = [&](TVirtualNode* n) { forgotten << NodeRecord(n)->Name(); };
-    TVirtualNode* f = add(root(), "F", true);
+    store()->OnForgetNode = [&](TreeNode* n) { forgotten << NodeRecord(n)->Name(); };
+    TreeNode* f = add(root(), "F", true);
     add(f, "m", false, "http://m/");
     tree->DeleteNode(f);
     EXPECT_EQ(forgotten, QStringList({"m", "F"}));
@@ -533,12 +533,12 @@ TEST_F(TreeWriteTest, FreeingANodeTellsTheFailedListsButNotWhileTheTreeDies)
 
 TEST_F(TreeWriteTest, UpdateBracketsNestIntoOneTransaction)
 {
-    TSQLiteDatabase* base = pv->Base();
+    SQLiteDatabase* base = pv->Base();
     EXPECT_FALSE(base->InTransaction());
     pv->BeginUpdate();
     EXPECT_TRUE(base->InTransaction());
     {
-        TPinvaultUpdate inner(*pv);
+        CollectionUpdate inner(*pv);
         stored(root(), "A", true);
         stored(root(), "B", true);
     }
@@ -549,7 +549,7 @@ TEST_F(TreeWriteTest, UpdateBracketsNestIntoOneTransaction)
     EXPECT_EQ(Count(file), 2);
 
     pv->SetBookmarkFileName(QString());
-    TPinvaultUpdate none(*pv); // without a connection: nothing to begin
+    CollectionUpdate none(*pv); // without a connection: nothing to begin
     EXPECT_EQ(pv->Base(), nullptr);
 }
 
@@ -558,7 +558,7 @@ TEST_F(TreeWriteTest, OptimizingGivesBackTheSpaceOfDeletedRowsAndKeepsTheCollect
     const QString file = path("grown.pvdb");
     CreateCurrentLayoutFile(file);
     {
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         InsertRow(db, {{"id", 1}, {"name", "Kept"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
         db.ExecSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                    "INSERT INTO DataTable (name, folder, parent, deleted, comment) "
@@ -572,7 +572,7 @@ TEST_F(TreeWriteTest, OptimizingGivesBackTheSpaceOfDeletedRowsAndKeepsTheCollect
     EXPECT_LT(QFileInfo(file).size() * 10, grown);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     ASSERT_TRUE(
-        store()->EditStringOfBookmark("Renamed", tree.get(), TBookProperties::bpName, Child(root(), "Kept")));
+        store()->EditStringOfBookmark("Renamed", tree.get(), BookProperties::bpName, Child(root(), "Kept")));
     reopen(file);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"Renamed"}));
 }

@@ -1,8 +1,8 @@
 #include "webinfo/UnusedGraphics.h"
 #include "common/Globals.h"
-#include "model/BookmarkObject.h"
+#include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include "TempProgramDirectory.h"
 
@@ -15,16 +15,16 @@ namespace {
 class UnusedGraphicsTest : public TempProgramDirectory
 {
 protected:
-    TVirtualNode* Folder(TVirtualNode* parent, const QString& name)
+    TreeNode* Folder(TreeNode* parent, const QString& name)
     {
-        auto* record = new TMBookmarks;
+        auto* record = new BookmarkRecord;
         record->SetFolder(true);
         record->SetName(name);
         return AddNodeToVT(&tree, parent, record);
     }
-    void Bookmark(TVirtualNode* parent, const QString& link)
+    void Bookmark(TreeNode* parent, const QString& link)
     {
-        auto* record = new TMBookmarks;
+        auto* record = new BookmarkRecord;
         record->SetName(link);
         record->SetLink(link);
         AddNodeToVT(&tree, parent, record);
@@ -48,14 +48,14 @@ protected:
         return left;
     }
 
-    TVirtualTree tree;
+    CategoryTree tree;
 };
 
 TEST_F(UnusedGraphicsTest, FaviconsOfNoBookmarkGoAtAnyDepthAndCapitalsKeepTheirIcon)
 {
-    TVirtualNode* top = Folder(nullptr, QStringLiteral("Top"));
+    TreeNode* top = Folder(nullptr, QStringLiteral("Top"));
     Bookmark(top, QStringLiteral("http://WWW.Example.COM/page"));
-    TVirtualNode* deep =
+    TreeNode* deep =
         Folder(Folder(Folder(top, QStringLiteral("a")), QStringLiteral("b")), QStringLiteral("c"));
     Bookmark(deep, QStringLiteral("https://deep.net/x"));
     Bookmark(nullptr, QStringLiteral("http://used.org/"));
@@ -68,7 +68,7 @@ TEST_F(UnusedGraphicsTest, FaviconsOfNoBookmarkGoAtAnyDepthAndCapitalsKeepTheirI
                             QStringLiteral("orphan.txt"),        QStringLiteral("example.com_page.jpg")};
     Touch(FaviconFolder, files);
 
-    EXPECT_EQ(DeleteUnsusedGraphics(&tree, FaviconFolder, QStringLiteral("*.ico")), 3);
+    EXPECT_EQ(DeleteUnusedGraphics(&tree, FaviconFolder, QStringLiteral("*.ico")), 3);
     EXPECT_EQ(Remaining(FaviconFolder, files),
               (QStringList{QStringLiteral("example.com.ico"), QStringLiteral("Used.Org.ICO"),
                            QStringLiteral("sub/deep.net.ico"), QStringLiteral("orphan.txt"),
@@ -77,7 +77,7 @@ TEST_F(UnusedGraphicsTest, FaviconsOfNoBookmarkGoAtAnyDepthAndCapitalsKeepTheirI
 
 TEST_F(UnusedGraphicsTest, ThumbnailsAreMatchedByTheNameOfTheLinkNotOfItsDomain)
 {
-    TVirtualNode* top = Folder(nullptr, QStringLiteral("Top"));
+    TreeNode* top = Folder(nullptr, QStringLiteral("Top"));
     Bookmark(top, QStringLiteral("https://www.site.com/a/b"));
     Bookmark(Folder(top, QStringLiteral("inner")), QStringLiteral("http://example.com/page"));
 
@@ -86,7 +86,7 @@ TEST_F(UnusedGraphicsTest, ThumbnailsAreMatchedByTheNameOfTheLinkNotOfItsDomain)
                             QStringLiteral("other.com.jpg"),        QStringLiteral("site.com_a_b.ico")};
     Touch(ThumbnailFolder, files);
 
-    EXPECT_EQ(DeleteUnsusedGraphics(&tree, ThumbnailFolder, QStringLiteral("*.jpg")), 2);
+    EXPECT_EQ(DeleteUnusedGraphics(&tree, ThumbnailFolder, QStringLiteral("*.jpg")), 2);
     EXPECT_EQ(Remaining(ThumbnailFolder, files),
               (QStringList{QStringLiteral("site.com_a_b.jpg"), QStringLiteral("x/SITE.COM_A_B.JPG"),
                            QStringLiteral("example.com_page.jpg"), QStringLiteral("site.com_a_b.ico")}));
@@ -97,7 +97,7 @@ TEST_F(UnusedGraphicsTest, NoFolderNameTouchesNothing)
     Touch(ProgramDirectory, {QStringLiteral("stray.ico")});
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(ProgramDirectory));
-    EXPECT_EQ(DeleteUnsusedGraphics(&tree, QString(), QStringLiteral("*.ico")), 0);
+    EXPECT_EQ(DeleteUnusedGraphics(&tree, QString(), QStringLiteral("*.ico")), 0);
     QDir::setCurrent(previous);
     EXPECT_TRUE(QFileInfo::exists(ProgramDirectory + QStringLiteral("stray.ico")));
 }

@@ -1,29 +1,29 @@
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
 
-TMBookmarks* folder(const QString& name)
+BookmarkRecord* folder(const QString& name)
 {
-    auto* r = new TMBookmarks;
+    auto* r = new BookmarkRecord;
     r->SetName(name);
     r->SetFolder(true);
     return r;
 }
 
-TMBookmarks* bookmark(const QString& name)
+BookmarkRecord* bookmark(const QString& name)
 {
-    auto* r = new TMBookmarks;
+    auto* r = new BookmarkRecord;
     r->SetName(name);
     return r;
 }
 
-QStringList names(const TVirtualTree& tree)
+QStringList names(const CategoryTree& tree)
 {
     QStringList out;
-    for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+    for (TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
         out << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
     return out;
 }
@@ -32,15 +32,15 @@ QStringList names(const TVirtualTree& tree)
 
 TEST(VirtualTree, TreeOrderAttachModesAndVisibleRows)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
-    TVirtualNode* bm = tree.AddChild(a, bookmark("bm"));
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
+    TreeNode* bm = tree.AddChild(a, bookmark("bm"));
     tree.SetVisible(bm, false);
     tree.AddChild(a, folder("a2"));
-    tree.InsertNode(a, TVTNodeAttachMode::amAddChildFirst, folder("a0"));
-    tree.InsertNode(b, TVTNodeAttachMode::amInsertBefore, folder("ab"));
-    tree.InsertNode(b, TVTNodeAttachMode::amInsertAfter, folder("c"));
+    tree.InsertNode(a, AttachMode::amAddChildFirst, folder("a0"));
+    tree.InsertNode(b, AttachMode::amInsertBefore, folder("ab"));
+    tree.InsertNode(b, AttachMode::amInsertAfter, folder("c"));
 
     EXPECT_EQ(names(tree), QStringList({"a", "-a0", "-bm", "-a2", "ab", "b", "c"}));
     EXPECT_EQ(a->ChildCount(), 3);
@@ -53,60 +53,60 @@ TEST(VirtualTree, TreeOrderAttachModesAndVisibleRows)
 
 TEST(VirtualTree, MoveRefusesItsOwnSubtreeAndReportsMoves)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
-    QList<TVirtualNode*> moved;
-    tree.OnNodeMoved = [&](TVirtualNode* n) { moved << n; };
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* a1 = tree.AddChild(a, folder("a1"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
+    QList<TreeNode*> moved;
+    tree.OnNodeMoved = [&](TreeNode* n) { moved << n; };
 
-    EXPECT_FALSE(tree.MoveTo(a, a1, TVTNodeAttachMode::amAddChildLast));
-    EXPECT_FALSE(tree.MoveTo(a, a, TVTNodeAttachMode::amAddChildLast));
-    EXPECT_TRUE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildFirst));
+    EXPECT_FALSE(tree.MoveTo(a, a1, AttachMode::amAddChildLast));
+    EXPECT_FALSE(tree.MoveTo(a, a, AttachMode::amAddChildLast));
+    EXPECT_TRUE(tree.MoveTo(a, b, AttachMode::amAddChildFirst));
     EXPECT_EQ(names(tree), QStringList({"b", "-a", "--a1"}));
-    EXPECT_EQ(moved, QList<TVirtualNode*>({a}));
+    EXPECT_EQ(moved, QList<TreeNode*>({a}));
     EXPECT_EQ(a->Parent, b);
 }
 
 TEST(VirtualTree, CopyGoesThroughTheNodeStreamAndFiresCopiedOnce)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* bm = tree.AddChild(a, bookmark("bm"));
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* bm = tree.AddChild(a, bookmark("bm"));
     NodeRecord(bm)->SetLink("http://x.org/");
     tree.SetVisible(bm, false);
-    TVirtualNode* target = tree.AddChild(nullptr, folder("t"));
-    QList<TVirtualNode*> copied;
-    tree.OnNodeCopied = [&](TVirtualNode* n) { copied << n; };
+    TreeNode* target = tree.AddChild(nullptr, folder("t"));
+    QList<TreeNode*> copied;
+    tree.OnNodeCopied = [&](TreeNode* n) { copied << n; };
 
-    TVirtualNode* copy = tree.CopyTo(a, target, TVTNodeAttachMode::amAddChildLast);
+    TreeNode* copy = tree.CopyTo(a, target, AttachMode::amAddChildLast);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(names(tree), QStringList({"a", "-bm", "t", "-a", "--bm"}));
     EXPECT_NE(NodeRecord(copy), NodeRecord(a));
     EXPECT_EQ(NodeRecord(copy->FirstChild())->Link(), "http://x.org/");
     EXPECT_FALSE(copy->FirstChild()->Visible);
-    EXPECT_EQ(copied, QList<TVirtualNode*>({copy}));
+    EXPECT_EQ(copied, QList<TreeNode*>({copy}));
 }
 
 TEST(VirtualTree, DamagedStreamAttachesNoHalfReadRecord)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
     const QByteArray stream = tree.SaveSubtree({a});
     const int before = tree.TotalCount();
-    const QList<TVirtualNode*> made =
-        tree.LoadSubtree(stream.left(stream.size() - 3), nullptr, TVTNodeAttachMode::amAddChildLast);
+    const QList<TreeNode*> made =
+        tree.LoadSubtree(stream.left(stream.size() - 3), nullptr, AttachMode::amAddChildLast);
     EXPECT_TRUE(made.isEmpty());
     EXPECT_EQ(tree.TotalCount(), before);
 }
 
 TEST(VirtualTree, DeletingFreesEveryRecordAndForgetsFocusAndSelection)
 {
-    TVirtualTree tree;
+    CategoryTree tree;
     QStringList freed;
-    tree.OnFreeNode = [&](TVirtualNode* n) { freed << NodeRecord(n)->Name(); };
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
+    tree.OnFreeNode = [&](TreeNode* n) { freed << NodeRecord(n)->Name(); };
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* a1 = tree.AddChild(a, folder("a1"));
     tree.AddChild(a1, bookmark("x"));
     tree.SetFocusedNode(a1);
     tree.SetSelected(a1, true);
@@ -124,26 +124,26 @@ TEST(VirtualTree, DeletingFreesEveryRecordAndForgetsFocusAndSelection)
 TEST(VirtualTree, DeletingManyNodesAtOnceKeepsIndexesRowsAndCounts)
 {
     QStringList freed; // outlives the tree, whose destruction frees the rest
-    TVirtualTree tree;
-    tree.OnFreeNode = [&](TVirtualNode* n) { freed << NodeRecord(n)->Name(); };
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    QList<TVirtualNode*> marks;
+    CategoryTree tree;
+    tree.OnFreeNode = [&](TreeNode* n) { freed << NodeRecord(n)->Name(); };
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    QList<TreeNode*> marks;
     for (int i = 0; i < 6; ++i)
         marks << tree.AddChild(a, bookmark(QStringLiteral("m%1").arg(i)), false);
-    TVirtualNode* sub = tree.AddChild(a, folder("sub"));
-    TVirtualNode* inner = tree.AddChild(sub, bookmark("inner"), false);
-    TVirtualNode* kept = tree.AddChild(a, folder("kept"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
-    TVirtualNode* other = tree.AddChild(b, bookmark("other"), false);
+    TreeNode* sub = tree.AddChild(a, folder("sub"));
+    TreeNode* inner = tree.AddChild(sub, bookmark("inner"), false);
+    TreeNode* kept = tree.AddChild(a, folder("kept"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
+    TreeNode* other = tree.AddChild(b, bookmark("other"), false);
     tree.SetSelected(marks[2], true);
 
     tree.DeleteNodes({marks[0], marks[2], marks[2], inner, sub, marks[5], other, nullptr, tree.RootNode()});
     EXPECT_EQ(freed, QStringList({"m0", "m2", "inner", "sub", "m5", "other"}));
     EXPECT_EQ(names(tree), QStringList({"a", "-m1", "-m3", "-m4", "-kept", "b"}));
-    for (TVirtualNode* parent : {a, b})
+    for (TreeNode* parent : {a, b})
         for (int i = 0; i < parent->ChildCount(); ++i)
             EXPECT_EQ(parent->ChildList()[size_t(i)]->Index(), i);
-    EXPECT_EQ(a->VisibleChildList(), std::vector<TVirtualNode*>{kept});
+    EXPECT_EQ(a->VisibleChildList(), std::vector<TreeNode*>{kept});
     EXPECT_EQ(a->SubtreeLinks(), 3);
     EXPECT_EQ(b->SubtreeLinks(), 0);
     EXPECT_EQ(tree.RootNode()->SubtreeLinks(), 3);
@@ -153,19 +153,19 @@ TEST(VirtualTree, DeletingManyNodesAtOnceKeepsIndexesRowsAndCounts)
 
 TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsInserted);
-    QSignalSpy moved(&tree, &TVirtualTree::visibleRowsMoved);
-    QSignalSpy aboutToReset(&tree, &TVirtualTree::aboutToReset);
-    QSignalSpy reset(&tree, &TVirtualTree::resetDone);
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    QSignalSpy inserted(&tree, &CategoryTree::visibleRowsInserted);
+    QSignalSpy moved(&tree, &CategoryTree::visibleRowsMoved);
+    QSignalSpy aboutToReset(&tree, &CategoryTree::aboutToReset);
+    QSignalSpy reset(&tree, &CategoryTree::resetDone);
     {
-        TTreeUpdate outer(&tree);
+        TreeUpdate outer(&tree);
         {
-            TTreeUpdate inner(&tree);
+            TreeUpdate inner(&tree);
             for (int i = 0; i < 10; ++i)
                 tree.AddChild(a, folder(QString::number(i)));
-            tree.MoveTo(a->FirstChild(), a, TVTNodeAttachMode::amAddChildLast);
+            tree.MoveTo(a->FirstChild(), a, AttachMode::amAddChildLast);
         }
         EXPECT_EQ(reset.count(), 0);
     }
@@ -180,9 +180,9 @@ TEST(VirtualTree, UpdateBracketTurnsManyChangesIntoOneReset)
 
 TEST(VirtualTree, ExpandingGateCanRefuse)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    tree.OnExpanding = [](TVirtualNode*) { return false; };
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    tree.OnExpanding = [](TreeNode*) { return false; };
     tree.SetExpanded(a, true);
     EXPECT_FALSE(a->Expanded);
     tree.OnExpanding = nullptr;
@@ -192,49 +192,49 @@ TEST(VirtualTree, ExpandingGateCanRefuse)
 
 TEST(VirtualTree, MovingCanBeRefusedOrUndoneByItsHandlers)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
     int moved = 0;
-    tree.OnNodeMoved = [&](TVirtualNode*) { ++moved; };
-    tree.OnNodeMoving = [](TVirtualNode*, TVirtualNode*, TVTNodeAttachMode) { return false; };
-    EXPECT_FALSE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildLast));
+    tree.OnNodeMoved = [&](TreeNode*) { ++moved; };
+    tree.OnNodeMoving = [](TreeNode*, TreeNode*, AttachMode) { return false; };
+    EXPECT_FALSE(tree.MoveTo(a, b, AttachMode::amAddChildLast));
     EXPECT_EQ(names(tree), QStringList({"a", "b"}));
     EXPECT_EQ(moved, 0);
 
     // A handler that cannot keep the move puts the node back; the move then failed.
     tree.OnNodeMoving = nullptr;
     bool undoing = false;
-    tree.OnNodeMoved = [&](TVirtualNode* n) {
+    tree.OnNodeMoved = [&](TreeNode* n) {
         if (undoing)
             return;
         undoing = true;
-        tree.MoveTo(n, b, TVTNodeAttachMode::amInsertBefore);
+        tree.MoveTo(n, b, AttachMode::amInsertBefore);
         undoing = false;
     };
-    EXPECT_FALSE(tree.MoveTo(a, b, TVTNodeAttachMode::amAddChildLast));
+    EXPECT_FALSE(tree.MoveTo(a, b, AttachMode::amAddChildLast));
     EXPECT_EQ(names(tree), QStringList({"a", "b"}));
 }
 
 TEST(VirtualTree, ACopyHandlerMayRemoveTheCopy)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
-    tree.OnNodeCopied = [&](TVirtualNode* n) { tree.DeleteNode(n); };
-    EXPECT_EQ(tree.CopyTo(a, b, TVTNodeAttachMode::amAddChildLast), nullptr);
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
+    tree.OnNodeCopied = [&](TreeNode* n) { tree.DeleteNode(n); };
+    EXPECT_EQ(tree.CopyTo(a, b, AttachMode::amAddChildLast), nullptr);
     EXPECT_TRUE(
-        tree.LoadSubtree(tree.SaveSubtree({a, b}), nullptr, TVTNodeAttachMode::amAddChildLast).isEmpty());
+        tree.LoadSubtree(tree.SaveSubtree({a, b}), nullptr, AttachMode::amAddChildLast).isEmpty());
     EXPECT_EQ(names(tree), QStringList({"a", "b"}));
 }
 
 TEST(VirtualTree, HiddenNodesAreAddedWithoutVisibleRows)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsInserted);
-    TVirtualNode* hidden = tree.AddChild(a, bookmark("x"), false);
-    TVirtualNode* shown = tree.AddChild(a, folder("y"));
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    QSignalSpy inserted(&tree, &CategoryTree::visibleRowsInserted);
+    TreeNode* hidden = tree.AddChild(a, bookmark("x"), false);
+    TreeNode* shown = tree.AddChild(a, folder("y"));
     EXPECT_FALSE(hidden->Visible);
     EXPECT_EQ(inserted.count(), 1);
     ASSERT_EQ(a->VisibleChildList().size(), 1u);
@@ -252,7 +252,7 @@ TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
         const char* what;
         const char* node;
         const char* target;
-        TVTNodeAttachMode mode;
+        AttachMode mode;
         QString announced; // "source parent:row>destination parent:row", or empty
         QStringList after;
     };
@@ -260,45 +260,45 @@ TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
         {"down within its parent",
          "a",
          "c",
-         TVTNodeAttachMode::amInsertAfter,
+         AttachMode::amInsertAfter,
          "root:0>root:3",
          {"b", "-b1", "c", "a"}},
         {"up within its parent",
          "c",
          "a",
-         TVTNodeAttachMode::amInsertBefore,
+         AttachMode::amInsertBefore,
          "root:2>root:0",
          {"c", "a", "b", "-b1"}},
         {"down past one sibling",
          "a",
          "b",
-         TVTNodeAttachMode::amInsertAfter,
+         AttachMode::amInsertAfter,
          "root:0>root:2",
          {"b", "-b1", "a", "c"}},
         {"into another parent",
          "a",
          "b",
-         TVTNodeAttachMode::amAddChildLast,
+         AttachMode::amAddChildLast,
          "root:0>b:1",
          {"b", "-b1", "-a", "c"}},
         {"out of its parent",
          "b1",
          "a",
-         TVTNodeAttachMode::amInsertBefore,
+         AttachMode::amInsertBefore,
          "b:0>root:0",
          {"b1", "a", "b", "c"}},
         {"past a hidden sibling only",
          "a",
          "b",
-         TVTNodeAttachMode::amInsertBefore,
+         AttachMode::amInsertBefore,
          "",
          {"a", "b", "-b1", "c"}},
-        {"a hidden bookmark", "h", "b", TVTNodeAttachMode::amAddChildFirst, "", {"a", "b", "-b1", "c"}},
+        {"a hidden bookmark", "h", "b", AttachMode::amAddChildFirst, "", {"a", "b", "-b1", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TVirtualTree tree;
-        QHash<QString, TVirtualNode*> nodes{{"root", tree.RootNode()}};
+        CategoryTree tree;
+        QHash<QString, TreeNode*> nodes{{"root", tree.RootNode()}};
         nodes["a"] = tree.AddChild(nullptr, folder("a"));
         nodes["h"] = tree.AddChild(nullptr, bookmark("h"), false);
         nodes["b"] = tree.AddChild(nullptr, folder("b"));
@@ -306,21 +306,21 @@ TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
         nodes["c"] = tree.AddChild(nullptr, folder("c"));
         QStringList announced;
         QObject::connect(
-            &tree, &TVirtualTree::visibleRowsAboutToBeMoved,
-            [&](TVirtualNode* from, int fromRow, TVirtualNode* to, int toRow) {
+            &tree, &CategoryTree::visibleRowsAboutToBeMoved,
+            [&](TreeNode* from, int fromRow, TreeNode* to, int toRow) {
                 announced
                     << QString("%1:%2>%3:%4").arg(nodes.key(from)).arg(fromRow).arg(nodes.key(to)).arg(toRow);
             });
-        QSignalSpy moved(&tree, &TVirtualTree::visibleRowsMoved);
-        QSignalSpy inserted(&tree, &TVirtualTree::visibleRowsAboutToBeInserted);
-        QSignalSpy removed(&tree, &TVirtualTree::visibleRowsAboutToBeRemoved);
+        QSignalSpy moved(&tree, &CategoryTree::visibleRowsMoved);
+        QSignalSpy inserted(&tree, &CategoryTree::visibleRowsAboutToBeInserted);
+        QSignalSpy removed(&tree, &CategoryTree::visibleRowsAboutToBeRemoved);
 
         ASSERT_TRUE(tree.MoveTo(nodes[c.node], nodes[c.target], c.mode));
         EXPECT_EQ(announced, c.announced.isEmpty() ? QStringList() : QStringList{c.announced});
         EXPECT_EQ(moved.count(), announced.size());
         EXPECT_EQ(inserted.count() + removed.count(), 0);
         QStringList shown;
-        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        for (TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
             if (n->Visible)
                 shown << QString(tree.GetNodeLevel(n), '-') + NodeRecord(n)->Name();
         EXPECT_EQ(shown, c.after);
@@ -331,14 +331,14 @@ TEST(VirtualTree, VisibleMovesAreAnnouncedAsMovesOfOneRow)
 // them true along the whole chain of ancestors: each step is checked against a recount.
 TEST(VirtualTree, BookmarkCountsFollowInsertsMovesCopiesAndDeletes)
 {
-    TVirtualTree tree;
-    auto recount = [](const TVirtualNode* node, bool direct) {
+    CategoryTree tree;
+    auto recount = [](const TreeNode* node, bool direct) {
         int n = 0;
-        std::vector<const TVirtualNode*> stack{node};
+        std::vector<const TreeNode*> stack{node};
         while (!stack.empty()) {
-            const TVirtualNode* p = stack.back();
+            const TreeNode* p = stack.back();
             stack.pop_back();
-            for (const TVirtualNode* c : p->ChildList()) {
+            for (const TreeNode* c : p->ChildList()) {
                 if (!NodeRecord(c)->Folder())
                     ++n;
                 if (!direct)
@@ -348,26 +348,26 @@ TEST(VirtualTree, BookmarkCountsFollowInsertsMovesCopiesAndDeletes)
         return n;
     };
     auto consistent = [&]() {
-        for (TVirtualNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
+        for (TreeNode* n = tree.GetFirst(); n; n = tree.GetNext(n))
             if (n->DirectLinks() != recount(n, true) || n->SubtreeLinks() != recount(n, false))
                 return false;
         return tree.RootNode()->SubtreeLinks() == recount(tree.RootNode(), false);
     };
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* a1 = tree.AddChild(a, folder("a1"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
     for (int i = 0; i < 3; ++i)
         tree.AddChild(a1, bookmark("x"), false);
-    TVirtualNode* top = tree.AddChild(a, bookmark("y"), false);
+    TreeNode* top = tree.AddChild(a, bookmark("y"), false);
     EXPECT_EQ(a->DirectLinks(), 1);
     EXPECT_EQ(a->SubtreeLinks(), 4);
     ASSERT_TRUE(consistent());
 
-    ASSERT_TRUE(tree.MoveTo(a1, b, TVTNodeAttachMode::amAddChildFirst));
+    ASSERT_TRUE(tree.MoveTo(a1, b, AttachMode::amAddChildFirst));
     EXPECT_EQ(a->SubtreeLinks(), 1);
     EXPECT_EQ(b->SubtreeLinks(), 3);
     ASSERT_TRUE(consistent());
-    ASSERT_NE(tree.CopyTo(a1, a, TVTNodeAttachMode::amAddChildLast), nullptr);
+    ASSERT_NE(tree.CopyTo(a1, a, AttachMode::amAddChildLast), nullptr);
     EXPECT_EQ(a->SubtreeLinks(), 4);
     ASSERT_TRUE(consistent());
     tree.DeleteNode(top);
@@ -379,13 +379,13 @@ TEST(VirtualTree, BookmarkCountsFollowInsertsMovesCopiesAndDeletes)
 
 TEST(VirtualTree, ChildOrderPutsTheGivenNodesFirstAndKeepsTheRest)
 {
-    TVirtualTree tree;
-    TVirtualNode* f = tree.AddChild(nullptr, folder("f"));
-    TVirtualNode* sub = tree.AddChild(f, folder("sub"));
-    TVirtualNode* one = tree.AddChild(f, bookmark("one"), false);
-    TVirtualNode* two = tree.AddChild(f, bookmark("two"), false);
-    TVirtualNode* three = tree.AddChild(f, bookmark("three"), false);
-    QSignalSpy resets(&tree, &TVirtualTree::aboutToReset);
+    CategoryTree tree;
+    TreeNode* f = tree.AddChild(nullptr, folder("f"));
+    TreeNode* sub = tree.AddChild(f, folder("sub"));
+    TreeNode* one = tree.AddChild(f, bookmark("one"), false);
+    TreeNode* two = tree.AddChild(f, bookmark("two"), false);
+    TreeNode* three = tree.AddChild(f, bookmark("three"), false);
+    QSignalSpy resets(&tree, &CategoryTree::aboutToReset);
     tree.SetChildOrder(f, {three, one, two});
     EXPECT_EQ(names(tree), QStringList({"f", "-three", "-one", "-two", "-sub"}));
     EXPECT_EQ(sub->Index(), 3);
@@ -395,11 +395,11 @@ TEST(VirtualTree, ChildOrderPutsTheGivenNodesFirstAndKeepsTheRest)
 
 TEST(VirtualTree, SortedSelectionIsInTreeOrder)
 {
-    TVirtualTree tree;
-    TVirtualNode* a = tree.AddChild(nullptr, folder("a"));
-    TVirtualNode* a1 = tree.AddChild(a, folder("a1"));
-    TVirtualNode* b = tree.AddChild(nullptr, folder("b"));
-    for (TVirtualNode* n : {b, a1, a})
+    CategoryTree tree;
+    TreeNode* a = tree.AddChild(nullptr, folder("a"));
+    TreeNode* a1 = tree.AddChild(a, folder("a1"));
+    TreeNode* b = tree.AddChild(nullptr, folder("b"));
+    for (TreeNode* n : {b, a1, a})
         tree.SetSelected(n, true);
-    EXPECT_EQ(tree.GetSortedSelection(), QList<TVirtualNode*>({a, a1, b}));
+    EXPECT_EQ(tree.GetSortedSelection(), QList<TreeNode*>({a, a1, b}));
 }

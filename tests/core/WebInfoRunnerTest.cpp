@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         TreePersistenceTest::SetUp();
-        runner = std::make_unique<TWebInfoRunner>(tree.get());
+        runner = std::make_unique<WebInfoRunner>(tree.get());
         top = add(nullptr, QStringLiteral("Top"), true);
     }
     void TearDown() override
@@ -81,19 +81,19 @@ protected:
         TreePersistenceTest::TearDown();
     }
 
-    TVirtualNode* link(TVirtualNode* parent, const QString& path)
+    TreeNode* link(TreeNode* parent, const QString& path)
     {
         return add(parent, path, false, server.url(path));
     }
 
     // Starts a run and processes events until it reports its end; false when it did not
     // start or did not end within 30 seconds.
-    bool runToEnd(TWebInfoKind kind, const QList<TVirtualNode*>& nodes)
+    bool runToEnd(WebInfoKind kind, const QList<TreeNode*>& nodes)
     {
         QEventLoop loop;
         bool finished = false;
         const auto connection =
-            QObject::connect(runner.get(), &TWebInfoRunner::runFinished, &loop, [&](TWebInfoKind done) {
+            QObject::connect(runner.get(), &WebInfoRunner::runFinished, &loop, [&](WebInfoKind done) {
                 if (done == kind) {
                     finished = true;
                     loop.quit();
@@ -118,36 +118,36 @@ protected:
         return done();
     }
 
-    int unsuccessful(TWebInfoKind kind) const { return int(runner->Statistics().Unsuccessful(kind).size()); }
+    int unsuccessful(WebInfoKind kind) const { return int(runner->Statistics().Unsuccessful(kind).size()); }
 
     LocalHttpServer server;
-    std::unique_ptr<TWebInfoRunner> runner;
-    TVirtualNode* top = nullptr;
+    std::unique_ptr<WebInfoRunner> runner;
+    TreeNode* top = nullptr;
 };
 
 TEST_F(WebInfoRunnerTest, AFolderStandsForEveryLinkBelowItAndALinkSelectedTwiceCountsTwice)
 {
-    TVirtualNode* sub = add(top, QStringLiteral("Sub"), true);
-    TVirtualNode* deeper = add(sub, QStringLiteral("Deeper"), true);
-    QList<TVirtualNode*> links;
+    TreeNode* sub = add(top, QStringLiteral("Sub"), true);
+    TreeNode* deeper = add(sub, QStringLiteral("Deeper"), true);
+    QList<TreeNode*> links;
     for (int i = 0; i < 12; ++i) {
         const QString path = QStringLiteral("/p%1").arg(i);
         server.route(path.toUtf8(), page("<title>Page " + QByteArray::number(i) + "</title>", 150));
         links << link(i < 4 ? top : i < 8 ? sub : deeper, path);
     }
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Title, {top}));
-    EXPECT_EQ(runner->Statistics().TotalSelected(TWebInfoKind::Title), 12);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), 12);
+    ASSERT_TRUE(runToEnd(WebInfoKind::Title, {top}));
+    EXPECT_EQ(runner->Statistics().TotalSelected(WebInfoKind::Title), 12);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Title), 12);
     EXPECT_EQ(server.requests().size(), 12);
     EXPECT_LE(server.peakConnections(), 5);
     EXPECT_GE(server.peakConnections(), 2);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(links[i]->Record()->Name(), QStringLiteral("Page %1").arg(i));
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Title, {sub, links[5]}));
-    EXPECT_EQ(runner->Statistics().TotalSelected(TWebInfoKind::Title), 9);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), 9);
+    ASSERT_TRUE(runToEnd(WebInfoKind::Title, {sub, links[5]}));
+    EXPECT_EQ(runner->Statistics().TotalSelected(WebInfoKind::Title), 9);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Title), 9);
     EXPECT_EQ(server.requests().size(), 12 + 9);
 }
 
@@ -159,21 +159,21 @@ TEST_F(WebInfoRunnerTest, EachTextKindStoresItsFieldAndAnEmptyResultIsUnsuccessf
                       "<META content=\"first\" NAME=\"Description\"><meta name=\"x\" content=\"later\">"
                       "</head></html>"));
     server.route("/blank", page("<title> \t </title><meta name='keywords' content='single'>"));
-    TVirtualNode* full = link(top, QStringLiteral("/full"));
-    TVirtualNode* blank = link(top, QStringLiteral("/blank"));
+    TreeNode* full = link(top, QStringLiteral("/full"));
+    TreeNode* blank = link(top, QStringLiteral("/blank"));
 
-    QList<TVirtualNode*> changed;
-    QObject::connect(runner.get(), &TWebInfoRunner::resultApplied,
-                     [&](TWebInfoKind, TVirtualNode* node) { changed << node; });
-    for (TWebInfoKind kind : {TWebInfoKind::Title, TWebInfoKind::Keywords, TWebInfoKind::Description}) {
+    QList<TreeNode*> changed;
+    QObject::connect(runner.get(), &WebInfoRunner::resultApplied,
+                     [&](WebInfoKind, TreeNode* node) { changed << node; });
+    for (WebInfoKind kind : {WebInfoKind::Title, WebInfoKind::Keywords, WebInfoKind::Description}) {
         ASSERT_TRUE(runToEnd(kind, {top}));
         EXPECT_EQ(runner->Statistics().OK(kind), 1);
-        EXPECT_EQ(runner->Statistics().Unsuccessful(kind), QList<TVirtualNode*>({blank}));
+        EXPECT_EQ(runner->Statistics().Unsuccessful(kind), QList<TreeNode*>({blank}));
     }
     EXPECT_EQ(full->Record()->Name(), QStringLiteral("Two\r\n lines & more"));
     EXPECT_EQ(full->Record()->Tag(), QStringLiteral("a &amp; b"));
     EXPECT_EQ(full->Record()->Comment(), QStringLiteral("later"));
-    EXPECT_EQ(changed, QList<TVirtualNode*>({full, full, full}));
+    EXPECT_EQ(changed, QList<TreeNode*>({full, full, full}));
     EXPECT_EQ(blank->Record()->Name(), QStringLiteral("/blank"));
     EXPECT_TRUE(blank->Record()->Tag().isEmpty());
 }
@@ -202,7 +202,7 @@ TEST_F(WebInfoRunnerTest, TheLinkCheckClassifiesEveryAnswer)
         {"/gone", status(410), 2},
         {"/broken", status(500), 2},
     };
-    QList<std::pair<TVirtualNode*, qint16>> expected;
+    QList<std::pair<TreeNode*, qint16>> expected;
     for (const auto& c : cases) {
         server.route(c.path, c.answer);
         expected.append({link(top, QString::fromUtf8(c.path)), c.code});
@@ -212,15 +212,15 @@ TEST_F(WebInfoRunnerTest, TheLinkCheckClassifiesEveryAnswer)
          2});
     expected.append({add(top, QStringLiteral("fragment"), false, server.url(QStringLiteral("/ok#part"))), 1});
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Check, {top}));
+    ASSERT_TRUE(runToEnd(WebInfoKind::Check, {top}));
     int working = 0;
     for (const auto& [node, code] : expected) {
         EXPECT_EQ(node->Record()->CheckCode(), code) << node->Record()->Link().toStdString();
         EXPECT_GT(node->Record()->DateCheck(), 0.0);
         working += code == 1 || code == 3;
     }
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Check), working);
-    EXPECT_EQ(unsuccessful(TWebInfoKind::Check), int(expected.size()) - working);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Check), working);
+    EXPECT_EQ(unsuccessful(WebInfoKind::Check), int(expected.size()) - working);
     const QList<TestHttpRequest> requests = server.requests();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
                             [](const TestHttpRequest& r) { return r.target == "/later"; }));
@@ -233,10 +233,10 @@ TEST_F(WebInfoRunnerTest, ADeclaredPngBecomesTheTopLeftQuarterAndIsTakenFromTheC
     server.route("/site/page",
                  page("<html>\n<link REL=\"icon\" type=\"image/png\" href=\"/img/Icon.png\">\n</html>"));
     server.route("/img/icon.png", image(encoded(quarters(), "png")));
-    TVirtualNode* node = link(top, QStringLiteral("/site/page"));
+    TreeNode* node = link(top, QStringLiteral("/site/page"));
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node}));
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 1);
+    ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {node}));
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 1);
     const QString file = FaviconFolder + node->Record()->Favicon() + QStringLiteral(".ico");
     const QImage icon(file, "ico");
     ASSERT_EQ(icon.size(), QSize(16, 16));
@@ -245,9 +245,9 @@ TEST_F(WebInfoRunnerTest, ADeclaredPngBecomesTheTopLeftQuarterAndIsTakenFromTheC
     EXPECT_EQ(QDir(FaviconFolder).entryList(QDir::Files), QStringList({QStringLiteral("127.0.0.1.ico")}));
 
     const qsizetype before = server.requests().size();
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node, node}));
+    ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {node, node}));
     EXPECT_EQ(server.requests().size(), before);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 2);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 2);
 
     // Ten whole days later the icon is fetched again.
     QFile aged(file);
@@ -255,9 +255,9 @@ TEST_F(WebInfoRunnerTest, ADeclaredPngBecomesTheTopLeftQuarterAndIsTakenFromTheC
     ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-10 * 24 * 3600 - 60),
                                  QFileDevice::FileModificationTime));
     aged.close();
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node}));
+    ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {node}));
     EXPECT_EQ(server.requests().size(), before + 2);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 1);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 1);
 }
 
 TEST_F(WebInfoRunnerTest, LinksOfOneSiteShareOneIconFileWrittenOnce)
@@ -265,13 +265,13 @@ TEST_F(WebInfoRunnerTest, LinksOfOneSiteShareOneIconFileWrittenOnce)
     server.route("/a", page("<link rel=\"icon\" href=\"/i.png\">", 100));
     server.route("/b", page("<link rel=\"icon\" href=\"/i.png\">", 100));
     server.route("/i.png", image(encoded(quarters(), "png")));
-    TVirtualNode* a = link(top, QStringLiteral("/a"));
-    TVirtualNode* b =
+    TreeNode* a = link(top, QStringLiteral("/a"));
+    TreeNode* b =
         add(top, QStringLiteral("b"), false,
             server.url(QStringLiteral("/b")).replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {a, b}));
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 2);
+    ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {a, b}));
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 2);
     EXPECT_EQ(a->Record()->Favicon(), b->Record()->Favicon());
     const QList<TestHttpRequest> requests = server.requests();
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
@@ -286,10 +286,10 @@ TEST_F(WebInfoRunnerTest, WithoutADeclarationTheSiteFaviconIsTheThirdTry)
     picture.fill(0xFF123456);
     server.route("/dir/page", page("<html><title>no icon here</title></html>"));
     server.route("/favicon.ico", image(encoded(picture, "ico")));
-    TVirtualNode* node = link(top, QStringLiteral("/dir/page"));
+    TreeNode* node = link(top, QStringLiteral("/dir/page"));
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {node}));
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 1);
+    ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {node}));
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 1);
     QList<QByteArray> targets;
     for (const TestHttpRequest& request : server.requests())
         targets << request.target;
@@ -307,9 +307,9 @@ TEST_F(WebInfoRunnerTest, TinyFilesTiffsAndCursorsAreNoIcons)
     for (const QByteArray& body : bodies) {
         server.route("/", page("<link rel=\"icon\" href=\"/favicon.ico\">"));
         server.route("/favicon.ico", image(body));
-        ASSERT_TRUE(runToEnd(TWebInfoKind::Favicon, {link(top, QStringLiteral("/"))}));
-        EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Favicon), 0);
-        EXPECT_EQ(unsuccessful(TWebInfoKind::Favicon), 1);
+        ASSERT_TRUE(runToEnd(WebInfoKind::Favicon, {link(top, QStringLiteral("/"))}));
+        EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Favicon), 0);
+        EXPECT_EQ(unsuccessful(WebInfoKind::Favicon), 1);
         EXPECT_TRUE(QDir(FaviconFolder).entryList(QDir::Files).isEmpty());
     }
 }
@@ -317,41 +317,41 @@ TEST_F(WebInfoRunnerTest, TinyFilesTiffsAndCursorsAreNoIcons)
 TEST_F(WebInfoRunnerTest, ANodeDeletedWhileItsWorkerRunsGetsNoResult)
 {
     server.route("/slow", page("<title>late</title>", 400));
-    TVirtualNode* node = link(top, QStringLiteral("/slow"));
-    ASSERT_TRUE(runner->Start(TWebInfoKind::Title, {node}));
+    TreeNode* node = link(top, QStringLiteral("/slow"));
+    ASSERT_TRUE(runner->Start(WebInfoKind::Title, {node}));
     ASSERT_TRUE(waitFor([&] { return !server.requests().isEmpty(); }));
     tree->DeleteNode(node);
     runner->WaitForAll();
-    EXPECT_EQ(runner->Statistics().TotalSelected(TWebInfoKind::Title), 1);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), 0);
-    EXPECT_EQ(unsuccessful(TWebInfoKind::Title), 0);
+    EXPECT_EQ(runner->Statistics().TotalSelected(WebInfoKind::Title), 1);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Title), 0);
+    EXPECT_EQ(unsuccessful(WebInfoKind::Title), 0);
 }
 
 TEST_F(WebInfoRunnerTest, StopEndsALongRunSoonAndKeepsWhatArrived)
 {
-    QList<TVirtualNode*> links;
+    QList<TreeNode*> links;
     for (int i = 0; i < 200; ++i) {
         const QString path = QStringLiteral("/t%1").arg(i);
         server.route(path.toUtf8(), page("<title>T" + QByteArray::number(i) + "</title>", 50));
         links << link(top, path);
     }
     int applied = 0;
-    QObject::connect(runner.get(), &TWebInfoRunner::resultApplied, [&] { ++applied; });
-    ASSERT_TRUE(runner->Start(TWebInfoKind::Title, {top}));
-    EXPECT_FALSE(runner->Start(TWebInfoKind::Title, {top})) << "a run still walking takes no second start";
+    QObject::connect(runner.get(), &WebInfoRunner::resultApplied, [&] { ++applied; });
+    ASSERT_TRUE(runner->Start(WebInfoKind::Title, {top}));
+    EXPECT_FALSE(runner->Start(WebInfoKind::Title, {top})) << "a run still walking takes no second start";
     ASSERT_TRUE(waitFor([&] { return applied >= 10; }));
-    runner->Stop(TWebInfoKind::Title);
+    runner->Stop(WebInfoKind::Title);
     runner->WaitForAll();
 
-    EXPECT_FALSE(runner->Active(TWebInfoKind::Title));
+    EXPECT_FALSE(runner->Active(WebInfoKind::Title));
     EXPECT_LT(server.requests().size(), 40);
     EXPECT_EQ(applied, server.requests().size());
     const int renamed = int(std::count_if(
-        links.begin(), links.end(), [](TVirtualNode* n) { return n->Record()->Name().startsWith('T'); }));
+        links.begin(), links.end(), [](TreeNode* n) { return n->Record()->Name().startsWith('T'); }));
     EXPECT_EQ(renamed, applied);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), applied);
-    EXPECT_EQ(TWebInfoRuns::Instance().OccupiedSlots(), 0);
-    EXPECT_FALSE(TWebInfoRuns::Instance().AnyRunActive());
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Title), applied);
+    EXPECT_EQ(WebInfoRuns::Instance().OccupiedSlots(), 0);
+    EXPECT_FALSE(WebInfoRuns::Instance().AnyRunActive());
 }
 
 TEST_F(WebInfoRunnerTest, DestroyingTheRunnerMidRunEndsEveryThread)
@@ -361,12 +361,12 @@ TEST_F(WebInfoRunnerTest, DestroyingTheRunnerMidRunEndsEveryThread)
         server.route(path.toUtf8(), page("<title>D</title>", 200));
         link(top, path);
     }
-    ASSERT_TRUE(runner->Start(TWebInfoKind::Title, {top}));
-    ASSERT_TRUE(runner->Start(TWebInfoKind::Check, {top}));
+    ASSERT_TRUE(runner->Start(WebInfoKind::Title, {top}));
+    ASSERT_TRUE(runner->Start(WebInfoKind::Check, {top}));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 3; }));
     runner.reset();
-    EXPECT_EQ(TWebInfoRuns::Instance().OccupiedSlots(), 0);
-    EXPECT_FALSE(TWebInfoRuns::Instance().AnyRunActive());
+    EXPECT_EQ(WebInfoRuns::Instance().OccupiedSlots(), 0);
+    EXPECT_FALSE(WebInfoRuns::Instance().AnyRunActive());
     EXPECT_LE(server.requests().size(), 5 + 6);
 }
 
@@ -375,16 +375,16 @@ TEST_F(WebInfoRunnerTest, CapturedLinksGetTheirNameFromOneQueue)
     server.route("/c1", page("<title>First</title>", 50));
     server.route("/c2", page("<title>Second</title>", 50));
     server.route("/c3", page("<title>Browser</title>"));
-    TVirtualNode* first = link(top, QStringLiteral("/c1"));
-    TVirtualNode* second = link(top, QStringLiteral("/c2"));
-    TVirtualNode* browser = link(top, QStringLiteral("/c3"));
+    TreeNode* first = link(top, QStringLiteral("/c1"));
+    TreeNode* second = link(top, QStringLiteral("/c2"));
+    TreeNode* browser = link(top, QStringLiteral("/c3"));
     first->Record()->SetBrowserID(100);
     browser->Record()->SetBrowserID(3);
 
     runner->FetchTitle(first);
     runner->FetchTitle(second);
     runner->FetchTitle(browser);
-    EXPECT_EQ(TWebInfoRuns::Instance().OccupiedSlots(), 1);
+    EXPECT_EQ(WebInfoRuns::Instance().OccupiedSlots(), 1);
     runner->WaitForAll();
 
     EXPECT_EQ(first->Record()->Name(), QStringLiteral("First"));
@@ -392,8 +392,8 @@ TEST_F(WebInfoRunnerTest, CapturedLinksGetTheirNameFromOneQueue)
     EXPECT_EQ(browser->Record()->Name(), QStringLiteral("/c3"));
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.peakConnections(), 1);
-    EXPECT_EQ(runner->Statistics().OK(TWebInfoKind::Title), 0);
-    EXPECT_EQ(TWebInfoRuns::Instance().OccupiedSlots(), 0);
+    EXPECT_EQ(runner->Statistics().OK(WebInfoKind::Title), 0);
+    EXPECT_EQ(WebInfoRuns::Instance().OccupiedSlots(), 0);
 }
 
 TEST_F(WebInfoRunnerTest, ResultsReachTheCollectionFile)
@@ -401,7 +401,7 @@ TEST_F(WebInfoRunnerTest, ResultsReachTheCollectionFile)
     const QString file = path(QStringLiteral("c.pvdb"));
     {
         TreeFixture::CreateCurrentLayoutFile(file);
-        TSQLiteDatabase db(file);
+        SQLiteDatabase db(file);
         TreeFixture::InsertRow(db,
                                {{"id", 1}, {"name", "Work"}, {"folder", 1}, {"parent", 0}, {"deleted", 0}});
         TreeFixture::InsertRow(db, {{"id", 2},
@@ -422,12 +422,12 @@ TEST_F(WebInfoRunnerTest, ResultsReachTheCollectionFile)
     server.route("/named", page("<title>New name</title>"));
     runner.reset();
     reopen(file);
-    runner = std::make_unique<TWebInfoRunner>(tree.get());
-    TVirtualNode* work = TreeFixture::Child(root(), QStringLiteral("Work"));
+    runner = std::make_unique<WebInfoRunner>(tree.get());
+    TreeNode* work = TreeFixture::Child(root(), QStringLiteral("Work"));
     ASSERT_NE(work, nullptr);
 
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Title, {work}));
-    ASSERT_TRUE(runToEnd(TWebInfoKind::Check, {work}));
+    ASSERT_TRUE(runToEnd(WebInfoKind::Title, {work}));
+    ASSERT_TRUE(runToEnd(WebInfoKind::Check, {work}));
 
     EXPECT_EQ(TreeFixture::Cell(file, 2, "name").toString(), QStringLiteral("New name"));
     EXPECT_EQ(TreeFixture::Cell(file, 3, "name").toString(), QStringLiteral("dead"));

@@ -24,19 +24,19 @@ protected:
 struct Switch
 {
     const char* key;
-    bool (TWebPageInfo::*get)() const;
-    void (TWebPageInfo::*set)(bool);
+    bool (WebPageInfo::*get)() const;
+    void (WebPageInfo::*set)(bool);
 };
 
 const Switch kSwitches[] = {
-    {"THUMBNAIL", &TWebPageInfo::GetThumbnail, &TWebPageInfo::SetThumbnail},
-    {"TITLE", &TWebPageInfo::GetTitle, &TWebPageInfo::SetTitle},
-    {"DESCRIPTION", &TWebPageInfo::GetDescription, &TWebPageInfo::SetDescription},
-    {"KEYWORD", &TWebPageInfo::GetKeyword, &TWebPageInfo::SetKeyword},
-    {"FAVICON", &TWebPageInfo::GetFavicon, &TWebPageInfo::SetFavicon},
-    {"CHECK", &TWebPageInfo::GetCheck, &TWebPageInfo::SetCheck},
-    {"SHOWONSTARTUP", &TWebPageInfo::GetShowReportStart, &TWebPageInfo::SetShowReportStart},
-    {"SHOWENDRESULT", &TWebPageInfo::GetShowReportEnd, &TWebPageInfo::SetShowReportEnd},
+    {"THUMBNAIL", &WebPageInfo::GetThumbnail, &WebPageInfo::SetThumbnail},
+    {"TITLE", &WebPageInfo::GetTitle, &WebPageInfo::SetTitle},
+    {"DESCRIPTION", &WebPageInfo::GetDescription, &WebPageInfo::SetDescription},
+    {"KEYWORD", &WebPageInfo::GetKeyword, &WebPageInfo::SetKeyword},
+    {"FAVICON", &WebPageInfo::GetFavicon, &WebPageInfo::SetFavicon},
+    {"CHECK", &WebPageInfo::GetCheck, &WebPageInfo::SetCheck},
+    {"SHOWONSTARTUP", &WebPageInfo::GetShowReportStart, &WebPageInfo::SetShowReportStart},
+    {"SHOWENDRESULT", &WebPageInfo::GetShowReportEnd, &WebPageInfo::SetShowReportEnd},
 };
 
 TEST_F(WebPageInfoTest, WithoutAFileEverySwitchIsOnAndThumbnailsAre115By109)
@@ -54,14 +54,14 @@ TEST_F(WebPageInfoTest, WithoutAFileEverySwitchIsOnAndThumbnailsAre115By109)
 
 TEST_F(WebPageInfoTest, EachPropertyReadsAndWritesItsOwnKeyAtOnce)
 {
-    TWebPageInfo info(path("WebPageInfo.ini"));
-    const TIniFile file(path("WebPageInfo.ini"));
+    WebPageInfo info(path("WebPageInfo.ini"));
+    const IniFile file(path("WebPageInfo.ini"));
     for (const Switch& s : kSwitches) {
         (info.*s.set)(false);
         EXPECT_EQ(file.ReadString("OPTIONS", s.key, ""), "0") << s.key;
         EXPECT_FALSE((info.*s.get)()) << s.key;
         // Another writer of the file is seen at the next read: nothing is cached.
-        TIniFile(path("WebPageInfo.ini")).WriteString("options", s.key, "1");
+        IniFile(path("WebPageInfo.ini")).WriteString("options", s.key, "1");
         EXPECT_TRUE((info.*s.get)()) << s.key;
     }
     info.SetScreenWidth(200);
@@ -76,7 +76,7 @@ TEST_F(WebPageInfoTest, EachPropertyReadsAndWritesItsOwnKeyAtOnce)
 TEST_F(WebPageInfoTest, ValuesOfTheWrongFormGiveTheDefault)
 {
     writeFile("WebPageInfo.ini", "[OPTIONS]\nTHUMBNAIL=off\nTITLE=0\nSCREENWIDTH=0\nSCREENHEIGHT=big\n");
-    TWebPageInfo info(path("WebPageInfo.ini"));
+    WebPageInfo info(path("WebPageInfo.ini"));
     EXPECT_TRUE(info.GetThumbnail());
     EXPECT_FALSE(info.GetTitle());
     EXPECT_EQ(info.GetScreenWidth(), 115);
@@ -99,7 +99,7 @@ TEST_F(WebPageInfoTest, CanShowIsClearedOnlyWhenAsked)
 // the written values, never a default that a half-written file would give.
 TEST_F(WebPageInfoTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenFile)
 {
-    TWebPageInfo info(path("WebPageInfo.ini"));
+    WebPageInfo info(path("WebPageInfo.ini"));
     info.SetScreenWidth(300);
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};

@@ -10,7 +10,7 @@ TEST(Whirlpool0Test, DigestMatchesEveryReferenceVector)
     ASSERT_EQ(vectors.size(), 7);
     for (const TTestVector& v : vectors) {
         const QByteArray message = v.Text.toLatin1().repeated(v.Repeat);
-        EXPECT_EQ(TWhirlpool0::Hash(message).toHex().toUpper(), v.Expected.toLatin1())
+        EXPECT_EQ(Whirlpool0::Hash(message).toHex().toUpper(), v.Expected.toLatin1())
             << "message: " << v.Text.toStdString() << " x " << v.Repeat;
     }
 }
@@ -24,9 +24,9 @@ TEST(Whirlpool0Test, PiecewiseInputGivesTheSameDigestAsOneCall)
         message.append(char(i * 7 + 3));
     for (int length : {0, 1, 31, 32, 33, 63, 64, 65, 95, 96, 127, 128, 129, 300}) {
         const QByteArray part = message.left(length);
-        const QByteArray whole = TWhirlpool0::Hash(part);
+        const QByteArray whole = Whirlpool0::Hash(part);
         for (int step : {1, 5, 64, 70}) {
-            TWhirlpool0 hash;
+            Whirlpool0 hash;
             for (int at = 0; at < length; at += step)
                 hash.AddData(part.mid(at, std::min(step, length - at)));
             EXPECT_EQ(hash.Result(), whole) << "length " << length << " step " << step;
@@ -36,9 +36,9 @@ TEST(Whirlpool0Test, PiecewiseInputGivesTheSameDigestAsOneCall)
 
 TEST(Whirlpool0Test, ResultStartsANewMessage)
 {
-    TWhirlpool0 hash;
+    Whirlpool0 hash;
     hash.AddData("something else");
     (void)hash.Result();
     hash.AddData("abc");
-    EXPECT_EQ(hash.Result(), TWhirlpool0::Hash("abc"));
+    EXPECT_EQ(hash.Result(), Whirlpool0::Hash("abc"));
 }

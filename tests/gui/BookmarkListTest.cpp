@@ -8,16 +8,16 @@
 #include "common/DateTime.h"
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
-#include "ui/Main/TBookmarkListDelegate.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TBookmarkThumbnailView.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TTagIcons.h"
-#include "ui/Main/TThumbnailCache.h"
-#include "ui/Main/TfMain.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListDelegate.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/TagIcons.h"
+#include "ui/Main/ThumbnailCache.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -35,57 +35,57 @@ class BookmarkListTest : public PasswordFixture
 {
 protected:
     // Opens the fixture's collection in `w`.
-    void open(TfMain& w, ScriptedDialogs& dialogs)
+    void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
     }
 
-    static TVirtualNode* folder(TfMain& w, TVirtualNode* parent, const QString& name)
+    static TreeNode* folder(MainWindow& w, TreeNode* parent, const QString& name)
     {
-        return CreateFolderForImport(w.vPVCategory, name, parent, false, true, false, 0);
+        return CreateFolderForImport(w.categoryTree, name, parent, false, true, false, 0);
     }
 
     // A stored bookmark below `parent`, shaped by `shape`.
-    static TVirtualNode* bookmark(TfMain& w, TVirtualNode* parent, const QString& name,
-                                  const std::function<void(TMBookmarks&)>& shape = {})
+    static TreeNode* bookmark(MainWindow& w, TreeNode* parent, const QString& name,
+                                  const std::function<void(BookmarkRecord&)>& shape = {})
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink("http://" + name + ".example/");
         if (shape)
             shape(*r);
-        TVirtualNode* node = w.vPVCategory->AddChild(parent, r, false);
-        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        TreeNode* node = w.categoryTree->AddChild(parent, r, false);
+        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
-    static void list(TfMain& w, TVirtualNode* node)
+    static void list(MainWindow& w, TreeNode* node)
     {
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
-        ASSERT_EQ(w.vPVCategory->FocusedNode(), node);
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
+        ASSERT_EQ(w.categoryTree->FocusedNode(), node);
     }
 
-    static QStringList names(TfMain& w)
+    static QStringList names(MainWindow& w)
     {
         QStringList out;
-        for (int i = 0; i < w.elBookmarks->Count(); ++i)
-            out << w.elBookmarks->Item(i)->Name();
+        for (int i = 0; i < w.bookmarkList->Count(); ++i)
+            out << w.bookmarkList->Item(i)->Name();
         return out;
     }
 
-    static QStringList childNames(TVirtualNode* parent)
+    static QStringList childNames(TreeNode* parent)
     {
         QStringList out;
-        for (TVirtualNode* child : parent->ChildList())
+        for (TreeNode* child : parent->ChildList())
             out << NodeRecord(child)->Name();
         return out;
     }
 
     // Selects the rows `rows` in the view, as a user's clicks would.
-    static void select(TfMain& w, const QList<int>& rows)
+    static void select(MainWindow& w, const QList<int>& rows)
     {
-        QItemSelectionModel* selection = w.elBookmarksView->selectionModel();
+        QItemSelectionModel* selection = w.bookmarkView->selectionModel();
         selection->clearSelection();
         for (int row : rows)
             selection->select(w.fBookmarkModel->index(row, 0),
@@ -93,16 +93,16 @@ protected:
         selection->setCurrentIndex(w.fBookmarkModel->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
     }
 
-    static void clickHeader(TfMain& w, int column)
+    static void clickHeader(MainWindow& w, int column)
     {
-        QHeaderView* header = w.elBookmarksView->header();
+        QHeaderView* header = w.bookmarkView->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     }
 
-    static bool inTrash(TfMain& w, TVirtualNode* node)
+    static bool inTrash(MainWindow& w, TreeNode* node)
     {
-        return w.vPVCategory->HasAsParent(node, oPinvault->TrashNode());
+        return w.categoryTree->HasAsParent(node, oPinvault->TrashNode());
     }
 
     // Waits for the thumbnail worker until `done` holds or a generous bound passed.
@@ -117,10 +117,10 @@ TEST_F(BookmarkListTest, HeaderClicksAlternatePerFolderAndTheOrderSurvivesReopen
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
     open(w, dialogs);
-    TVirtualNode* sorted = folder(w, oPinvault->RootNode(), "Sorted");
+    TreeNode* sorted = folder(w, oPinvault->RootNode(), "Sorted");
     for (const char* name : {"b", "C", "a"})
         bookmark(w, sorted, name);
     list(w, sorted);
@@ -128,25 +128,25 @@ TEST_F(BookmarkListTest, HeaderClicksAlternatePerFolderAndTheOrderSurvivesReopen
 
     const QStringList expected[] = {{"C", "b", "a"}, {"a", "b", "C"}, {"C", "b", "a"}};
     for (const QStringList& order : expected) {
-        clickHeader(w, TBookmarkListModel::colName);
+        clickHeader(w, BookmarkListModel::colName);
         EXPECT_EQ(names(w), order);
         EXPECT_EQ(childNames(sorted), order);
     }
     EXPECT_EQ(NodeRecord(sorted)->Sorting(), 2);
-    EXPECT_EQ(NodeRecord(sorted)->SortColumn(), TBookmarkListModel::colName);
+    EXPECT_EQ(NodeRecord(sorted)->SortColumn(), BookmarkListModel::colName);
 
     // The Favorites view lists others' bookmarks; its header sorts nothing.
     list(w, oPinvault->FavoriteNode());
-    for (TVirtualNode* child : sorted->ChildList())
-        w.elBookmarks->Add(*NodeRecord(child), child);
+    for (TreeNode* child : sorted->ChildList())
+        w.bookmarkList->Add(*NodeRecord(child), child);
     const QStringList before = names(w);
-    clickHeader(w, TBookmarkListModel::colName);
-    clickHeader(w, TBookmarkListModel::colName);
+    clickHeader(w, BookmarkListModel::colName);
+    clickHeader(w, BookmarkListModel::colName);
     EXPECT_EQ(names(w), before);
     EXPECT_EQ(NodeRecord(oPinvault->FavoriteNode())->Sorting(), 0);
 
     open(w, dialogs);
-    TVirtualNode* reopened = oPinvault->RootNode()->LastChild();
+    TreeNode* reopened = oPinvault->RootNode()->LastChild();
     ASSERT_EQ(NodeRecord(reopened)->Name(), "Sorted");
     list(w, reopened);
     EXPECT_EQ(names(w), (QStringList{"C", "b", "a"}));
@@ -156,22 +156,22 @@ TEST_F(BookmarkListTest, DateAndVisitCountColumnsSortByTheirValues)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
     open(w, dialogs);
-    TVirtualNode* dates = folder(w, oPinvault->RootNode(), "Dates");
+    TreeNode* dates = folder(w, oPinvault->RootNode(), "Dates");
     // As text "1/10/24" would come before "1/9/24".
     const struct
     {
         const char* name;
-        TDateTime added;
+        DateTime added;
         int hits;
     } rows[] = {{"tenth", EncodeDateTime(2024, 1, 10), 5},
                 {"never", 0, 0},
                 {"ninth", EncodeDateTime(2024, 1, 9), 12},
                 {"old", EncodeDateTime(2023, 12, 31), 1}};
     for (const auto& row : rows)
-        bookmark(w, dates, row.name, [&](TMBookmarks& r) {
+        bookmark(w, dates, row.name, [&](BookmarkRecord& r) {
             r.SetDateAdded(row.added);
             r.SetHits(row.hits);
         });
@@ -180,8 +180,8 @@ TEST_F(BookmarkListTest, DateAndVisitCountColumnsSortByTheirValues)
     {
         int column;
         QStringList descending;
-    } cases[] = {{TBookmarkListModel::colAdded, {"tenth", "ninth", "old", "never"}},
-                 {TBookmarkListModel::colVisitCount, {"ninth", "tenth", "old", "never"}}};
+    } cases[] = {{BookmarkListModel::colAdded, {"tenth", "ninth", "old", "never"}},
+                 {BookmarkListModel::colVisitCount, {"ninth", "tenth", "old", "never"}}};
     for (const auto& c : cases) {
         clickHeader(w, c.column); // descending
         EXPECT_EQ(names(w), c.descending) << c.column;
@@ -191,12 +191,12 @@ TEST_F(BookmarkListTest, DateAndVisitCountColumnsSortByTheirValues)
         EXPECT_EQ(names(w), ascending) << c.column;
         EXPECT_EQ(childNames(dates), ascending) << c.column;
     }
-    EXPECT_EQ(w.fBookmarkModel->index(0, TBookmarkListModel::colVisitCount).data().toString(), "");
+    EXPECT_EQ(w.fBookmarkModel->index(0, BookmarkListModel::colVisitCount).data().toString(), "");
 }
 
 TEST_F(BookmarkListTest, IconsAndTextDrawsTheIconsOfTheWordsThatHaveThemAndTheRestAsText)
 {
-    const auto layout = TBookmarkListDelegate::TagIconsLayout(
+    const auto layout = BookmarkListDelegate::TagIconsLayout(
         "news, work  blog", [](const QString& word) { return word == "work"; });
     EXPECT_EQ(layout.Icons, QStringList{"work"});
     EXPECT_EQ(layout.Text, " news blog");
@@ -208,7 +208,7 @@ TEST_F(BookmarkListTest, IconsAndTextDrawsTheIconsOfTheWordsThatHaveThemAndTheRe
     ASSERT_TRUE(picture.save(ProgramDirectory + "outside.ico", "PNG"));
     QDir(TagFolder).mkpath("a");
     ASSERT_TRUE(picture.save(TagFolder + "a/b.ico", "PNG"));
-    TTagIcons icons;
+    TagIcons icons;
     EXPECT_FALSE(icons.Icon("work").isNull());
     for (const char* path : {"../outside", "a/b", "..", "missing"})
         EXPECT_TRUE(icons.Icon(path).isNull()) << path;
@@ -217,16 +217,16 @@ TEST_F(BookmarkListTest, IconsAndTextDrawsTheIconsOfTheWordsThatHaveThemAndTheRe
 TEST_F(BookmarkListTest, ATagIconThatIsNoPictureIsDeletedWhenItsCellIsPainted)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.resize(900, 500);
     w.show();
     writeFile("Tag/bad.ico", "not a picture");
     ASSERT_TRUE(QFile::exists(TagFolder + "bad.ico"));
-    TVirtualNode* tagged = folder(w, oPinvault->RootNode(), "Tagged");
-    bookmark(w, tagged, "page", [](TMBookmarks& r) { r.SetTag("bad, news"); });
+    TreeNode* tagged = folder(w, oPinvault->RootNode(), "Tagged");
+    bookmark(w, tagged, "page", [](BookmarkRecord& r) { r.SetTag("bad, news"); });
     w.Action("actIconsAndText")->trigger();
     list(w, tagged);
-    w.elBookmarksView->grab();
+    w.bookmarkView->grab();
     EXPECT_FALSE(QFile::exists(TagFolder + "bad.ico"));
 }
 
@@ -245,29 +245,29 @@ TEST_F(BookmarkListTest, ThePopularityBarIsTheShareOfTheHighestCountInFiveColour
                  {2, 4, 0x75EEFF, 0xAAF4FF, false},    {0, 0, 0x75EEFF, 0xAAF4FF, false}};
     const double part = 100 * 0.01; // the highest count is 100
     for (const auto& c : cases) {
-        const auto bar = TBookmarkListDelegate::PopularityBar(200, c.hits, part);
+        const auto bar = BookmarkListDelegate::popularityBar(200, c.hits, part);
         EXPECT_EQ(bar.Length, c.length) << c.hits;
         EXPECT_EQ(bar.Outline, ColorFromValue(c.outline)) << c.hits;
         EXPECT_EQ(bar.Fill, ColorFromValue(c.fill)) << c.hits;
         EXPECT_EQ(bar.Drawn(), c.drawn) << c.hits;
     }
-    EXPECT_FALSE(TBookmarkListDelegate::PopularityBar(200, 10, 0).Drawn()); // nothing visited yet
+    EXPECT_FALSE(BookmarkListDelegate::popularityBar(200, 10, 0).Drawn()); // nothing visited yet
 }
 
 TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
     open(w, dialogs);
-    TVirtualNode* own = folder(w, oPinvault->RootNode(), "Own");
-    TVirtualNode* a = bookmark(w, own, "a");
+    TreeNode* own = folder(w, oPinvault->RootNode(), "Own");
+    TreeNode* a = bookmark(w, own, "a");
     bookmark(w, own, "b");
-    TVirtualNode* c = bookmark(w, own, "c");
+    TreeNode* c = bookmark(w, own, "c");
     list(w, own);
     select(w, {0, 2});
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Delete);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(names(w), QStringList{"b"});
     EXPECT_TRUE(inTrash(w, a));
@@ -280,11 +280,11 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
 
     // The "Delete" action does the same from the thumbnail view.
     w.Action("actThumbnail")->trigger();
-    TVirtualNode* reopened = oPinvault->RootNode()->LastChild();
+    TreeNode* reopened = oPinvault->RootNode()->LastChild();
     list(w, reopened);
     select(w, {0});
     w.activateWindow();
-    w.elBookmarksThumbnails->setFocus();
+    w.thumbnailView->setFocus();
     w.ScheduleUpdateActions();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.Action("aDelete")->isEnabled());
@@ -296,21 +296,21 @@ TEST_F(BookmarkListTest, DeleteInTheTrashAsksAndDeletesForGood)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
     open(w, dialogs);
-    TVirtualNode* trash = oPinvault->TrashNode();
+    TreeNode* trash = oPinvault->TrashNode();
     list(w, trash);
     const int trashed = names(w).indexOf("Trashed");
     ASSERT_GE(trashed, 0);
     select(w, {trashed});
 
-    dialogs.answer(TUserPrompt::No);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Delete);
+    dialogs.answer(UserPrompt::No);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
     EXPECT_TRUE(names(w).contains("Trashed"));
 
-    dialogs.answer(TUserPrompt::Yes);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Delete);
+    dialogs.answer(UserPrompt::Yes);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
     EXPECT_EQ(dialogs.questions, QStringList(2, "Delete selected bookmarks?"));
     EXPECT_FALSE(names(w).contains("Trashed"));
     EXPECT_FALSE(childNames(trash).contains("Trashed"));
@@ -322,25 +322,25 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
     open(w, dialogs);
-    TVirtualNode* own = oPinvault->RootNode()->FirstChild()->FirstChild(); // "In folder"
-    TVirtualNode* trashed = nullptr;
-    for (TVirtualNode* child : oPinvault->TrashNode()->ChildList())
+    TreeNode* own = oPinvault->RootNode()->FirstChild()->FirstChild(); // "In folder"
+    TreeNode* trashed = nullptr;
+    for (TreeNode* child : oPinvault->TrashNode()->ChildList())
         if (NodeRecord(child)->Name() == "Trashed")
             trashed = child;
     ASSERT_EQ(NodeRecord(own)->Name(), "In folder");
     ASSERT_NE(trashed, nullptr);
     // The view shows bookmarks of other folders, as Favorites does.
     list(w, oPinvault->FavoriteNode());
-    w.elBookmarks->Add(*NodeRecord(own), own);
-    w.elBookmarks->Add(*NodeRecord(trashed), trashed);
+    w.bookmarkList->Add(*NodeRecord(own), own);
+    w.bookmarkList->Add(*NodeRecord(trashed), trashed);
     select(w, {0, 1});
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     w.elBookmarksDeleteSelected();
     EXPECT_EQ(dialogs.questions, QStringList{"Delete selected bookmarks?"});
-    EXPECT_EQ(w.elBookmarks->Count(), 0);
+    EXPECT_EQ(w.bookmarkList->Count(), 0);
     EXPECT_TRUE(inTrash(w, own)); // one Trash item does not take the others with it
     EXPECT_TRUE(StoredLinks().contains("In folder"));
     EXPECT_FALSE(StoredLinks().contains("Trashed"));
@@ -348,38 +348,38 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
     // Nothing editable: nothing changes, and the user is told.
     NodeRecord(own)->SetEditable(false);
     list(w, oPinvault->FavoriteNode());
-    w.elBookmarks->Add(*NodeRecord(own), own);
+    w.bookmarkList->Add(*NodeRecord(own), own);
     select(w, {0});
     w.elBookmarksDeleteSelected();
     EXPECT_EQ(dialogs.messages, QStringList{"This folder cannot be deleted"});
-    EXPECT_EQ(w.elBookmarks->Count(), 1);
+    EXPECT_EQ(w.bookmarkList->Count(), 1);
 }
 
 TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
-    TVirtualNode* keys = folder(w, oPinvault->RootNode(), "Keys");
+    TreeNode* keys = folder(w, oPinvault->RootNode(), "Keys");
     for (const char* name : {"first", "second"})
         bookmark(w, keys, name);
     list(w, keys);
     QWidget* opened = nullptr;
     w.OpenBookmarkSender = [&](QWidget* sender) { opened = sender; };
-    w.elBookmarksView->setFocus();
+    w.bookmarkView->setFocus();
 
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Down);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Down);
-    EXPECT_EQ(w.LastUsedTree, w.elBookmarksView); // the edit panel follows the keyboard too
-    EXPECT_EQ(w.elBookmarks->FocusedIndex(), 1);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Down);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Down);
+    EXPECT_EQ(w.LastUsedTree, w.bookmarkView); // the edit panel follows the keyboard too
+    EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
 
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
-    EXPECT_EQ(opened, w.elBookmarksView);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
+    EXPECT_EQ(opened, w.bookmarkView);
 
     const bool editShown = w.pnEdit->isVisible();
-    QTest::keyClick(w.elBookmarksView, Qt::Key_F2);
+    QTest::keyClick(w.bookmarkView, Qt::Key_F2);
     EXPECT_NE(w.pnEdit->isVisible(), editShown);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_F2);
+    QTest::keyClick(w.bookmarkView, Qt::Key_F2);
     EXPECT_EQ(w.pnEdit->isVisible(), editShown);
 }
 
@@ -387,44 +387,44 @@ TEST_F(BookmarkListTest, ThumbnailsAreCutNotScaledAndAFileThatIsNoPictureIsDelet
 {
     QImage wide(200, 50, QImage::Format_RGB32);
     wide.fill(Qt::red);
-    const QImage fitted = TThumbnailCache::Fit(wide);
-    EXPECT_EQ(fitted.size(), QSize(TThumbnailCache::Width, TThumbnailCache::Height));
+    const QImage fitted = ThumbnailCache::Fit(wide);
+    EXPECT_EQ(fitted.size(), QSize(ThumbnailCache::Width, ThumbnailCache::Height));
     EXPECT_EQ(fitted.pixelColor(114, 0), QColor(Qt::red));
     EXPECT_EQ(fitted.pixelColor(0, 100).alpha(), 0);
 
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.resize(900, 600);
     w.show();
-    TVirtualNode* pages = folder(w, oPinvault->RootNode(), "Pages");
+    TreeNode* pages = folder(w, oPinvault->RootNode(), "Pages");
     const QStringList links{"http://shown.example/", "http://missing.example/", "http://broken.example/"};
     for (const QString& link : links)
-        bookmark(w, pages, QUrl(link).host(), [&](TMBookmarks& r) { r.SetLink(link); });
-    ASSERT_TRUE(wide.save(TThumbnailCache::FileOf(links[0]), "JPG"));
-    QFile broken(TThumbnailCache::FileOf(links[2]));
+        bookmark(w, pages, QUrl(link).host(), [&](BookmarkRecord& r) { r.SetLink(link); });
+    ASSERT_TRUE(wide.save(ThumbnailCache::FileOf(links[0]), "JPG"));
+    QFile broken(ThumbnailCache::FileOf(links[2]));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
 
     w.Action("actThumbnail")->trigger();
-    EXPECT_TRUE(w.elBookmarksThumbnails->isVisible());
+    EXPECT_TRUE(w.thumbnailView->isVisible());
     list(w, pages);
-    TThumbnailCache* cache = w.elBookmarksThumbnails->Cache();
+    ThumbnailCache* cache = w.thumbnailView->Cache();
     auto state = [&](int i) {
-        TThumbnailCache::TState s;
-        cache->Picture(TThumbnailCache::FileOf(links[i]), &s);
+        ThumbnailCache::TState s;
+        cache->Picture(ThumbnailCache::FileOf(links[i]), &s);
         return s;
     };
-    w.elBookmarksThumbnails->grab();
+    w.thumbnailView->grab();
     waitFor([&] {
-        return state(0) != TThumbnailCache::tsPending && state(1) != TThumbnailCache::tsPending &&
-               state(2) != TThumbnailCache::tsPending;
+        return state(0) != ThumbnailCache::tsPending && state(1) != ThumbnailCache::tsPending &&
+               state(2) != ThumbnailCache::tsPending;
     });
-    EXPECT_EQ(state(0), TThumbnailCache::tsReady);
-    EXPECT_EQ(state(1), TThumbnailCache::tsMissing);
-    EXPECT_EQ(state(2), TThumbnailCache::tsMissing);
-    EXPECT_FALSE(QFile::exists(TThumbnailCache::FileOf(links[2])));
-    EXPECT_TRUE(QFile::exists(TThumbnailCache::FileOf(links[0])));
+    EXPECT_EQ(state(0), ThumbnailCache::tsReady);
+    EXPECT_EQ(state(1), ThumbnailCache::tsMissing);
+    EXPECT_EQ(state(2), ThumbnailCache::tsMissing);
+    EXPECT_FALSE(QFile::exists(ThumbnailCache::FileOf(links[2])));
+    EXPECT_TRUE(QFile::exists(ThumbnailCache::FileOf(links[0])));
     EXPECT_EQ(w.fBookmarkModel->index(1, 0).data().toString(), "missing.example"); // the name still shows
     // Leaves the window inactive before it is destroyed: the window's focus handler must
     // not run while its destructor does.

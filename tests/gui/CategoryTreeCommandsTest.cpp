@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
 #include "store/crypto/EncodeMD5.h"
-#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/BookmarkListModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +41,8 @@ protected:
 
     QMap<QString, StoredRow> storedRows() const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement rows =
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement rows =
             db.Prepare(QStringLiteral("SELECT a.name, b.name, a.deleted, a.favorite FROM DataTable a LEFT "
                                       "JOIN DataTable b ON a.parent = b.id"));
         QMap<QString, StoredRow> out;
@@ -52,38 +52,38 @@ protected:
     }
 
     // Opens the fixture's collection file in the window.
-    void open(TfMain& w, ScriptedDialogs& dialogs)
+    void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
     }
 
     // Makes `nodes` the tree's selection, the first one current, with the tree focused.
-    static void select(TfMain& w, std::initializer_list<TVirtualNode*> nodes)
+    static void select(MainWindow& w, std::initializer_list<TreeNode*> nodes)
     {
-        w.vPVCategoryView->setFocus();
-        w.vPVCategoryView->setCurrentIndex(index(w, *nodes.begin()));
-        for (TVirtualNode* node : nodes)
-            w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+        w.categoryView->setFocus();
+        w.categoryView->setCurrentIndex(index(w, *nodes.begin()));
+        for (TreeNode* node : nodes)
+            w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
         QCoreApplication::processEvents(); // the action states follow, as after a click
     }
 
-    static QStringList listNames(TfMain& w)
+    static QStringList listNames(MainWindow& w)
     {
         QStringList names;
         for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row)
-            names << w.fBookmarkModel->index(row, TBookmarkListModel::colName).data().toString();
+            names << w.fBookmarkModel->index(row, BookmarkListModel::colName).data().toString();
         return names;
     }
 
-    static QImage picture(TfMain& w, TVirtualNode* node)
+    static QImage picture(MainWindow& w, TreeNode* node)
     {
         return index(w, node).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     }
 
-    static QString caption(TfMain& w, TVirtualNode* node)
+    static QString caption(MainWindow& w, TreeNode* node)
     {
-        return index(w, node).data(TCategoryTreeModel::CaptionRole).toString();
+        return index(w, node).data(CategoryTreeModel::CaptionRole).toString();
     }
 
     enum Where
@@ -96,11 +96,11 @@ protected:
     // Drags `data` over `target`'s row (above, on or below it) and drops it there when
     // `drop`, as the view receives a drag; Ctrl makes it a copy. True when the view
     // accepted the last step.
-    static bool dragTo(TfMain& w, const QMimeData& data, TVirtualNode* target, Where where, bool drop,
+    static bool dragTo(MainWindow& w, const QMimeData& data, TreeNode* target, Where where, bool drop,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* viewport = w.vPVCategoryView->viewport();
-        const QRect row = w.vPVCategoryView->visualRect(index(w, target));
+        QWidget* viewport = w.categoryView->viewport();
+        const QRect row = w.categoryView->visualRect(index(w, target));
         EXPECT_TRUE(row.isValid());
         const int y = where == Above ? row.top() + 1 : where == Below ? row.bottom() - 1 : row.center().y();
         const QPoint at(row.center().x(), y);
@@ -123,24 +123,24 @@ protected:
         return accepted;
     }
 
-    static std::unique_ptr<QMimeData> treeDrag(TfMain& w)
+    static std::unique_ptr<QMimeData> treeDrag(MainWindow& w)
     {
-        QModelIndexList rows = w.vPVCategoryView->selectionModel()->selectedIndexes();
+        QModelIndexList rows = w.categoryView->selectionModel()->selectedIndexes();
         return std::unique_ptr<QMimeData>(w.fCategoryModel->mimeData(rows));
     }
 
     // What a drag of the list's selected items carries.
-    static std::unique_ptr<QMimeData> listDrag(TfMain& w)
+    static std::unique_ptr<QMimeData> listDrag(MainWindow& w)
     {
         return std::unique_ptr<QMimeData>(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
     }
 
     // A shown window large enough for every row, with the collection root open.
-    static void showAll(TfMain& w)
+    static void showAll(MainWindow& w)
     {
         w.resize(900, 900);
         w.show();
-        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     }
 
     static void writeIcon(const QString& file, Qt::GlobalColor color)
@@ -154,23 +154,23 @@ protected:
 
 TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAndViewsNone)
 {
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* work = folder(w, root, "Work");
-    TVirtualNode* inner = folder(w, work, "Inner");
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* work = folder(w, root, "Work");
+    TreeNode* inner = folder(w, work, "Inner");
     for (const char* name : {"w1", "w2", "w3"})
         bookmark(w, work, name);
     for (int i = 0; i < 14; ++i)
         bookmark(w, inner, QStringLiteral("i%1").arg(i));
     bookmark(w, root, "top");
-    w.vPVCategory->SetExpanded(root, true);
-    w.vPVCategory->SetExpanded(work, true);
+    w.categoryTree->SetExpanded(root, true);
+    w.categoryTree->SetExpanded(work, true);
     TotalLinks(root); // as every command that adds or removes nodes does
 
     const struct
     {
-        TVirtualNode* focused;
-        TVirtualNode* shown;
+        TreeNode* focused;
+        TreeNode* shown;
         QString caption;
     } cases[] = {
         {work, work, "Work ( 3 / 17 )"},
@@ -185,7 +185,7 @@ TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        w.vPVCategoryView->setCurrentIndex(index(w, c.focused));
+        w.categoryView->setCurrentIndex(index(w, c.focused));
         EXPECT_EQ(caption(w, c.shown), c.caption);
         EXPECT_EQ(index(w, c.shown).data().toString(), NodeRecord(c.shown)->Name()) << "the bare name";
     }
@@ -193,14 +193,14 @@ TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAn
 
 TEST_F(CategoryTreeCommandsTest, EachSpecialFolderHasItsOwnPictureAndTheSeparatorIsAOnePixelLine)
 {
-    TfMain w;
+    MainWindow w;
     showAll(w);
-    TVirtualNode* plain = folder(w, oPinvault->RootNode(), "Plain");
+    TreeNode* plain = folder(w, oPinvault->RootNode(), "Plain");
     const QImage folderPicture = picture(w, plain);
     ASSERT_FALSE(folderPicture.isNull());
     QList<QImage> seen{folderPicture};
-    for (TVirtualNode* special :
-         {oPinvault->FavoriteNode(), oPinvault->Monitoring(), oPinvault->ClipboardCapture(),
+    for (TreeNode* special :
+         {oPinvault->FavoriteNode(), oPinvault->Monitoring(), oPinvault->clipboardCapture(),
           oPinvault->ReportsNode(), oPinvault->MostVisitedNode(), oPinvault->DeadLinksNode(),
           oPinvault->SearchResultNode(), oPinvault->TrashNode()}) {
         SCOPED_TRACE(NodeRecord(special)->Name().toStdString());
@@ -210,16 +210,16 @@ TEST_F(CategoryTreeCommandsTest, EachSpecialFolderHasItsOwnPictureAndTheSeparato
         seen << image;
     }
     EXPECT_TRUE(picture(w, oPinvault->Separator()).isNull());
-    EXPECT_EQ(w.vPVCategoryView->visualRect(index(w, oPinvault->Separator())).height(), 1);
-    EXPECT_EQ(w.vPVCategoryView->visualRect(index(w, plain)).height(), GetFontSize());
+    EXPECT_EQ(w.categoryView->visualRect(index(w, oPinvault->Separator())).height(), 1);
+    EXPECT_EQ(w.categoryView->visualRect(index(w, plain)).height(), GetFontSize());
 }
 
 TEST_F(CategoryTreeCommandsTest, ATagIconReplacesTheFolderPictureAndAFileThatIsNoPictureIsDeleted)
 {
     writeIcon(TagFolder + "work.ico", Qt::red);
     writeFile(TagFolder + "broken.ico", "not a picture");
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
     const QImage folderPicture = picture(w, folder(w, root, "Plain"));
     const struct
     {
@@ -229,7 +229,7 @@ TEST_F(CategoryTreeCommandsTest, ATagIconReplacesTheFolderPictureAndAFileThatIsN
         {" work, other", true}, {"other work", false}, {"broken", false}, {"  ", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        TVirtualNode* node = folder(w, root, QString::fromLatin1(c.tag) + "!");
+        TreeNode* node = folder(w, root, QString::fromLatin1(c.tag) + "!");
         NodeRecord(node)->SetTag(QString::fromLatin1(c.tag));
         const QImage image = picture(w, node);
         if (c.tagPicture)
@@ -250,12 +250,12 @@ TEST_F(CategoryTreeCommandsTest, ATagWordThatIsAPathNeverReachesAFileOutsideTheT
     writeIcon(ProgramDirectory + "good.ico", Qt::blue);
     ASSERT_TRUE(QDir().mkpath(TagFolder + "a"));
     writeFile(TagFolder + "a/b.ico", "not a picture");
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
     const QImage folderPicture = picture(w, folder(w, root, "Plain"));
     for (const char* tag : {"../x", "../good", "..", ".", "a/b", "..\\x", "a\\b"}) {
         SCOPED_TRACE(tag);
-        TVirtualNode* node = folder(w, root, tag);
+        TreeNode* node = folder(w, root, tag);
         NodeRecord(node)->SetTag(QString::fromLatin1(tag));
         EXPECT_EQ(picture(w, node), folderPicture);
     }
@@ -267,14 +267,14 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs);
-    TVirtualNode* work = find(w, "Work");
-    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    TreeNode* work = find(w, "Work");
+    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     select(w, {work});
 
-    QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+    QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(work->Parent, oPinvault->TrashNode());
@@ -290,14 +290,14 @@ TEST_F(CategoryTreeCommandsTest, DeletingFromTheTrashAsksAndTakesTheRowsAwayOnly
         SCOPED_TRACE(yes ? "Yes" : "No");
         CreateCollection();
         ScriptedDialogs dialogs;
-        TfMain w;
+        MainWindow w;
         showAll(w);
         open(w, dialogs);
-        w.vPVCategory->SetExpanded(oPinvault->TrashNode(), true);
+        w.categoryTree->SetExpanded(oPinvault->TrashNode(), true);
         select(w, {find(w, "Old")});
-        dialogs.answer(yes ? TUserPrompt::Yes : TUserPrompt::No);
+        dialogs.answer(yes ? UserPrompt::Yes : UserPrompt::No);
 
-        QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+        QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
         EXPECT_EQ(dialogs.questions, QStringList{"Delete selected bookmarks?"});
         EXPECT_EQ(find(w, "Old") != nullptr, !yes);
@@ -315,16 +315,16 @@ TEST_F(CategoryTreeCommandsTest, AMixedSelectionIsDecidedNodeByNode)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* work = find(w, "Work");
-    TVirtualNode* sub = folder(w, work, "Sub");
-    w.vPVCategory->SetExpanded(root, true);
-    w.vPVCategory->SetExpanded(work, true);
-    w.vPVCategory->SetExpanded(oPinvault->TrashNode(), true);
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* work = find(w, "Work");
+    TreeNode* sub = folder(w, work, "Sub");
+    w.categoryTree->SetExpanded(root, true);
+    w.categoryTree->SetExpanded(work, true);
+    w.categoryTree->SetExpanded(oPinvault->TrashNode(), true);
     select(w, {work, sub, find(w, "Old"), root});
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
 
     w.Action("aDelete")->trigger();
 
@@ -340,35 +340,35 @@ TEST_F(CategoryTreeCommandsTest, AMixedSelectionIsDecidedNodeByNode)
 TEST_F(CategoryTreeCommandsTest, NothingEditableIsDeletedAndTheUserIsTold)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
-    const QStringList before = subtree(w, w.vPVCategory->RootNode());
+    const QStringList before = subtree(w, w.categoryTree->RootNode());
     select(w, {oPinvault->RootNode(), oPinvault->FavoriteNode(), oPinvault->TrashNode()});
 
-    QTest::keyClick(w.vPVCategoryView, Qt::Key_Delete);
+    QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
     EXPECT_EQ(dialogs.messages, QStringList{"This folder cannot be deleted"});
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(subtree(w, w.vPVCategory->RootNode()), before);
+    EXPECT_EQ(subtree(w, w.categoryTree->RootNode()), before);
 }
 
 TEST_F(CategoryTreeCommandsTest, DeleteIsOfferedForFoldersButNotForTheRootOrTheSpecialFolders)
 {
-    TfMain w;
-    TVirtualNode* work = folder(w, oPinvault->RootNode(), "Work");
-    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    MainWindow w;
+    TreeNode* work = folder(w, oPinvault->RootNode(), "Work");
+    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     const struct
     {
-        TVirtualNode* node;
+        TreeNode* node;
         bool enabled;
     } cases[] = {{work, true},
                  {oPinvault->RootNode(), false},
                  {oPinvault->FavoriteNode(), false},
                  {oPinvault->TrashNode(), false},
-                 {oPinvault->ClipboardCapture(), false}};
+                 {oPinvault->clipboardCapture(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(NodeRecord(c.node)->Name().toStdString());
-        w.vPVCategory->SetExpanded(c.node->Parent, true);
+        w.categoryTree->SetExpanded(c.node->Parent, true);
         select(w, {c.node});
         EXPECT_EQ(w.Action("aDelete")->isEnabled(), c.enabled);
     }
@@ -376,15 +376,15 @@ TEST_F(CategoryTreeCommandsTest, DeleteIsOfferedForFoldersButNotForTheRootOrTheS
 
 TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheSpecialFoldersAreRefused)
 {
-    TfMain w;
+    MainWindow w;
     showAll(w);
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* a = folder(w, root, "A");
-    TVirtualNode* a1 = folder(w, a, "A1");
-    TVirtualNode* a11 = folder(w, a1, "A11");
-    TVirtualNode* b = folder(w, root, "B");
-    for (TVirtualNode* open : {a, a1, oPinvault->Monitoring(), oPinvault->ReportsNode()})
-        w.vPVCategory->SetExpanded(open, true);
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* a = folder(w, root, "A");
+    TreeNode* a1 = folder(w, a, "A1");
+    TreeNode* a11 = folder(w, a1, "A11");
+    TreeNode* b = folder(w, root, "B");
+    for (TreeNode* open : {a, a1, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+        w.categoryTree->SetExpanded(open, true);
     select(w, {a});
     const std::unique_ptr<QMimeData> drag = treeDrag(w);
     ASSERT_NE(drag, nullptr);
@@ -392,7 +392,7 @@ TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheS
     const struct
     {
         const char* what;
-        TVirtualNode* target;
+        TreeNode* target;
         Where where;
         bool accepted;
     } cases[] = {
@@ -406,7 +406,7 @@ TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheS
         {"next to the collection root", root, Above, false},
         {"onto Favorites", oPinvault->FavoriteNode(), On, false},
         {"onto Monitoring", oPinvault->Monitoring(), On, false},
-        {"onto Clipboard", oPinvault->ClipboardCapture(), On, false},
+        {"onto Clipboard", oPinvault->clipboardCapture(), On, false},
         {"onto Reports", oPinvault->ReportsNode(), On, false},
         {"onto Most visited", oPinvault->MostVisitedNode(), On, false},
         {"onto Dead links", oPinvault->DeadLinksNode(), On, false},
@@ -428,10 +428,10 @@ TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheS
 
 TEST_F(CategoryTreeCommandsTest, ALockedProtectedFolderTakesNoDrop)
 {
-    TfMain w;
+    MainWindow w;
     showAll(w);
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* safe = folder(w, root, "Safe");
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* safe = folder(w, root, "Safe");
     folder(w, root, "Moving");
     NodeRecord(safe)->SetFolderPass(true);
     EncodeData->SetPassword(md5String("pw"));
@@ -461,11 +461,11 @@ TEST_F(CategoryTreeCommandsTest, ADropMovesWithinTheCollectionAndCopiesWithCtrlA
         SCOPED_TRACE(c.what);
         CreateCollection();
         ScriptedDialogs dialogs;
-        TfMain w;
+        MainWindow w;
         showAll(w);
         open(w, dialogs);
-        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
-        TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+        TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
         select(w, {find(w, "Work")});
 
         EXPECT_TRUE(dragTo(w, *treeDrag(w), dest, c.where, true, c.modifiers));
@@ -484,21 +484,21 @@ TEST_F(CategoryTreeCommandsTest, ListBookmarksDroppedOnAFolderMoveAndOnFavorites
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs);
-    TVirtualNode* root = oPinvault->RootNode();
-    w.vPVCategory->SetExpanded(root, true);
+    TreeNode* root = oPinvault->RootNode();
+    w.categoryTree->SetExpanded(root, true);
     select(w, {root});
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
-    w.elBookmarks->SetSelected(0, true);
+    w.bookmarkList->SetSelected(0, true);
 
     EXPECT_TRUE(dragTo(w, *listDrag(w), oPinvault->FavoriteNode(), On, true));
     EXPECT_TRUE(storedRows().value("Top").favorite);
-    EXPECT_TRUE(w.elBookmarks->Item(0)->Favorite()) << "the list's copy follows";
+    EXPECT_TRUE(w.bookmarkList->Item(0)->Favorite()) << "the list's copy follows";
     EXPECT_EQ(find(w, "Top")->Parent, root);
 
-    w.elBookmarks->SetSelected(0, true);
+    w.bookmarkList->SetSelected(0, true);
     EXPECT_TRUE(dragTo(w, *listDrag(w), find(w, "Work"), On, true));
     EXPECT_EQ(listNames(w), QStringList({"Blank"}));
     EXPECT_EQ(storedRows().value("Top").parent, "Work");
@@ -508,26 +508,26 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
-    TVirtualNode* work = find(w, "Work");
-    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    TreeNode* work = find(w, "Work");
+    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     select(w, {work});
     ASSERT_TRUE(w.Action("pmiAddNewBookmark")->isEnabled());
 
     w.Action("pmiAddNewBookmark")->trigger();
     EXPECT_EQ(listNames(w), QStringList({"In folder", "New Bookmark"}));
-    EXPECT_EQ(w.elBookmarks->SelectedIndexes(), QList<int>{1});
-    EXPECT_EQ(w.elBookmarks->FocusedIndex(), 1);
-    EXPECT_EQ(w.LastUsedTree, w.elBookmarksView);
+    EXPECT_EQ(w.bookmarkList->SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
+    EXPECT_EQ(w.LastUsedTree, w.bookmarkView);
     EXPECT_EQ(caption(w, work), "Work ( 2 / 2 )");
 
     w.Action("pmiAddNewFolder")->trigger();
-    TVirtualNode* added = w.vPVCategory->FocusedNode();
+    TreeNode* added = w.categoryTree->FocusedNode();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(NodeRecord(added)->Name(), "New Folder");
     EXPECT_EQ(added->Parent, work);
-    EXPECT_EQ(w.vPVCategoryView->currentIndex(), index(w, added));
+    EXPECT_EQ(w.categoryView->currentIndex(), index(w, added));
     EXPECT_TRUE(listNames(w).isEmpty());
     EXPECT_EQ(storedRows().value("New Bookmark").parent, "Work");
     EXPECT_EQ(storedRows().value("New Folder").parent, "Work");
@@ -541,23 +541,23 @@ TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2To
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs);
-    TCategoryTreeView* view = w.vPVCategoryView;
-    w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+    CategoryTreeView* view = w.categoryView;
+    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     select(w, {oPinvault->RootNode()});
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
 
     QTest::keyClick(view, Qt::Key_Down);
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), find(w, "Work"));
+    EXPECT_EQ(w.categoryTree->FocusedNode(), find(w, "Work"));
     EXPECT_EQ(listNames(w), QStringList({"In folder"}));
     EXPECT_EQ(w.LastUsedTree, view);
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(listNames(w), QStringList({"Top", "Blank"}));
 
     // A right click on the current folder lists it again before its menu opens.
-    w.elBookmarks->Clear();
+    w.bookmarkList->Clear();
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->currentIndex()).center());
     EXPECT_EQ(listNames(w), QStringList({"Top", "Blank"}));
 
@@ -570,34 +570,34 @@ TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2To
 
 TEST_F(CategoryTreeCommandsTest, AtStartTheKeyboardIsInTheTreeOnTheStoredFolder)
 {
-    TfMain w;
+    MainWindow w;
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.vPVCategoryView);
-    EXPECT_EQ(w.vPVCategoryView->currentIndex(), index(w, oPinvault->RootNode()));
-    EXPECT_EQ(w.LastUsedTree, w.vPVCategoryView);
+    EXPECT_EQ(w.focusWidget(), w.categoryView);
+    EXPECT_EQ(w.categoryView->currentIndex(), index(w, oPinvault->RootNode()));
+    EXPECT_EQ(w.LastUsedTree, w.categoryView);
 }
 
 // Expand all opens every folder but a locked protected one, without asking for it.
 TEST_F(CategoryTreeCommandsTest, ExpandAllLeavesALockedFolderShutAndCollapseAllClosesEverything)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* outer = folder(w, root, "Outer");
-    TVirtualNode* inner = folder(w, outer, "Inner");
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* outer = folder(w, root, "Outer");
+    TreeNode* inner = folder(w, outer, "Inner");
     folder(w, inner, "Deep");
-    TVirtualNode* safe = folder(w, root, "Safe");
+    TreeNode* safe = folder(w, root, "Safe");
     folder(w, safe, "Hidden");
     NodeRecord(safe)->SetFolderPass(true);
     EncodeData->SetPassword(md5String("pw"));
 
     w.Action("pmiExpandAll")->trigger();
-    for (TVirtualNode* n : {root, outer, inner, oPinvault->Monitoring(), oPinvault->ReportsNode()})
-        EXPECT_TRUE(w.vPVCategoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
-    EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, safe)));
+    for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+        EXPECT_TRUE(w.categoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
+    EXPECT_FALSE(w.categoryView->isExpanded(index(w, safe)));
     EXPECT_TRUE(dialogs.passwordBoxes.isEmpty());
 
     w.Action("pmiCollapseAll")->trigger();
-    for (TVirtualNode* n : {root, outer, inner, oPinvault->Monitoring()})
-        EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, n)));
+    for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring()})
+        EXPECT_FALSE(w.categoryView->isExpanded(index(w, n)));
 }

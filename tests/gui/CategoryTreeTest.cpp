@@ -3,13 +3,13 @@
 #include "CategoryTreeFixture.h"
 #include "ScriptedDialogs.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/crypto/EncodeMD5.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TfMain.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -27,49 +27,49 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     QAbstractItemModelTester treeTester(w.fCategoryModel,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester listTester(w.fBookmarkModel,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     dialogs.pickFile(fileName);
     w.Action("aOpen")->trigger();
-    TVirtualTree* tree = w.vPVCategory;
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* work = root->FirstChild();
+    CategoryTree* tree = w.categoryTree;
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* work = root->FirstChild();
     ASSERT_EQ(NodeRecord(work)->Name(), "Work");
-    w.vPVCategoryView->setCurrentIndex(index(w, work));
+    w.categoryView->setCurrentIndex(index(w, work));
     EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
 
-    TVirtualNode* stuck = folder(w, root, "Stuck");
-    TVirtualNode* a = folder(w, root, "A");
-    TVirtualNode* a1 = folder(w, a, "A1");
+    TreeNode* stuck = folder(w, root, "Stuck");
+    TreeNode* a = folder(w, root, "A");
+    TreeNode* a1 = folder(w, a, "A1");
     folder(w, a1, "A11");
     bookmark(w, a, "mark");
-    TVirtualNode* b = folder(w, root, "B");
+    TreeNode* b = folder(w, root, "B");
     tree->SetExpanded(a, true);
-    w.vPVCategoryView->setCurrentIndex(index(w, a));
+    w.categoryView->setCurrentIndex(index(w, a));
     EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
 
-    ASSERT_TRUE(tree->MoveTo(a, b, TVTNodeAttachMode::amInsertAfter));     // down
-    ASSERT_TRUE(tree->MoveTo(a, work, TVTNodeAttachMode::amInsertBefore)); // up
-    ASSERT_TRUE(tree->MoveTo(a1, b, TVTNodeAttachMode::amAddChildFirst));  // into another folder
-    ASSERT_TRUE(tree->MoveTo(a->FirstChild(), work, TVTNodeAttachMode::amAddChildLast)); // a bookmark
-    ASSERT_NE(tree->CopyTo(b, a, TVTNodeAttachMode::amAddChildLast), nullptr);
+    ASSERT_TRUE(tree->MoveTo(a, b, AttachMode::amInsertAfter));     // down
+    ASSERT_TRUE(tree->MoveTo(a, work, AttachMode::amInsertBefore)); // up
+    ASSERT_TRUE(tree->MoveTo(a1, b, AttachMode::amAddChildFirst));  // into another folder
+    ASSERT_TRUE(tree->MoveTo(a->FirstChild(), work, AttachMode::amAddChildLast)); // a bookmark
+    ASSERT_NE(tree->CopyTo(b, a, AttachMode::amAddChildLast), nullptr);
     {
-        TSQLiteDatabase db(fileName);
+        SQLiteDatabase db(fileName);
         db.ExecSQL("CREATE TRIGGER stuck BEFORE UPDATE ON DataTable WHEN OLD.name = 'Stuck' "
                    "BEGIN SELECT RAISE(ABORT, 'refused by the file'); END");
     }
-    EXPECT_FALSE(tree->MoveTo(stuck, work, TVTNodeAttachMode::amAddChildFirst)); // the store moves it back
+    EXPECT_FALSE(tree->MoveTo(stuck, work, AttachMode::amAddChildFirst)); // the store moves it back
     EXPECT_EQ(dialogs.errors.size(), 1);
     ASSERT_TRUE(oPinvault->Store()->MoveToTrash(tree, b));
     ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(tree, b));
     tree->DeleteNode(b);
     {
-        TTreeUpdate update(tree);
+        TreeUpdate update(tree);
         folder(w, work, "In bulk");
-        tree->MoveTo(a, root, TVTNodeAttachMode::amAddChildLast);
+        tree->MoveTo(a, root, AttachMode::amAddChildLast);
     }
     const QStringList expected{"Work",  "-In folder", "-mark", "-In bulk", "Top",   "Blank",
                                "Stuck", "A",          "-B",    "--A1",     "---A11"};
@@ -82,30 +82,30 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
 
 TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubfolder)
 {
-    TfMain w;
-    TVirtualTree* tree = w.vPVCategory;
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* first = folder(w, root, "First");
-    TVirtualNode* moving = folder(w, root, "Moving");
-    TVirtualNode* inner = folder(w, moving, "Inner");
+    MainWindow w;
+    CategoryTree* tree = w.categoryTree;
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* first = folder(w, root, "First");
+    TreeNode* moving = folder(w, root, "Moving");
+    TreeNode* inner = folder(w, moving, "Inner");
     folder(w, inner, "Deep");
-    TVirtualNode* shut = folder(w, moving, "Shut");
-    TVirtualNode* last = folder(w, root, "Last");
+    TreeNode* shut = folder(w, moving, "Shut");
+    TreeNode* last = folder(w, root, "Last");
     tree->SetExpanded(moving, true);
     tree->SetExpanded(inner, true);
-    w.vPVCategoryView->setCurrentIndex(index(w, moving));
+    w.categoryView->setCurrentIndex(index(w, moving));
     const struct
     {
         const char* what;
         std::function<bool()> move;
     } moves[] = {
         {"down within its parent",
-         [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amInsertAfter); }},
+         [&] { return tree->MoveTo(moving, last, AttachMode::amInsertAfter); }},
         {"up within its parent",
-         [&] { return tree->MoveTo(moving, first, TVTNodeAttachMode::amInsertBefore); }},
+         [&] { return tree->MoveTo(moving, first, AttachMode::amInsertBefore); }},
         {"into another folder",
-         [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amAddChildFirst); }},
-        {"out of it again", [&] { return tree->MoveTo(moving, last, TVTNodeAttachMode::amInsertBefore); }},
+         [&] { return tree->MoveTo(moving, last, AttachMode::amAddChildFirst); }},
+        {"out of it again", [&] { return tree->MoveTo(moving, last, AttachMode::amInsertBefore); }},
         {"into the Trash", [&] { return oPinvault->Store()->MoveToTrash(tree, moving); }},
     };
     for (const auto& m : moves) {
@@ -113,11 +113,11 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
         ASSERT_TRUE(m.move());
         const QModelIndex moved = index(w, moving);
         ASSERT_TRUE(moved.isValid());
-        EXPECT_TRUE(w.vPVCategoryView->isExpanded(moved));
-        EXPECT_TRUE(w.vPVCategoryView->isExpanded(index(w, inner)));
-        EXPECT_FALSE(w.vPVCategoryView->isExpanded(index(w, shut)));
-        EXPECT_EQ(w.vPVCategoryView->currentIndex(), moved);
-        EXPECT_TRUE(w.vPVCategoryView->selectionModel()->isSelected(moved));
+        EXPECT_TRUE(w.categoryView->isExpanded(moved));
+        EXPECT_TRUE(w.categoryView->isExpanded(index(w, inner)));
+        EXPECT_FALSE(w.categoryView->isExpanded(index(w, shut)));
+        EXPECT_EQ(w.categoryView->currentIndex(), moved);
+        EXPECT_TRUE(w.categoryView->selectionModel()->isSelected(moved));
         EXPECT_EQ(tree->FocusedNode(), moving);
     }
 }
@@ -127,13 +127,13 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
 TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.show();
-    TCategoryTreeView* view = w.vPVCategoryView;
-    TVirtualNode* root = oPinvault->RootNode();
-    TVirtualNode* work = folder(w, root, "Work");
-    TVirtualNode* inner = folder(w, work, "Inner");
-    w.vPVCategory->SetExpanded(root, true);
+    CategoryTreeView* view = w.categoryView;
+    TreeNode* root = oPinvault->RootNode();
+    TreeNode* work = folder(w, root, "Work");
+    TreeNode* inner = folder(w, work, "Inner");
+    w.categoryTree->SetExpanded(root, true);
     view->setCurrentIndex(index(w, work)); // chosen before it is protected: no question yet
     NodeRecord(work)->SetFolderPass(true);
     EncodeData->SetPassword(md5String("pw"));
@@ -165,7 +165,7 @@ TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.what);
-        w.vPVCategory->SetExpanded(work, false);
+        w.categoryTree->SetExpanded(work, false);
         NodeRecord(work)->SetFolderPassStatus(false);
         expandedWhileAsked.clear();
         childShownWhileAsked.clear();

@@ -6,7 +6,7 @@
 #include "ScriptedDialogs.h"
 
 #include "model/BookmarkList.h"
-#include "ui/Main/TBookmarkListModel.h"
+#include "ui/Main/BookmarkListModel.h"
 #include "store/CollectionFile.h"
 #include "store/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
@@ -56,37 +56,37 @@ protected:
         CategoryTreeFixture::TearDown();
     }
 
-    static void open(TfMain& w, ScriptedDialogs& dialogs, const QString& file)
+    static void open(MainWindow& w, ScriptedDialogs& dialogs, const QString& file)
     {
         dialogs.pickFile(file);
         w.Action("aOpen")->trigger();
     }
 
     // A click on the Clipboard folder's check box.
-    static void switchCapture(TfMain& w, bool on)
+    static void switchCapture(MainWindow& w, bool on)
     {
-        ASSERT_TRUE(w.fCategoryModel->setData(index(w, oPinvault->ClipboardCapture()),
+        ASSERT_TRUE(w.fCategoryModel->setData(index(w, oPinvault->clipboardCapture()),
                                               on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
     }
 
     static QStringList captured()
     {
         QStringList links;
-        for (const TVirtualNode* n : oPinvault->ClipboardCapture()->ChildList())
+        for (const TreeNode* n : oPinvault->clipboardCapture()->ChildList())
             links << NodeRecord(n)->Link();
         return links;
     }
 
     // The tree has the keyboard with `node` current and alone selected.
-    static void selectInTree(TfMain& w, TVirtualNode* node)
+    static void selectInTree(MainWindow& w, TreeNode* node)
     {
-        w.vPVCategoryView->setFocus();
-        w.vPVCategoryView->setCurrentIndex(index(w, node));
-        w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::ClearAndSelect);
+        w.categoryView->setFocus();
+        w.categoryView->setCurrentIndex(index(w, node));
+        w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::ClearAndSelect);
         QCoreApplication::processEvents(); // the action states follow, as after a click
     }
 
-    static bool enabled(TfMain& w, const char* action)
+    static bool enabled(MainWindow& w, const char* action)
     {
         Q_EMIT w.pmCategory->aboutToShow(); // what opening the context menu does
         return w.Action(action)->isEnabled();
@@ -96,8 +96,8 @@ protected:
     // the name, the link and whether the row is a folder, deleted, and has a login.
     static QStringList storedSubtree(const QString& file, const QString& top)
     {
-        TSQLiteDatabase db(file, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement first = db.Prepare("SELECT id FROM DataTable WHERE name = ?1");
+        SQLiteDatabase db(file, SQLiteDatabase::omReadOnly);
+        SQLiteStatement first = db.Prepare("SELECT id FROM DataTable WHERE name = ?1");
         first.BindText(1, top);
         if (!first.Step())
             return {"missing " + top};
@@ -106,7 +106,7 @@ protected:
         while (!pending.empty()) {
             const auto [id, depth] = pending.back();
             pending.pop_back();
-            TSQLiteStatement rows = db.Prepare("SELECT id, name, link, folder, deleted, ifnull(login, '') "
+            SQLiteStatement rows = db.Prepare("SELECT id, name, link, folder, deleted, ifnull(login, '') "
                                                "FROM DataTable WHERE parent = ?1 ORDER BY name DESC");
             rows.BindInt64(1, id);
             while (rows.Step()) {
@@ -121,10 +121,10 @@ protected:
 
     // Drags `data` from another program onto `target` and drops it there; true when the
     // view took the drop.
-    static bool dropOn(TfMain& w, const QMimeData& data, TVirtualNode* target)
+    static bool dropOn(MainWindow& w, const QMimeData& data, TreeNode* target)
     {
-        QWidget* viewport = w.vPVCategoryView->viewport();
-        const QRect row = w.vPVCategoryView->visualRect(index(w, target));
+        QWidget* viewport = w.categoryView->viewport();
+        const QRect row = w.categoryView->visualRect(index(w, target));
         EXPECT_TRUE(row.isValid());
         const QPoint at = row.center();
         const auto send = [&](QDropEvent&& event) {
@@ -149,11 +149,11 @@ protected:
         return names;
     }
 
-    static void showAll(TfMain& w)
+    static void showAll(MainWindow& w)
     {
         w.resize(900, 900);
         w.show();
-        w.vPVCategory->SetExpanded(oPinvault->RootNode(), true);
+        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
     LocalHttpServer server;
     server.route("/page", titled("The Page"));
     {
-        TfMain w;
+        MainWindow w;
         open(w, dialogs, fileName);
         switchCapture(w, true);
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -172,7 +172,7 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
         clipboard->setText("Read this: " + server.url("/page") + " and tell me.");
 
         ASSERT_EQ(captured(), QStringList{server.url("/page")});
-        TVirtualNode* node = oPinvault->ClipboardCapture()->FirstChild();
+        TreeNode* node = oPinvault->clipboardCapture()->FirstChild();
         EXPECT_FALSE(node->Visible);
         EXPECT_EQ(NodeRecord(node)->BrowserID(), 100);
         EXPECT_TRUE(QTest::qWaitFor([&] { return NodeRecord(node)->Name() == "The Page"; }, 10000));
@@ -182,17 +182,17 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
         clipboard->setText(server.url("/other").toUpper());
         clipboard->setText("Edit httpd.conf first");
         EXPECT_EQ(captured(), QStringList{server.url("/page")});
-        w.WebInfoRunner()->WaitForAll();
+        w.webInfoRunner()->WaitForAll();
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
         EXPECT_EQ(server.requests().size(), 1);
         EXPECT_TRUE(w.close());
     }
 
     // The next run has the link, named, and capture still on.
-    TfMain again;
+    MainWindow again;
     EXPECT_EQ(captured(), QStringList{server.url("/page")});
-    EXPECT_EQ(NodeRecord(oPinvault->ClipboardCapture()->FirstChild())->Name(), "The Page");
-    EXPECT_EQ(oPinvault->ClipboardCapture()->fCheckState, TVirtualNode::csCheckedNormal);
+    EXPECT_EQ(NodeRecord(oPinvault->clipboardCapture()->FirstChild())->Name(), "The Page");
+    EXPECT_EQ(oPinvault->clipboardCapture()->fCheckState, TreeNode::csCheckedNormal);
     QGuiApplication::clipboard()->setText(server.url("/PAGE") + " again");
     EXPECT_EQ(captured(), QStringList{server.url("/page")});
 }
@@ -202,7 +202,7 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     CreateCollection();
     ScriptedDialogs dialogs;
     LocalHttpServer server;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs, fileName);
     switchCapture(w, true);
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -213,18 +213,18 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     secret->setData("x-kde-passwordManagerHint", "secret");
     clipboard->setMimeData(secret);
     // The program's own copy of a password and of a login.
-    TVirtualNode* top = find(w, "Top");
-    oPinvault->Store()->EditStringOfBookmark(server.url("/password"), w.vPVCategory,
-                                             TBookProperties::bpPassword, top);
-    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.vPVCategory, TBookProperties::bpLogin,
+    TreeNode* top = find(w, "Top");
+    oPinvault->Store()->EditStringOfBookmark(server.url("/password"), w.categoryTree,
+                                             BookProperties::bpPassword, top);
+    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.categoryTree, BookProperties::bpLogin,
                                              top);
-    w.vPVCategoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
-    w.vPVCategoryClick(w.vPVCategoryView);
-    const int row = w.elBookmarks->IndexOfNode(top);
+    w.categoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.vPVCategoryClick(w.categoryView);
+    const int row = w.bookmarkList->IndexOfNode(top);
     ASSERT_GE(row, 0);
-    w.elBookmarks->SetSelected(row, true);
-    w.elBookmarks->SetFocusedIndex(row);
-    w.LastUsedTree = w.elBookmarksView;
+    w.bookmarkList->SetSelected(row, true);
+    w.bookmarkList->SetFocusedIndex(row);
+    w.LastUsedTree = w.bookmarkView;
     for (const char* action : {"aPassToClipboard", "aLoginToClipboard"}) {
         ASSERT_TRUE(enabled(w, action)) << action;
         w.Action(action)->trigger();
@@ -237,12 +237,12 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     clipboard->setText(server.url("/off"));
     EXPECT_TRUE(captured().isEmpty());
     switchCapture(w, true);
-    selectInTree(w, oPinvault->ClipboardCapture());
+    selectInTree(w, oPinvault->clipboardCapture());
     clipboard->setText(server.url("/on"));
     EXPECT_EQ(captured(), QStringList{server.url("/on")});
-    ASSERT_EQ(w.elBookmarks->Count(), 1) << "the listed Clipboard folder shows the new link";
-    EXPECT_EQ(w.elBookmarks->Node(0), oPinvault->ClipboardCapture()->FirstChild());
-    w.WebInfoRunner()->WaitForAll();
+    ASSERT_EQ(w.bookmarkList->Count(), 1) << "the listed Clipboard folder shows the new link";
+    EXPECT_EQ(w.bookmarkList->Node(0), oPinvault->clipboardCapture()->FirstChild());
+    w.webInfoRunner()->WaitForAll();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
 }
@@ -254,12 +254,12 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
     CreateCollectionFile(second);
     ScriptedDialogs dialogs;
     {
-        TfMain a;
+        MainWindow a;
         open(a, dialogs, fileName);
-        TVirtualNode* work = find(a, "Work");
-        TVirtualNode* sub = folder(a, work, "Sub");
+        TreeNode* work = find(a, "Work");
+        TreeNode* sub = folder(a, work, "Sub");
         bookmark(a, sub, "deep");
-        oPinvault->Store()->EditStringOfBookmark("me", a.vPVCategory, TBookProperties::bpLogin,
+        oPinvault->Store()->EditStringOfBookmark("me", a.categoryTree, BookProperties::bpLogin,
                                                  find(a, "In folder"));
         selectInTree(a, work);
         ASSERT_TRUE(enabled(a, "aCopy"));
@@ -267,7 +267,7 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
     }
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-pinvault-nodes"));
 
-    TfMain b;
+    MainWindow b;
     open(b, dialogs, second);
     selectInTree(b, oPinvault->TrashNode());
     EXPECT_FALSE(enabled(b, "aPaste")) << "the Trash takes no paste";
@@ -298,7 +298,7 @@ TEST_F(ClipboardCommandsTest, ACopyOfATrashFolderPastedIntoTheCollectionStaysOut
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs, fileName);
     selectInTree(w, find(w, "Old"));
     w.Action("aCopy")->trigger();
@@ -316,7 +316,7 @@ TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
     QLineEdit* edit = w.cbSearchText->lineEdit();
@@ -338,10 +338,10 @@ TEST_F(ClipboardCommandsTest, ALinkDraggedFromABrowserBecomesABookmarkNamedAfter
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    TVirtualNode* work = find(w, "Work");
+    TreeNode* work = find(w, "Work");
 
     QMimeData firefox;
     firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));
@@ -369,7 +369,7 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
     const QString drops = path("drops/");
@@ -379,7 +379,7 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
                                   "<DT><A HREF=\"http://h.example/\">From HTML</A>\n</DL><p>\n");
     writeFile("drops/Folder/Inside.url", "[InternetShortcut]\r\nURL=http://f.example/\r\n");
     QDir().mkpath(drops);
-    ASSERT_TRUE(CreateOldBookmarkFile(w.vPVCategory, find(w, "Old"), drops + "Kept.pvpb"));
+    ASSERT_TRUE(CreateOldBookmarkFile(w.categoryTree, find(w, "Old"), drops + "Kept.pvpb"));
     writeFile("drops/picture.png", "\x89PNG\r\n");
     writeFile("drops/Later.url", "[InternetShortcut]\r\nURL=http://l.example/\r\n");
     QList<QUrl> urls;
@@ -388,7 +388,7 @@ TEST_F(ClipboardCommandsTest, DroppedFilesBecomeWhatTheyHoldUpToAFileOfAnotherKi
         urls << QUrl::fromLocalFile(drops + name);
     QMimeData files;
     files.setUrls(urls);
-    TVirtualNode* work = find(w, "Work");
+    TreeNode* work = find(w, "Work");
 
     EXPECT_TRUE(dropOn(w, files, work));
 
@@ -405,16 +405,16 @@ TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    w.vPVCategoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
-    w.vPVCategoryClick(w.vPVCategoryView);
-    ASSERT_GT(w.elBookmarks->Count(), 0);
+    w.categoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.vPVCategoryClick(w.categoryView);
+    ASSERT_GT(w.bookmarkList->Count(), 0);
     QMimeData firefox;
     firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));
-    QWidget* viewport = w.elBookmarksView->viewport();
-    const QPoint at = w.elBookmarksView->visualRect(w.elBookmarksView->model()->index(0, 0)).center();
+    QWidget* viewport = w.bookmarkView->viewport();
+    const QPoint at = w.bookmarkView->visualRect(w.bookmarkView->model()->index(0, 0)).center();
 
     QDragEnterEvent enter(at, Qt::CopyAction, &firefox, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -432,16 +432,16 @@ TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAn
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
-    TVirtualNode* work = find(w, "Work");
+    TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TreeNode* work = find(w, "Work");
     // What the other copy's drag offers: its marker, naming its own model, and its nodes.
     QMimeData other;
     {
         const std::unique_ptr<QMimeData> own(w.fCategoryModel->mimeData({index(w, work)}));
-        other.setData(TCategoryTreeModel::TreeNodesMimeType(), "1:other model");
+        other.setData(CategoryTreeModel::TreeNodesMimeType(), "1:other model");
         other.setData("application/x-pinvault-nodes", own->data("application/x-pinvault-nodes"));
         EXPECT_TRUE(w.fCategoryModel->IsOwnDrag(own.get()));
         EXPECT_FALSE(w.fCategoryModel->IsOwnDrag(&other));
@@ -460,19 +460,19 @@ TEST_F(ClipboardCommandsTest, AListDragFromAnotherCopyOfTheProgramMovesNothingHe
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    TVirtualNode* dest = folder(w, oPinvault->RootNode(), "Dest");
-    TVirtualNode* work = find(w, "Work");
+    TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TreeNode* work = find(w, "Work");
     selectInTree(w, work);
-    ASSERT_GT(w.elBookmarks->Count(), 0);
-    w.elBookmarks->SetSelected(0, true);
-    TVirtualNode* listed = w.elBookmarks->Node(0);
+    ASSERT_GT(w.bookmarkList->Count(), 0);
+    w.bookmarkList->SetSelected(0, true);
+    TreeNode* listed = w.bookmarkList->Node(0);
 
     const std::unique_ptr<QMimeData> own(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
     QMimeData other;
-    other.setData(TBookmarkListModel::ListItemsMimeType(), "1:other list");
+    other.setData(BookmarkListModel::ListItemsMimeType(), "1:other list");
     EXPECT_TRUE(w.fBookmarkModel->IsOwnDrag(own.get()));
     EXPECT_FALSE(w.fBookmarkModel->IsOwnDrag(&other));
 

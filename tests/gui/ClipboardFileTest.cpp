@@ -4,13 +4,13 @@
 #include "TempProgramDirectory.h"
 
 #include "common/DateTime.h"
-#include "model/BookmarkObject.h"
-#include "model/VirtualTree.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
 #include "store/LegacyBookmarkFile.h"
-#include "store/PVPB.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TfMain.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,27 +22,27 @@ class ClipboardFileTest : public TempProgramDirectory
 {
 protected:
     // A link as capture keeps it: newest first, hidden, with the clipboard's browser id.
-    static void capture(TfMain& w, const QString& name, const QString& link, TDateTime added)
+    static void capture(MainWindow& w, const QString& name, const QString& link, DateTime added)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink(link);
         r->SetDateAdded(added);
         r->SetBrowserID(oPinvault->BrowserClipboardID());
-        TVirtualNode* node = w.vPVCategory->InsertNode(oPinvault->ClipboardCapture(),
-                                                        TVTNodeAttachMode::amAddChildFirst, r);
-        w.vPVCategory->SetVisible(node, false);
+        TreeNode* node = w.categoryTree->InsertNode(oPinvault->clipboardCapture(),
+                                                        AttachMode::amAddChildFirst, r);
+        w.categoryTree->SetVisible(node, false);
     }
 
     // What the list shows for the Clipboard folder once the user clicks it: name, link,
     // date added.
-    static QStringList listedClipboard(TfMain& w)
+    static QStringList listedClipboard(MainWindow& w)
     {
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->ClipboardCapture()));
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->clipboardCapture()));
         QStringList rows;
         for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row) {
             QStringList cells;
-            for (int column : {TBookmarkListModel::colName, TBookmarkListModel::colLink, TBookmarkListModel::colAdded})
+            for (int column : {BookmarkListModel::colName, BookmarkListModel::colLink, BookmarkListModel::colAdded})
                 cells << w.fBookmarkModel->index(row, column).data().toString();
             rows << cells.join('|');
         }
@@ -57,7 +57,7 @@ TEST_F(ClipboardFileTest, CapturedLinksSurviveACloseAndANewWindow)
     ScriptedDialogs dialogs;
     QStringList before;
     {
-        TfMain w;
+        MainWindow w;
         capture(w, "Older", "http://older.example/", EncodeDateTime(2021, 3, 4, 5, 6, 7));
         capture(w, "Newer", "https://newer.example/page", EncodeDateTime(2040, 1, 2, 3, 4, 5));
         before = listedClipboard(w);
@@ -67,9 +67,9 @@ TEST_F(ClipboardFileTest, CapturedLinksSurviveACloseAndANewWindow)
     }
     EXPECT_TRUE(readFile("Clipboard.clipbrd").startsWith("\xEF\xBB\xBF[[PINVAULT]]\r\n"));
 
-    TfMain again;
+    MainWindow again;
     EXPECT_EQ(listedClipboard(again), before);
-    for (TVirtualNode* n : oPinvault->ClipboardCapture()->ChildList()) {
+    for (TreeNode* n : oPinvault->clipboardCapture()->ChildList()) {
         EXPECT_FALSE(n->Visible);
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 100);
     }
@@ -81,7 +81,7 @@ TEST_F(ClipboardFileTest, CapturedLinksSurviveACloseAndANewWindow)
 TEST_F(ClipboardFileTest, AFileThatCannotBeWrittenIsReportedAndClosingGoesOn)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     capture(w, "A", "http://a.example/", EncodeDateTime(2021, 3, 4));
     // A folder in the file's place cannot be replaced, whoever runs the tests.
     ASSERT_TRUE(QDir().mkpath(path("Clipboard.clipbrd")));
@@ -98,9 +98,9 @@ TEST_F(ClipboardFileTest, AFileThatCannotBeReadLeavesTheFolderEmptyWithoutAWord)
         ASSERT_TRUE(big.write("[[PINVAULT]]\r\n[URL]\r\nLINK=http://a.example/\r\n") > 0);
         ASSERT_TRUE(big.resize(LegacyBookmarkFileLimit + 1)); // sparse
     }
-    TfMain w;
+    MainWindow w;
     EXPECT_TRUE(listedClipboard(w).isEmpty());
-    EXPECT_EQ(oPinvault->ClipboardCapture()->ChildCount(), 0);
+    EXPECT_EQ(oPinvault->clipboardCapture()->ChildCount(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }

@@ -6,9 +6,9 @@
 #include "ScriptedDialogs.h"
 
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TfMain.h"
+#include "model/CategoryTree.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -23,7 +23,7 @@ protected:
     }
 
     // Opens the collection in `w` and shows the edit panel.
-    void open(TfMain& w)
+    void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
@@ -32,9 +32,9 @@ protected:
             w.Action("aEdit")->trigger();
     }
 
-    static TVirtualNode* named(TfMain& w, const QString& name)
+    static TreeNode* named(MainWindow& w, const QString& name)
     {
-        for (TVirtualNode* n = w.vPVCategory->GetFirst(); n; n = w.vPVCategory->GetNext(n))
+        for (TreeNode* n = w.categoryTree->GetFirst(); n; n = w.categoryTree->GetNext(n))
             if (NodeRecord(n)->Name() == name)
                 return n;
         ADD_FAILURE() << "no node " << name.toStdString();
@@ -42,23 +42,23 @@ protected:
     }
 
     // What a click on a folder does.
-    static void clickInTree(TfMain& w, TVirtualNode* node)
+    static void clickInTree(MainWindow& w, TreeNode* node)
     {
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
-        w.vPVCategoryClick(w.vPVCategoryView);
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
+        w.vPVCategoryClick(w.categoryView);
     }
 
     // What a click on a bookmark in the list does, after its folder was clicked.
-    static void clickInList(TfMain& w, TVirtualNode* node)
+    static void clickInList(MainWindow& w, TreeNode* node)
     {
         clickInTree(w, node->Parent);
-        const int row = w.elBookmarks->IndexOfNode(node);
+        const int row = w.bookmarkList->IndexOfNode(node);
         ASSERT_GE(row, 0);
-        w.elBookmarks->ClearSelection();
-        w.elBookmarks->SetSelected(row, true);
-        w.elBookmarks->SetFocusedIndex(row);
-        w.LastUsedTree = w.elBookmarksView;
-        w.vChange(w.elBookmarksView);
+        w.bookmarkList->ClearSelection();
+        w.bookmarkList->SetSelected(row, true);
+        w.bookmarkList->SetFocusedIndex(row);
+        w.LastUsedTree = w.bookmarkView;
+        w.vChange(w.bookmarkView);
     }
 
     ScriptedDialogs dialogs;

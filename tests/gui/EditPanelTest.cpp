@@ -6,17 +6,17 @@
 
 #include "common/ColorValue.h"
 #include "common/Globals.h"
-#include "common/functii.h"
+#include "common/ClearName.h"
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/PVPB.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TEditPanel.h"
-#include "ui/Main/TfMain.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/EditPanel.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -38,7 +38,7 @@ class EditPanelTest : public EditPanelFixture
 {
 protected:
     // What opening the context menu does to the actions.
-    static void refreshActions(TfMain& w) { Q_EMIT w.pmCategory->aboutToShow(); }
+    static void refreshActions(MainWindow& w) { Q_EMIT w.pmCategory->aboutToShow(); }
 
     static void typeAndEnter(QLineEdit* edit, const QString& text)
     {
@@ -50,8 +50,8 @@ protected:
     // One column of the row named `name` in the file.
     QVariant stored(const QString& name, const QString& column) const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
         row.BindText(1, name);
         if (!row.Step())
             return {};
@@ -61,21 +61,21 @@ protected:
 
 TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualTree* tree = w.vPVCategory;
-    auto* browserRecord = new TMBookmarks;
+    CategoryTree* tree = w.categoryTree;
+    auto* browserRecord = new BookmarkRecord;
     browserRecord->SetName("Browser");
     browserRecord->SetFolder(true);
     browserRecord->SetBrowserID(1);
-    TVirtualNode* browser = tree->AddChild(nullptr, browserRecord);
-    auto* importedRecord = new TMBookmarks;
+    TreeNode* browser = tree->AddChild(nullptr, browserRecord);
+    auto* importedRecord = new BookmarkRecord;
     importedRecord->SetName("Imported");
     importedRecord->SetLink("http://imported.example/");
     importedRecord->SetBrowserID(1);
-    TVirtualNode* imported = tree->AddChild(browser, importedRecord, false);
-    oPinvault->Store()->EditStringOfBookmark("me", tree, TBookProperties::bpLogin, named(w, "Top"));
-    const TEditPanel* p = w.EditPanel;
+    TreeNode* imported = tree->AddChild(browser, importedRecord, false);
+    oPinvault->Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
+    const EditPanel* p = w.editPanel;
     const struct
     {
         const char* what;
@@ -110,24 +110,24 @@ TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)
 
 TEST_F(EditPanelTest, EditTogglesThePanelWhichIgnoresSelectionsWhileHidden)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInTree(w, named(w, "Work"));
     w.Action("aEdit")->trigger();
     EXPECT_TRUE(w.pnEdit->isHidden());
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.EditPanel->edName->text(), "Work");
+    EXPECT_EQ(w.editPanel->edName->text(), "Work");
     w.Action("aEdit")->trigger();
     EXPECT_FALSE(w.pnEdit->isHidden());
-    EXPECT_EQ(w.EditPanel->edName->text(), "Top");
-    EXPECT_EQ(w.focusWidget(), w.EditPanel->edName);
+    EXPECT_EQ(w.editPanel->edName->text(), "Top");
+    EXPECT_EQ(w.focusWidget(), w.editPanel->edName);
 }
 
 TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    const TEditPanel* p = w.EditPanel;
+    const EditPanel* p = w.editPanel;
     const struct
     {
         const char* node;
@@ -149,7 +149,7 @@ TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
         const QString name = c.edit == p->edName ? QString("Renamed%1").arg(n) : QString(c.node);
         const QString text = QString("typed %1").arg(n++);
         SCOPED_TRACE(text.toStdString());
-        TVirtualNode* node = named(w, c.node);
+        TreeNode* node = named(w, c.node);
         if (c.fromList)
             clickInList(w, node);
         else
@@ -166,17 +166,17 @@ TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
     }
     // The list shows the new name at once.
     clickInList(w, named(w, "Renamed0"));
-    EXPECT_EQ(w.fBookmarkModel->index(w.elBookmarks->FocusedIndex(), TBookmarkListModel::colName).data(),
+    EXPECT_EQ(w.fBookmarkModel->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName).data(),
               "Renamed0");
 }
 
 // A link pasted with white space around it is stored, and then shown, without it.
 TEST_F(EditPanelTest, ALinkIsSavedAndShownWithoutTheMarginsItWasPastedWith)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    QLineEdit* edit = w.EditPanel->edLink;
+    QLineEdit* edit = w.editPanel->edLink;
     edit->setFocus();
     edit->setText("  \thttp://pasted.example/ ");
     edit->findChild<QAction*>("edLinkSubEditButton0")->trigger();
@@ -186,10 +186,10 @@ TEST_F(EditPanelTest, ALinkIsSavedAndShownWithoutTheMarginsItWasPastedWith)
 
 TEST_F(EditPanelTest, LeavingAFieldWithoutEnterSavesNothing)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    QTest::keyClicks(w.EditPanel->edComment, "not saved");
+    QTest::keyClicks(w.editPanel->edComment, "not saved");
     clickInTree(w, named(w, "Work"));
     EXPECT_EQ(stored("Top", "comment").toString(), "");
     EXPECT_EQ(NodeRecord(named(w, "Top"))->Comment(), "");
@@ -197,10 +197,10 @@ TEST_F(EditPanelTest, LeavingAFieldWithoutEnterSavesNothing)
 
 TEST_F(EditPanelTest, ATypedDoubleQuoteNeverEntersAField)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    for (QLineEdit* edit : w.EditPanel->Edits()) {
+    for (QLineEdit* edit : w.editPanel->Edits()) {
         SCOPED_TRACE(edit->objectName().toStdString());
         ASSERT_TRUE(edit->isEnabled());
         edit->clear();
@@ -213,35 +213,35 @@ TEST_F(EditPanelTest, ATypedDoubleQuoteNeverEntersAField)
 // Enter still saves into the bookmark the panel shows.
 TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* top = named(w, "Top");
+    TreeNode* top = named(w, "Top");
     clickInList(w, top);
-    TVirtualNode* work = named(w, "Work");
-    w.vPVCategory->SetFocusedNode(work);
-    w.LastUsedTree = w.vPVCategoryView;
-    typeAndEnter(w.EditPanel->edName, "Shown");
+    TreeNode* work = named(w, "Work");
+    w.categoryTree->SetFocusedNode(work);
+    w.LastUsedTree = w.categoryView;
+    typeAndEnter(w.editPanel->edName, "Shown");
     EXPECT_EQ(NodeRecord(top)->Name(), "Shown");
     EXPECT_EQ(NodeRecord(work)->Name(), "Work");
     EXPECT_EQ(NodeRecord(named(w, "In folder"))->Name(), "In folder");
     EXPECT_EQ(stored("Shown", "link").toString(), PlainLinks["Top"]);
 
     // A node that is gone takes nothing.
-    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(w.vPVCategory, top));
-    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(w.vPVCategory, top));
-    w.vPVCategory->DeleteNode(top);
-    typeAndEnter(w.EditPanel->edName, "Gone");
+    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(w.categoryTree, top));
+    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(w.categoryTree, top));
+    w.categoryTree->DeleteNode(top);
+    typeAndEnter(w.editPanel->edName, "Gone");
     EXPECT_FALSE(stored("Gone", "name").isValid());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(EditPanelTest, LoginAndPasswordAreStoredEncipheredAndShownDeciphered)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    typeAndEnter(w.EditPanel->edLogin, "me");
-    typeAndEnter(w.EditPanel->edPass, "secret");
+    typeAndEnter(w.editPanel->edLogin, "me");
+    typeAndEnter(w.editPanel->edPass, "secret");
     const QString login = stored("Top", "login").toString();
     const QString password = stored("Top", "password").toString();
     EXPECT_NE(login, "me");
@@ -250,69 +250,69 @@ TEST_F(EditPanelTest, LoginAndPasswordAreStoredEncipheredAndShownDeciphered)
 
     open(w); // reads everything back from the file
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.EditPanel->edLogin->text(), "me");
-    EXPECT_EQ(w.EditPanel->edPass->text(), "secret");
-    EXPECT_EQ(w.EditPanel->edPass->displayText(), "******");
+    EXPECT_EQ(w.editPanel->edLogin->text(), "me");
+    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
+    EXPECT_EQ(w.editPanel->edPass->displayText(), "******");
 }
 
 // Without a collection password the panel says that logins and passwords are only
 // obscured; with one, a copy of the file whose verifier was cleared shows neither.
 TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    EXPECT_FALSE(w.EditPanel->lbSecretsObscured->isHidden());
-    typeAndEnter(w.EditPanel->edLogin, "me");
-    typeAndEnter(w.EditPanel->edPass, "secret");
+    EXPECT_FALSE(w.editPanel->lbSecretsObscured->isHidden());
+    typeAndEnter(w.editPanel->edLogin, "me");
+    typeAndEnter(w.editPanel->edPass, "secret");
     ASSERT_TRUE(EncodeData->SetNewPassword(oPinvault->Base(), "pw", "pw").Accepted);
     const QString sealed = fileName;
     fileName = path("stripped.pvdb");
     ASSERT_TRUE(QFile::copy(sealed, fileName));
     {
-        TSQLiteDatabase db(fileName);
+        SQLiteDatabase db(fileName);
         db.ExecSQL("UPDATE DataInfo SET data = '' WHERE name = 'Info'");
     }
 
     open(w); // no question: the copy claims to have no password
     clickInList(w, named(w, "Top"));
-    EXPECT_FALSE(w.EditPanel->edLogin->isEnabled());
-    EXPECT_EQ(w.EditPanel->edLogin->text(), "");
-    EXPECT_FALSE(w.EditPanel->edPass->isEnabled());
-    EXPECT_EQ(w.EditPanel->edPass->text(), "");
+    EXPECT_FALSE(w.editPanel->edLogin->isEnabled());
+    EXPECT_EQ(w.editPanel->edLogin->text(), "");
+    EXPECT_FALSE(w.editPanel->edPass->isEnabled());
+    EXPECT_EQ(w.editPanel->edPass->text(), "");
 
     fileName = sealed;
     SetPasswordDialog([](int) { return EncodeData->EnterPassword("pw").Accepted; });
     open(w);
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.EditPanel->edLogin->text(), "me");
-    EXPECT_EQ(w.EditPanel->edPass->text(), "secret");
-    EXPECT_TRUE(w.EditPanel->lbSecretsObscured->isHidden());
+    EXPECT_EQ(w.editPanel->edLogin->text(), "me");
+    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
+    EXPECT_TRUE(w.editPanel->lbSecretsObscured->isHidden());
 }
 
 // The field keys were changed after the login was stored: it shows nothing and cannot
 // be overwritten from the panel, and the file keeps it.
 TEST_F(EditPanelTest, ALoginThatNoLongerDeciphersIsShutAndKept)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* top = named(w, "Top");
-    oPinvault->Store()->EditStringOfBookmark("me", w.vPVCategory, TBookProperties::bpLogin, top);
-    oPinvault->Store()->EditStringOfBookmark("secret", w.vPVCategory, TBookProperties::bpPassword, top);
+    TreeNode* top = named(w, "Top");
+    oPinvault->Store()->EditStringOfBookmark("me", w.categoryTree, BookProperties::bpLogin, top);
+    oPinvault->Store()->EditStringOfBookmark("secret", w.categoryTree, BookProperties::bpPassword, top);
     const QString login = stored("Top", "login").toString();
     SetLoginKey("another key");
     clickInList(w, top);
-    EXPECT_FALSE(w.EditPanel->edLogin->isEnabled());
-    EXPECT_EQ(w.EditPanel->edLogin->text(), "");
-    EXPECT_EQ(w.EditPanel->edPass->text(), "secret");
-    typeAndEnter(w.EditPanel->edPass, "changed");
+    EXPECT_FALSE(w.editPanel->edLogin->isEnabled());
+    EXPECT_EQ(w.editPanel->edLogin->text(), "");
+    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
+    typeAndEnter(w.editPanel->edPass, "changed");
     EXPECT_EQ(stored("Top", "login").toString(), login);
     EXPECT_EQ(NodeRecord(top)->Login(), login);
 }
 
 TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheBookmark)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     QList<QColor> presets;
     std::optional<QColor> answer = QColor(0x12, 0x34, 0x56);
@@ -324,11 +324,11 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
     refreshActions(w);
     w.Action("aColor")->trigger();
     const QModelIndex name =
-        w.fBookmarkModel->index(w.elBookmarks->FocusedIndex(), TBookmarkListModel::colName);
+        w.fBookmarkModel->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName);
     EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(FieldToColor(stored("Top", "color").toLongLong()), ColorToValue(QColor(0x12, 0x34, 0x56)));
-    EXPECT_EQ(w.EditPanel->edName->text(), "Top");
-    EXPECT_TRUE(w.EditPanel->edName->isEnabled());
+    EXPECT_EQ(w.editPanel->edName->text(), "Top");
+    EXPECT_TRUE(w.editPanel->edName->isEnabled());
 
     answer.reset(); // cancelled: the colour stays
     w.Action("aColor")->trigger();
@@ -339,15 +339,15 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
 
 TEST_F(EditPanelTest, BoldAndFavouriteToggleTheFocusedRecordAndAreStored)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     const struct
     {
         const char* action;
         const char* column;
-        bool (TMBookmarks::*value)() const;
-    } cases[] = {{"aBold", "bold", &TMBookmarks::Bold}, {"aFavorite", "favorite", &TMBookmarks::Favorite}};
-    TVirtualNode* top = named(w, "Top");
+        bool (BookmarkRecord::*value)() const;
+    } cases[] = {{"aBold", "bold", &BookmarkRecord::Bold}, {"aFavorite", "favorite", &BookmarkRecord::Favorite}};
+    TreeNode* top = named(w, "Top");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         QAction* action = w.Action(c.action);
@@ -376,12 +376,12 @@ TEST_F(EditPanelTest, BoldAndFavouriteToggleTheFocusedRecordAndAreStored)
 
 TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualTree* tree = w.vPVCategory;
-    oPinvault->Store()->EditStringOfBookmark("me", tree, TBookProperties::bpLogin, named(w, "Top"));
-    oPinvault->Store()->EditStringOfBookmark("secret", tree, TBookProperties::bpPassword, named(w, "Top"));
-    oPinvault->Store()->EditStringOfBookmark("only", tree, TBookProperties::bpPassword,
+    CategoryTree* tree = w.categoryTree;
+    oPinvault->Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
+    oPinvault->Store()->EditStringOfBookmark("secret", tree, BookProperties::bpPassword, named(w, "Top"));
+    oPinvault->Store()->EditStringOfBookmark("only", tree, BookProperties::bpPassword,
                                              named(w, "In folder"));
     const struct
     {
@@ -403,7 +403,7 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
         refreshActions(w);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(w.Action(names[i])->isEnabled(), c.enabled[i] == '1') << names[i];
-        EXPECT_EQ(w.EditPanel->btPassCopyToClipboard->isEnabled(), c.enabled[6] == '1');
+        EXPECT_EQ(w.editPanel->btPassCopyToClipboard->isEnabled(), c.enabled[6] == '1');
     }
 
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -420,7 +420,7 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
         if (QAction* action = w.Action(copy))
             action->trigger();
         else
-            w.EditPanel->btPassCopyToClipboard->click();
+            w.editPanel->btPassCopyToClipboard->click();
         EXPECT_EQ(clipboard->text(), "secret");
         EXPECT_EQ(clipboard->mimeData()->data("x-kde-passwordManagerHint"), "secret");
     }
@@ -431,11 +431,11 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
 
 TEST_F(EditPanelTest, TheThumbnailIsShownAndAFileThatIsNoPictureIsDeleted)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* top = named(w, "Top");
+    TreeNode* top = named(w, "Top");
     // A link that reads as a path still names a file inside the thumbnail folder.
-    oPinvault->Store()->EditStringOfBookmark("http://../../victim", w.vPVCategory, TBookProperties::bpLink,
+    oPinvault->Store()->EditStringOfBookmark("http://../../victim", w.categoryTree, BookProperties::bpLink,
                                              top);
     const QString thumbnail = ThumbnailFolder + ClearName("http://../../victim", '_') + ".jpg";
     ASSERT_TRUE(QDir().mkpath(ThumbnailFolder + "../.."));
@@ -448,12 +448,12 @@ TEST_F(EditPanelTest, TheThumbnailIsShownAndAFileThatIsNoPictureIsDeleted)
     clickInList(w, top);
     EXPECT_FALSE(QFile::exists(thumbnail));
     EXPECT_TRUE(QFile::exists(outside));
-    EXPECT_TRUE(w.EditPanel->imgEdit->pixmap().isNull());
+    EXPECT_TRUE(w.editPanel->imgEdit->pixmap().isNull());
 
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(thumbnail, "PNG"));
     clickInList(w, top);
     EXPECT_TRUE(QFile::exists(thumbnail));
-    EXPECT_FALSE(w.EditPanel->imgEdit->pixmap().isNull());
+    EXPECT_FALSE(w.editPanel->imgEdit->pixmap().isNull());
 }

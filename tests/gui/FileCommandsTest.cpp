@@ -4,12 +4,12 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
-#include "ui/Main/TfMain.h"
-#include "ui/Password/TformPassword.h"
+#include "ui/Main/MainWindow.h"
+#include "ui/Password/PasswordDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,37 +21,37 @@ class FileCommandsTest : public PasswordFixture
 {
 protected:
     // Names of the collection root's children in tree order, folders and bookmarks.
-    QStringList collection(TfMain& w)
+    QStringList collection(MainWindow& w)
     {
         QStringList out;
-        TVirtualNode* root = oPinvault->RootNode();
-        for (TVirtualNode* n = w.vPVCategory->GetNext(root); n && w.vPVCategory->HasAsParent(n, root);
-             n = w.vPVCategory->GetNext(n))
+        TreeNode* root = oPinvault->RootNode();
+        for (TreeNode* n = w.categoryTree->GetNext(root); n && w.categoryTree->HasAsParent(n, root);
+             n = w.categoryTree->GetNext(n))
             out << NodeRecord(n)->Name();
         return out;
     }
 
-    TVirtualNode* addFolder(TfMain& w, const QString& name)
+    TreeNode* addFolder(MainWindow& w, const QString& name)
     {
-        return CreateFolderForImport(w.vPVCategory, name, oPinvault->RootNode(), false, true, false, 0);
+        return CreateFolderForImport(w.categoryTree, name, oPinvault->RootNode(), false, true, false, 0);
     }
 
-    void addBookmark(TfMain& w, TVirtualNode* parent, const QString& name, const QString& link)
+    void addBookmark(MainWindow& w, TreeNode* parent, const QString& name, const QString& link)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink(link);
-        TVirtualNode* node = w.vPVCategory->AddChild(parent, r);
-        w.vPVCategory->SetVisible(node, false);
-        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        TreeNode* node = w.categoryTree->AddChild(parent, r);
+        w.categoryTree->SetVisible(node, false);
+        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
     }
 
     // Answers the password dialog of the window with `password` and counts the questions.
-    void answerPassword(TfMain& w, const QString& password)
+    void answerPassword(MainWindow& w, const QString& password)
     {
         w.ExecDialog = [this, password](QDialog* dialog) {
             ++passwordQuestions;
-            auto* d = static_cast<TformPassword*>(dialog);
+            auto* d = static_cast<PasswordDialog*>(dialog);
             d->show();
             QTest::keyClicks(d->edtPassword, password);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
@@ -71,7 +71,7 @@ protected:
     std::vector<FailingTarget> failingTargets()
     {
         const QString key = PasswordKeyMaterial("other");
-        TSQLiteDatabase protectedFile = CreateCollectionFile(path("other.pvdb"));
+        SQLiteDatabase protectedFile = CreateCollectionFile(path("other.pvdb"));
         PasswordFixture::Insert(protectedFile, "Theirs", 1, QString(), 0, 0);
         protectedFile.Prepare(QStringLiteral("INSERT INTO DataInfo (name,data) VALUES ('Info',?1)"))
             .BindText(1, MakePasswordVerifier(key, 1000))
@@ -101,8 +101,8 @@ protected:
 TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFile)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TVirtualNode* work = addFolder(w, "Work");
+    MainWindow w;
+    TreeNode* work = addFolder(w, "Work");
     addBookmark(w, work, "Docs", "http://docs.example/");
     dialogs.pickFile(path("mine"));
     w.Action("aSaveAs")->trigger();
@@ -123,17 +123,17 @@ TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFil
 TEST_F(FileCommandsTest, NewAndOpenAskToSaveAnUnsavedCollectionAndCancelKeepsIt)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     addFolder(w, "Unsaved");
-    dialogs.answer(TUserPrompt::Cancel);
+    dialogs.answer(UserPrompt::Cancel);
     w.Action("aNew")->trigger();
     EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
-    dialogs.answer(TUserPrompt::Cancel);
+    dialogs.answer(UserPrompt::Cancel);
     w.Action("aOpen")->trigger();
     EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
     EXPECT_EQ(dialogs.questions.size(), 2);
 
-    dialogs.answer(TUserPrompt::No);
+    dialogs.answer(UserPrompt::No);
     w.Action("aNew")->trigger();
     EXPECT_TRUE(collection(w).isEmpty());
     EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
@@ -144,11 +144,11 @@ TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollec
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     dialogs.pickFile(fileName);
     w.Action("aOpen")->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
 
     writeFile("notes.pvdb", "these are no bookmarks, just text that is long enough to be a header....");
     const QByteArray before = readFile("notes.pvdb");
@@ -164,8 +164,8 @@ TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollec
 TEST_F(FileCommandsTest, OptimizeKeepsTheCollection)
 {
     CreateCollection();
-    TIniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", fileName);
-    TfMain w;
+    IniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", fileName);
+    MainWindow w;
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
     w.Action("miOptimizeDatabase")->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
@@ -177,13 +177,13 @@ TEST_F(FileCommandsTest, AProtectedFileAsksForThePasswordOnceAndItsLinksReadBack
     const QString key = PasswordKeyMaterial("secret");
     CreateCollection(key, MakePasswordVerifier(key, 1000));
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     answerPassword(w, "secret");
     dialogs.pickFile(fileName);
     w.Action("aOpen")->trigger();
     EXPECT_EQ(passwordQuestions, 1);
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    TVirtualNode* top = oPinvault->RootNode()->ChildList()[1];
+    TreeNode* top = oPinvault->RootNode()->ChildList()[1];
     EXPECT_EQ(NodeRecord(top)->Link(), PlainLinks["Top"]);
     EXPECT_EQ(EncodeData->Password(), key);
 }
@@ -194,7 +194,7 @@ TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndT
     CreateCollection(key, MakePasswordVerifier(key, 1000));
     const QByteArray before = readFile(fileName);
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     w.ExecDialog = [this](QDialog*) {
         ++passwordQuestions;
         return int(QDialog::Rejected);
@@ -218,12 +218,12 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
             breakTarget(medium, target);
             ScriptedDialogs dialogs;
             {
-                TfMain w;
+                MainWindow w;
                 w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
                 bool closed = false;
-                QObject::connect(&w, &TfMain::closed, [&closed] { closed = true; });
+                QObject::connect(&w, &MainWindow::closed, [&closed] { closed = true; });
                 addFolder(w, "Unsaved");
-                dialogs.answer(TUserPrompt::Yes);
+                dialogs.answer(UserPrompt::Yes);
                 dialogs.pickFile(target.file);
                 w.Action(command)->trigger();
                 EXPECT_FALSE(closed);
@@ -237,7 +237,7 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
             EXPECT_EQ(QFile::exists(target.file), existed);
             EXPECT_EQ(contentOf(target.file), before);
             // The window has gone: no file that lacks the collection is remembered for the next start.
-            EXPECT_TRUE(TIniFile(path("Pinvault.ini")).ReadString("BOOKMARK", "FILE", "x").isEmpty());
+            EXPECT_TRUE(IniFile(path("Pinvault.ini")).ReadString("BOOKMARK", "FILE", "x").isEmpty());
         }
     }
 }
@@ -248,7 +248,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
     CreateCollection(key, MakePasswordVerifier(key, 1000));
     const std::vector<FailingTarget> targets = failingTargets();
     ScriptedDialogs opening;
-    TfMain w;
+    MainWindow w;
     answerPassword(w, "secret");
     opening.pickFile(fileName);
     w.Action("aOpen")->trigger();
@@ -274,8 +274,8 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
     }
     // Still the collection of its file: an edit reaches it.
     addFolder(w, "After");
-    TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-    TSQLiteStatement q = db.Prepare("SELECT count(*) FROM DataTable WHERE name = 'After'");
+    SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+    SQLiteStatement q = db.Prepare("SELECT count(*) FROM DataTable WHERE name = 'After'");
     ASSERT_TRUE(q.Step());
     EXPECT_EQ(q.AsInt64(0), 1);
 }

@@ -2,11 +2,11 @@
 #include "FakeBrowsers.h"
 #include "ScriptedDialogs.h"
 
-#include "browsers/Chrome.h"
-#include "browsers/Firefox.h"
+#include "browsers/ChromeBrowser.h"
+#include "browsers/FirefoxBrowser.h"
 #include "common/INI.h"
 #include "settings/Translation.h"
-#include "ui/FindPortableBrowser/TfFindPortableBrowser.h"
+#include "ui/FindPortableBrowser/PortableBrowserDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,7 +48,7 @@ protected:
         return usb + '/' + name;
     }
 
-    void open(TfMain& w)
+    void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
@@ -56,7 +56,7 @@ protected:
     }
 
     // Chooses the drive through the folder chooser and searches it.
-    void find(TfFindPortableBrowser& f)
+    void find(PortableBrowserDialog& f)
     {
         dialogs.pickFolder(usb);
         f.btChooseFolder->click();
@@ -76,7 +76,7 @@ protected:
         return out;
     }
 
-    static QStringList captions(const TfFindPortableBrowser& f)
+    static QStringList captions(const PortableBrowserDialog& f)
     {
         QStringList out;
         for (int id = 1; id <= 4; ++id)
@@ -92,11 +92,11 @@ protected:
 TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserAtOnce)
 {
     {
-        TfMain w;
+        MainWindow w;
         open(w);
         int shown = 0;
         w.ExecDialog = [&](QDialog* dialog) {
-            auto* f = qobject_cast<TfFindPortableBrowser*>(dialog);
+            auto* f = qobject_cast<PortableBrowserDialog*>(dialog);
             if (!f) {
                 ADD_FAILURE() << "another dialog";
                 return int(QDialog::Rejected);
@@ -119,10 +119,10 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
             EXPECT_EQ(rows(f->vBookmarkPath), QStringList({places}));
 
             f->vBrowserPath->item(1)->setCheckState(Qt::Checked);
-            EXPECT_EQ(oFirefox->Browser().Portable().Path(), inner);
+            EXPECT_EQ(oFirefox->browser().Portable().Path(), inner);
             f->vBrowserPath->item(0)->setCheckState(Qt::Checked);
             EXPECT_EQ(rows(f->vBrowserPath), QStringList({launcher + "*", inner})); // one checked row
-            EXPECT_EQ(oFirefox->Browser().Portable().Path(), launcher);
+            EXPECT_EQ(oFirefox->browser().Portable().Path(), launcher);
             f->vBrowserPath->item(0)->setCheckState(Qt::Unchecked); // a radio row stays checked
             EXPECT_EQ(rows(f->vBrowserPath), QStringList({launcher + "*", inner}));
 
@@ -146,7 +146,7 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
         EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({chromeStore}));
     }
     // The candidates and the picks are kept with the browser's settings.
-    const TIniFile ini(path("Firefox.ini"));
+    const IniFile ini(path("Firefox.ini"));
     EXPECT_EQ(ini.ReadString("Browsers_Paths", "0", ""), launcher);
     EXPECT_EQ(ini.ReadString("Browsers_Paths", "1", ""), inner);
     EXPECT_EQ(ini.ReadString("Bookmarks_Paths", "0", ""), places);
@@ -157,7 +157,7 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
 // "Search in folder..." ends every portable store menu, and the Search menu has it too.
 TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     QAction* search = w.Action("aSearchPortableBrowsers");
     ASSERT_NE(search, nullptr);
@@ -168,8 +168,8 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
         opened << dialog->metaObject()->className();
         return int(QDialog::Rejected);
     };
-    for (TBrowserParent* browser :
-         {static_cast<TBrowserParent*>(oFirefox), static_cast<TBrowserParent*>(oChrome)}) {
+    for (BrowserObject* browser :
+         {static_cast<BrowserObject*>(oFirefox), static_cast<BrowserObject*>(oChrome)}) {
         QMenu menu;
         ASSERT_TRUE(w.BrowserNodeMenu(browser->PortableNode(), &menu));
         const QList<QAction*> items = menu.actions();
@@ -182,7 +182,7 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
         ASSERT_TRUE(w.BrowserNodeMenu(browser->InstallNode(), &installed));
         EXPECT_FALSE(installed.actions().contains(search));
     }
-    EXPECT_EQ(opened, QStringList({"TfFindPortableBrowser", "TfFindPortableBrowser"}));
+    EXPECT_EQ(opened, QStringList({"PortableBrowserDialog", "PortableBrowserDialog"}));
 }
 
 // A cancelled search leaves the lists of the one before, and the dialog can search again.
@@ -190,31 +190,31 @@ TEST_F(FindPortableBrowserTest, CancelKeepsTheCandidatesOfBefore)
 {
     for (int i = 0; i < 500; ++i)
         QDir().mkpath(usb + QStringLiteral("/many/%1").arg(i));
-    TfMain w;
+    MainWindow w;
     open(w);
-    oFirefox->Browser().Portable().BrowsersList() = {"/old/firefox.exe"};
-    TfFindPortableBrowser f(&w);
+    oFirefox->browser().Portable().BrowsersList() = {"/old/firefox.exe"};
+    PortableBrowserDialog f(&w);
     f.SetSearchFolder(usb);
     f.Button1->click();
     f.btCancel->click();
     ASSERT_TRUE(f.WaitForSearch());
-    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({"/old/firefox.exe"}));
+    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({"/old/firefox.exe"}));
     EXPECT_EQ(f.ButtonGroup1->button(2)->text(), "Firefox");
     EXPECT_TRUE(f.Button1->isEnabled());
     EXPECT_FALSE(f.btCancel->isEnabled());
 
     f.Button1->click();
     ASSERT_TRUE(f.WaitForSearch());
-    EXPECT_EQ(oFirefox->Browser().Portable().BrowsersList(), QStringList({launcher, inner}));
+    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({launcher, inner}));
     EXPECT_EQ(f.lbProgress->text(), "Folders searched: 512");
 }
 
 // A folder that is not there makes "Find" do nothing.
 TEST_F(FindPortableBrowserTest, AMissingFolderIsNotSearched)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TfFindPortableBrowser f(&w);
+    PortableBrowserDialog f(&w);
     f.SetSearchFolder(usb);
     QDir(usb).removeRecursively();
     f.Button1->click();
@@ -229,9 +229,9 @@ TEST_F(FindPortableBrowserTest, TheDialogSpeaksTheLanguageOfTheProgram)
                                      "Find=Seek\r\n"
                                      "Browser path=Ship\r\n"
                                      "Cancel=Belay\r\n");
-    TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
-    TfMain w;
-    TfFindPortableBrowser f(&w);
+    IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
+    MainWindow w;
+    PortableBrowserDialog f(&w);
     EXPECT_EQ(f.windowTitle(), "Spyglass");
     EXPECT_EQ(f.Button1->text(), "Seek");
     EXPECT_EQ(f.gbBrowserPath->title(), "Ship");

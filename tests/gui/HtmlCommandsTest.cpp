@@ -3,7 +3,7 @@
 #include "ScriptedDialogs.h"
 
 #include "store/Password.h"
-#include "ui/Main/TCategoryTreeModel.h"
+#include "ui/Main/CategoryTreeModel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,14 +13,14 @@ class HtmlCommandsTest : public CategoryTreeFixture
 {
 protected:
     // The collection file is written before the window starts, as the program finds it.
-    void open(TfMain& w, ScriptedDialogs& dialogs)
+    void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
     }
 
     // The captions of the collection root's rows in the tree's model.
-    static QStringList topRows(TfMain& w)
+    static QStringList topRows(MainWindow& w)
     {
         const QModelIndex root = index(w, oPinvault->RootNode());
         QStringList out;
@@ -49,7 +49,7 @@ TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     writeFile("Firefox.html", "<DL><p><DT><H3>Work</H3><DL><p>"
                               "<DT><A HREF=\"http://a.example/\">A</A></DL><p>"
@@ -77,7 +77,7 @@ TEST_F(HtmlCommandsTest, ABrokenFileKeepsWhatCouldBeReadAndSaysSo)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     writeFile("cut.html",
               "<DL><p><DT><H3>Kept</H3><DL><p><DT><A HREF=\"http://kept.example/\">kept</A><DT><A HREF=\"");
@@ -92,7 +92,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     dialogs.pickFile(path("out"));
     w.Action("aExportPinvault")->trigger();
@@ -103,7 +103,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     // The name gets ".html" after the dialog asked about it: replacing is asked here.
     writeFile("out.html", "kept");
     dialogs.pickFile(path("out"));
-    dialogs.answer(TUserPrompt::No);
+    dialogs.answer(UserPrompt::No);
     w.Action("aExportPinvault")->trigger();
     EXPECT_EQ(readFile("out.html"), "kept");
     ASSERT_EQ(dialogs.questions.size(), 1);
@@ -111,7 +111,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     EncodeData->SetPassword(PasswordKeyMaterial("secret"));
     NodeRecord(find(w, "Work"))->SetFolderPass(true);
     dialogs.pickFile(path("out"));
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     w.Action("aExportPinvault")->trigger();
     EXPECT_EQ(entries("out.html"), QStringList({root, "Top", "Blank"}));
     NodeRecord(find(w, "Work"))->SetFolderPassStatus(true);
@@ -128,32 +128,32 @@ TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeO
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
-    TVirtualNode* work = find(w, "Work");
-    TVirtualNode* inner = folder(w, work, "Inner");
-    TVirtualNode* other = folder(w, oPinvault->RootNode(), "Other");
+    TreeNode* work = find(w, "Work");
+    TreeNode* inner = folder(w, work, "Inner");
+    TreeNode* other = folder(w, oPinvault->RootNode(), "Other");
     bookmark(w, other, "o");
     folder(w, oPinvault->RootNode(), "Sibling");
     QAction* exportSelected = w.Action("aExportSelected");
     w.show();
     w.activateWindow();
 
-    w.elBookmarksView->setFocus();
+    w.bookmarkView->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(exportSelected->isEnabled());
 
-    w.vPVCategoryView->setFocus();
-    w.vPVCategoryView->setCurrentIndex(index(w, work));
-    for (TVirtualNode* node : {inner, other})
-        w.vPVCategoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+    w.categoryView->setFocus();
+    w.categoryView->setCurrentIndex(index(w, work));
+    for (TreeNode* node : {inner, other})
+        w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
     QCoreApplication::processEvents();
     ASSERT_TRUE(exportSelected->isEnabled());
     dialogs.pickFile(path("selected.html"));
     exportSelected->trigger();
     EXPECT_EQ(entries("selected.html"), QStringList({"Work", "In folder", "Inner", "Other", "o"}));
 
-    w.vPVCategory->ClearSelection();
+    w.categoryTree->ClearSelection();
     QCoreApplication::processEvents();
     EXPECT_FALSE(exportSelected->isEnabled());
 }

@@ -1,6 +1,6 @@
 // The shared picture lists: every documented picture is there at list size, every other
 // number is empty, and the special folders can be told apart.
-#include "ui/Main/TImageLists.h"
+#include "ui/Main/ImageLists.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 struct TListCase
 {
-    TImageLists::List list;
+    ImageLists::List list;
     const char* name;
     QList<int> documented;
     QList<int> outside;
@@ -18,10 +18,10 @@ struct TListCase
 const QList<int> kSpecialFolders{2, 7, 22, 33, 38, 39, 40, 45};
 
 const TListCase kLists[] = {
-    {TImageLists::ilIcons, "ilIcons", kSpecialFolders, {-1, 0, 1, 3, 46, 1000}},
-    {TImageLists::iml_browsers, "iml_browsers", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
-    {TImageLists::iml_DrawNode, "iml_DrawNode", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
-    {TImageLists::iml_check, "iml_check", {0, 1, 2, 3}, {-1, 4, 1000}},
+    {ImageLists::ilIcons, "ilIcons", kSpecialFolders, {-1, 0, 1, 3, 46, 1000}},
+    {ImageLists::iml_browsers, "iml_browsers", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
+    {ImageLists::iml_DrawNode, "iml_DrawNode", {0, 1, 2, 3, 4}, {-1, 5, 1000}},
+    {ImageLists::iml_check, "iml_check", {0, 1, 2, 3}, {-1, 4, 1000}},
 };
 
 } // namespace
@@ -30,10 +30,10 @@ TEST(ImageLists, DocumentedPicturesAreThereAtSixteenPixelsAndOtherNumbersAreEmpt
 {
     for (const TListCase& c : kLists) {
         for (int index : c.documented) {
-            const QPixmap picture = TImageLists::Picture(c.list, index);
+            const QPixmap picture = ImageLists::Picture(c.list, index);
             EXPECT_FALSE(picture.isNull()) << c.name << ' ' << index;
             EXPECT_EQ(picture.size(), QSize(16, 16)) << c.name << ' ' << index;
-            EXPECT_FALSE(TImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
+            EXPECT_FALSE(ImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
             // A picture that drew nothing would pass as an empty square.
             const QImage image = picture.toImage();
             bool painted = false;
@@ -43,18 +43,18 @@ TEST(ImageLists, DocumentedPicturesAreThereAtSixteenPixelsAndOtherNumbersAreEmpt
             EXPECT_TRUE(painted) << c.name << ' ' << index;
         }
         for (int index : c.outside) {
-            EXPECT_TRUE(TImageLists::Picture(c.list, index).isNull()) << c.name << ' ' << index;
-            EXPECT_TRUE(TImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
+            EXPECT_TRUE(ImageLists::Picture(c.list, index).isNull()) << c.name << ' ' << index;
+            EXPECT_TRUE(ImageLists::Icon(c.list, index).isNull()) << c.name << ' ' << index;
         }
     }
-    EXPECT_FALSE(TImageLists::Watermark().isNull());
+    EXPECT_FALSE(ImageLists::Watermark().isNull());
 }
 
 TEST(ImageLists, SpecialFoldersAreAllDifferent)
 {
     for (int a = 0; a < kSpecialFolders.size(); ++a)
         for (int b = a + 1; b < kSpecialFolders.size(); ++b)
-            EXPECT_NE(TImageLists::Picture(TImageLists::ilIcons, kSpecialFolders[a]).toImage(),
-                      TImageLists::Picture(TImageLists::ilIcons, kSpecialFolders[b]).toImage())
+            EXPECT_NE(ImageLists::Picture(ImageLists::ilIcons, kSpecialFolders[a]).toImage(),
+                      ImageLists::Picture(ImageLists::ilIcons, kSpecialFolders[b]).toImage())
                 << kSpecialFolders[a] << " and " << kSpecialFolders[b];
 }

@@ -3,10 +3,10 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "settings/Language.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TfMain.h"
+#include "settings/LanguageFile.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/MainWindow.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -31,12 +31,12 @@ protected:
         SkinName = "Pinvault";
         TempProgramDirectory::TearDown();
     }
-    TIniFile settings() const { return TIniFile(ProgramOptions); }
+    IniFile settings() const { return IniFile(ProgramOptions); }
 };
 
 TEST_F(MainWindowSettingsTest, FirstStartHasEveryDefault)
 {
-    TfMain w;
+    MainWindow w;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size(screen.width() * 2 / 3, screen.height() * 2 / 3);
     EXPECT_EQ(w.geometry(),
@@ -61,7 +61,7 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     settings().WriteString("OPTIONS", "BACKUP", "15");
     settings().WriteString("HOTKEY", "GETALLINFO", "Ctrl+Alt+K");
     {
-        TfMain w;
+        MainWindow w;
         EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Alt+K"));
         w.setGeometry(120, 130, 700, 600);
         w.show();
@@ -71,9 +71,9 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
         w.Action("actThumbnail")->setChecked(true);
         w.Action("actTagText")->setChecked(true);
         w.tbSearchText->setVisible(true);
-        w.elBookmarksView->header()->resizeSection(1, 321);
-        w.elBookmarksView->header()->setSectionHidden(2, true);
-        w.elBookmarksView->header()->moveSection(3, 0);
+        w.bookmarkView->header()->resizeSection(1, 321);
+        w.bookmarkView->header()->setSectionHidden(2, true);
+        w.bookmarkView->header()->moveSection(3, 0);
         EXPECT_TRUE(w.close());
     }
     EXPECT_EQ(settings().ReadString("OPTIONS", "MINIMIZE", ""), "0");
@@ -81,7 +81,7 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     EXPECT_EQ(settings().ReadString("HOTKEY", "GETALLINFO", ""), "Ctrl+Alt+K");
     EXPECT_TRUE(QFile::exists(path("Options.ini")));
 
-    TfMain w;
+    MainWindow w;
     EXPECT_EQ(w.geometry(), QRect(120, 130, 700, 600));
     w.show();
     EXPECT_EQ(w.spCenter->sizes().value(0), 250);
@@ -90,9 +90,9 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     EXPECT_TRUE(w.Action("actThumbnail")->isChecked());
     EXPECT_TRUE(w.Action("actTagText")->isChecked());
     EXPECT_TRUE(w.tbSearchText->isVisibleTo(&w));
-    EXPECT_EQ(w.elBookmarksView->header()->sectionSize(1), 321);
-    EXPECT_TRUE(w.elBookmarksView->header()->isSectionHidden(2));
-    EXPECT_EQ(w.elBookmarksView->header()->logicalIndex(0), 3);
+    EXPECT_EQ(w.bookmarkView->header()->sectionSize(1), 321);
+    EXPECT_TRUE(w.bookmarkView->header()->isSectionHidden(2));
+    EXPECT_EQ(w.bookmarkView->header()->logicalIndex(0), 3);
     EXPECT_EQ(MaxBackup, "15");
 }
 
@@ -100,9 +100,9 @@ TEST_F(MainWindowSettingsTest, OddValuesKeepTheDesign)
 {
     settings().WriteString("FONT", "SIZE", "9");
     settings().WriteString("TOOLBAR", "SHOW", "7");
-    TfMain w;
+    MainWindow w;
     EXPECT_EQ(FONT_SIZE, 9);
-    EXPECT_EQ(w.elBookmarksView->font().pointSize(), 9);
+    EXPECT_EQ(w.bookmarkView->font().pointSize(), 9);
     for (const char* zoom : {"actZoomSmall", "actZoomMedium", "actZoomLarge", "aZoomExtraLarge"})
         EXPECT_FALSE(w.Action(zoom)->isChecked()) << zoom;
     EXPECT_EQ(w.ToolbarSize(), 3);
@@ -112,7 +112,7 @@ TEST_F(MainWindowSettingsTest, OddValuesKeepTheDesign)
 TEST_F(MainWindowSettingsTest, StartInTrayFromTheOptions)
 {
     settings().WriteString("OPTIONS", "MINIMIZE", "1");
-    TfMain w;
+    MainWindow w;
     EXPECT_TRUE(w.StartInTray());
 }
 
@@ -127,8 +127,8 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
                                      "Statistics=Tally\r\n"
                                      "Bookmarks=Treasures\r\n"
                                      "Link=Chart\r\n");
-    TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
-    TfMain w;
+    IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
+    MainWindow w;
     EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");   // key matched regardless of case
     EXPECT_EQ(w.Action("aOpen")->text(), "Plunder"); // the lookup of "Open..." itself
     EXPECT_EQ(w.Action("aOpen")->toolTip(), "Find yer map");
@@ -143,7 +143,7 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
 
 TEST_F(MainWindowSettingsTest, EveryDocumentedControlOfTheWindowIsTranslated)
 {
-    TfMain w;
+    MainWindow w;
     QStringList missing = w.TranslateWindow();
     // Controls of features still to come: browser path menus and tag panels.
     missing.removeIf([](const QString& name) {

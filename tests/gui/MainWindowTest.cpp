@@ -3,12 +3,12 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "platform/Shell.h"
-#include "store/PVPB.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TStatusActivityPanel.h"
-#include "ui/Main/TfMain.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/MainWindow.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@ protected:
         TempProgramDirectory::TearDown();
     }
 
-    QStringList visibleTree(const TfMain& w)
+    QStringList visibleTree(const MainWindow& w)
     {
         QStringList out;
         const auto* model = w.fCategoryModel;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
 {
-    TfMain w;
+    MainWindow w;
     EXPECT_EQ(w.windowTitle(), QString("Pinvault ") + PINVAULT_VERSION);
     // The browser sections follow the collection's top level.
     EXPECT_EQ(visibleTree(w),
@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
                            "-Dead links", "Search result", "Trash", "", "Internet Explorer", "-Installed",
                            "-Portable", "Firefox", "-Installed", "-Portable", "Opera", "-Installed", "-Portable",
                            "Chrome", "-Installed", "-Portable"}));
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
-    EXPECT_EQ(w.vPVCategoryView->currentIndex().data().toString(), "Bookmarks");
+    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryView->currentIndex().data().toString(), "Bookmarks");
     for (const char* folder : {"BACKUP", "Favicon", "Thumbnails", "Tag", "Skin"})
         EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
 }
@@ -65,44 +65,44 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
 TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
 {
     {
-        TfMain w;
-        TVirtualNode* clipboard = oPinvault->ClipboardCapture();
+        MainWindow w;
+        TreeNode* clipboard = oPinvault->clipboardCapture();
         const QModelIndex index = w.fCategoryModel->indexFromNode(clipboard);
         ASSERT_TRUE(w.fCategoryModel->setData(index, Qt::Checked, Qt::CheckStateRole));
-        w.vPVCategoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->TrashNode()));
-        EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->TrashNode());
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->TrashNode()));
+        EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->TrashNode());
         EXPECT_TRUE(w.close());
     }
-    TIniFile ini(path("Pinvault.ini"));
+    IniFile ini(path("Pinvault.ini"));
     EXPECT_EQ(ini.ReadString("PROGRAM", "SELECTED", ""), "Trash\\");
     EXPECT_EQ(ini.ReadString("CAPTURE", "CLIPBOARD", ""), "1");
     EXPECT_EQ(ini.ReadString("PATH", "USERELATIVE", ""), "0");
     EXPECT_TRUE(ini.ValueExists("PATH", "RELATIVEPATH"));
     EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
 
-    TfMain again;
-    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(oPinvault->ClipboardCapture());
+    MainWindow again;
+    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(oPinvault->clipboardCapture());
     EXPECT_EQ(clipboard.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(again.vPVCategory->FocusedNode(), oPinvault->TrashNode());
+    EXPECT_EQ(again.categoryTree->FocusedNode(), oPinvault->TrashNode());
 }
 
 TEST_F(MainWindowTest, AStaleStoredCategoryFocusesTheRoot)
 {
-    TIniFile(path("Pinvault.ini")).WriteString("PROGRAM", "SELECTED", "Bookmarks\\Gone\\");
-    TfMain w;
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+    IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "SELECTED", "Bookmarks\\Gone\\");
+    MainWindow w;
+    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
 }
 
 TEST_F(MainWindowTest, DamagedIniFileStillStarts)
 {
     writeFile("Pinvault.ini", QByteArray("\xFF\x00garbage[[[\n=\n[PROGRAM\nSELECTED", 30));
-    TfMain w;
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->RootNode());
+    MainWindow w;
+    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
 }
 
 TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
 {
-    TfMain w;
+    MainWindow w;
     const struct
     {
         const char* name;
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
     ASSERT_TRUE(image.save(path("Skin/Blue/48x48/open.ico"), "ICO"));
     writeFile("Skin/Blue/48x48/save.ico", "not a picture");
 
-    TfMain w;
+    MainWindow w;
     QStringList skins;
     for (QAction* a : w.Menu("miSkin")->actions())
         skins << a->text();
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
 
 TEST_F(MainWindowTest, CloseToTrayHidesButExitCloses)
 {
-    TfMain w;
+    MainWindow w;
     w.show();
     CLOSETOTRAY = true;
     EXPECT_FALSE(w.close());
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, CloseToTrayHidesButExitCloses)
 
 TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
 {
-    TfMain w;
+    MainWindow w;
     w.show();
     w.activateWindow();
     w.FToTray = true; // the click on the tray icon took the activation away
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
 
 TEST_F(MainWindowTest, AboutShowsNameAndVersion)
 {
-    TfMain w;
+    MainWindow w;
     QStringList texts;
     QString title;
     w.ExecDialog = [&](QDialog* dialog) {
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, AboutShowsNameAndVersion)
 TEST_F(MainWindowTest, UnwritableSettingsAtCloseAreReportedAndClosingGoesOn)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     // A folder in the file's place cannot be replaced, whoever runs the tests.
     QDir().mkpath(path("Pinvault.ini"));
     EXPECT_TRUE(w.close());
@@ -244,16 +244,16 @@ TEST_F(MainWindowTest, UnwritableSettingsAtCloseAreReportedAndClosingGoesOn)
 TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
 {
     QStringList started;
-    TShell::ScopedLauncher launcher([&](const QString& program, const QStringList& args) {
+    Shell::ScopedLauncher launcher([&](const QString& program, const QStringList& args) {
         started << program + ' ' + args.join(' ');
         return true;
     });
-    TfMain w;
+    MainWindow w;
     w.Action("aHelp")->trigger();
     ASSERT_EQ(started.size(), 1);
     EXPECT_TRUE(started[0].endsWith("https://pinvault.example/support")) << started[0].toStdString();
 
-    TIniFile(ProgramOptions).WriteString("LINKS", "HOMEPAGE", "https://example.org/home");
+    IniFile(ProgramOptions).WriteString("LINKS", "HOMEPAGE", "https://example.org/home");
     w.Action("miWebPage")->trigger();
     EXPECT_TRUE(started.value(1).endsWith("https://example.org/home"));
 
@@ -264,9 +264,9 @@ TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
 
 TEST_F(MainWindowTest, StatusBarAnimatesWhileWebInformationRuns)
 {
-    TfMain w;
+    MainWindow w;
     EXPECT_FALSE(w.Timer1.isActive());
-    TWebInfoRuns& runs = TWebInfoRuns::Instance();
+    WebInfoRuns& runs = WebInfoRuns::Instance();
     const int handle = runs.RunStarted([] {});
     EXPECT_TRUE(w.Timer1.isActive());
     EXPECT_EQ(w.Timer1.interval(), 150);

@@ -3,14 +3,14 @@
 #include "ScriptedDialogs.h"
 
 #include "browsers/DefaultBrowser.h"
-#include "browsers/Firefox.h"
-#include "browsers/Opera.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/OperaBrowser.h"
 #include "common/INI.h"
 #include "model/BookmarkList.h"
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
-#include "ui/Main/TCategoryTreeDelegate.h"
-#include "ui/Main/TImageLists.h"
+#include "ui/Main/CategoryTreeDelegate.h"
+#include "ui/Main/ImageLists.h"
 
 #include <QAction>
 #include <QDialog>
@@ -42,7 +42,7 @@ protected:
         CategoryTreeFixture::TearDown();
     }
 
-    void open(TfMain& w)
+    void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
@@ -50,17 +50,17 @@ protected:
     }
 
     // What a click on a bookmark in the list does, after a click on its folder.
-    static void clickInList(TfMain& w, TVirtualNode* node)
+    static void clickInList(MainWindow& w, TreeNode* node)
     {
-        w.vPVCategoryView->setCurrentIndex(index(w, node->Parent));
-        w.vPVCategoryClick(w.vPVCategoryView);
-        const int row = w.elBookmarks->IndexOfNode(node);
+        w.categoryView->setCurrentIndex(index(w, node->Parent));
+        w.vPVCategoryClick(w.categoryView);
+        const int row = w.bookmarkList->IndexOfNode(node);
         ASSERT_GE(row, 0);
-        w.elBookmarks->ClearSelection();
-        w.elBookmarks->SetSelected(row, true);
-        w.elBookmarks->SetFocusedIndex(row);
-        w.elBookmarksView->setFocus();
-        w.LastUsedTree = w.elBookmarksView;
+        w.bookmarkList->ClearSelection();
+        w.bookmarkList->SetSelected(row, true);
+        w.bookmarkList->SetFocusedIndex(row);
+        w.bookmarkView->setFocus();
+        w.LastUsedTree = w.bookmarkView;
         Q_EMIT w.pmCategory->aboutToShow();
     }
 
@@ -75,8 +75,8 @@ protected:
 
     QString stored(const QString& name, const QString& column) const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
         row.BindText(1, name);
         return row.Step() ? row.AsText(0) : QString();
     }
@@ -88,13 +88,13 @@ protected:
 
 TEST_F(OpenLinksTest, EnterOpensTheLinkInTheDefaultBrowserAsOneArgumentAndCountsTheVisit)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     ASSERT_NE(oDefaultBrowser, nullptr);
     EXPECT_EQ(oDefaultBrowser->ID(), 2);
-    TVirtualNode* node = find(w, "In folder");
+    TreeNode* node = find(w, "In folder");
     clickInList(w, node);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
 
     EXPECT_EQ(startsOf("firefox", 1), QStringList({"http://a.example/|--new-tab|-P|my p"}));
     EXPECT_EQ(NodeRecord(node)->Hits(), 1);
@@ -106,13 +106,13 @@ TEST_F(OpenLinksTest, EnterOpensTheLinkInTheDefaultBrowserAsOneArgumentAndCounts
 
 TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* top = find(w, "Top");
-    TVirtualNode* blank = find(w, "Blank");
+    TreeNode* top = find(w, "Top");
+    TreeNode* blank = find(w, "Blank");
     clickInList(w, blank);
     clickInList(w, top);
-    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(blank), true);
+    w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(blank), true);
     QAction* operaPortableAction = w.Action("aSetBrowser3P");
     ASSERT_NE(operaPortableAction, nullptr);
     EXPECT_EQ(operaPortableAction->text(), "Opera PORTABLE");
@@ -122,18 +122,18 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     EXPECT_NE(stored("Top", "portablebrowser").toInt(), 0);
     EXPECT_FALSE(operaPortableAction->isChecked()); // checked marks one bookmark only
     // Each selected item shows its own bookmark, bound.
-    for (TVirtualNode* n : {top, blank}) {
-        const TMBookmarks* item = w.elBookmarks->Item(w.elBookmarks->IndexOfNode(n));
+    for (TreeNode* n : {top, blank}) {
+        const BookmarkRecord* item = w.bookmarkList->Item(w.bookmarkList->IndexOfNode(n));
         EXPECT_EQ(item->Name(), NodeRecord(n)->Name());
         EXPECT_EQ(item->ImageIndex(), 3);
         EXPECT_EQ(stored(item->Name(), "imageindex"), "3");
     }
-    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(blank), false);
+    w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(blank), false);
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_TRUE(operaPortableAction->isChecked());
     EXPECT_FALSE(w.Action("aSetBrowser3")->isChecked());
 
-    w.OpenBookmarkSender(w.elBookmarksView);
+    w.OpenBookmarkSender(w.bookmarkView);
     // Opera reads every argument that starts with '-' as a switch: the link comes after "--".
     EXPECT_EQ(startsOf("opera-portable", 1),
               QStringList({"--private|--|https://b.example/path?q=1&r=%C3%A4"}));
@@ -146,20 +146,20 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
 
 TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    w.vPVCategoryView->setCurrentIndex(index(w, find(w, "Work")));
-    w.vPVCategoryClick(w.vPVCategoryView);
-    w.LastUsedTree = w.vPVCategoryView;
+    w.categoryView->setCurrentIndex(index(w, find(w, "Work")));
+    w.vPVCategoryClick(w.categoryView);
+    w.LastUsedTree = w.categoryView;
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
     EXPECT_FALSE(w.Action("aSetDefault")->isEnabled());
 
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetName("From Firefox");
     record->SetLink("http://f.example/");
     record->SetBrowserID(2);
-    TVirtualNode* read = AddNodeToVT(w.vPVCategory, oFirefox->InstallNode(), record);
+    TreeNode* read = AddNodeToVT(w.categoryTree, oFirefox->InstallNode(), record);
     clickInList(w, read);
     EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
     EXPECT_TRUE(w.Action("aSetBrowser2")->isVisible());
@@ -167,13 +167,13 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
 
 TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* work = find(w, "Work");
+    TreeNode* work = find(w, "Work");
     bookmark(w, folder(w, work, "Inner"), "deeper");
-    w.vPVCategoryView->setCurrentIndex(index(w, work));
-    w.vPVCategoryClick(w.vPVCategoryView);
-    w.LastUsedTree = w.vPVCategoryView;
+    w.categoryView->setCurrentIndex(index(w, work));
+    w.vPVCategoryClick(w.categoryView);
+    w.LastUsedTree = w.categoryView;
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_FALSE(w.Action("aOpenWith3")->isEnabled()); // Opera has no installed executable here
     ASSERT_TRUE(w.Action("aOpenWith2")->isEnabled());
@@ -188,18 +188,18 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
 TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsAnOption)
 {
     QStringList started;
-    TShell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
+    Shell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
         started << program + ' ' + args.join(' ');
         return true;
     });
-    TfMain w;
+    MainWindow w;
     open(w);
-    TVirtualNode* option = bookmark(w, find(w, "Work"), "option");
+    TreeNode* option = bookmark(w, find(w, "Work"), "option");
     NodeRecord(option)->SetLink("--remote-debugging-port=9222");
-    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.vPVCategory,
-                                             TBookProperties::bpLink, option);
+    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.categoryTree,
+                                             BookProperties::bpLink, option);
     clickInList(w, option);
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("--remote-debugging-port=9222"));
     EXPECT_TRUE(dialogs.messages[0].contains("http, https, ftp, file"));
@@ -211,7 +211,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
         return int(QDialog::Rejected);
     };
     clickInList(w, find(w, "In folder"));
-    QTest::keyClick(w.elBookmarksView, Qt::Key_Return);
+    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1], "Browser not found!");
     // Then the options dialog, where the browser paths are set.
@@ -224,18 +224,18 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
 TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
 {
     QStringList started;
-    TShell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
+    Shell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
         started << program + ' ' + args.join(' ');
         return true;
     });
-    TfMain w;
+    MainWindow w;
     open(w);
     for (const char* name : {"In folder", "Top"})
-        oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpFavorite,
+        oPinvault->Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpFavorite,
                                                   find(w, name));
-    oPinvault->Store()->EditIntegerOfBookmark(3, w.vPVCategory, TBookProperties::bpImageIndex,
+    oPinvault->Store()->EditIntegerOfBookmark(3, w.categoryTree, BookProperties::bpImageIndex,
                                               find(w, "Top"));
-    oPinvault->Store()->EditBooleanOfBookmark(true, w.vPVCategory, TBookProperties::bpPortableBrowser,
+    oPinvault->Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpPortableBrowser,
                                               find(w, "Top"));
     w.Action("aRunFavorite")->trigger();
     // A favourite without a browser of its own takes the default browser's program alone.
@@ -246,24 +246,24 @@ TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
 TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSettings)
 {
     {
-        TfMain w;
+        MainWindow w;
         open(w);
-        TVirtualNode* installed = oFirefox->InstallNode();
+        TreeNode* installed = oFirefox->InstallNode();
         ASSERT_NE(installed, nullptr);
         EXPECT_EQ(NodeRecord(installed->Parent)->Name(), "Firefox");
-        EXPECT_EQ(installed->Parent->Parent, w.vPVCategory->RootNode());
+        EXPECT_EQ(installed->Parent->Parent, w.categoryTree->RootNode());
         w.fCategoryModel->setData(index(w, installed), Qt::Unchecked, Qt::CheckStateRole);
         EXPECT_FALSE(oFirefox->UseInstalled());
 
-        w.vPVCategoryView->setCurrentIndex(index(w, oFirefox->PortableNode()));
-        w.vPVCategoryClick(w.vPVCategoryView);
-        w.vPVCategoryView->setFocus();
-        w.LastUsedTree = w.vPVCategoryView;
+        w.categoryView->setCurrentIndex(index(w, oFirefox->PortableNode()));
+        w.vPVCategoryClick(w.categoryView);
+        w.categoryView->setFocus();
+        w.LastUsedTree = w.categoryView;
         Q_EMIT w.pmCategory->aboutToShow();
         EXPECT_TRUE(w.Action("aRefresh")->isVisible());
         EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
 
-        oFirefox->Browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone", firefox};
+        oFirefox->browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone", firefox};
         QMenu menu;
         ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->PortableNode(), &menu));
         QMenu* browsers = menu.actions()[1]->menu();
@@ -273,9 +273,9 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
             listed << a->text();
         EXPECT_EQ(listed, QStringList({firefox, operaPortable}));
         browsers->actions()[0]->trigger();
-        EXPECT_EQ(oFirefox->Browser().Portable().Path(), firefox);
+        EXPECT_EQ(oFirefox->browser().Portable().Path(), firefox);
     }
-    const TIniFile ini(path("Firefox.ini"));
+    const IniFile ini(path("Firefox.ini"));
     EXPECT_EQ(ini.ReadString("INSTALLED", "USE", ""), "0");
     EXPECT_EQ(ini.ReadString("PORTABLE", "USE", ""), "1");
     EXPECT_EQ(ini.ReadString("SYSTEM_BROWSER", "PATH", ""), firefox);
@@ -290,7 +290,7 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     ASSERT_TRUE(store.open(QIODevice::WriteOnly));
     store.write("{}");
     store.close();
-    TfMain w;
+    MainWindow w;
     open(w);
     QAction* opera = w.Action("aExportToHtml3");
     QAction* chrome = w.Action("aExportToHtml4");
@@ -300,7 +300,7 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     // Each browser's actions carry its picture, as the set-browser buttons show it.
     for (const char* name : {"aExportToHtml3", "aOpenWith3P", "aSetBrowser3"})
         EXPECT_EQ(w.Action(name)->icon().cacheKey(),
-                  TImageLists::Icon(TImageLists::iml_browsers, 3).cacheKey())
+                  ImageLists::Icon(ImageLists::iml_browsers, 3).cacheKey())
             << name;
     Q_EMIT w.Menu("miExportHTML")->aboutToShow();
     EXPECT_TRUE(opera->isEnabled());
@@ -321,7 +321,7 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
 // folders have none.
 TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     w.resize(900, 700);
     QStringList shown;
@@ -329,12 +329,12 @@ TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
         for (const QAction* a : menu->actions())
             shown << a->text();
     };
-    auto clickButton = [&w](TVirtualNode* node) {
+    auto clickButton = [&w](TreeNode* node) {
         const QModelIndex row = index(w, node);
-        w.vPVCategoryView->expand(row.parent());
-        w.vPVCategoryView->scrollTo(row);
-        const QRect button = TCategoryTreeDelegate::ButtonRect(w.vPVCategoryView->visualRect(row));
-        QTest::mouseClick(w.vPVCategoryView->viewport(), Qt::LeftButton, {}, button.center());
+        w.categoryView->expand(row.parent());
+        w.categoryView->scrollTo(row);
+        const QRect button = CategoryTreeDelegate::ButtonRect(w.categoryView->visualRect(row));
+        QTest::mouseClick(w.categoryView->viewport(), Qt::LeftButton, {}, button.center());
     };
     clickButton(find(w, "Work"));
     EXPECT_TRUE(shown.isEmpty());

@@ -4,17 +4,17 @@
 #include "TempProgramDirectory.h"
 
 #include "browsers/DefaultBrowser.h"
-#include "browsers/Firefox.h"
-#include "browsers/InternetExplorer.h"
-#include "browsers/Opera.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
+#include "browsers/OperaBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "platform/Autostart.h"
-#include "settings/Language.h"
-#include "settings/Proxy.h"
-#include "ui/Main/TfMain.h"
-#include "ui/Options/TfOptions.h"
-#include "ui/WebInfo/TfStatisticInfo.h"
+#include "settings/LanguageFile.h"
+#include "settings/ProxySettings.h"
+#include "ui/Main/MainWindow.h"
+#include "ui/Options/OptionsDialog.h"
+#include "ui/WebInfo/StatisticsWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,11 +63,11 @@ protected:
 
     // Opens the dialog through the window's action, lets `act` work in it, then closes it
     // with Esc. Returns the page the dialog opened on.
-    int withOptions(TfMain& w, const std::function<void(TfOptions&)>& act, QAction* opener = nullptr)
+    int withOptions(MainWindow& w, const std::function<void(OptionsDialog&)>& act, QAction* opener = nullptr)
     {
         int page = -1;
         w.ExecDialog = [&](QDialog* dialog) {
-            auto* options = qobject_cast<TfOptions*>(dialog);
+            auto* options = qobject_cast<OptionsDialog*>(dialog);
             EXPECT_NE(options, nullptr) << dialog->metaObject()->className();
             if (!options)
                 return int(QDialog::Rejected);
@@ -90,8 +90,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
     }
 
-    TIniFile settings() const { return TIniFile(ProgramOptions); }
-    TIniFile webInfo() const { return TIniFile(path("WebPageInfo.ini")); }
+    IniFile settings() const { return IniFile(ProgramOptions); }
+    IniFile webInfo() const { return IniFile(path("WebPageInfo.ini")); }
 
     ScriptedDialogs dialogs;
     std::unique_ptr<FakeBrowsers> machine;
@@ -101,9 +101,9 @@ protected:
 
 TEST_F(OptionsDialogTest, OpensOnGeneralWithEveryPageAndControlNamed)
 {
-    TfMain w;
+    MainWindow w;
     EXPECT_TRUE(w.Action("actOptions")->isEnabled());
-    const int page = withOptions(w, [](TfOptions& o) {
+    const int page = withOptions(w, [](OptionsDialog& o) {
         EXPECT_EQ(o.windowTitle(), "Options");
         QStringList pages;
         for (int i = 0; i < o.tvOption->topLevelItemCount(); ++i)
@@ -153,16 +153,16 @@ TEST_F(OptionsDialogTest, OpensOnGeneralWithEveryPageAndControlNamed)
         for (int i = 0; i < o.vBrowser->columnCount(); ++i)
             columns << o.vBrowser->headerItem()->text(i);
         EXPECT_EQ(columns, QStringList({"Default browser", "Parameter", "Browser path", "Bookmarks path"}));
-        o.tvOption->setCurrentItem(o.tvOption->topLevelItem(TfOptions::pgProxy));
-        EXPECT_EQ(o.CurrentPage(), TfOptions::pgProxy);
+        o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgProxy));
+        EXPECT_EQ(o.CurrentPage(), OptionsDialog::pgProxy);
     });
-    EXPECT_EQ(page, TfOptions::pgGeneral);
+    EXPECT_EQ(page, OptionsDialog::pgGeneral);
 }
 
 TEST_F(OptionsDialogTest, EverySettingIsWrittenOnCloseAndShownAgain)
 {
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         click(o.cbMinimizeOnStart);
         click(o.cbMinimizeToTrayWhenClose);
         click(o.rbRelativePath);
@@ -181,7 +181,7 @@ TEST_F(OptionsDialogTest, EverySettingIsWrittenOnCloseAndShownAgain)
         QTest::keyClicks(o.edPass, "s3cret");
         // Nothing of these reaches a file before the dialog closes.
         EXPECT_FALSE(settings().ValueExists("OPTIONS", "MINIMIZE"));
-        EXPECT_FALSE(TIniFile(path("Proxy.ini")).ValueExists("OPTIONS", "Host"));
+        EXPECT_FALSE(IniFile(path("Proxy.ini")).ValueExists("OPTIONS", "Host"));
         EXPECT_FALSE(webInfo().ValueExists("OPTIONS", "THUMBNAIL"));
         EXPECT_FALSE(UseRelativePath);
         EXPECT_FALSE(CLOSETOTRAY);
@@ -204,16 +204,16 @@ TEST_F(OptionsDialogTest, EverySettingIsWrittenOnCloseAndShownAgain)
                     {"FAVICON", "1"},   {"CHECK", "0"},         {"SHOWONSTARTUP", "1"}, {"SHOWENDRESULT", "0"}};
     for (const auto& s : switches)
         EXPECT_EQ(webInfo().ReadString("OPTIONS", s.key, ""), s.value) << s.key;
-    const TMyProxy proxy(path("Proxy.ini"));
+    const ProxySettings proxy(path("Proxy.ini"));
     EXPECT_TRUE(proxy.GetUseProxy());
     EXPECT_EQ(proxy.GetHost(), "proxy.example");
     EXPECT_EQ(proxy.GetPort(), "3128");
     EXPECT_EQ(proxy.GetUser(), "ann");
     EXPECT_EQ(proxy.GetPass(), "s3cret");
-    EXPECT_FALSE(TIniFile(path("Proxy.ini")).ReadString("OPTIONS", "Pass", "").contains("s3cret"));
+    EXPECT_FALSE(IniFile(path("Proxy.ini")).ReadString("OPTIONS", "Pass", "").contains("s3cret"));
 
     // Opened again, the dialog shows what it wrote.
-    withOptions(w, [&](TfOptions& o) {
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_TRUE(o.cbMinimizeOnStart->isChecked());
         EXPECT_TRUE(o.cbMinimizeToTrayWhenClose->isChecked());
         EXPECT_TRUE(o.rbRelativePath->isChecked());
@@ -246,7 +246,7 @@ TEST_F(OptionsDialogTest, ClosingWithoutChangesRewritesTheSameValues)
     webInfo().WriteString("OPTIONS", "TITLE", "0");
     webInfo().WriteString("OPTIONS", "SHOWONSTARTUP", "0");
     {
-        TMyProxy proxy(path("Proxy.ini"));
+        ProxySettings proxy(path("Proxy.ini"));
         proxy.SetUseProxy(true);
         proxy.SetHost("cache.example");
         proxy.SetPort("8080");
@@ -263,12 +263,12 @@ TEST_F(OptionsDialogTest, ClosingWithoutChangesRewritesTheSameValues)
         return values;
     };
     const QStringList webInfoBefore = switchValues();
-    TfMain w;
-    withOptions(w, [](TfOptions&) {});
+    MainWindow w;
+    withOptions(w, [](OptionsDialog&) {});
     EXPECT_EQ(readFile("settings.ini"), settingsBefore);
     EXPECT_EQ(switchValues(), webInfoBefore);
     EXPECT_EQ(webInfo().ReadString("OPTIONS", "TITLE", ""), "0");
-    const TMyProxy proxy(path("Proxy.ini"));
+    const ProxySettings proxy(path("Proxy.ini"));
     EXPECT_TRUE(proxy.GetUseProxy());
     EXPECT_EQ(proxy.GetHost(), "cache.example");
     EXPECT_EQ(proxy.GetPort(), "8080");
@@ -281,10 +281,10 @@ TEST_F(OptionsDialogTest, ClosingWithoutChangesRewritesTheSameValues)
 
 TEST_F(OptionsDialogTest, BackupSwitchesAndTheirControls)
 {
-    TfMain w;
+    MainWindow w;
     ASSERT_NE(oFirefox, nullptr);
     ASSERT_TRUE(oFirefox->BackupEnable());
-    withOptions(w, [&](TfOptions& o) {
+    withOptions(w, [&](OptionsDialog& o) {
         QWidget* const controls[] = {o.cbbMaxBackup, o.cbFirefoxBackup, o.cbOperaBackup, o.cbChromeBackup};
         EXPECT_FALSE(o.cbEnableBackup->isChecked());
         for (QWidget* c : controls)
@@ -306,39 +306,39 @@ TEST_F(OptionsDialogTest, BackupSwitchesAndTheirControls)
 
 TEST_F(OptionsDialogTest, AutostartEntryIsWrittenAndRemovedAtOnce)
 {
-    TfMain w;
-    const QString entry = TAutostart::EntryFileName();
+    MainWindow w;
+    const QString entry = Autostart::EntryFileName();
     ASSERT_TRUE(entry.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
-    withOptions(w, [&](TfOptions& o) {
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_FALSE(o.cbAutoStart->isChecked());
         click(o.cbAutoStart);
         EXPECT_TRUE(o.cbAutoStart->isChecked());
         EXPECT_TRUE(QFileInfo::exists(entry));
-        EXPECT_TRUE(TAutostart::IsEnabled());
-        EXPECT_EQ(TAutostart::Program(), ProgramFileName);
+        EXPECT_TRUE(Autostart::IsEnabled());
+        EXPECT_EQ(Autostart::Program(), ProgramFileName);
         click(o.cbAutoStart);
         EXPECT_FALSE(o.cbAutoStart->isChecked());
         EXPECT_FALSE(QFileInfo::exists(entry));
     });
     // An entry the desktop hides does not count as starting the program.
     FakeBrowsers::Write(entry, "[Desktop Entry]\nType=Application\nExec=/x/Pinvault\nHidden=true\n");
-    withOptions(w, [&](TfOptions& o) { EXPECT_FALSE(o.cbAutoStart->isChecked()); });
+    withOptions(w, [&](OptionsDialog& o) { EXPECT_FALSE(o.cbAutoStart->isChecked()); });
     QFile::remove(entry);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(OptionsDialogTest, AFailedAutostartWriteIsShownAndTheBoxKeepsTheRealState)
 {
-    TfMain w;
+    MainWindow w;
     // A folder where the entry should be: the entry cannot be written.
-    ASSERT_TRUE(QDir().mkpath(TAutostart::EntryFileName()));
-    withOptions(w, [&](TfOptions& o) {
+    ASSERT_TRUE(QDir().mkpath(Autostart::EntryFileName()));
+    withOptions(w, [&](OptionsDialog& o) {
         click(o.cbAutoStart);
         EXPECT_FALSE(o.cbAutoStart->isChecked());
     });
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith("The autostart entry could not be written"));
-    EXPECT_FALSE(TAutostart::IsEnabled());
+    EXPECT_FALSE(Autostart::IsEnabled());
 }
 
 namespace {
@@ -376,13 +376,13 @@ private:
 
 TEST_F(OptionsDialogTest, AFailedAutostartRemovalIsShownAndTheBoxStaysChecked)
 {
-    TfMain w;
-    ASSERT_TRUE(TAutostart::SetEnabled(true, ProgramFileName));
+    MainWindow w;
+    ASSERT_TRUE(Autostart::SetEnabled(true, ProgramFileName));
     {
-        ImmutableFolder folder(QFileInfo(TAutostart::EntryFileName()).path());
+        ImmutableFolder folder(QFileInfo(Autostart::EntryFileName()).path());
         if (!folder.on)
             GTEST_SKIP() << "the file system cannot make a folder immutable here";
-        withOptions(w, [&](TfOptions& o) {
+        withOptions(w, [&](OptionsDialog& o) {
             ASSERT_TRUE(o.cbAutoStart->isChecked());
             click(o.cbAutoStart);
             EXPECT_TRUE(o.cbAutoStart->isChecked());
@@ -390,8 +390,8 @@ TEST_F(OptionsDialogTest, AFailedAutostartRemovalIsShownAndTheBoxStaysChecked)
     }
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith("The autostart entry could not be removed"));
-    EXPECT_TRUE(TAutostart::IsEnabled());
-    EXPECT_TRUE(TAutostart::SetEnabled(false));
+    EXPECT_TRUE(Autostart::IsEnabled());
+    EXPECT_TRUE(Autostart::SetEnabled(false));
 }
 
 TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOnce)
@@ -404,13 +404,13 @@ TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOn
                                       "Port=Anschluss\r\n"
                                       "File=Datei\r\n");
     {
-        TfMain w;
-        withOptions(w, [&](TfOptions& o) {
+        MainWindow w;
+        withOptions(w, [&](OptionsDialog& o) {
             EXPECT_EQ(o.cbLanguage->currentText(), "English");
             ASSERT_EQ(o.cbLanguage->findText("Deutsch"), 1);
             o.cbLanguage->setFocus();
             QTest::keyClick(o.cbLanguage, Qt::Key_Down);
-            EXPECT_EQ(oLanguage->Language(), "Deutsch");
+            EXPECT_EQ(oLanguage->name(), "Deutsch");
             EXPECT_EQ(o.windowTitle(), "Optionen");
             EXPECT_EQ(o.tvOption->topLevelItem(0)->text(0), "Allgemein");
             EXPECT_EQ(o.cbEnableBackup->text(), "Sicherung");
@@ -421,10 +421,10 @@ TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOn
         });
     }
     // The choice is kept for the next start.
-    EXPECT_EQ(TIniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "Deutsch");
-    TfMain w;
+    EXPECT_EQ(IniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "Deutsch");
+    MainWindow w;
     EXPECT_EQ(w.Action("actOptions")->text(), "Optionen");
-    withOptions(w, [&](TfOptions& o) {
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.cbLanguage->currentText(), "Deutsch");
         EXPECT_EQ(o.tvOption->topLevelItem(0)->text(0), "Allgemein");
         o.cbLanguage->setFocus();
@@ -436,8 +436,8 @@ TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOn
 
 TEST_F(OptionsDialogTest, ProxyImportTakesTheSystemsHttpProxy)
 {
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_FALSE(o.btImportIEProxy->isEnabled());
         click(o.cbUseProxy);
         const struct
@@ -466,9 +466,9 @@ TEST_F(OptionsDialogTest, ProxyImportTakesTheSystemsHttpProxy)
 
 TEST_F(OptionsDialogTest, PortFieldTakesOnlyAPortNumber)
 {
-    TIniFile(path("Proxy.ini")).WriteString("OPTIONS", "Port", "0");
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    IniFile(path("Proxy.ini")).WriteString("OPTIONS", "Port", "0");
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.edPort->text(), ""); // a stored value no port can have
         click(o.cbUseProxy);
         const struct
@@ -486,17 +486,17 @@ TEST_F(OptionsDialogTest, PortFieldTakesOnlyAPortNumber)
             EXPECT_EQ(o.edPort->text(), c.kept) << c.typed;
         }
     });
-    EXPECT_EQ(TMyProxy(path("Proxy.ini")).GetPort(), "81");
+    EXPECT_EQ(ProxySettings(path("Proxy.ini")).GetPort(), "81");
 }
 
 TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
 {
     {
-        TfMain w;
+        MainWindow w;
         ASSERT_NE(oDefaultBrowser, nullptr);
         ASSERT_TRUE(oDefaultBrowser->UseDefault());
-        withOptions(w, [&](TfOptions& o) {
-            o.tvOption->setCurrentItem(o.tvOption->topLevelItem(TfOptions::pgBrowsers));
+        withOptions(w, [&](OptionsDialog& o) {
+            o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgBrowsers));
             QTreeWidgetItem* system = o.BrowserRow(0, false);
             QTreeWidgetItem* installed = o.BrowserRow(oBrowserID->Firefox(), false);
             QTreeWidgetItem* portable = o.BrowserRow(oBrowserID->Opera(), true);
@@ -513,8 +513,8 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
             EXPECT_FALSE(oDefaultBrowser->UseDefault());
             EXPECT_EQ(oDefaultBrowser->ID(), oBrowserID->Firefox());
             EXPECT_FALSE(oDefaultBrowser->UsePortable());
-            EXPECT_EQ(oDefaultBrowser->Browser().Name(), "Firefox");
-            EXPECT_EQ(oDefaultBrowser->Browser().Installed().Path(), firefox);
+            EXPECT_EQ(oDefaultBrowser->browser().Name(), "Firefox");
+            EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), firefox);
             EXPECT_EQ(system->checkState(0), Qt::Unchecked);
             EXPECT_EQ(portable->checkState(0), Qt::Unchecked);
 
@@ -531,11 +531,11 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
         });
     }
     // Kept by the default browser's own file for the next start.
-    const TIniFile ini(path("DefaultBrowser.ini"));
+    const IniFile ini(path("DefaultBrowser.ini"));
     EXPECT_EQ(ini.ReadString("BROWSER", "USEDEFAULT", ""), "0");
     EXPECT_EQ(ini.ReadString("BROWSER", "NAME", ""), "Firefox");
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.BrowserRow(oBrowserID->Firefox(), false)->checkState(0), Qt::Checked);
         o.BrowserRow(0, false)->setCheckState(0, Qt::Checked);
         EXPECT_TRUE(oDefaultBrowser->UseDefault());
@@ -550,9 +550,9 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
     const QString portableFirefox = machine->AddBrowser("firefox-portable");
     const QString store = path("profile/places.sqlite");
     writeFile("profile/places.sqlite", "SQLite format 3");
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
-        o.tvOption->setCurrentItem(o.tvOption->topLevelItem(TfOptions::pgBrowsers));
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
+        o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgBrowsers));
         const int id = oBrowserID->Firefox();
         auto button = [&](const QString& name) { return o.vBrowser->findChild<QToolButton*>(name); };
         ASSERT_NE(button("btBrowserPath2P"), nullptr);
@@ -562,11 +562,11 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
         click(button("btBrowserPath2P"));
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains(notAProgram));
-        EXPECT_EQ(oFirefox->Browser().Portable().Path(), "");
+        EXPECT_EQ(oFirefox->browser().Portable().Path(), "");
 
         dialogs.pickFile(portableFirefox);
         click(button("btBrowserPath2P"));
-        EXPECT_EQ(oFirefox->Browser().Portable().Path(), portableFirefox);
+        EXPECT_EQ(oFirefox->browser().Portable().Path(), portableFirefox);
         // The table is filled anew once the click is over.
         EXPECT_TRUE(QTest::qWaitFor([&]() { return o.BrowserRow(id, true)->text(2) == portableFirefox; }));
         QTest::qWait(0);
@@ -584,9 +584,9 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
         editor->setFocus();
         QTest::keyClicks(editor, "--private-window");
         QTest::keyClick(editor, Qt::Key_Return); // stores it, and presses no button
-        EXPECT_EQ(oFirefox->Browser().Portable().Parameter(), "--private-window");
+        EXPECT_EQ(oFirefox->browser().Portable().Parameter(), "--private-window");
         EXPECT_TRUE(o.isVisible());
-        EXPECT_EQ(oFirefox->Browser().Installed().Parameter(), "");
+        EXPECT_EQ(oFirefox->browser().Installed().Parameter(), "");
     });
     // Every file dialog names only what that browser keeps its bookmarks in.
     EXPECT_EQ(dialogs.fileDialogs,
@@ -598,8 +598,8 @@ TEST_F(OptionsDialogTest, BookmarkStoreChoosersPerBrowser)
 {
     const QString favorites = path("Favorites");
     QDir().mkpath(favorites);
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         auto button = [&](const char* name) { return o.vBrowser->findChild<QToolButton*>(name); };
         dialogs.pickFolder(favorites);
         click(button("btBookmarkPath1P"));
@@ -615,8 +615,8 @@ TEST_F(OptionsDialogTest, BookmarkStoreChoosersPerBrowser)
 
 TEST_F(OptionsDialogTest, RelativePathFolderListOffersOnlyFoldersAboveTheProgram)
 {
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_TRUE(o.rbAbsolutePath->isChecked());
         EXPECT_FALSE(o.DirectoryListBox1->isEnabled());
         ASSERT_GT(o.DirectoryListBox1->count(), 0);
@@ -638,8 +638,8 @@ TEST_F(OptionsDialogTest, RelativePathFolderListOffersOnlyFoldersAboveTheProgram
 
 TEST_F(OptionsDialogTest, GetAllShortcutIsOneChord)
 {
-    TfMain w;
-    withOptions(w, [&](TfOptions& o) {
+    MainWindow w;
+    withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.hkGetAll->keySequence(), QKeySequence("Ctrl+Shift+G"));
         EXPECT_EQ(o.hkGetAll->toolTip(), "Ctrl+Shift+G");
         o.hkGetAll->setFocus();
@@ -653,18 +653,18 @@ TEST_F(OptionsDialogTest, GetAllShortcutIsOneChord)
 
 TEST_F(OptionsDialogTest, StatisticsWindowLinkOpensTheWebInfoPage)
 {
-    TfMain w;
+    MainWindow w;
     w.ShowGetInfoStatisticWindow();
     ASSERT_NE(w.StatisticInfo(), nullptr);
     QPushButton* link = w.StatisticInfo()->OptionsLink();
     int page = -1;
     w.ExecDialog = [&](QDialog* dialog) {
-        if (auto* options = qobject_cast<TfOptions*>(dialog))
+        if (auto* options = qobject_cast<OptionsDialog*>(dialog))
             page = options->CurrentPage();
         return int(QDialog::Rejected);
     };
     click(link);
-    EXPECT_EQ(page, TfOptions::pgWebInfo);
+    EXPECT_EQ(page, OptionsDialog::pgWebInfo);
     w.StatisticInfo()->close();
 }
 
@@ -675,7 +675,7 @@ TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
     const QString nightly = machine->AddBrowser("firefox-nightly");
     const QString store = path("profile/places.sqlite");
     writeFile("profile/places.sqlite", "SQLite format 3");
-    TfMain w;
+    MainWindow w;
     QMenu menu;
     ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->InstallNode(), &menu));
     QList<QAction*> changes;
@@ -687,10 +687,10 @@ TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
     dialogs.pickFile(notAProgram);
     changes[1]->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(oFirefox->Browser().Installed().Path(), firefox);
+    EXPECT_EQ(oFirefox->browser().Installed().Path(), firefox);
     dialogs.pickFile(nightly);
     changes[1]->trigger();
-    EXPECT_EQ(oFirefox->Browser().Installed().Path(), nightly);
+    EXPECT_EQ(oFirefox->browser().Installed().Path(), nightly);
 
     dialogs.pickFile(store);
     changes[0]->trigger();

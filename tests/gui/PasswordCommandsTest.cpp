@@ -2,12 +2,12 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "store/FieldEncoding.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/crypto/EncodeMD5.h"
-#include "ui/Password/TPasswordCommands.h"
-#include "ui/Password/TformPassword.h"
+#include "ui/Password/PasswordCommands.h"
+#include "ui/Password/PasswordDialog.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -25,22 +25,22 @@ protected:
         CreateCollection();
         db = OpenCollectionDatabase(fileName);
         // "Protect folder" writes through the collection's store, on a connection of its own.
-        pv = std::make_unique<TPinvault>(&tree);
+        pv = std::make_unique<BookmarkCollection>(&tree);
         oPinvault = pv.get();
         pv->AdoptConnection(OpenCollectionDatabase(fileName), fileName);
-        commands = std::make_unique<TPasswordCommands>(&tree, [this] { return db.IsOpen() ? &db : nullptr; });
-        tree.OnExpanding = [this](TVirtualNode* node) { return commands->vPVCategoryExpanding(node); };
+        commands = std::make_unique<PasswordCommands>(&tree, [this] { return db.IsOpen() ? &db : nullptr; });
+        tree.OnExpanding = [this](TreeNode* node) { return commands->vPVCategoryExpanding(node); };
 
         root = pv->RootNode();
-        auto* workRecord = new TMBookmarks;
+        auto* workRecord = new BookmarkRecord;
         workRecord->SetName("Work");
         workRecord->SetFolder(true);
         workRecord->SetIDIndex(RowId("Work"));
         work = tree.AddChild(root, workRecord);
-        auto* bookmark = new TMBookmarks;
+        auto* bookmark = new BookmarkRecord;
         bookmark->SetLink(PlainLinks["In folder"]);
         tree.SetVisible(tree.AddChild(work, bookmark), false);
-        tree.AddChild(work, new TMBookmarks)->Data.Obj->SetFolder(true);
+        tree.AddChild(work, new BookmarkRecord)->Data.Obj->SetFolder(true);
         tree.SetFocusedNode(work);
     }
 
@@ -56,20 +56,20 @@ protected:
 
     qint64 RowId(const char* name)
     {
-        TSQLiteStatement q = db.Prepare("SELECT id FROM DataTable WHERE name = ?1");
+        SQLiteStatement q = db.Prepare("SELECT id FROM DataTable WHERE name = ?1");
         q.BindText(1, QString::fromLatin1(name));
         return q.Step() ? q.AsInt64(0) : 0;
     }
 
     bool StoredFolderPass()
     {
-        TSQLiteStatement q = db.Prepare("SELECT folderpass FROM DataTable WHERE name = 'Work'");
+        SQLiteStatement q = db.Prepare("SELECT folderpass FROM DataTable WHERE name = 'Work'");
         return q.Step() && ReadBooleanField(q, 0, false);
     }
 
-    TMBookmarks* Work() const { return NodeRecord(work); }
+    BookmarkRecord* Work() const { return NodeRecord(work); }
 
-    bool Expand(TVirtualNode* node)
+    bool Expand(TreeNode* node)
     {
         tree.SetExpanded(node, false);
         tree.SetExpanded(node, true);
@@ -81,7 +81,7 @@ protected:
                       bool ok = true)
     {
         commands->ExecDialog = [=, this](QDialog* dialog) {
-            auto* d = static_cast<TformPassword*>(dialog);
+            auto* d = static_cast<PasswordDialog*>(dialog);
             modes << d->Mode();
             d->show();
             QTest::keyClicks(d->edtOldPass, old);
@@ -92,12 +92,12 @@ protected:
         };
     }
 
-    TSQLiteDatabase db;
-    TVirtualTree tree;
-    std::unique_ptr<TPinvault> pv;
-    std::unique_ptr<TPasswordCommands> commands;
-    TVirtualNode* root = nullptr;
-    TVirtualNode* work = nullptr;
+    SQLiteDatabase db;
+    CategoryTree tree;
+    std::unique_ptr<BookmarkCollection> pv;
+    std::unique_ptr<PasswordCommands> commands;
+    TreeNode* root = nullptr;
+    TreeNode* work = nullptr;
     QList<int> modes;
 };
 
@@ -184,8 +184,8 @@ TEST_F(PasswordCommandsTest, AFailedWriteIsShownOnceAndLeavesTheFolderAsTheFileH
 {
     ScriptedDialogs prompt;
     EncodeData->SetPassword(md5String("pw"));
-    pv->AdoptConnection(TSQLiteDatabase(fileName, TSQLiteDatabase::omReadOnly), fileName);
-    const TDateTime modified = Work()->DateModified();
+    pv->AdoptConnection(SQLiteDatabase(fileName, SQLiteDatabase::omReadOnly), fileName);
+    const DateTime modified = Work()->DateModified();
     ASSERT_TRUE(Expand(work));
 
     commands->aFolderPassExecute(); // protecting
@@ -233,7 +233,7 @@ TEST_F(PasswordCommandsTest, ProtectFolderIsOfferedForEditableFoldersOfTheCollec
     QAction action;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMBookmarks record;
+        BookmarkRecord record;
         record.SetFolder(c.folder);
         record.SetEditable(c.editable);
         record.SetBrowserID(qint16(c.browserId));

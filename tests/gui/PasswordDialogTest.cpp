@@ -3,8 +3,8 @@
 
 #include "store/crypto/EncodeMD5.h"
 #include "store/crypto/PasswordVerifier.h"
-#include "ui/Password/TBalloonHint.h"
-#include "ui/Password/TformPassword.h"
+#include "ui/Password/BalloonHint.h"
+#include "ui/Password/PasswordDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,14 +24,14 @@ protected:
     }
 
     // A dialog shown without waiting, on the open collection file.
-    std::unique_ptr<TformPassword> Show(int mode)
+    std::unique_ptr<PasswordDialog> Show(int mode)
     {
-        auto dialog = std::make_unique<TformPassword>(mode, [this] { return db.IsOpen() ? &db : nullptr; });
+        auto dialog = std::make_unique<PasswordDialog>(mode, [this] { return db.IsOpen() ? &db : nullptr; });
         dialog->show();
         return dialog;
     }
 
-    static void Type(TformPassword& d, const QString& old, const QString& password,
+    static void Type(PasswordDialog& d, const QString& old, const QString& password,
                      const QString& confirmation)
     {
         QTest::keyClicks(d.edtOldPass, old);
@@ -39,10 +39,10 @@ protected:
         QTest::keyClicks(d.edtConfirmPassword, confirmation);
     }
 
-    static void ClickOK(TformPassword& d) { QTest::mouseClick(d.btnOK, Qt::LeftButton); }
+    static void ClickOK(PasswordDialog& d) { QTest::mouseClick(d.btnOK, Qt::LeftButton); }
 
     const QString key = md5String("pw");
-    TSQLiteDatabase db;
+    SQLiteDatabase db;
 };
 
 TEST_F(PasswordDialogTest, EachModeShowsItsPanelsLabelsAndFocus)

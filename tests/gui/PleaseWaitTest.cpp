@@ -1,4 +1,4 @@
-#include "ui/PleaseWait/TfPleaseWait.h"
+#include "ui/PleaseWait/PleaseWaitWindow.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QEventLoop>
@@ -13,7 +13,7 @@ TEST(PleaseWait, OperationTwoClosesAtTheFirstTick)
 
 TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
 {
-    TWebInfoRuns& runs = TWebInfoRuns::Instance();
+    WebInfoRuns& runs = WebInfoRuns::Instance();
     int handle = 0;
     bool stopAsked = false;
     handle = runs.RunStarted([&]() { stopAsked = true; });
@@ -40,7 +40,7 @@ TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
 TEST(PleaseWait, OnlyOneWindowAtATime)
 {
     PleaseWaitForm(2, false);
-    TfPleaseWait* first = fPleaseWait;
+    PleaseWaitWindow* first = fPleaseWait;
     ASSERT_NE(first, nullptr);
     PleaseWaitForm(2, false);
     EXPECT_EQ(fPleaseWait, first);

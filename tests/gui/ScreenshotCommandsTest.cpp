@@ -5,11 +5,11 @@
 
 #include "model/BookmarkList.h"
 #include "settings/WebPageInfo.h"
-#include "ui/Main/TBookmarkThumbnailView.h"
-#include "ui/Main/TEditPanel.h"
-#include "ui/Main/TSearchResultModel.h"
-#include "ui/Main/TThumbnailCache.h"
-#include "ui/WebInfo/TfStatisticInfo.h"
+#include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/EditPanel.h"
+#include "ui/Main/SearchResultModel.h"
+#include "ui/Main/ThumbnailCache.h"
+#include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/ScreenshotRenderer.h"
 #include "webinfo/ThumbnailFile.h"
 #include "webinfo/WebInfoRunner.h"
@@ -51,15 +51,15 @@ class ScreenshotCommandsTest : public WebInfoWindowFixture
 {
 protected:
     // What the thumbnail view shows for `node` once its picture is decoded.
-    QImage shown(const TVirtualNode* node, TThumbnailCache::TState& state)
+    QImage shown(const TreeNode* node, ThumbnailCache::TState& state)
     {
-        TThumbnailCache* cache = w().elBookmarksThumbnails->Cache();
+        ThumbnailCache* cache = w().thumbnailView->Cache();
         const QString file = ThumbnailFile(node->Record()->Link());
-        w().elBookmarksThumbnails->grab();
+        w().thumbnailView->grab();
         (void)QTest::qWaitFor(
             [&] {
                 cache->Picture(file, &state);
-                return state != TThumbnailCache::tsPending;
+                return state != ThumbnailCache::tsPending;
             },
             5000);
         return cache->Picture(file, &state);
@@ -78,29 +78,29 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
         QRgb colour;
     } pages[] = {
         {"/red", "#cc2020", 0xFFCC2020}, {"/green", "#20aa40", 0xFF20AA40}, {"/blue", "#2040cc", 0xFF2040CC}};
-    QList<TVirtualNode*> nodes;
+    QList<TreeNode*> nodes;
     for (const auto& p : pages) {
         server.route(p.path, colouredPage(p.css));
         nodes << site(QString::fromLatin1(p.path + 1), p.path);
     }
-    TVirtualNode* gone = site("gone", "/gone"); // the server answers 404
+    TreeNode* gone = site("gone", "/gone"); // the server answers 404
     w().resize(900, 600);
     w().show();
     w().Action("actThumbnail")->trigger();
     clickInTree(sites);
     // The view has looked for the pictures before there are any.
-    TThumbnailCache::TState state;
+    ThumbnailCache::TState state;
     shown(nodes[0], state);
-    ASSERT_EQ(state, TThumbnailCache::tsMissing);
+    ASSERT_EQ(state, ThumbnailCache::tsMissing);
     // Every bookmark of the list is selected; the edit panel shows the first.
-    w().elBookmarks->ClearSelection();
-    for (TVirtualNode* node : nodes + QList<TVirtualNode*>{gone})
-        w().elBookmarks->SetSelected(w().elBookmarks->IndexOfNode(node), true);
-    w().elBookmarks->SetFocusedIndex(w().elBookmarks->IndexOfNode(nodes[0]));
-    w().LastUsedTree = w().elBookmarksView;
+    w().bookmarkList->ClearSelection();
+    for (TreeNode* node : nodes + QList<TreeNode*>{gone})
+        w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(node), true);
+    w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(nodes[0]));
+    w().LastUsedTree = w().bookmarkView;
     w().Action("aEdit")->trigger();
     ASSERT_FALSE(w().pnEdit->isHidden());
-    QSignalSpy written(&w(), &TfMain::thumbnailWritten);
+    QSignalSpy written(&w(), &MainWindow::thumbnailWritten);
     // How long the event loop goes without a turn while pages render.
     QElapsedTimer turn;
     qint64 longestGap = 0;
@@ -118,9 +118,9 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
 
     std::cout << "[ measure  ] longest event-loop gap while rendering: " << longestGap << " ms\n";
     EXPECT_TRUE(enabled("aGetScreenshot"));
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Screenshot), 4);
-    EXPECT_EQ(stats().OK(TWebInfoKind::Screenshot), 3);
-    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Screenshot), QList<TVirtualNode*>{gone});
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Screenshot), 4);
+    EXPECT_EQ(stats().OK(WebInfoKind::Screenshot), 3);
+    EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Screenshot), QList<TreeNode*>{gone});
     EXPECT_EQ(written.size(), 3);
     EXPECT_FALSE(QFileInfo::exists(ThumbnailFile(gone->Record()->Link())));
     for (int i = 0; i < 3; ++i) {
@@ -128,16 +128,16 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
         const QString file = ThumbnailFile(nodes[i]->Record()->Link());
         EXPECT_EQ(QImageReader(file).size(), QSize(115, 109));
         const QImage picture = shown(nodes[i], state);
-        ASSERT_EQ(state, TThumbnailCache::tsReady);
+        ASSERT_EQ(state, ThumbnailCache::tsReady);
         EXPECT_TRUE(near(picture.pixel(57, 54), pages[i].colour)) << std::hex << picture.pixel(57, 54);
     }
-    const QImage panel = w().EditPanel->imgEdit->pixmap().toImage();
+    const QImage panel = w().editPanel->imgEdit->pixmap().toImage();
     ASSERT_FALSE(panel.isNull());
     EXPECT_TRUE(near(panel.pixel(panel.width() / 2, panel.height() / 2), pages[0].colour));
 
     // The statistics window offers the failed link, and the result view lists it.
     w().aInfoStatisticExecute();
-    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Screenshot);
+    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Screenshot);
     EXPECT_EQ(link->text(), "1  view...");
     QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_EQ(w().SearchResults()->rowCount(), 1);
@@ -166,7 +166,7 @@ TEST_F(ScreenshotCommandsTest, WithoutABrowserGetScreenshotSaysSoOnceAndGetAllRu
 
     const QString message = "No Chromium browser was found to take screenshots!";
     EXPECT_EQ(dialogs.messages, (QStringList{message, message})); // once per command
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Screenshot), 0);
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 2);
-    EXPECT_EQ(stats().OK(TWebInfoKind::Check), 1);
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Screenshot), 0);
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Check), 2);
+    EXPECT_EQ(stats().OK(WebInfoKind::Check), 1);
 }

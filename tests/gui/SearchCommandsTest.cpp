@@ -7,9 +7,9 @@
 #include "model/BookmarkList.h"
 #include "search/BookmarkSearch.h"
 #include "search/SearchHistory.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TSearchResultModel.h"
-#include "ui/WebInfo/TfStatisticInfo.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/SearchResultModel.h"
+#include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ protected:
     {
         CategoryTreeFixture::SetUp();
         CreateCollection();
-        window = std::make_unique<TfMain>();
+        window = std::make_unique<MainWindow>();
         dialogs.pickFile(fileName);
         w().Action("aOpen")->trigger();
         root = oPinvault->RootNode();
@@ -43,19 +43,19 @@ protected:
         CategoryTreeFixture::TearDown();
     }
 
-    TfMain& w() const { return *window; }
+    MainWindow& w() const { return *window; }
 
     // A stored bookmark below `parent`; `edit` sets more of its record first.
-    TVirtualNode* add(TVirtualNode* parent, const QString& name, const QString& link,
-                      const std::function<void(TMBookmarks&)>& edit = {})
+    TreeNode* add(TreeNode* parent, const QString& name, const QString& link,
+                      const std::function<void(BookmarkRecord&)>& edit = {})
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink(link);
         if (edit)
             edit(*r);
-        TVirtualNode* node = AddNodeToVT(w().vPVCategory, parent, r);
-        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
+        TreeNode* node = AddNodeToVT(w().categoryTree, parent, r);
+        oPinvault->Store()->InsertDataToBase(w().categoryTree, node);
         return node;
     }
 
@@ -66,18 +66,18 @@ protected:
     }
 
     // Lists `node` as a click in the tree does.
-    void showFolder(TVirtualNode* node)
+    void showFolder(TreeNode* node)
     {
-        w().vPVCategoryView->setFocus();
-        w().vPVCategoryView->setCurrentIndex(index(w(), node));
-        ASSERT_EQ(w().vPVCategory->FocusedNode(), node);
+        w().categoryView->setFocus();
+        w().categoryView->setCurrentIndex(index(w(), node));
+        ASSERT_EQ(w().categoryTree->FocusedNode(), node);
     }
 
     // Makes `row` the list's current item, as a click on it does.
     void clickListRow(int row)
     {
-        w().elBookmarksView->setFocus();
-        w().elBookmarksView->setCurrentIndex(w().fBookmarkModel->index(row, 0));
+        w().bookmarkView->setFocus();
+        w().bookmarkView->setCurrentIndex(w().fBookmarkModel->index(row, 0));
         QCoreApplication::processEvents(); // the action states follow
     }
 
@@ -85,24 +85,24 @@ protected:
     {
         QStringList names;
         for (int row = 0; row < w().fBookmarkModel->rowCount(); ++row)
-            names << w().fBookmarkModel->index(row, TBookmarkListModel::colName).data().toString();
+            names << w().fBookmarkModel->index(row, BookmarkListModel::colName).data().toString();
         return names;
     }
 
     QStringList selectedNames() const
     {
         QStringList names;
-        for (int i : w().elBookmarks->SelectedIndexes())
-            names << w().elBookmarks->Item(i)->Name();
+        for (int i : w().bookmarkList->SelectedIndexes())
+            names << w().bookmarkList->Item(i)->Name();
         return names;
     }
 
     QStringList resultNames() const
     {
         QStringList names;
-        const TSearchResultModel* model = w().SearchResults();
+        const SearchResultModel* model = w().SearchResults();
         for (int row = 0; row < model->rowCount(); ++row)
-            names << model->index(row, TSearchResultModel::colName).data().toString();
+            names << model->index(row, SearchResultModel::colName).data().toString();
         return names;
     }
 
@@ -122,20 +122,20 @@ protected:
     QToolBar* duplicatesBar() const { return w().findChild<QToolBar*>("tlbDuplicates"); }
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<TfMain> window;
-    TVirtualNode* root = nullptr;
+    std::unique_ptr<MainWindow> window;
+    TreeNode* root = nullptr;
 };
 
 TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultFolder)
 {
-    TVirtualNode* sites = folder(w(), root, "Sites");
+    TreeNode* sites = folder(w(), root, "Sites");
     add(sites, "Daily news", "http://daily.example/");
-    add(sites, "Reading", "http://read.example/", [](TMBookmarks& r) { r.SetComment("weekly newsletter"); });
+    add(sites, "Reading", "http://read.example/", [](BookmarkRecord& r) { r.SetComment("weekly newsletter"); });
     add(root, "Mail", "http://post.example/letters");
     add(root, "Unrelated", "http://plain.example/");
     // A bookmark in the Trash is found too.
-    AddNodeToVT(w().vPVCategory, oPinvault->TrashNode(), [] {
-        auto* r = new TMBookmarks;
+    AddNodeToVT(w().categoryTree, oPinvault->TrashNode(), [] {
+        auto* r = new BookmarkRecord;
         r->SetName("Old news");
         return r;
     }());
@@ -145,7 +145,7 @@ TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultF
     EXPECT_TRUE(w().tbSearchText->isVisibleTo(&w()));
 
     search("NEWS letter");
-    EXPECT_EQ(w().vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w().categoryTree->FocusedNode(), oPinvault->SearchResultNode());
     QStringList found = listNames();
     found.sort();
     EXPECT_EQ(found, QStringList({"Daily news", "Mail", "Old news", "Reading"}));
@@ -168,13 +168,13 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
     EXPECT_TRUE(w().Search()->SearchResultNodes().isEmpty()) << "no keystroke waits for a search";
     QTest::keyClicks(box, "h"); // typed within the pause: only "alph" is searched
     QTRY_COMPARE(listNames(), QStringList({"Alpha one"}));
-    EXPECT_EQ(w().vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w().categoryTree->FocusedNode(), oPinvault->SearchResultNode());
     EXPECT_TRUE(box->hasFocus()) << "the typing goes on in the box";
-    EXPECT_TRUE(w().SearchHistory().Entries().isEmpty()) << "only a search asked for joins the history";
+    EXPECT_TRUE(w().searchHistory().Entries().isEmpty()) << "only a search asked for joins the history";
 
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::qWait(2 * TfMain::kTypingPauseMs);
+    QTest::qWait(2 * MainWindow::kTypingPauseMs);
     EXPECT_EQ(listNames(), QStringList({"Alpha one"})) << "an emptied box searches nothing";
 }
 
@@ -202,7 +202,7 @@ TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
     EXPECT_EQ(w().cbSearchText->currentText(), "ALPHA");
 
     window.reset();
-    window = std::make_unique<TfMain>();
+    window = std::make_unique<MainWindow>();
     EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
 
     // Delete edits a partly selected text and forgets the chosen entry of a whole one.
@@ -220,22 +220,22 @@ TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
 
 TEST_F(SearchCommandsTest, ComputedFoldersListTheCollectionsMatchingBookmarks)
 {
-    TVirtualNode* sites = folder(w(), root, "Sites");
-    add(sites, "Liked", "http://liked.example/", [](TMBookmarks& r) { r.SetFavorite(true); });
-    add(sites, "Seen twice", "http://twice.example/", [](TMBookmarks& r) { r.SetHits(2); });
-    add(root, "Seen often", "http://often.example/", [](TMBookmarks& r) { r.SetHits(7); });
-    add(root, "Gone", "http://gone.example/", [](TMBookmarks& r) { r.SetCheckCode(0); });
+    TreeNode* sites = folder(w(), root, "Sites");
+    add(sites, "Liked", "http://liked.example/", [](BookmarkRecord& r) { r.SetFavorite(true); });
+    add(sites, "Seen twice", "http://twice.example/", [](BookmarkRecord& r) { r.SetHits(2); });
+    add(root, "Seen often", "http://often.example/", [](BookmarkRecord& r) { r.SetHits(7); });
+    add(root, "Gone", "http://gone.example/", [](BookmarkRecord& r) { r.SetCheckCode(0); });
     // Outside the collection: never listed there.
-    auto* trashed = new TMBookmarks;
+    auto* trashed = new BookmarkRecord;
     trashed->SetName("Trashed favourite");
     trashed->SetFavorite(true);
     trashed->SetHits(9);
     trashed->SetCheckCode(0);
-    AddNodeToVT(w().vPVCategory, oPinvault->TrashNode(), trashed);
+    AddNodeToVT(w().categoryTree, oPinvault->TrashNode(), trashed);
 
     const struct
     {
-        TVirtualNode* view;
+        TreeNode* view;
         QStringList names;
     } cases[] = {
         {oPinvault->FavoriteNode(), {"Liked"}},
@@ -251,7 +251,7 @@ TEST_F(SearchCommandsTest, ComputedFoldersListTheCollectionsMatchingBookmarks)
 TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays)
 {
     add(root, "First", "http://dup.example/page");
-    TVirtualNode* sites = folder(w(), root, "Sites");
+    TreeNode* sites = folder(w(), root, "Sites");
     add(sites, "Case copy", "HTTP://DUP.EXAMPLE/PAGE");
     add(sites, "Slash copy", "http://dup.example/page/");
     add(root, "No link", "");
@@ -272,9 +272,9 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
 
     w().Action("aCheckCopies")->trigger();
     EXPECT_EQ(w().SearchResults()->CheckedNodes(),
-              (QList<TVirtualNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
+              (QList<TreeNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
     // The Delete key of the result list deletes as the toolbar's Delete does.
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     w().elvDomains->setFocus();
@@ -286,8 +286,8 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     // Enter on a result goes to the bookmark's place.
     w().elvDomains->setCurrentIndex(w().SearchResults()->index(0, 0));
     QTest::keyClick(w().elvDomains, Qt::Key_Return);
-    EXPECT_EQ(w().vPVCategory->FocusedNode(), root);
-    EXPECT_EQ(w().elBookmarks->Node(w().elBookmarks->FocusedIndex()), find(w(), "First"));
+    EXPECT_EQ(w().categoryTree->FocusedNode(), root);
+    EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), find(w(), "First"));
 
     dialogs.pickFile(fileName);
     w().Action("aOpen")->trigger();
@@ -298,11 +298,11 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
 
 TEST_F(SearchCommandsTest, FindSelectedMarksWholeWordsThenMovesToTheNextRow)
 {
-    TVirtualNode* words = folder(w(), root, "Words");
+    TreeNode* words = folder(w(), root, "Words");
     add(words, "news", "http://first.example/");
     add(words, "Newsletter", "http://second.example/");
     add(words, "Daily News", "http://third.example/");
-    add(words, "Commented", "http://fourth.example/", [](TMBookmarks& r) { r.SetComment("the news,today"); });
+    add(words, "Commented", "http://fourth.example/", [](BookmarkRecord& r) { r.SetComment("the news,today"); });
     add(words, "In a link", "http://news.example/news");
     showFolder(words);
     clickListRow(0);
@@ -320,40 +320,40 @@ TEST_F(SearchCommandsTest, FindSelectedMarksWholeWordsThenMovesToTheNextRow)
 
 TEST_F(SearchCommandsTest, GoToBookmarkPositionListsTheFolderOfASearchHit)
 {
-    TVirtualNode* sites = folder(w(), root, "Sites");
+    TreeNode* sites = folder(w(), root, "Sites");
     add(sites, "Before", "http://before.example/");
-    TVirtualNode* target = add(sites, "Target page", "http://target.example/");
+    TreeNode* target = add(sites, "Target page", "http://target.example/");
     search("target");
     ASSERT_EQ(listNames(), QStringList({"Target page"}));
     clickListRow(0);
     ASSERT_TRUE(w().Action("aGoToBookmarkPos")->isEnabled());
 
     w().Action("aGoToBookmarkPos")->trigger();
-    EXPECT_EQ(w().vPVCategory->FocusedNode(), sites);
+    EXPECT_EQ(w().categoryTree->FocusedNode(), sites);
     EXPECT_EQ(listNames(), QStringList({"Before", "Target page"}));
-    EXPECT_EQ(w().elBookmarks->Node(w().elBookmarks->FocusedIndex()), target);
+    EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), target);
 }
 
 TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
 {
-    TVirtualNode* failed = add(root, "No title", "http://untitled.example/");
+    TreeNode* failed = add(root, "No title", "http://untitled.example/");
     add(root, "Fine", "http://fine.example/");
-    w().WebInfoRunner()->Statistics().RunStarted(TWebInfoKind::Title, 2);
-    w().WebInfoRunner()->Statistics().AddUnsuccessful(TWebInfoKind::Title, failed);
+    w().webInfoRunner()->Statistics().RunStarted(WebInfoKind::Title, 2);
+    w().webInfoRunner()->Statistics().AddUnsuccessful(WebInfoKind::Title, failed);
     w().ShowGetInfoStatisticWindow();
 
-    w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Title)->click();
+    w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Title)->click();
     EXPECT_FALSE(w().pnAdditional->isHidden());
-    EXPECT_EQ(w().pnAdditional->windowTitle(), UnsuccessfulHeading(TWebInfoKind::Title));
+    EXPECT_EQ(w().pnAdditional->windowTitle(), UnsuccessfulHeading(WebInfoKind::Title));
     EXPECT_EQ(resultNames(), QStringList({"No title"}));
     EXPECT_TRUE(duplicatesBar()->isHidden());
     EXPECT_EQ(w().SearchTypeOther, tTitle);
 
     // A new run empties the failed list on show; a link that is no web link fails at once.
-    TVirtualNode* local = add(root, "Local", "file:///nothing");
+    TreeNode* local = add(root, "Local", "file:///nothing");
     w().GetInfoByIndex(4, {local});
     EXPECT_TRUE(resultNames().isEmpty());
-    w().WebInfoRunner()->WaitForAll();
+    w().webInfoRunner()->WaitForAll();
 }
 
 TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmarks)

@@ -4,9 +4,9 @@
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "settings/Translation.h"
-#include "ui/WebInfo/TfStatisticInfo.h"
+#include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoStatistics.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ class StatisticInfoTest : public TempProgramDirectory
 {
 protected:
     // A run of `kind` over `selected` links with `ok` successes and `failed` failures.
-    void run(TWebInfoKind kind, int selected, int ok, int failed)
+    void run(WebInfoKind kind, int selected, int ok, int failed)
     {
         stats.RunStarted(kind, selected);
         for (int i = 0; i < ok; ++i)
@@ -28,8 +28,8 @@ protected:
             stats.AddUnsuccessful(kind, tree.AddChild(nullptr));
     }
 
-    TVirtualTree tree;
-    TWebInfoStatistics stats;
+    CategoryTree tree;
+    WebInfoStatistics stats;
 };
 
 TEST_F(StatisticInfoTest, RowsShowTheCountsAndTheStateOfEachRun)
@@ -53,30 +53,30 @@ TEST_F(StatisticInfoTest, RowsShowTheCountsAndTheStateOfEachRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stats.ClearUnsuccesfulList();
-        run(TWebInfoKind::Keywords, c.selected, c.ok, c.failed);
-        TfStatisticInfo w(stats);
+        stats.ClearUnsuccessfulList();
+        run(WebInfoKind::Keywords, c.selected, c.ok, c.failed);
+        StatisticsWindow w(stats);
         w.Refresh();
-        const QProgressBar* bar = w.Bar(TWebInfoKind::Keywords);
+        const QProgressBar* bar = w.Bar(WebInfoKind::Keywords);
         EXPECT_EQ(bar->value(), c.barValue);
         EXPECT_EQ(bar->maximum(), qMax(c.selected, 1));
         EXPECT_GT(bar->maximum(), bar->minimum()); // never the busy indicator
         EXPECT_EQ(bar->property("state").toString(), c.state);
-        EXPECT_EQ(w.SelectedLabel(TWebInfoKind::Keywords)->text(), QString::number(c.selected));
-        EXPECT_EQ(w.OKLabel(TWebInfoKind::Keywords)->text(), QString::number(c.ok));
-        EXPECT_EQ(w.UnsuccessfulLink(TWebInfoKind::Keywords)->text(), c.link);
-        EXPECT_EQ(w.UnsuccessfulLink(TWebInfoKind::Keywords)->isEnabled(), c.failed > 0);
+        EXPECT_EQ(w.SelectedLabel(WebInfoKind::Keywords)->text(), QString::number(c.selected));
+        EXPECT_EQ(w.OKLabel(WebInfoKind::Keywords)->text(), QString::number(c.ok));
+        EXPECT_EQ(w.UnsuccessfulLink(WebInfoKind::Keywords)->text(), c.link);
+        EXPECT_EQ(w.UnsuccessfulLink(WebInfoKind::Keywords)->isEnabled(), c.failed > 0);
         // The other rows stay empty.
-        EXPECT_EQ(w.SelectedLabel(TWebInfoKind::Title)->text(), "0");
-        EXPECT_EQ(w.Bar(TWebInfoKind::Title)->value(), 0);
+        EXPECT_EQ(w.SelectedLabel(WebInfoKind::Title)->text(), "0");
+        EXPECT_EQ(w.Bar(WebInfoKind::Title)->value(), 0);
     }
 }
 
 TEST_F(StatisticInfoTest, TotalsAddUpEveryKind)
 {
-    run(TWebInfoKind::Title, 10, 7, 3);
-    run(TWebInfoKind::Check, 6, 1, 2);
-    TfStatisticInfo w(stats);
+    run(WebInfoKind::Title, 10, 7, 3);
+    run(WebInfoKind::Check, 6, 1, 2);
+    StatisticsWindow w(stats);
     w.Refresh();
     EXPECT_EQ(w.TotalBar()->maximum(), 16);
     EXPECT_EQ(w.TotalBar()->value(), 13);
@@ -88,50 +88,50 @@ TEST_F(StatisticInfoTest, TotalsAddUpEveryKind)
 
 TEST_F(StatisticInfoTest, ButtonsAndLinksGoToTheHooks)
 {
-    run(TWebInfoKind::Favicon, 4, 1, 2);
-    TfStatisticInfo w(stats);
-    QList<TWebInfoKind> stopped, viewed;
+    run(WebInfoKind::Favicon, 4, 1, 2);
+    StatisticsWindow w(stats);
+    QList<WebInfoKind> stopped, viewed;
     int stopAll = 0;
-    w.IsActive = [](TWebInfoKind kind) { return kind == TWebInfoKind::Favicon; };
-    w.OnStop = [&](TWebInfoKind kind) { stopped << kind; };
+    w.IsActive = [](WebInfoKind kind) { return kind == WebInfoKind::Favicon; };
+    w.OnStop = [&](WebInfoKind kind) { stopped << kind; };
     w.OnStopAll = [&]() { ++stopAll; };
-    w.OnViewUnsuccessful = [&](TWebInfoKind kind) { viewed << kind; };
+    w.OnViewUnsuccessful = [&](WebInfoKind kind) { viewed << kind; };
     int options = 0;
     w.OnOptions = [&]() { ++options; };
     w.show();
-    for (TWebInfoKind kind : kWebInfoKinds)
-        EXPECT_EQ(w.StopButton(kind)->isEnabled(), kind == TWebInfoKind::Favicon) << int(kind);
-    QTest::mouseClick(w.StopButton(TWebInfoKind::Favicon), Qt::LeftButton);
-    QTest::mouseClick(w.UnsuccessfulLink(TWebInfoKind::Favicon), Qt::LeftButton);
+    for (WebInfoKind kind : kWebInfoKinds)
+        EXPECT_EQ(w.StopButton(kind)->isEnabled(), kind == WebInfoKind::Favicon) << int(kind);
+    QTest::mouseClick(w.StopButton(WebInfoKind::Favicon), Qt::LeftButton);
+    QTest::mouseClick(w.UnsuccessfulLink(WebInfoKind::Favicon), Qt::LeftButton);
     QTest::mouseClick(w.findChild<QPushButton*>("btStopAll"), Qt::LeftButton);
-    EXPECT_EQ(stopped, QList<TWebInfoKind>{TWebInfoKind::Favicon});
-    EXPECT_EQ(viewed, QList<TWebInfoKind>{TWebInfoKind::Favicon});
+    EXPECT_EQ(stopped, QList<WebInfoKind>{WebInfoKind::Favicon});
+    EXPECT_EQ(viewed, QList<WebInfoKind>{WebInfoKind::Favicon});
     EXPECT_EQ(stopAll, 1);
     // A run that has ended takes its Stop button with it at the next refresh.
-    w.IsActive = [](TWebInfoKind) { return false; };
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return !w.StopButton(TWebInfoKind::Favicon)->isEnabled(); }, 2000));
+    w.IsActive = [](WebInfoKind) { return false; };
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !w.StopButton(WebInfoKind::Favicon)->isEnabled(); }, 2000));
     QTest::mouseClick(w.OptionsLink(), Qt::LeftButton);
     EXPECT_EQ(options, 1);
 }
 
 TEST_F(StatisticInfoTest, EscapeClosesAndThePlaceIsKeptInTheSettings)
 {
-    QPointer<TfStatisticInfo> w = new TfStatisticInfo(stats);
+    QPointer<StatisticsWindow> w = new StatisticsWindow(stats);
     EXPECT_EQ(w->pos(), QPoint(200, 200)); // a first start
     w->show();
     w->move(321, 234);
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&]() { return w.isNull(); }, 2000)); // closing frees the window
-    const TIniFile ini(ProgramOptions);
+    const IniFile ini(ProgramOptions);
     EXPECT_EQ(ini.ReadInteger("STATISTICINFO", "LEFT", 0), 321);
     EXPECT_EQ(ini.ReadInteger("STATISTICINFO", "TOP", 0), 234);
-    TfStatisticInfo again(stats);
+    StatisticsWindow again(stats);
     EXPECT_EQ(again.pos(), QPoint(321, 234));
 }
 
 TEST_F(StatisticInfoTest, EveryControlOfTheTranslationTableExists)
 {
-    TfStatisticInfo w(stats);
+    StatisticsWindow w(stats);
     EXPECT_EQ(ChangeLanguage(&w), QStringList());
     EXPECT_EQ(w.windowTitle(), "Webpage statistics");
     EXPECT_EQ(w.findChild<QLabel*>("lbChecked")->text(), "Checked:");
@@ -139,10 +139,10 @@ TEST_F(StatisticInfoTest, EveryControlOfTheTranslationTableExists)
 
 TEST_F(StatisticInfoTest, FailedListHeadingsPerKind)
 {
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Screenshot), "Failed to get screenshots");
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Title), "Failed to get page titles");
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Description), "Failed to get page description");
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Keywords), "Failed to get page keywords");
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Favicon), "Failed to get favicons");
-    EXPECT_EQ(UnsuccessfulHeading(TWebInfoKind::Check), "Unsuccessful checked links");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Screenshot), "Failed to get screenshots");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Title), "Failed to get page titles");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Description), "Failed to get page description");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Keywords), "Failed to get page keywords");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Favicon), "Failed to get favicons");
+    EXPECT_EQ(UnsuccessfulHeading(WebInfoKind::Check), "Unsuccessful checked links");
 }

@@ -4,8 +4,8 @@
 #include "FirefoxPlaces.h"
 #include "ScriptedDialogs.h"
 
-#include "browsers/Firefox.h"
-#include "browsers/InternetExplorer.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +13,7 @@
 class StoreImportCommandsTest : public CategoryTreeFixture
 {
 protected:
-    void open(TfMain& w, ScriptedDialogs& dialogs)
+    void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
@@ -32,7 +32,7 @@ TEST_F(StoreImportCommandsTest, FavoritesFolderImportsIntoAFolderOfItsNameAndAga
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     const QString folder = favourites("Links");
     for (int i = 0; i < 2; ++i) {
@@ -59,7 +59,7 @@ TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLike
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     QAction* installed = w.Action("aImportBrowsers1");
     QAction* portable = w.Action("aImportBrowsers1P");
@@ -81,7 +81,7 @@ TEST_F(StoreImportCommandsTest, AFileOfTheWrongKindEndsInAMessageAndAnEmptyFolde
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     // An Opera text file of old, offered by the Opera command: no JSON reader takes it.
     writeFile("opera6.adr", "Opera Hotlist version 2.0\n\n#URL\n\tNAME=A\n\tURL=http://a.example/\n");
@@ -101,7 +101,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     open(w, dialogs);
     QDir().mkpath(path("profile"));
     {
@@ -112,7 +112,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
     oFirefox->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
     w.UpdateBrowserActions();
     w.Action("aImportBrowsers2")->trigger();
-    TVirtualNode* firefox = find(w, "Firefox");
+    TreeNode* firefox = find(w, "Firefox");
     ASSERT_TRUE(firefox);
     EXPECT_EQ(subtree(w, firefox), QStringList({"Bookmarks Menu", "Bookmarks Toolbar", "-Wiki", "Other Bookmarks"}));
     EXPECT_EQ(NodeRecord(find(w, "Wiki"))->Tag(), "docs");

@@ -7,8 +7,8 @@
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
 #include "search/BookmarkSearch.h"
-#include "ui/Main/TTagCategoryTree.h"
-#include "ui/Main/TTagListWidget.h"
+#include "ui/Main/TagCategoryTree.h"
+#include "ui/Main/TagListWidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,14 +31,14 @@ class TagCommandsTest : public CategoryTreeFixture
 {
 protected:
     // A stored bookmark below `parent` carrying `tag`.
-    static TVirtualNode* tagged(TfMain& w, TVirtualNode* parent, const QString& name, const QString& tag)
+    static TreeNode* tagged(MainWindow& w, TreeNode* parent, const QString& name, const QString& tag)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink("http://" + name + ".example/");
         r->SetTag(tag);
-        TVirtualNode* node = AddNodeToVT(w.vPVCategory, parent, r);
-        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        TreeNode* node = AddNodeToVT(w.categoryTree, parent, r);
+        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -56,10 +56,10 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    static QStringList names(const QList<TVirtualNode*>& nodes)
+    static QStringList names(const QList<TreeNode*>& nodes)
     {
         QStringList out;
-        for (const TVirtualNode* node : nodes)
+        for (const TreeNode* node : nodes)
             out << NodeRecord(node)->Name();
         return out;
     }
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(picture.save(file, format));
     }
 
-    static QAction* button(TfMain& w, const char* name)
+    static QAction* button(MainWindow& w, const char* name)
     {
         return w.findChild<QAction*>(QString::fromLatin1(name));
     }
@@ -79,8 +79,8 @@ protected:
     // The tags column of each collection row by name.
     QMap<QString, QString> storedTags() const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT name, tag FROM DataTable"));
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement rows = db.Prepare(QStringLiteral("SELECT name, tag FROM DataTable"));
         QMap<QString, QString> out;
         while (rows.Step())
             out.insert(rows.AsText(0), rows.AsText(1));
@@ -91,8 +91,8 @@ protected:
 TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsPicture)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
     tagged(w, root, "first", "News, tech x");
     tagged(w, folder(w, root, "Sub"), "second", "news  zeta");
     savePicture(TagFolder + "tech.ico", "ICO");
@@ -114,8 +114,8 @@ TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsP
 TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TVirtualNode* root = oPinvault->RootNode();
+    MainWindow w;
+    TreeNode* root = oPinvault->RootNode();
     tagged(w, root, "alpha", "News, tech x");
     tagged(w, root, "beta", "sports");
     bookmark(w, root, "gamma");
@@ -136,23 +136,23 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
         ASSERT_TRUE(w.Action(c.action)->isEnabled());
         w.Action(c.action)->trigger();
         EXPECT_EQ(names(w.Search()->SearchResultNodes()), c.hits);
-        EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+        EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
     }
     w.edTagSearch->clear();
     EXPECT_FALSE(w.Action("aFindTag")->isEnabled());
 
     // A double click in the all-tags list searches that tag.
     w.Action("aAllTags")->trigger();
-    w.vPVCategory->SetFocusedNode(root);
+    w.categoryTree->SetFocusedNode(root);
     Q_EMIT w.elvAllTags->itemDoubleClicked(item(w.elvAllTags, "sports"));
     EXPECT_EQ(names(w.Search()->SearchResultNodes()), QStringList{"beta"});
-    EXPECT_EQ(w.vPVCategory->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
 }
 
 TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     bookmark(w, oPinvault->RootNode(), "beta");
     bookmark(w, oPinvault->RootNode(), "alpha");
     QStringList shown;
@@ -166,7 +166,7 @@ TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
 TEST_F(TagCommandsTest, TheImageManagerAddsRenamesAndDeletesPicturesOfTheTagFolderOnly)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     savePicture(TagFolder + "taken.ico", "ICO");
     savePicture(path("my pic.png"), "PNG");
     dialogs.pickFile(path("my pic.png"));
@@ -192,10 +192,10 @@ TEST_F(TagCommandsTest, TheImageManagerAddsRenamesAndDeletesPicturesOfTheTagFold
 
     // Deleting asks first; No keeps the file.
     w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "renamed"));
-    dialogs.answer(TUserPrompt::No);
+    dialogs.answer(UserPrompt::No);
     button(w, "btDeleteImageTag")->trigger();
     EXPECT_TRUE(QFile::exists(TagFolder + "renamed.ico"));
-    dialogs.answer(TUserPrompt::Yes);
+    dialogs.answer(UserPrompt::Yes);
     button(w, "btDeleteImageTag")->trigger();
     EXPECT_FALSE(QFile::exists(TagFolder + "renamed.ico"));
     EXPECT_EQ(items(w.elvTagsImages), QStringList{"taken"});
@@ -206,8 +206,8 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
 {
     {
         ScriptedDialogs dialogs;
-        TfMain w;
-        TTagCategoryTree* tree = w.vtTagsCategory;
+        MainWindow w;
+        TagCategoryTree* tree = w.vtTagsCategory;
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         tree->setCurrentItem(tree->RootItem());
         button(w, "btAddTagCategory")->trigger();
@@ -228,7 +228,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
             w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
         ASSERT_TRUE(tree->model()->dropMimeData(drag.get(), Qt::CopyAction, -1, 0,
                                                 tree->model()->index(0, 0, tree->model()->index(0, 0))));
-        dialogs.answer(TUserPrompt::No); // the collection itself is not saved
+        dialogs.answer(UserPrompt::No); // the collection itself is not saved
         w.close();
     }
     const QByteArray file = readFile("TagsCategory.data");
@@ -236,49 +236,49 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
                                "CATEGORY\r\n NAME=Work\r\nBOOKMARK\r\n NAME=jobs\r\nBOOKMARK\r\n NAME=news\r\n-\r\n"));
 
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     QTreeWidgetItem* work = w.vtTagsCategory->RootItem()->child(0);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->text(0), "Work");
-    EXPECT_EQ(TTagCategoryTree::TagsOf({work}), (QStringList{"jobs", "news"}));
+    EXPECT_EQ(TagCategoryTree::TagsOf({work}), (QStringList{"jobs", "news"}));
 }
 
 TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheListOnce)
 {
     CreateCollection();
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     dialogs.pickFile(fileName);
     w.Action("aOpen")->trigger();
-    TVirtualNode* box = folder(w, oPinvault->RootNode(), "Box");
+    TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
     tagged(w, box, "one", "old");
     tagged(w, box, "two", "");
     tagged(w, box, "three", "keep");
     w.Action("aAllTags")->trigger();
     int rebuilds = 0;
-    const auto rebuild = w.TagListRefresh.OnRebuild;
-    w.TagListRefresh.OnRebuild = [&]() {
+    const auto rebuild = w.tagListRefresh.OnRebuild;
+    w.tagListRefresh.OnRebuild = [&]() {
         ++rebuilds;
         rebuild();
     };
-    w.vPVCategoryView->setCurrentIndex(index(w, box));
-    ASSERT_EQ(w.elBookmarks->Count(), 3);
-    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(find(w, "one")), true);
-    w.elBookmarks->SetSelected(w.elBookmarks->IndexOfNode(find(w, "two")), true);
-    std::unique_ptr<QMimeData> drag(TTagListWidget::TagsMimeData({"red", "blue"}));
+    w.categoryView->setCurrentIndex(index(w, box));
+    ASSERT_EQ(w.bookmarkList->Count(), 3);
+    w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "one")), true);
+    w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "two")), true);
+    std::unique_ptr<QMimeData> drag(TagListWidget::TagsMimeData({"red", "blue"}));
 
     ASSERT_TRUE(w.TagDrop(drag.get(), -1, true));
-    ASSERT_TRUE(w.TagDrop(drag.get(), w.elBookmarks->IndexOfNode(find(w, "one")), true));
+    ASSERT_TRUE(w.TagDrop(drag.get(), w.bookmarkList->IndexOfNode(find(w, "one")), true));
 
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(storedTags().value("one"), "old red blue");
     EXPECT_EQ(storedTags().value("two"), " red blue");
     EXPECT_EQ(storedTags().value("three"), "keep");
     EXPECT_TRUE(item(w.elvAllTags, "red") && item(w.elvAllTags, "blue"));
-    EXPECT_EQ(w.elBookmarks->Item(w.elBookmarks->IndexOfNode(find(w, "two")))->Tag(), " red blue");
+    EXPECT_EQ(w.bookmarkList->Item(w.bookmarkList->IndexOfNode(find(w, "two")))->Tag(), " red blue");
 
     // Without Ctrl only the bookmark under the mouse takes the tags.
-    w.TagDrop(drag.get(), w.elBookmarks->IndexOfNode(find(w, "three")), false);
+    w.TagDrop(drag.get(), w.bookmarkList->IndexOfNode(find(w, "three")), false);
     EXPECT_EQ(storedTags().value("three"), "keep red blue");
     EXPECT_EQ(storedTags().value("two"), " red blue");
     std::unique_ptr<QMimeData> other(new QMimeData);
@@ -289,7 +289,7 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
 TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     QDir().mkpath(FaviconFolder);
     savePicture(FaviconFolder + "site.example.ico", "ICO");
 
@@ -305,8 +305,8 @@ TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
 TEST_F(TagCommandsTest, CategoriesMoveIntoOtherCategoriesButNeverIntoTheirOwnBranch)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TTagCategoryTree* tree = w.vtTagsCategory;
+    MainWindow w;
+    TagCategoryTree* tree = w.vtTagsCategory;
     QTreeWidgetItem* root = tree->RootItem();
     QTreeWidgetItem* work = tree->AddNode(root, "Work", true);
     QTreeWidgetItem* inner = tree->AddNode(work, "Inner", true);
@@ -345,8 +345,8 @@ TEST_F(TagCommandsTest, CategoriesMoveIntoOtherCategoriesButNeverIntoTheirOwnBra
 TEST_F(TagCommandsTest, CategoriesSortByTheCaseSensitiveOrderOfTheirCharacters)
 {
     ScriptedDialogs dialogs;
-    TfMain w;
-    TTagCategoryTree* tree = w.vtTagsCategory;
+    MainWindow w;
+    TagCategoryTree* tree = w.vtTagsCategory;
     for (const char* name : {"b", "a", "Z", "B", "_x"})
         tree->AddNode(tree->RootItem(), name, true);
     QStringList order;
@@ -362,17 +362,17 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     savePicture(TagFolder + "work.ico", "ICO");
     savePicture(TagFolder + "home.ico", "ICO");
     ScriptedDialogs dialogs;
-    TfMain w;
+    MainWindow w;
     dialogs.pickFile(fileName);
     w.Action("aOpen")->trigger();
-    TVirtualNode* box = folder(w, oPinvault->RootNode(), "Box");
-    TVirtualNode* page = tagged(w, box, "page", "old");
+    TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
+    TreeNode* page = tagged(w, box, "page", "old");
     w.Action("miTagImageManager")->trigger();
     ASSERT_EQ(items(w.elvTagsImages), QStringList({"home", "work"}));
     w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "work"));
 
-    QAbstractItemModel* model = w.vPVCategoryView->model();
-    auto dropOn = [&](const QMimeData* data, TVirtualNode* target) {
+    QAbstractItemModel* model = w.categoryView->model();
+    auto dropOn = [&](const QMimeData* data, TreeNode* target) {
         const QModelIndex at = index(w, target);
         return model->canDropMimeData(data, Qt::CopyAction, -1, 0, at) &&
                model->dropMimeData(data, Qt::CopyAction, -1, 0, at);

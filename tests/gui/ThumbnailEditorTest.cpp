@@ -6,13 +6,13 @@
 
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "settings/WebPageInfo.h"
-#include "store/PVPB.h"
-#include "ui/EditThumbnail/TfEditThumbnail.h"
-#include "ui/Main/TCategoryTreeModel.h"
-#include "ui/Main/TEditPanel.h"
-#include "ui/Main/TfMain.h"
+#include "store/BookmarkCollection.h"
+#include "ui/EditThumbnail/ThumbnailEditor.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/EditPanel.h"
+#include "ui/Main/MainWindow.h"
 #include "webinfo/ThumbnailFile.h"
 
 #include <QAction>
@@ -37,12 +37,12 @@ class ThumbnailEditorTest : public EditPanelFixture
 {
 protected:
     // Opens the editor with "..." on the bookmark "Top" and runs `use` on it while it is open.
-    int editTop(TfMain& w, const std::function<void(TfEditThumbnail*)>& use)
+    int editTop(MainWindow& w, const std::function<void(ThumbnailEditor*)>& use)
     {
         int opened = 0;
         w.ExecDialog = [&](QDialog* dialog) {
             ++opened;
-            auto* editor = qobject_cast<TfEditThumbnail*>(dialog);
+            auto* editor = qobject_cast<ThumbnailEditor*>(dialog);
             EXPECT_NE(editor, nullptr);
             dialog->show();
             if (editor)
@@ -50,7 +50,7 @@ protected:
             return dialog->result();
         };
         clickInList(w, named(w, "Top"));
-        QTest::mouseClick(w.EditPanel->btEditScreenshot, Qt::LeftButton);
+        QTest::mouseClick(w.editPanel->btEditScreenshot, Qt::LeftButton);
         return opened;
     }
 
@@ -85,18 +85,18 @@ protected:
     // The size the file says, read afresh.
     QSize sizeInFile() const
     {
-        const TWebPageInfo file(ProgramDirectory + "WebPageInfo.ini");
+        const WebPageInfo file(ProgramDirectory + "WebPageInfo.ini");
         return {file.GetScreenWidth(), file.GetScreeHeight()};
     }
 };
 
 TEST_F(ThumbnailEditorTest, TheScaleSizesTheNextScreenshotUntilTheEditorClosesAndThenTheOldSizeIsBack)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     GetWebPageInfo->SetScreenWidth(200);
     GetWebPageInfo->SetScreenHeight(150);
-    const int opened = editTop(w, [&](TfEditThumbnail* editor) {
+    const int opened = editTop(w, [&](ThumbnailEditor* editor) {
         EXPECT_EQ(editor->windowTitle(), "Edit thumbnail");
         EXPECT_EQ(editor->seScale->minimum(), 100);
         EXPECT_EQ(editor->seScale->maximum(), 1200);
@@ -116,10 +116,10 @@ TEST_F(ThumbnailEditorTest, TheScaleSizesTheNextScreenshotUntilTheEditorClosesAn
 
 TEST_F(ThumbnailEditorTest, ThePictureMovesOnlyLeftAndUpWithinItsEdgesAndTheResultFollowsIt)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     writeScreenshot();
-    editTop(w, [&](TfEditThumbnail* editor) {
+    editTop(w, [&](ThumbnailEditor* editor) {
         QWidget* picture = editor->imgScreenshot;
         EXPECT_EQ(picture->size(), QSize(600, 500));
         EXPECT_EQ(editor->PictureOffset(), QPoint(0, 0));
@@ -143,11 +143,11 @@ TEST_F(ThumbnailEditorTest, ThePictureMovesOnlyLeftAndUpWithinItsEdgesAndTheResu
 
 TEST_F(ThumbnailEditorTest, SaveResultWritesAJpegOfTheResultSizeAndTheViewsHearOfIt)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     const QString file = writeScreenshot();
-    QSignalSpy written(&w, &TfMain::thumbnailWritten);
-    editTop(w, [&](TfEditThumbnail* editor) {
+    QSignalSpy written(&w, &MainWindow::thumbnailWritten);
+    editTop(w, [&](ThumbnailEditor* editor) {
         drag(editor->imgScreenshot, {100, 100}, {60, 70});
         QTest::mouseClick(editor->btSaveResult, Qt::LeftButton);
         EXPECT_EQ(editor->result(), int(QDialog::Accepted));
@@ -161,15 +161,15 @@ TEST_F(ThumbnailEditorTest, SaveResultWritesAJpegOfTheResultSizeAndTheViewsHearO
     EXPECT_LT(middle.green(), 20);
     ASSERT_EQ(written.count(), 1);
     EXPECT_EQ(written.at(0).at(0).toString(), file);
-    EXPECT_FALSE(w.EditPanel->imgEdit->pixmap().isNull());
+    EXPECT_FALSE(w.editPanel->imgEdit->pixmap().isNull());
 }
 
 TEST_F(ThumbnailEditorTest, TheEditorFollowsANewScreenshotOfItsLink)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     const QString file = writeScreenshot();
-    editTop(w, [&](TfEditThumbnail* editor) {
+    editTop(w, [&](ThumbnailEditor* editor) {
         drag(editor->imgScreenshot, {100, 100}, {60, 70});
         QImage larger(900, 800, QImage::Format_RGB32);
         larger.fill(Qt::blue);
@@ -186,7 +186,7 @@ TEST_F(ThumbnailEditorTest, TheEditorFollowsANewScreenshotOfItsLink)
 
 TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     int opened = 0;
     w.ExecDialog = [&](QDialog*) {
@@ -194,13 +194,13 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
         return int(QDialog::Rejected);
     };
     clickInTree(w, named(w, "Work"));
-    QTest::mouseClick(w.EditPanel->btEditScreenshot, Qt::LeftButton);
-    QTest::mouseClick(w.EditPanel->imgEdit, Qt::LeftButton);
+    QTest::mouseClick(w.editPanel->btEditScreenshot, Qt::LeftButton);
+    QTest::mouseClick(w.editPanel->imgEdit, Qt::LeftButton);
     w.btEditScreenshotClick();
     EXPECT_EQ(opened, 0);
 
     const QString file = ThumbnailFolder + "folder.jpg";
-    TfEditThumbnail editor(file, true, w.ThumbnailCellSize(), nullptr);
+    ThumbnailEditor editor(file, true, w.ThumbnailCellSize(), nullptr);
     QTest::mouseClick(editor.btSaveResult, Qt::LeftButton);
     EXPECT_FALSE(editor.Saved());
     EXPECT_FALSE(QFile::exists(file));
@@ -208,7 +208,7 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
 
 TEST_F(ThumbnailEditorTest, ClearUnusedRemovesOnlyThePicturesNoBookmarkUses)
 {
-    TfMain w;
+    MainWindow w;
     open(w);
     const QStringList kept{ThumbnailFile(PlainLinks["Top"]), FaviconFolder + "B.Example.ico"};
     const QStringList gone{ThumbnailFolder + "nobody.jpg", FaviconFolder + "nobody.ico"};
@@ -227,7 +227,7 @@ TEST_F(ThumbnailEditorTest, ClearUnusedRemovesOnlyThePicturesNoBookmarkUses)
 
 TEST_F(ThumbnailEditorTest, ClearUnusedLeavesEveryCollectionsPicturesAloneWithoutACollectionFile)
 {
-    TfMain w;
+    MainWindow w;
     SetCollectionFolders(QString()); // no collection file: the shared folders
     const QString other = FaviconFolder + "other/site.example.ico";
     ASSERT_TRUE(QDir().mkpath(FaviconFolder + "other"));

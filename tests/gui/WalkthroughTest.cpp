@@ -6,9 +6,9 @@
 #include "ScriptedDialogs.h"
 
 #include "model/BookmarkList.h"
-#include "ui/Main/TBookmarkListModel.h"
-#include "ui/Main/TBookmarkListView.h"
-#include "ui/Main/TEditPanel.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkListView.h"
+#include "ui/Main/EditPanel.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -25,14 +25,14 @@ class Walkthrough : public CategoryTreeFixture
 {
 protected:
     // A bookmark added today, stored.
-    static TVirtualNode* dated(TfMain& w, TVirtualNode* parent, const QString& name)
+    static TreeNode* dated(MainWindow& w, TreeNode* parent, const QString& name)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink("http://" + name + ".example/");
         r->SetDateAdded(Now());
-        TVirtualNode* node = AddNodeToVT(w.vPVCategory, parent, r);
-        oPinvault->Store()->InsertDataToBase(w.vPVCategory, node);
+        TreeNode* node = AddNodeToVT(w.categoryTree, parent, r);
+        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -43,11 +43,11 @@ protected:
     }
 
     // The list's names in list order.
-    static QStringList listed(TfMain& w)
+    static QStringList listed(MainWindow& w)
     {
         QStringList names;
-        for (int i = 0; i < w.elBookmarks->Count(); ++i)
-            names << w.elBookmarks->Item(i)->Name();
+        for (int i = 0; i < w.bookmarkList->Count(); ++i)
+            names << w.bookmarkList->Item(i)->Name();
         return names;
     }
 
@@ -71,30 +71,30 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
     CreateCollection();
     ScriptedDialogs dialogs;
     {
-        TfMain w;
+        MainWindow w;
         w.resize(1000, 700);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         dialogs.pickFile(fileName);
         w.Action("aOpen")->trigger();
-        TVirtualNode* work = find(w, "Work");
+        TreeNode* work = find(w, "Work");
         ASSERT_NE(work, nullptr);
-        TVirtualNode* sub = folder(w, work, "Sub");
+        TreeNode* sub = folder(w, work, "Sub");
         for (const char* name : {"beta", "alpha", "gamma"})
             dated(w, work, name);
         bookmark(w, sub, "deep");
-        TVirtualNode* later = folder(w, oPinvault->RootNode(), "Later");
+        TreeNode* later = folder(w, oPinvault->RootNode(), "Later");
 
         // The folder the person clicks shows its own and its whole count; the list shows
         // its bookmarks with their date added and a picture in the name column.
-        click(w.vPVCategoryView, index(w, work));
-        EXPECT_EQ(w.vPVCategory->FocusedNode(), work);
-        EXPECT_EQ(index(w, work).data(TCategoryTreeModel::CaptionRole).toString(), "Work ( 4 / 5 )");
+        click(w.categoryView, index(w, work));
+        EXPECT_EQ(w.categoryTree->FocusedNode(), work);
+        EXPECT_EQ(index(w, work).data(CategoryTreeModel::CaptionRole).toString(), "Work ( 4 / 5 )");
         EXPECT_EQ(listed(w), QStringList({"In folder", "beta", "alpha", "gamma"}));
-        const QModelIndex added = w.fBookmarkModel->index(1, TBookmarkListModel::colAdded);
+        const QModelIndex added = w.fBookmarkModel->index(1, BookmarkListModel::colAdded);
         EXPECT_FALSE(added.data().toString().isEmpty());
-        const QRect cell = w.elBookmarksView->visualRect(w.fBookmarkModel->index(1, 0));
-        const QImage shot = w.elBookmarksView->viewport()->grab().toImage().copy(cell);
+        const QRect cell = w.bookmarkView->visualRect(w.fBookmarkModel->index(1, 0));
+        const QImage shot = w.bookmarkView->viewport()->grab().toImage().copy(cell);
         QSet<QRgb> colours;
         for (int x = 0; x < qMin(shot.width(), 44); ++x)
             for (int y = 0; y < shot.height(); ++y)
@@ -102,34 +102,34 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
         EXPECT_GT(colours.size(), 3) << "no picture before the name";
 
         // A click on "Name" sorts descending first.
-        QHeaderView* header = w.elBookmarksView->header();
+        QHeaderView* header = w.bookmarkView->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
         EXPECT_EQ(listed(w), QStringList({"In folder", "gamma", "beta", "alpha"}));
 
         // "alpha" is dragged to the top of the list; the folder "Sub" onto "Later". A drag
         // takes what the press on it selected; the drop is what the views hand over.
-        click(w.elBookmarksView, w.fBookmarkModel->index(3, 0));
-        Q_EMIT static_cast<TBookmarkListView*>(w.elBookmarksView)->itemsDropped(0);
+        click(w.bookmarkView, w.fBookmarkModel->index(3, 0));
+        Q_EMIT static_cast<BookmarkListView*>(w.bookmarkView)->itemsDropped(0);
         EXPECT_EQ(listed(w), QStringList({"alpha", "In folder", "gamma", "beta"}));
-        w.vPVCategoryView->expand(index(w, work));
-        click(w.vPVCategoryView, index(w, sub));
-        ASSERT_EQ(w.vPVCategory->FocusedNode(), sub);
+        w.categoryView->expand(index(w, work));
+        click(w.categoryView, index(w, sub));
+        ASSERT_EQ(w.categoryTree->FocusedNode(), sub);
         std::unique_ptr<QMimeData> dragged(w.fCategoryModel->mimeData({index(w, sub)}));
         ASSERT_TRUE(w.fCategoryModel->canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
         ASSERT_TRUE(w.fCategoryModel->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
 
         // "gamma" is renamed in the edit panel: a click, "Edit...", typing and Enter.
-        click(w.vPVCategoryView, index(w, work));
-        click(w.elBookmarksView, w.fBookmarkModel->index(2, 0));
+        click(w.categoryView, index(w, work));
+        click(w.bookmarkView, w.fBookmarkModel->index(2, 0));
         w.Action("aEdit")->trigger();
         ASSERT_TRUE(w.pnEdit->isVisible());
-        QLineEdit* name = w.EditPanel->edName;
+        QLineEdit* name = w.editPanel->edName;
         ASSERT_EQ(name->text(), "gamma");
         name->selectAll();
         QTest::keyClicks(name, "Gamma rays");
         QTest::keyClick(name, Qt::Key_Return);
-        EXPECT_EQ(w.elBookmarks->Item(2)->Name(), "Gamma rays");
+        EXPECT_EQ(w.bookmarkList->Item(2)->Name(), "Gamma rays");
         w.hide();
     }
     EXPECT_EQ(toolTree("Bookmarks\\Work\\"),

@@ -5,8 +5,8 @@
 
 #include "model/BookmarkList.h"
 #include "settings/WebPageInfo.h"
-#include "ui/Main/TEditPanel.h"
-#include "ui/WebInfo/TfStatisticInfo.h"
+#include "ui/Main/EditPanel.h"
+#include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
 
@@ -40,17 +40,17 @@ class WebInfoCommandsTest : public WebInfoWindowFixture
 {
 protected:
     // The list item mirroring `node`.
-    const TMBookmarks* listed(const TVirtualNode* node) const
+    const BookmarkRecord* listed(const TreeNode* node) const
     {
-        const int row = w().elBookmarks->IndexOfNode(node);
-        return row >= 0 ? w().elBookmarks->ListItem(row)->Data.get() : nullptr;
+        const int row = w().bookmarkList->IndexOfNode(node);
+        return row >= 0 ? w().bookmarkList->listItem(row)->Data.get() : nullptr;
     }
 
     // One column of the row named `name` in the file.
     QString stored(const QString& name, const QString& column) const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement row = db.Prepare("SELECT " + column + " FROM DataTable WHERE name = ?1");
         row.BindText(1, name);
         return row.Step() ? row.AsText(0) : QString();
     }
@@ -62,12 +62,12 @@ TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsC
     server.route("/a", titled("A"));
     server.route("/b", titled("B"));
     server.route("/gone", missing());
-    TVirtualNode* a = site("a", "/a");
-    TVirtualNode* b = site("b", "/b");
-    TVirtualNode* gone = site("gone", "/gone");
+    TreeNode* a = site("a", "/a");
+    TreeNode* b = site("b", "/b");
+    TreeNode* gone = site("gone", "/gone");
     GetWebPageInfo->SetShowReportEnd(true);
-    QList<TWebInfoKind> viewed;
-    w().ShowUnsuccessfulList = [&](TWebInfoKind kind) { viewed << kind; };
+    QList<WebInfoKind> viewed;
+    w().ShowUnsuccessfulList = [&](WebInfoKind kind) { viewed << kind; };
     clickInTree(sites);
 
     w().Action("aCheck")->trigger();
@@ -77,31 +77,31 @@ TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsC
     EXPECT_EQ(listed(b)->CheckCode(), 1);
     EXPECT_EQ(listed(gone)->CheckCode(), 0);
     EXPECT_EQ(stored("gone", "checkcode"), "0");
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 3);
-    EXPECT_EQ(stats().OK(TWebInfoKind::Check), 2);
-    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Check), QList<TVirtualNode*>{gone});
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Check), 3);
+    EXPECT_EQ(stats().OK(WebInfoKind::Check), 2);
+    EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Check), QList<TreeNode*>{gone});
     // The end of the run opened the window, which offers the failed link.
     ASSERT_NE(w().StatisticInfo(), nullptr);
-    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Check);
+    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check);
     EXPECT_EQ(link->text(), "1  view...");
     QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(viewed, QList<TWebInfoKind>{TWebInfoKind::Check});
+    EXPECT_EQ(viewed, QList<WebInfoKind>{WebInfoKind::Check});
 }
 
 TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
 {
     server.route("/a", titled("  Page A  "));
     server.route("/b", titled("Page B"));
-    TVirtualNode* a = site("a", "/a");
+    TreeNode* a = site("a", "/a");
     site("b", "/b");
     GetWebPageInfo->SetShowReportStart(true);
     clickInTree(sites);
-    w().elBookmarks->ClearSelection();
-    w().elBookmarks->SetSelected(w().elBookmarks->IndexOfNode(a), true);
-    w().elBookmarks->SetFocusedIndex(w().elBookmarks->IndexOfNode(a));
-    w().LastUsedTree = w().elBookmarksView;
+    w().bookmarkList->ClearSelection();
+    w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(a), true);
+    w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(a));
+    w().LastUsedTree = w().bookmarkView;
     w().Action("aEdit")->trigger();
-    ASSERT_EQ(w().EditPanel->edName->text(), "a");
+    ASSERT_EQ(w().editPanel->edName->text(), "a");
 
     w().Action("aGetTitle")->trigger();
     EXPECT_NE(w().StatisticInfo(), nullptr); // opened as the run started
@@ -109,12 +109,12 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
 
     EXPECT_EQ(NodeRecord(a)->Name(), "Page A");
     EXPECT_EQ(listed(a)->Name(), "Page A");
-    EXPECT_EQ(w().EditPanel->edName->text(), "Page A");
+    EXPECT_EQ(w().editPanel->edName->text(), "Page A");
     EXPECT_TRUE(StoredLinks().contains("Page A"));
     EXPECT_NE(find(w(), "b"), nullptr); // not selected, not asked for
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Title), 1);
-    EXPECT_EQ(stats().OK(TWebInfoKind::Title), 1);
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Title), 1);
+    EXPECT_EQ(stats().OK(WebInfoKind::Title), 1);
 }
 
 TEST_F(WebInfoCommandsTest, GetAllStartsTheKindsSwitchedOn)
@@ -124,21 +124,21 @@ TEST_F(WebInfoCommandsTest, GetAllStartsTheKindsSwitchedOn)
     struct Case
     {
         const char* what;
-        QList<TWebInfoKind> on;
+        QList<WebInfoKind> on;
     };
     const Case cases[] = {
         {"every switch off", {}},
-        {"titles and checks", {TWebInfoKind::Title, TWebInfoKind::Check}},
+        {"titles and checks", {WebInfoKind::Title, WebInfoKind::Check}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w().ClearUnsuccesfulList();
-        for (TWebInfoKind kind : kWebInfoKinds)
+        w().ClearUnsuccessfulList();
+        for (WebInfoKind kind : kWebInfoKinds)
             setSwitch(kind, c.on.contains(kind));
         clickInTree(sites);
         w().Action("actGetAll")->trigger();
         runner().WaitForAll();
-        for (TWebInfoKind kind : kWebInfoKinds)
+        for (WebInfoKind kind : kWebInfoKinds)
             EXPECT_EQ(stats().TotalSelected(kind), c.on.contains(kind) ? 1 : 0) << int(kind);
     }
     EXPECT_EQ(server.requests().size(), 2);
@@ -149,8 +149,8 @@ TEST_F(WebInfoCommandsTest, NothingSelectedStartsNothing)
     server.route("/a", titled("A"));
     site("a", "/a");
     GetWebPageInfo->SetShowReportStart(true);
-    w().vPVCategory->ClearSelection();
-    w().LastUsedTree = w().vPVCategoryView;
+    w().categoryTree->ClearSelection();
+    w().LastUsedTree = w().categoryView;
     w().Action("aCheck")->trigger();
     EXPECT_FALSE(runner().AnyActive());
     EXPECT_EQ(w().StatisticInfo(), nullptr);
@@ -178,7 +178,7 @@ TEST_F(WebInfoCommandsTest, StopAllEndsTheWalkAndTheActionsFollowTheRuns)
     w().Action("actStopAll")->trigger();
     runner().WaitForAll();
 
-    const int done = stats().OK(TWebInfoKind::Title) + int(stats().Unsuccessful(TWebInfoKind::Title).size());
+    const int done = stats().OK(WebInfoKind::Title) + int(stats().Unsuccessful(WebInfoKind::Title).size());
     EXPECT_GT(done, 0); // downloads under way finish and are stored
     EXPECT_LT(done, 20);
     EXPECT_LT(server.requests().size(), 20);
@@ -229,14 +229,14 @@ TEST_F(WebInfoCommandsTest, DestroyingTheWindowDuringARunWaitsForItsThreads)
 TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
 {
     server.route("/gone", missing());
-    TVirtualNode* gone = site("gone", "/gone");
-    TVirtualNode* kept = site("kept", "/gone");
+    TreeNode* gone = site("gone", "/gone");
+    TreeNode* kept = site("kept", "/gone");
     clickInTree(sites);
     w().Action("aCheck")->trigger();
     runner().WaitForAll();
     w().Action("aGetTitle")->trigger();
     runner().WaitForAll();
-    for (TWebInfoKind kind : {TWebInfoKind::Check, TWebInfoKind::Title}) {
+    for (WebInfoKind kind : {WebInfoKind::Check, WebInfoKind::Title}) {
         ASSERT_EQ(stats().Unsuccessful(kind).size(), 2);
         ASSERT_TRUE(stats().Unsuccessful(kind).contains(gone));
     }
@@ -245,10 +245,10 @@ TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
 
     ASSERT_TRUE(w().DeleteNodesForGood({gone}));
 
-    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Check), QList<TVirtualNode*>{kept});
-    EXPECT_EQ(stats().Unsuccessful(TWebInfoKind::Title), QList<TVirtualNode*>{kept});
+    EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Check), QList<TreeNode*>{kept});
+    EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Title), QList<TreeNode*>{kept});
     w().StatisticInfo()->Refresh();
-    EXPECT_EQ(w().StatisticInfo()->UnsuccessfulLink(TWebInfoKind::Check)->text(), "1  view...");
+    EXPECT_EQ(w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check)->text(), "1  view...");
 }
 
 TEST_F(WebInfoCommandsTest, NewEmptiesTheFailedListsAndCounters)
@@ -258,10 +258,10 @@ TEST_F(WebInfoCommandsTest, NewEmptiesTheFailedListsAndCounters)
     clickInTree(sites);
     w().Action("aCheck")->trigger();
     runner().WaitForAll();
-    ASSERT_EQ(stats().TotalSelected(TWebInfoKind::Check), 1);
+    ASSERT_EQ(stats().TotalSelected(WebInfoKind::Check), 1);
 
     w().Action("aNew")->trigger();
 
-    EXPECT_EQ(stats().TotalSelected(TWebInfoKind::Check), 0);
-    EXPECT_TRUE(stats().Unsuccessful(TWebInfoKind::Check).isEmpty());
+    EXPECT_EQ(stats().TotalSelected(WebInfoKind::Check), 0);
+    EXPECT_TRUE(stats().Unsuccessful(WebInfoKind::Check).isEmpty());
 }

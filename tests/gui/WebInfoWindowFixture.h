@@ -22,11 +22,11 @@ protected:
     {
         CategoryTreeFixture::SetUp();
         CreateCollection();
-        window = std::make_unique<TfMain>();
+        window = std::make_unique<MainWindow>();
         dialogs.pickFile(fileName);
         w().Action("aOpen")->trigger();
         // Nothing runs nor opens unless a test asks for it.
-        for (TWebInfoKind kind : kWebInfoKinds)
+        for (WebInfoKind kind : kWebInfoKinds)
             setSwitch(kind, false);
         GetWebPageInfo->SetShowReportStart(false);
         GetWebPageInfo->SetShowReportEnd(false);
@@ -39,46 +39,46 @@ protected:
         CategoryTreeFixture::TearDown();
     }
 
-    TfMain& w() const { return *window; }
-    TWebInfoRunner& runner() { return *w().WebInfoRunner(); }
-    const TWebInfoStatistics& stats() { return runner().Statistics(); }
+    MainWindow& w() const { return *window; }
+    WebInfoRunner& runner() { return *w().webInfoRunner(); }
+    const WebInfoStatistics& stats() { return runner().Statistics(); }
 
-    static void setSwitch(TWebInfoKind kind, bool on)
+    static void setSwitch(WebInfoKind kind, bool on)
     {
         switch (kind) {
-        case TWebInfoKind::Screenshot:
+        case WebInfoKind::Screenshot:
             return GetWebPageInfo->SetThumbnail(on);
-        case TWebInfoKind::Title:
+        case WebInfoKind::Title:
             return GetWebPageInfo->SetTitle(on);
-        case TWebInfoKind::Favicon:
+        case WebInfoKind::Favicon:
             return GetWebPageInfo->SetFavicon(on);
-        case TWebInfoKind::Check:
+        case WebInfoKind::Check:
             return GetWebPageInfo->SetCheck(on);
-        case TWebInfoKind::Keywords:
+        case WebInfoKind::Keywords:
             return GetWebPageInfo->SetKeyword(on);
-        case TWebInfoKind::Description:
+        case WebInfoKind::Description:
             return GetWebPageInfo->SetDescription(on);
         }
     }
 
     // A bookmark in Sites whose link is `path` on the server.
-    TVirtualNode* site(const QString& name, const QByteArray& path)
+    TreeNode* site(const QString& name, const QByteArray& path)
     {
-        auto* r = new TMBookmarks;
+        auto* r = new BookmarkRecord;
         r->SetName(name);
         r->SetLink(server.url(QString::fromLatin1(path)));
-        TVirtualNode* node = AddNodeToVT(w().vPVCategory, sites, r);
-        oPinvault->Store()->InsertDataToBase(w().vPVCategory, node);
+        TreeNode* node = AddNodeToVT(w().categoryTree, sites, r);
+        oPinvault->Store()->InsertDataToBase(w().categoryTree, node);
         return node;
     }
 
     // What a click on a folder of the tree does: it is selected and listed.
-    void clickInTree(TVirtualNode* node)
+    void clickInTree(TreeNode* node)
     {
-        w().vPVCategory->ClearSelection();
-        w().vPVCategory->SetSelected(node, true);
-        w().vPVCategory->SetFocusedNode(node);
-        w().vPVCategoryClick(w().vPVCategoryView);
+        w().categoryTree->ClearSelection();
+        w().categoryTree->SetSelected(node, true);
+        w().categoryTree->SetFocusedNode(node);
+        w().vPVCategoryClick(w().categoryView);
     }
 
     bool enabled(const char* action)
@@ -90,6 +90,6 @@ protected:
     ScriptedDialogs dialogs;
     LocalHttpServer server;
     // Made once the program folder is the test's.
-    std::unique_ptr<TfMain> window;
-    TVirtualNode* sites = nullptr;
+    std::unique_ptr<MainWindow> window;
+    TreeNode* sites = nullptr;
 };

@@ -17,13 +17,13 @@ public:
     // Ids of the root rows Firefox makes in every file.
     static constexpr qint64 Root = 1, Menu = 2, Toolbar = 3, Tags = 4, Unfiled = 5, Mobile = 6;
 
-    enum TLayout
+    enum Layout
     {
         Current, // guid column; roots named "menu", "toolbar", "tags", "unfiled", "mobile"
         Legacy,  // no guid column; roots named by their English titles
     };
 
-    explicit FirefoxPlaces(const QString& file, TLayout layout = Current) : fDb(file), fLayout(layout)
+    explicit FirefoxPlaces(const QString& file, Layout layout = Current) : fDb(file), fLayout(layout)
     {
         const bool guids = layout == Current;
         fDb.ExecSQL(QStringLiteral(
@@ -82,7 +82,7 @@ public:
             addRow(Mobile, 2, 0, Root, QStringLiteral("mobile"), QStringLiteral("mobile______"));
     }
 
-    TSQLiteDatabase& Db() { return fDb; }
+    SQLiteDatabase& Db() { return fDb; }
 
     qint64 addFolder(qint64 parent, const QString& title) { return addRow(nextId(), 2, 0, parent, title); }
 
@@ -108,7 +108,7 @@ public:
     {
         fDb.ExecSQL(QStringLiteral("INSERT OR IGNORE INTO moz_anno_attributes (name) "
                                    "VALUES ('bookmarkProperties/description')"));
-        TSQLiteStatement q = fDb.Prepare(QStringLiteral(
+        SQLiteStatement q = fDb.Prepare(QStringLiteral(
             "INSERT INTO moz_items_annos (item_id, anno_attribute_id, content, type) SELECT ?1, id, ?2, 3 "
             "FROM moz_anno_attributes WHERE name = 'bookmarkProperties/description'"));
         q.BindInt64(1, item).BindText(2, text).Execute();
@@ -121,11 +121,11 @@ public:
         qint64& id = fPlaces[url];
         if (id != 0)
             return id;
-        TSQLiteCachedStatement cached =
+        SQLiteCachedStatement cached =
             fDb.Cached(QStringLiteral("INSERT INTO moz_places (url, title, rev_host, guid, foreign_count, "
                                       "url_hash) VALUES (?1, ?2, ?3, "
                                       "?4, 1, ?5)"));
-        TSQLiteStatement& q = *cached;
+        SQLiteStatement& q = *cached;
         q.BindText(1, url).BindText(2, url).BindText(3, QStringLiteral("moc.elpmaxe."));
         q.BindText(4, QStringLiteral("p%1").arg(fPlaces.size(), 11, 10, QChar('0'))).BindInt64(5, qHash(url));
         q.Execute();
@@ -140,7 +140,7 @@ private:
                   const QString& guid = QString())
     {
         const bool guids = fLayout == Current;
-        TSQLiteCachedStatement cached = fDb.Cached(
+        SQLiteCachedStatement cached = fDb.Cached(
             guids ? QStringLiteral(
                         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
                         "lastModified, guid) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1700000000000000, "
@@ -149,7 +149,7 @@ private:
                         "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
                         "lastModified) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 1700000000000000, "
                         "1700000000000000)"));
-        TSQLiteStatement& q = *cached;
+        SQLiteStatement& q = *cached;
         q.BindInt64(1, id).BindInt64(2, type);
         if (fk)
             q.BindInt64(3, fk);
@@ -167,8 +167,8 @@ private:
         return id;
     }
 
-    TSQLiteDatabase fDb;
-    TLayout fLayout;
+    SQLiteDatabase fDb;
+    Layout fLayout;
     qint64 fLastId = 0;
     QHash<QString, qint64> fPlaces;
     QHash<QString, qint64> fTagFolders;

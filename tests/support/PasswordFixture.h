@@ -49,7 +49,7 @@ protected:
     // and an "Info" row holding `verifier` when it is given.
     void CreateCollection(const QString& key = QString(), const QString& verifier = QString())
     {
-        TSQLiteDatabase db = CreateCollectionFile(fileName);
+        SQLiteDatabase db = CreateCollectionFile(fileName);
         const qint64 work = Insert(db, "Work", 1, QString(), 0, 0);
         Insert(db, "In folder", 0, PlainLinks["In folder"], work, 0, key);
         Insert(db, "Top", 0, PlainLinks["Top"], 0, 0, key);
@@ -63,12 +63,12 @@ protected:
                 .Execute();
     }
 
-    static qint64 Insert(TSQLiteDatabase& db, const char* name, int folder, const QString& link,
+    static qint64 Insert(SQLiteDatabase& db, const char* name, int folder, const QString& link,
                          qint64 parent, int deleted, const QString& key = QString())
     {
-        TSQLiteStatement insert =
-            db.Prepare(InsertDataRowSQL({TDataColumn::name, TDataColumn::folder, TDataColumn::link,
-                                         TDataColumn::parent, TDataColumn::deleted}));
+        SQLiteStatement insert =
+            db.Prepare(InsertDataRowSQL({DataColumn::name, DataColumn::folder, DataColumn::link,
+                                         DataColumn::parent, DataColumn::deleted}));
         insert.BindText(1, QString::fromUtf8(name))
             .BindInt64(2, folder)
             .BindText(3, key.isEmpty() ? link : EncodeText(link, key))
@@ -81,8 +81,8 @@ protected:
     // name -> link as stored, for every row (folders included).
     QMap<QString, QString> StoredLinks() const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT name, link FROM DataTable"));
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement rows = db.Prepare(QStringLiteral("SELECT name, link FROM DataTable"));
         QMap<QString, QString> links;
         while (rows.Step())
             links.insert(rows.AsText(0), rows.AsText(1));
@@ -92,8 +92,8 @@ protected:
     // The data of every "Info" row.
     QStringList InfoRows() const
     {
-        TSQLiteDatabase db(fileName, TSQLiteDatabase::omReadOnly);
-        TSQLiteStatement rows = db.Prepare(QStringLiteral("SELECT data FROM DataInfo WHERE name = 'Info'"));
+        SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
+        SQLiteStatement rows = db.Prepare(QStringLiteral("SELECT data FROM DataInfo WHERE name = 'Info'"));
         QStringList data;
         while (rows.Step())
             data << rows.AsText(0);
@@ -128,5 +128,5 @@ protected:
     QString fileName;
 
 private:
-    TPasswordDialog previousDialog;
+    PasswordDialogHook previousDialog;
 };

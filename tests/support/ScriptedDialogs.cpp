@@ -12,7 +12,7 @@ ScriptedDialogs::~ScriptedDialogs()
     EXPECT_TRUE(passwords.isEmpty()) << "scripted passwords left unused: " << passwords.size();
 }
 
-TUserPrompt::Answer ScriptedDialogs::next(const QString& text)
+UserPrompt::Answer ScriptedDialogs::next(const QString& text)
 {
     questions << text;
     if (answers.isEmpty()) {
@@ -27,7 +27,7 @@ bool ScriptedDialogs::Question(const QString& text)
     return next(text) == Yes;
 }
 
-TUserPrompt::Answer ScriptedDialogs::QuestionYesNoCancel(const QString& text)
+UserPrompt::Answer ScriptedDialogs::QuestionYesNoCancel(const QString& text)
 {
     return next(text);
 }

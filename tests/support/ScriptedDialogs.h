@@ -9,7 +9,7 @@
 
 // Answers every question and file dialog from a script and records what was asked.
 // A question the script has no answer for fails the test.
-class ScriptedDialogs final : public TUserPrompt
+class ScriptedDialogs final : public UserPrompt
 {
 public:
     ScriptedDialogs();
@@ -48,5 +48,5 @@ private:
     QQueue<QString> files;
     QQueue<QString> folders;
     QQueue<QString> passwords; // a null text stands for Cancel
-    TUserPrompt* previous;
+    UserPrompt* previous;
 };

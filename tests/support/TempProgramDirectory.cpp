@@ -34,7 +34,7 @@ void TempProgramDirectory::SetUp()
 void TempProgramDirectory::TearDown()
 {
     UseRelativePath = false;
-    ProgramDirectoryRelativ.clear();
+    ProgramDirectoryRelative.clear();
     FullPathToRelativePathParent.clear();
     maxvisitcount = 0;
     partvisitcount = 0;

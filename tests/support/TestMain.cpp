@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // As at the program's start: the registry exists before any window.
-    TBrowsersID browsers;
+    BrowserRegistry browsers;
     oBrowserID = &browsers;
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@ struct TRun
     QString err;
 };
 
-inline TRun run(const QStringList& arguments, const TCollectionToolOptions& options = {})
+inline TRun run(const QStringList& arguments, const CollectionToolOptions& options = {})
 {
     TRun r;
     QTextStream out(&r.out);

@@ -34,7 +34,7 @@ QList<ProfileEntry> readProfiles(const QString& ini, const QStringList& sections
     for (const QString& section : sections) {
         if (!section.startsWith(QStringLiteral("Profile"), Qt::CaseInsensitive))
             continue;
-        const TDesktopEntry entry(ini, section);
+        const DesktopEntry entry(ini, section);
         const QString path = entry.Value(QStringLiteral("Path"));
         if (!path.isEmpty())
             profiles.append({section, Profile{path, entry.IntValue(QStringLiteral("IsRelative"), 1) != 0},
@@ -45,12 +45,12 @@ QList<ProfileEntry> readProfiles(const QString& ini, const QStringList& sections
 
 std::optional<Profile> profileInUse(const QString& ini)
 {
-    const QStringList sections = TDesktopEntry::Groups(ini);
+    const QStringList sections = DesktopEntry::Groups(ini);
     const auto profiles = readProfiles(ini, sections);
     for (const QString& section : sections) {
         if (!section.startsWith(QStringLiteral("Install"), Qt::CaseInsensitive))
             continue;
-        const QString path = TDesktopEntry(ini, section).Value(QStringLiteral("Default"));
+        const QString path = DesktopEntry(ini, section).Value(QStringLiteral("Default"));
         if (path.isEmpty())
             continue;
         for (const auto& p : profiles)
@@ -69,7 +69,7 @@ std::optional<Profile> profileInUse(const QString& ini)
 
 } // namespace
 
-QString TBrowserPlaces::FirstExistingFile(const QStringList& candidates)
+QString BrowserPlaces::FirstExistingFile(const QStringList& candidates)
 {
     for (const QString& c : candidates)
         if (QFileInfo(c).isFile())
@@ -77,17 +77,17 @@ QString TBrowserPlaces::FirstExistingFile(const QStringList& candidates)
     return QString();
 }
 
-QString TBrowserPlaces::FirefoxProfilesIni()
+QString BrowserPlaces::FirefoxProfilesIni()
 {
-    const QString home = TUserFolders::Home();
+    const QString home = UserFolders::Home();
     return FirstExistingFile(
         {home + QStringLiteral("/.mozilla/firefox/profiles.ini"),
-         TUserFolders::ConfigHome() + QStringLiteral("/mozilla/firefox/profiles.ini"),
+         UserFolders::ConfigHome() + QStringLiteral("/mozilla/firefox/profiles.ini"),
          home + QStringLiteral("/snap/firefox/common/.mozilla/firefox/profiles.ini"),
          home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox/profiles.ini")});
 }
 
-QString TBrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
+QString BrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
 {
     if (profilesIni.isEmpty() || !QFileInfo(profilesIni).isFile())
         return QString();
@@ -99,7 +99,7 @@ QString TBrowserPlaces::FirefoxProfileFolder(const QString& profilesIni)
     return QFileInfo(folder).isDir() ? QDir::cleanPath(folder) : QString();
 }
 
-QString TBrowserPlaces::ChromiumProfile(const QString& userDataFolder)
+QString BrowserPlaces::ChromiumProfile(const QString& userDataFolder)
 {
     QFile localState(userDataFolder + QStringLiteral("/Local State"));
     if (localState.open(QIODevice::ReadOnly)) {
@@ -114,10 +114,10 @@ QString TBrowserPlaces::ChromiumProfile(const QString& userDataFolder)
     return QStringLiteral("Default");
 }
 
-QString TBrowserPlaces::ChromeBookmarks()
+QString BrowserPlaces::ChromeBookmarks()
 {
-    const QString home = TUserFolders::Home();
-    const QString config = TUserFolders::ConfigHome();
+    const QString home = UserFolders::Home();
+    const QString config = UserFolders::ConfigHome();
     for (const QString& folder :
          {config + QStringLiteral("/google-chrome"), config + QStringLiteral("/chromium"),
           home + QStringLiteral("/snap/chromium/common/chromium"),
@@ -130,25 +130,25 @@ QString TBrowserPlaces::ChromeBookmarks()
     return QString();
 }
 
-QString TBrowserPlaces::ChromeVersion()
+QString BrowserPlaces::ChromeVersion()
 {
     const QString bookmarks = ChromeBookmarks();
     if (bookmarks.isEmpty())
         return QString();
     // The profile folder sits in the user data folder, which keeps the file.
     const QString userData = QFileInfo(QFileInfo(bookmarks).path()).path();
-    return TExecutableVersion::FromFile(userData + QStringLiteral("/Last Version"));
+    return ExecutableVersion::FromFile(userData + QStringLiteral("/Last Version"));
 }
 
-QString TBrowserPlaces::OperaBookmarks()
+QString BrowserPlaces::OperaBookmarks()
 {
-    const QString home = TUserFolders::Home();
-    return FirstExistingFile({TUserFolders::ConfigHome() + QStringLiteral("/opera/Bookmarks"),
+    const QString home = UserFolders::Home();
+    return FirstExistingFile({UserFolders::ConfigHome() + QStringLiteral("/opera/Bookmarks"),
                               home + QStringLiteral("/snap/opera/current/.config/opera/Bookmarks"),
                               home + QStringLiteral("/.var/app/com.opera.Opera/config/opera/Bookmarks")});
 }
 
-QString TBrowserPlaces::FindOnPath(const QStringList& names)
+QString BrowserPlaces::FindOnPath(const QStringList& names)
 {
     for (const QString& name : names) {
         const QString found = QStandardPaths::findExecutable(name);
@@ -158,17 +158,17 @@ QString TBrowserPlaces::FindOnPath(const QStringList& names)
     return QString();
 }
 
-QString TBrowserPlaces::FirefoxExecutable()
+QString BrowserPlaces::FirefoxExecutable()
 {
     return FindOnPath({QStringLiteral("firefox"), QStringLiteral("firefox-esr")});
 }
 
-QString TBrowserPlaces::ChromeExecutable()
+QString BrowserPlaces::ChromeExecutable()
 {
     return FindOnPath({QStringLiteral("google-chrome"), QStringLiteral("chromium")});
 }
 
-QString TBrowserPlaces::OperaExecutable()
+QString BrowserPlaces::OperaExecutable()
 {
     return FindOnPath({QStringLiteral("opera")});
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kHeaderSize = 1 + TDataProtection::kNonceSize;
-constexpr int kOverhead = kHeaderSize + TDataProtection::kTagSize;
+constexpr int kHeaderSize = 1 + DataProtection::kNonceSize;
+constexpr int kOverhead = kHeaderSize + DataProtection::kTagSize;
 
 // Key bytes are wiped from memory when they go out of scope.
 class SecretBytes
@@ -34,7 +34,7 @@ public:
 
     QByteArray& bytes() { return fBytes; }
     const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(fBytes.constData()); }
-    bool valid() const { return fBytes.size() == TDataProtection::kKeySize; }
+    bool valid() const { return fBytes.size() == DataProtection::kKeySize; }
 
 private:
     QByteArray fBytes;
@@ -77,7 +77,7 @@ KeyState readKey(const QString& fileName, SecretBytes& key)
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         if ((st.st_mode & 077) != 0)
             ::fchmod(fd, 0600);
-        key.bytes().resize(TDataProtection::kKeySize + 1);
+        key.bytes().resize(DataProtection::kKeySize + 1);
         const ssize_t n = ::read(fd, key.bytes().data(), size_t(key.bytes().size()));
         key.bytes().resize(n < 0 ? 0 : qsizetype(n));
         state = n < 0 ? KeyState::Unreadable : key.valid() ? KeyState::Valid : KeyState::WrongSize;
@@ -104,8 +104,8 @@ bool writeNewKey(const QString& fileName, bool replace)
     if (!makePrivateFolder(QFileInfo(fileName).path()))
         return false;
     SecretBytes key;
-    key.bytes().resize(TDataProtection::kKeySize);
-    if (RAND_bytes(bytes(key.bytes()), TDataProtection::kKeySize) != 1)
+    key.bytes().resize(DataProtection::kKeySize);
+    if (RAND_bytes(bytes(key.bytes()), DataProtection::kKeySize) != 1)
         return false;
     QByteArray temp = QFile::encodeName(fileName + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temp.data());
@@ -126,7 +126,7 @@ bool writeNewKey(const QString& fileName, bool replace)
 
 void loadOrCreateKey(SecretBytes& key)
 {
-    const QString fileName = TDataProtection::KeyFileName();
+    const QString fileName = DataProtection::KeyFileName();
     const KeyState state = readKey(fileName, key);
     // A key file of the wrong size opens nothing any more; a fresh key takes its place.
     // One that exists but cannot be read is left alone: it may still be good.
@@ -138,12 +138,12 @@ void loadOrCreateKey(SecretBytes& key)
 
 } // namespace
 
-QString TDataProtection::KeyFileName()
+QString DataProtection::KeyFileName()
 {
-    return TUserFolders::ConfigHome() + QStringLiteral("/Pinvault/protection.key");
+    return UserFolders::ConfigHome() + QStringLiteral("/Pinvault/protection.key");
 }
 
-QByteArray TDataProtection::Protect(const QByteArray& plain)
+QByteArray DataProtection::Protect(const QByteArray& plain)
 {
     SecretBytes key;
     loadOrCreateKey(key);
@@ -172,7 +172,7 @@ QByteArray TDataProtection::Protect(const QByteArray& plain)
     return blob;
 }
 
-std::optional<QByteArray> TDataProtection::Unprotect(const QByteArray& blob)
+std::optional<QByteArray> DataProtection::Unprotect(const QByteArray& blob)
 {
     if (blob.size() < kOverhead || blob[0] != kVersion)
         return std::nullopt;

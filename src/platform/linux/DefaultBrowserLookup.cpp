@@ -31,13 +31,13 @@ QString resolveProgram(const QString& program)
 
 } // namespace
 
-std::optional<TDefaultBrowserLookup::Command> TDefaultBrowserLookup::DefaultBrowser()
+std::optional<DefaultBrowserLookup::Command> DefaultBrowserLookup::desktopBrowser()
 {
     const QString name = DefaultBrowserDesktopName();
     return name.isEmpty() ? std::nullopt : Resolve(name);
 }
 
-QString TDefaultBrowserLookup::DefaultBrowserDesktopName()
+QString DefaultBrowserLookup::DefaultBrowserDesktopName()
 {
     QString name = AskTool(QStringLiteral("xdg-settings"),
                            {QStringLiteral("get"), QStringLiteral("default-web-browser")});
@@ -47,7 +47,7 @@ QString TDefaultBrowserLookup::DefaultBrowserDesktopName()
     return isPlainDesktopName(name) ? name : QString();
 }
 
-QString TDefaultBrowserLookup::AskTool(const QString& program, const QStringList& arguments)
+QString DefaultBrowserLookup::AskTool(const QString& program, const QStringList& arguments)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
         return QString();
@@ -65,16 +65,16 @@ QString TDefaultBrowserLookup::AskTool(const QString& program, const QStringList
     return QString::fromUtf8(process.readAllStandardOutput()).section('\n', 0, 0).trimmed();
 }
 
-QStringList TDefaultBrowserLookup::ApplicationFolders()
+QStringList DefaultBrowserLookup::ApplicationFolders()
 {
-    QStringList folders{TUserFolders::DataHome() + QStringLiteral("/applications")};
-    for (const QString& d : TUserFolders::DataDirs())
+    QStringList folders{UserFolders::DataHome() + QStringLiteral("/applications")};
+    for (const QString& d : UserFolders::DataDirs())
         folders << d + QStringLiteral("/applications");
     folders.removeDuplicates();
     return folders;
 }
 
-QString TDefaultBrowserLookup::FindDesktopFile(const QString& desktopName)
+QString DefaultBrowserLookup::FindDesktopFile(const QString& desktopName)
 {
     if (!isPlainDesktopName(desktopName))
         return QString();
@@ -94,16 +94,16 @@ QString TDefaultBrowserLookup::FindDesktopFile(const QString& desktopName)
     return QString();
 }
 
-std::optional<TDefaultBrowserLookup::Command> TDefaultBrowserLookup::Resolve(const QString& desktopName)
+std::optional<DefaultBrowserLookup::Command> DefaultBrowserLookup::Resolve(const QString& desktopName)
 {
     const QString file = FindDesktopFile(desktopName);
     if (file.isEmpty())
         return std::nullopt;
-    const TDesktopEntry entry(file);
+    const DesktopEntry entry(file);
     // A hidden entry counts as deleted and hides the same name in later folders.
     if (entry.IsEmpty() || entry.BoolValue(QStringLiteral("Hidden"), false))
         return std::nullopt;
-    const auto args = TDesktopEntry::SplitExec(entry.Value(QStringLiteral("Exec")));
+    const auto args = DesktopEntry::SplitExec(entry.Value(QStringLiteral("Exec")));
     if (!args)
         return std::nullopt;
     const QString program = resolveProgram(args->first());

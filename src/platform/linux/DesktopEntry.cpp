@@ -27,7 +27,7 @@ bool isFieldCode(const QString& arg)
 
 } // namespace
 
-TDesktopEntry::TDesktopEntry(const QString& fileName, const QString& group)
+DesktopEntry::DesktopEntry(const QString& fileName, const QString& group)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -53,14 +53,14 @@ TDesktopEntry::TDesktopEntry(const QString& fileName, const QString& group)
     }
 }
 
-int TDesktopEntry::IntValue(const QString& key, int def) const
+int DesktopEntry::IntValue(const QString& key, int def) const
 {
     bool ok = false;
     const int v = Value(key).trimmed().toInt(&ok);
     return ok ? v : def;
 }
 
-QStringList TDesktopEntry::Groups(const QString& fileName)
+QStringList DesktopEntry::Groups(const QString& fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -74,7 +74,7 @@ QStringList TDesktopEntry::Groups(const QString& fileName)
     return groups;
 }
 
-bool TDesktopEntry::BoolValue(const QString& key, bool def) const
+bool DesktopEntry::BoolValue(const QString& key, bool def) const
 {
     const QString v = Value(key);
     if (v == QStringLiteral("true"))
@@ -84,7 +84,7 @@ bool TDesktopEntry::BoolValue(const QString& key, bool def) const
     return def;
 }
 
-QString TDesktopEntry::EscapeValue(const QString& text)
+QString DesktopEntry::EscapeValue(const QString& text)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -105,7 +105,7 @@ QString TDesktopEntry::EscapeValue(const QString& text)
     return out;
 }
 
-QString TDesktopEntry::UnescapeValue(const QString& raw)
+QString DesktopEntry::UnescapeValue(const QString& raw)
 {
     QString out;
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -130,7 +130,7 @@ QString TDesktopEntry::UnescapeValue(const QString& raw)
     return out;
 }
 
-QString TDesktopEntry::BuildExec(const QStringList& arguments)
+QString DesktopEntry::BuildExec(const QStringList& arguments)
 {
     QStringList quoted;
     for (const QString& arg : arguments) {
@@ -148,7 +148,7 @@ QString TDesktopEntry::BuildExec(const QStringList& arguments)
     return quoted.join(' ');
 }
 
-std::optional<QStringList> TDesktopEntry::SplitExec(const QString& exec)
+std::optional<QStringList> DesktopEntry::SplitExec(const QString& exec)
 {
     QStringList args;
     QString word;

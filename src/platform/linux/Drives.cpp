@@ -44,7 +44,7 @@ QString cleanAbsolute(const QString& path)
 
 } // namespace
 
-QList<TDrives::Mount> TDrives::Mounts(const QString& mountInfoFile)
+QList<Drives::Mount> Drives::Mounts(const QString& mountInfoFile)
 {
     QList<Mount> mounts;
     QFile f(mountInfoFile);
@@ -65,7 +65,7 @@ QList<TDrives::Mount> TDrives::Mounts(const QString& mountInfoFile)
     return mounts;
 }
 
-QString TDrives::DriveOfPath(const QString& path, const QList<Mount>& mounts)
+QString Drives::DriveOfPath(const QString& path, const QList<Mount>& mounts)
 {
     const QString p = cleanAbsolute(path);
     QString best = QStringLiteral("/");
@@ -75,7 +75,7 @@ QString TDrives::DriveOfPath(const QString& path, const QList<Mount>& mounts)
     return best;
 }
 
-qint16 TDrives::DriveType(const QString& mountPoint, const QList<Mount>& mounts, const QString& sysBlock)
+qint16 Drives::DriveType(const QString& mountPoint, const QList<Mount>& mounts, const QString& sysBlock)
 {
     const QString mp = cleanAbsolute(mountPoint);
     const auto below = [&mp](const QString& folder) {
@@ -90,7 +90,7 @@ qint16 TDrives::DriveType(const QString& mountPoint, const QList<Mount>& mounts,
     return mounts.isEmpty() ? Unknown : NoRootDir;
 }
 
-bool TDrives::DeviceRemovable(const QString& device, const QString& sysBlock)
+bool Drives::DeviceRemovable(const QString& device, const QString& sysBlock)
 {
     if (!device.startsWith(QStringLiteral("/dev/")))
         return false;
@@ -115,13 +115,13 @@ bool TDrives::DeviceRemovable(const QString& device, const QString& sysBlock)
     return false;
 }
 
-QString TDrives::DriveOfPath(const QString& path)
+QString Drives::DriveOfPath(const QString& path)
 {
     const QString real = QFileInfo(path).canonicalFilePath();
     return DriveOfPath(real.isEmpty() ? path : real, Mounts());
 }
 
-qint16 TDrives::DriveType(const QString& mountPoint)
+qint16 Drives::DriveType(const QString& mountPoint)
 {
     return DriveType(mountPoint, Mounts());
 }

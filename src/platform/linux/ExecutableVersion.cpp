@@ -19,12 +19,12 @@ bool looksLikeVersion(const QString& text)
 
 } // namespace
 
-QString TExecutableVersion::ProgramVersion()
+QString ExecutableVersion::ProgramVersion()
 {
     return QStringLiteral(PINVAULT_VERSION);
 }
 
-QString TExecutableVersion::BrowserVersion(const QString& executablePath)
+QString ExecutableVersion::BrowserVersion(const QString& executablePath)
 {
     if (executablePath.isEmpty())
         return QString();
@@ -40,16 +40,16 @@ QString TExecutableVersion::BrowserVersion(const QString& executablePath)
     return QString();
 }
 
-QString TExecutableVersion::FromApplicationIni(const QString& folder)
+QString ExecutableVersion::FromApplicationIni(const QString& folder)
 {
     const QString file = folder + QStringLiteral("/application.ini");
     if (!QFileInfo(file).isFile())
         return QString();
-    const QString v = TDesktopEntry(file, QStringLiteral("App")).Value(QStringLiteral("Version")).trimmed();
+    const QString v = DesktopEntry(file, QStringLiteral("App")).Value(QStringLiteral("Version")).trimmed();
     return looksLikeVersion(v) ? v : QString();
 }
 
-QString TExecutableVersion::FromFile(const QString& file)
+QString ExecutableVersion::FromFile(const QString& file)
 {
     QFile f(file);
     if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly))
@@ -58,12 +58,12 @@ QString TExecutableVersion::FromFile(const QString& file)
     return looksLikeVersion(v) ? v : QString();
 }
 
-QString TExecutableVersion::FromVersionFile(const QString& folder)
+QString ExecutableVersion::FromVersionFile(const QString& folder)
 {
     return FromFile(folder + QStringLiteral("/version"));
 }
 
-QString TExecutableVersion::FromNumberedFolder(const QString& folder)
+QString ExecutableVersion::FromNumberedFolder(const QString& folder)
 {
     static const QRegularExpression numbered(QStringLiteral("^\\d+(\\.\\d+){1,3}$"));
     QString best;

@@ -4,12 +4,12 @@
 
 #include <sys/stat.h>
 
-std::optional<TFileIdentity> FileIdentity(const QString& path)
+std::optional<FileIdentity> fileIdentity(const QString& path)
 {
     struct stat info
     {
     };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return TFileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }

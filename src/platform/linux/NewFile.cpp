@@ -39,7 +39,7 @@ NewFile::NewFile(const QString& fileName) : fFileName(fileName)
         return;
     fFolder = QFile::decodeName(pattern);
     fWorkName = fFolder + QLatin1Char('/') + info.fileName();
-    fFolderIdentity = FileIdentity(fFolder);
+    fFolderIdentity = fileIdentity(fFolder);
 }
 
 NewFile::~NewFile()
@@ -63,7 +63,7 @@ bool NewFile::Publish(QString& error)
 
 void NewFile::RemoveWorkFolder() const
 {
-    if (!IsValid() || FileIdentity(fFolder) != fFolderIdentity)
+    if (!IsValid() || fileIdentity(fFolder) != fFolderIdentity)
         return;
     // Only the names this object and SQLite gave; the published file keeps its other link.
     for (const char* suffix : WorkFileSuffixes)

@@ -18,7 +18,7 @@ int portNumber(const QString& text)
 
 } // namespace
 
-QString TSystemProxy::HttpProxySetting()
+QString SystemProxy::HttpProxySetting()
 {
     // The lower-case name is the older convention and the one most tools read first.
     for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
@@ -29,13 +29,13 @@ QString TSystemProxy::HttpProxySetting()
     return QString();
 }
 
-std::optional<TSystemProxy::Proxy> TSystemProxy::HttpProxy()
+std::optional<SystemProxy::Proxy> SystemProxy::HttpProxy()
 {
     const QString setting = HttpProxySetting();
     return setting.isEmpty() ? std::nullopt : Parse(setting);
 }
 
-std::optional<TSystemProxy::Proxy> TSystemProxy::Parse(const QString& setting)
+std::optional<SystemProxy::Proxy> SystemProxy::Parse(const QString& setting)
 {
     QString rest = setting.trimmed();
     const qsizetype scheme = rest.indexOf(QStringLiteral("://"));

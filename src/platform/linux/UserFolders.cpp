@@ -13,24 +13,24 @@ QString absoluteVariable(const char* name)
 
 } // namespace
 
-QString TUserFolders::Home()
+QString UserFolders::Home()
 {
     return QDir::homePath();
 }
 
-QString TUserFolders::ConfigHome()
+QString UserFolders::ConfigHome()
 {
     const QString v = absoluteVariable("XDG_CONFIG_HOME");
     return v.isEmpty() ? Home() + QStringLiteral("/.config") : v;
 }
 
-QString TUserFolders::DataHome()
+QString UserFolders::DataHome()
 {
     const QString v = absoluteVariable("XDG_DATA_HOME");
     return v.isEmpty() ? Home() + QStringLiteral("/.local/share") : v;
 }
 
-QStringList TUserFolders::DataDirs()
+QStringList UserFolders::DataDirs()
 {
     QStringList dirs;
     for (const QString& d : qEnvironmentVariable("XDG_DATA_DIRS").split(':', Qt::SkipEmptyParts))

@@ -6,10 +6,10 @@
 
 // A value could not be enciphered or deciphered ("Invalid data" for a text that is not
 // an envelope made with the given key material). The operation that asked ends with it.
-class EEncodeError : public std::runtime_error
+class EncodeError : public std::runtime_error
 {
 public:
-    explicit EEncodeError(const QString& message)
+    explicit EncodeError(const QString& message)
         : std::runtime_error(message.toStdString()), fMessage(message)
     {
     }

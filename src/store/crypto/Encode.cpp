@@ -22,10 +22,10 @@ void Wipe(QByteArray& bytes)
 }
 
 // Owns a buffer of secret bytes and wipes it on every way out.
-struct TSecret
+struct Secret
 {
     QByteArray Bytes;
-    ~TSecret() { Wipe(Bytes); }
+    ~Secret() { Wipe(Bytes); }
 };
 
 QByteArray Utf16LeBytes(const QString& text)
@@ -47,7 +47,7 @@ QString FromUtf16Le(QByteArrayView bytes)
     return text;
 }
 
-void AppendBigEndian32(TWhirlpool0& hash, quint32 value)
+void AppendBigEndian32(Whirlpool0& hash, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
     hash.AddData(QByteArrayView(bytes, 4));
@@ -74,7 +74,7 @@ QByteArray RunCipher(const EVP_CIPHER* cipher, bool encrypt, QByteArrayView key,
                          int(input.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
         Wipe(output);
-        throw EEncodeError(QStringLiteral("The cipher failed"));
+        throw EncodeError(QStringLiteral("The cipher failed"));
     }
     output.truncate(written + finalWritten);
     return output;
@@ -120,15 +120,15 @@ QByteArray RandomBytes(int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
-        throw EEncodeError(QStringLiteral("No random bytes available"));
+        throw EncodeError(QStringLiteral("No random bytes available"));
     return bytes;
 }
 
 QByteArray Envelope::DeriveKey(const QString& keyMaterial, QByteArrayView salt)
 {
-    TSecret material{Utf16LeBytes(keyMaterial)};
+    Secret material{Utf16LeBytes(keyMaterial)};
     QByteArray key(KeySize, char(0));
-    TWhirlpool0 hash;
+    Whirlpool0 hash;
     for (int i = 0; i < KeySize; ++i) {
         AppendBigEndian32(hash, quint32(i));
         hash.AddData(QByteArrayView(key).first(i));
@@ -137,7 +137,7 @@ QByteArray Envelope::DeriveKey(const QString& keyMaterial, QByteArrayView salt)
         hash.AddData(salt);
         AppendBigEndian32(hash, quint32(material.Bytes.size()));
         hash.AddData(material.Bytes);
-        TSecret digest{hash.Result()};
+        Secret digest{hash.Result()};
         char folded = 0;
         for (char byte : digest.Bytes)
             folded ^= byte;
@@ -149,9 +149,9 @@ QByteArray Envelope::DeriveKey(const QString& keyMaterial, QByteArrayView salt)
 QByteArray Envelope::Seal(const QString& text, const QString& keyMaterial, QByteArrayView salt)
 {
     if (salt.size() != SaltSize)
-        throw EEncodeError(QStringLiteral("The salt must be %1 bytes").arg(SaltSize));
-    TSecret key{DeriveKey(keyMaterial, salt)};
-    TSecret plain{Utf16LeBytes(text)};
+        throw EncodeError(QStringLiteral("The salt must be %1 bytes").arg(SaltSize));
+    Secret key{DeriveKey(keyMaterial, salt)};
+    Secret plain{Utf16LeBytes(text)};
     const QByteArray iv = StartingVector(key.Bytes);
     const qsizetype whole = WholeBlockBytes(plain.Bytes.size());
 
@@ -167,22 +167,22 @@ QByteArray Envelope::Seal(const QString& text, const QString& keyMaterial, QByte
 QString Envelope::Open(QByteArrayView envelope, const QString& keyMaterial)
 {
     if (envelope.size() < SaltSize + BlockSize)
-        throw EEncodeError(InvalidData);
+        throw EncodeError(InvalidData);
     const QByteArrayView salt = envelope.first(SaltSize);
     const QByteArrayView data = envelope.sliced(SaltSize, envelope.size() - SaltSize - BlockSize);
     const QByteArrayView check = envelope.last(BlockSize);
 
-    TSecret key{DeriveKey(keyMaterial, salt)};
+    Secret key{DeriveKey(keyMaterial, salt)};
     const QByteArray iv = StartingVector(key.Bytes);
     const QByteArray expected = CheckBlock(key.Bytes, iv, data);
     // A text is whole UTF-16 code units; an odd length cannot come from Encrypt.
     if (CRYPTO_memcmp(expected.constData(), check.data(), BlockSize) != 0 || data.size() % 2 != 0)
-        throw EEncodeError(InvalidData);
+        throw EncodeError(InvalidData);
 
     const qsizetype whole = WholeBlockBytes(data.size());
     const QByteArray feedback = whole > 0 ? data.first(whole).last(BlockSize).toByteArray() : iv;
-    TSecret blocks{RunCipher(EVP_aes_256_cbc(), false, key.Bytes, iv, data.first(whole))};
-    TSecret tail{RunCipher(EVP_aes_256_cfb8(), false, key.Bytes, feedback, data.sliced(whole))};
+    Secret blocks{RunCipher(EVP_aes_256_cbc(), false, key.Bytes, iv, data.first(whole))};
+    Secret tail{RunCipher(EVP_aes_256_cfb8(), false, key.Bytes, feedback, data.sliced(whole))};
     return FromUtf16Le(blocks.Bytes) + FromUtf16Le(tail.Bytes);
 }
 
@@ -201,6 +201,6 @@ QString Decrypt(const QString& text, const QString& keyMaterial)
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw EEncodeError(InvalidData);
+        throw EncodeError(InvalidData);
     return Envelope::Open(*decoded, keyMaterial);
 }

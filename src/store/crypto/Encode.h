@@ -10,7 +10,7 @@
 // older copies of the program hold values in this exact layout.
 //
 // Texts that are empty or blank (only characters up to U+0020) pass through unchanged
-// in both directions. Decrypt throws EEncodeError("Invalid data") when the text is not
+// in both directions. Decrypt throws EncodeError("Invalid data") when the text is not
 // Base64 of an envelope, or its check block does not match the key material. The check
 // block covers the key and the last 16 cipher bytes only, so damage further back in a
 // long text deciphers to wrong text without an error; the layout is fixed by stored files.
@@ -45,10 +45,10 @@ QByteArray DeriveKey(const QString& keyMaterial, QByteArrayView salt);
 // The envelope bytes (before Base64) of a text with a given salt.
 QByteArray Seal(const QString& text, const QString& keyMaterial, QByteArrayView salt);
 
-// The text of envelope bytes; throws EEncodeError("Invalid data") as Decrypt does.
+// The text of envelope bytes; throws EncodeError("Invalid data") as Decrypt does.
 QString Open(QByteArrayView envelope, const QString& keyMaterial);
 
 } // namespace Envelope
 
-// `count` bytes from the cryptographic random source; throws EEncodeError when it fails.
+// `count` bytes from the cryptographic random source; throws EncodeError when it fails.
 QByteArray RandomBytes(int count);

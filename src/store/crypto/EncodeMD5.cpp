@@ -36,7 +36,7 @@ constexpr qsizetype DigestCodeUnits = 32;
 
 } // namespace
 
-void MD5Transform(TMD5State& state, const unsigned char* block)
+void MD5Transform(MD5State& state, const unsigned char* block)
 {
     std::array<std::uint32_t, 16> x;
     for (int i = 0; i < 16; ++i)
@@ -92,7 +92,7 @@ QString md5String(const QString& text)
         block[2 * units + 1] = 0x04;
     }
 
-    TMD5State state = MD5InitialState;
+    MD5State state = MD5InitialState;
     MD5Transform(state, block);
     OPENSSL_cleanse(block, sizeof block);
 

@@ -61,7 +61,7 @@ QByteArray Pbkdf2(const QString& keyMaterial, const QByteArray& salt, int iterat
     return hash;
 }
 
-struct TPbkdf2Verifier
+struct Pbkdf2Verifier
 {
     int Iterations = 0;
     QByteArray Salt;
@@ -73,7 +73,7 @@ struct TPbkdf2Verifier
     }
 };
 
-TPbkdf2Verifier ParsePbkdf2(const QString& verifier)
+Pbkdf2Verifier ParsePbkdf2(const QString& verifier)
 {
     const QStringList fields = verifier.split(Separator);
     if (fields.size() != 4 || fields[0] != Pbkdf2Prefix)
@@ -91,15 +91,15 @@ QString PasswordKeyMaterial(const QString& password)
     return md5String(password);
 }
 
-TVerifierForm VerifierForm(const QString& verifier)
+VerifierForm verifierForm(const QString& verifier)
 {
     if (verifier.isEmpty())
-        return TVerifierForm::None;
+        return VerifierForm::None;
     if (IsKeyMaterialForm(verifier))
-        return TVerifierForm::KeyMaterial;
+        return VerifierForm::KeyMaterial;
     if (ParsePbkdf2(verifier).IsValid())
-        return TVerifierForm::Pbkdf2;
-    return TVerifierForm::Damaged;
+        return VerifierForm::Pbkdf2;
+    return VerifierForm::Damaged;
 }
 
 QString MakePasswordVerifier(const QString& keyMaterial, int iterations)
@@ -107,11 +107,11 @@ QString MakePasswordVerifier(const QString& keyMaterial, int iterations)
     if (keyMaterial.isEmpty())
         return QString();
     if (iterations < 1 || iterations > PasswordVerifierMaxIterations)
-        throw EEncodeError(QStringLiteral("Iteration count out of range"));
+        throw EncodeError(QStringLiteral("Iteration count out of range"));
     const QByteArray salt = RandomBytes(PasswordVerifierSaltSize);
     const QByteArray hash = Pbkdf2(keyMaterial, salt, iterations);
     if (hash.isEmpty())
-        throw EEncodeError(QStringLiteral("The password hash failed"));
+        throw EncodeError(QStringLiteral("The password hash failed"));
     return Pbkdf2Prefix + Separator + QString::number(iterations) + Separator +
            QString::fromLatin1(salt.toBase64()) + Separator + QString::fromLatin1(hash.toBase64());
 }
@@ -120,19 +120,19 @@ bool VerifierAcceptsKey(const QString& verifier, const QString& keyMaterial)
 {
     if (keyMaterial.isEmpty())
         return false;
-    switch (VerifierForm(verifier)) {
-    case TVerifierForm::KeyMaterial:
+    switch (verifierForm(verifier)) {
+    case VerifierForm::KeyMaterial:
         return keyMaterial.size() == verifier.size() &&
                CRYPTO_memcmp(keyMaterial.constData(), verifier.constData(),
                              verifier.size() * sizeof(QChar)) == 0;
-    case TVerifierForm::Pbkdf2: {
-        const TPbkdf2Verifier stored = ParsePbkdf2(verifier);
+    case VerifierForm::Pbkdf2: {
+        const Pbkdf2Verifier stored = ParsePbkdf2(verifier);
         const QByteArray hash = Pbkdf2(keyMaterial, stored.Salt, stored.Iterations);
         return hash.size() == HashSize &&
                CRYPTO_memcmp(hash.constData(), stored.Hash.constData(), HashSize) == 0;
     }
-    case TVerifierForm::None:
-    case TVerifierForm::Damaged:
+    case VerifierForm::None:
+    case VerifierForm::Damaged:
         break;
     }
     return false;
@@ -146,7 +146,7 @@ bool VerifierAcceptsPassword(const QString& verifier, const QString& password)
 QString MakeFieldSealParameters(int iterations)
 {
     if (iterations < 1 || iterations > PasswordVerifierMaxIterations)
-        throw EEncodeError(QStringLiteral("Iteration count out of range"));
+        throw EncodeError(QStringLiteral("Iteration count out of range"));
     const QByteArray salt = RandomBytes(PasswordVerifierSaltSize);
     return Pbkdf2Prefix + Separator + QString::number(iterations) + Separator +
            QString::fromLatin1(salt.toBase64());
@@ -160,10 +160,10 @@ SealKeys DeriveFieldSeal(const QString& parameters, const QString& keyMaterial)
     const int iterations = fields.size() == 3 && fields[0] == Pbkdf2Prefix ? ParseIterations(fields[1]) : 0;
     const QByteArray salt = iterations > 0 ? FromBase64(fields[2]) : QByteArray();
     if (salt.size() < PasswordVerifierSaltSize || salt.size() > MaxSaltSize)
-        throw EEncodeError(QStringLiteral("The stored key parameters are damaged"));
+        throw EncodeError(QStringLiteral("The stored key parameters are damaged"));
     QByteArray keys = Pbkdf2(keyMaterial, salt, iterations, 2 * SealKeySize);
     if (keys.isEmpty())
-        throw EEncodeError(QStringLiteral("The password hash failed"));
+        throw EncodeError(QStringLiteral("The password hash failed"));
     SealKeys seal{QString::fromLatin1(keys.left(SealKeySize).toHex().toUpper()),
                   QString::fromLatin1(keys.mid(SealKeySize).toHex().toUpper())};
     OPENSSL_cleanse(keys.data(), keys.size());

@@ -14,7 +14,7 @@ inline constexpr int PasswordVerifierIterations = 1'100'000;
 inline constexpr int PasswordVerifierMaxIterations = 20'000'000;
 inline constexpr int PasswordVerifierSaltSize = 16;
 
-enum class TVerifierForm
+enum class VerifierForm
 {
     None,        // empty: the file has no password
     KeyMaterial, // older files: 32 hex digits, the key material itself
@@ -25,10 +25,10 @@ enum class TVerifierForm
 // The key material of a password, as Encrypt and EncodeData use it.
 QString PasswordKeyMaterial(const QString& password);
 
-TVerifierForm VerifierForm(const QString& verifier);
+VerifierForm verifierForm(const QString& verifier);
 
 // A new verifier (fresh random salt) of key material; empty for empty key material (a
-// collection without password). Throws EEncodeError when no random bytes are available.
+// collection without password). Throws EncodeError when no random bytes are available.
 // `iterations` is open for tests; the program uses the default.
 QString MakePasswordVerifier(const QString& keyMaterial, int iterations = PasswordVerifierIterations);
 
@@ -52,10 +52,10 @@ struct SealKeys
     bool IsSealed() const { return !LoginKey.isEmpty(); }
 };
 
-// New parameters with a fresh random salt. Throws EEncodeError when no random bytes
+// New parameters with a fresh random salt. Throws EncodeError when no random bytes
 // are available.
 QString MakeFieldSealParameters(int iterations = PasswordVerifierIterations);
 
 // The seal of a collection's key material under stored parameters; no seal for empty
-// parameters or key material. Throws EEncodeError for damaged parameters.
+// parameters or key material. Throws EncodeError for damaged parameters.
 SealKeys DeriveFieldSeal(const QString& parameters, const QString& keyMaterial);

@@ -53,12 +53,12 @@ constexpr std::uint64_t RotateRight(std::uint64_t x, int n)
 // One round of the cipher combines substitution, the column shift and the matrix into
 // eight look-ups per output row: Table[k][x] is row k of the matrix scaled by S[x], a
 // row of the state being one big-endian 64-bit word. The tables are built once.
-struct TRoundTables
+struct RoundTables
 {
     std::array<std::array<std::uint64_t, 256>, 8> Table;
     std::array<std::uint64_t, Rounds + 1> Constant;
 
-    TRoundTables()
+    RoundTables()
     {
         for (int x = 0; x < 256; ++x) {
             std::uint64_t row = 0;
@@ -77,16 +77,16 @@ struct TRoundTables
     }
 };
 
-const TRoundTables& Tables()
+const RoundTables& Tables()
 {
-    static const TRoundTables tables;
+    static const RoundTables tables;
     return tables;
 }
 
 using TState = std::array<std::uint64_t, 8>;
 
 // Substitution, column shift and diffusion of `in`, then addition of `key`.
-void Round(const TRoundTables& t, const TState& in, const TState& key, TState& out)
+void Round(const RoundTables& t, const TState& in, const TState& key, TState& out)
 {
     for (int i = 0; i < 8; ++i) {
         std::uint64_t row = key[i];
@@ -114,19 +114,19 @@ void StoreBigEndian(std::uint64_t word, unsigned char* p)
 
 } // namespace
 
-TWhirlpool0::TWhirlpool0()
+Whirlpool0::Whirlpool0()
 {
     Reset();
 }
 
-TWhirlpool0::~TWhirlpool0()
+Whirlpool0::~Whirlpool0()
 {
     // The key derivation feeds secret bytes through here.
     OPENSSL_cleanse(fHash.data(), sizeof fHash);
     OPENSSL_cleanse(fBuffer.data(), sizeof fBuffer);
 }
 
-void TWhirlpool0::Reset()
+void Whirlpool0::Reset()
 {
     fHash.fill(0);
     fBuffer.fill(0);
@@ -134,7 +134,7 @@ void TWhirlpool0::Reset()
     fMessageBytes = 0;
 }
 
-void TWhirlpool0::AddData(QByteArrayView data)
+void Whirlpool0::AddData(QByteArrayView data)
 {
     auto p = reinterpret_cast<const unsigned char*>(data.data());
     qsizetype left = data.size();
@@ -152,7 +152,7 @@ void TWhirlpool0::AddData(QByteArrayView data)
     }
 }
 
-QByteArray TWhirlpool0::Result()
+QByteArray Whirlpool0::Result()
 {
     // A one bit, zeros up to 32 bytes before a block end, then the message length in
     // bits as a 256-bit big-endian number.
@@ -172,17 +172,17 @@ QByteArray TWhirlpool0::Result()
     return digest;
 }
 
-QByteArray TWhirlpool0::Hash(QByteArrayView data)
+QByteArray Whirlpool0::Hash(QByteArrayView data)
 {
-    TWhirlpool0 hash;
+    Whirlpool0 hash;
     hash.AddData(data);
     return hash.Result();
 }
 
-void TWhirlpool0::ProcessBlock(const unsigned char* block)
+void Whirlpool0::ProcessBlock(const unsigned char* block)
 {
     // Miyaguchi-Preneel over the block cipher W: H := W_H(m) xor H xor m.
-    const TRoundTables& t = Tables();
+    const RoundTables& t = Tables();
     TState message, key, state, next, constant{};
     for (int i = 0; i < 8; ++i) {
         message[i] = LoadBigEndian(block + 8 * i);

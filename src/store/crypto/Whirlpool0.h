@@ -10,16 +10,16 @@
 // original S-box and the circulant matrix 1, 1, 3, 1, 5, 8, 9, 5. Enciphered fields
 // derive their keys with it, so it must stay this exact variant (neither Whirlpool-T
 // nor the final ISO Whirlpool give the same digests).
-class TWhirlpool0
+class Whirlpool0
 {
 public:
     static constexpr int DigestSize = 64;
     static constexpr int BlockSize = 64;
 
-    TWhirlpool0();
-    ~TWhirlpool0();
-    TWhirlpool0(const TWhirlpool0&) = delete;
-    TWhirlpool0& operator=(const TWhirlpool0&) = delete;
+    Whirlpool0();
+    ~Whirlpool0();
+    Whirlpool0(const Whirlpool0&) = delete;
+    Whirlpool0& operator=(const Whirlpool0&) = delete;
 
     // Feeds more message bytes; may be called any number of times.
     void AddData(QByteArrayView data);

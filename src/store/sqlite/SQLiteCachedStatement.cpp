@@ -4,18 +4,18 @@
 
 #include <sqlite3.h>
 
-TSQLiteCachedStatement::TSQLiteCachedStatement(const std::shared_ptr<TSQLiteStatementPool>& pool,
-                                               std::unique_ptr<TSQLiteStatement> statement)
+SQLiteCachedStatement::SQLiteCachedStatement(const std::shared_ptr<SQLiteStatementPool>& pool,
+                                               std::unique_ptr<SQLiteStatement> statement)
     : fPool(pool), fStatement(std::move(statement))
 {
 }
 
-TSQLiteCachedStatement::~TSQLiteCachedStatement()
+SQLiteCachedStatement::~SQLiteCachedStatement()
 {
     GiveBack();
 }
 
-TSQLiteCachedStatement& TSQLiteCachedStatement::operator=(TSQLiteCachedStatement&& other) noexcept
+SQLiteCachedStatement& SQLiteCachedStatement::operator=(SQLiteCachedStatement&& other) noexcept
 {
     if (this != &other) {
         GiveBack();
@@ -25,7 +25,7 @@ TSQLiteCachedStatement& TSQLiteCachedStatement::operator=(TSQLiteCachedStatement
     return *this;
 }
 
-void TSQLiteCachedStatement::GiveBack() noexcept
+void SQLiteCachedStatement::GiveBack() noexcept
 {
     if (!fStatement)
         return;

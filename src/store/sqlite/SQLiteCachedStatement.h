@@ -4,33 +4,33 @@
 
 #include <memory>
 
-class TSQLiteStatementPool;
+class SQLiteStatementPool;
 
-// A statement borrowed from its connection's pool (TSQLiteDatabase::Cached) for as
-// long as this object lives: use it like a TSQLiteStatement through -> and *. On
+// A statement borrowed from its connection's pool (SQLiteDatabase::Cached) for as
+// long as this object lives: use it like a SQLiteStatement through -> and *. On
 // destruction it is rewound, its bindings cleared and it goes back to the pool, so a
 // hot loop or a recursive walk prepares each text once. Do not keep a reference to the
 // statement beyond the lifetime of this object. Move-only.
-class TSQLiteCachedStatement
+class SQLiteCachedStatement
 {
 public:
-    TSQLiteCachedStatement(const std::shared_ptr<TSQLiteStatementPool>& pool,
-                           std::unique_ptr<TSQLiteStatement> statement);
-    ~TSQLiteCachedStatement();
+    SQLiteCachedStatement(const std::shared_ptr<SQLiteStatementPool>& pool,
+                           std::unique_ptr<SQLiteStatement> statement);
+    ~SQLiteCachedStatement();
 
-    TSQLiteCachedStatement(TSQLiteCachedStatement&&) noexcept = default;
-    TSQLiteCachedStatement& operator=(TSQLiteCachedStatement&& other) noexcept;
-    TSQLiteCachedStatement(const TSQLiteCachedStatement&) = delete;
-    TSQLiteCachedStatement& operator=(const TSQLiteCachedStatement&) = delete;
+    SQLiteCachedStatement(SQLiteCachedStatement&&) noexcept = default;
+    SQLiteCachedStatement& operator=(SQLiteCachedStatement&& other) noexcept;
+    SQLiteCachedStatement(const SQLiteCachedStatement&) = delete;
+    SQLiteCachedStatement& operator=(const SQLiteCachedStatement&) = delete;
 
-    TSQLiteStatement& operator*() const { return *fStatement; }
-    TSQLiteStatement* operator->() const { return fStatement.get(); }
-    TSQLiteStatement& Statement() const { return *fStatement; }
+    SQLiteStatement& operator*() const { return *fStatement; }
+    SQLiteStatement* operator->() const { return fStatement.get(); }
+    SQLiteStatement& Statement() const { return *fStatement; }
 
 private:
     void GiveBack() noexcept;
 
     // Weak: a lease that outlives its database just finalizes its statement.
-    std::weak_ptr<TSQLiteStatementPool> fPool;
-    std::unique_ptr<TSQLiteStatement> fStatement;
+    std::weak_ptr<SQLiteStatementPool> fPool;
+    std::unique_ptr<SQLiteStatement> fStatement;
 };

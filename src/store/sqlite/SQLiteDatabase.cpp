@@ -29,16 +29,16 @@ QString LastMessage(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-int flagsOf(TSQLiteDatabase::TOpenMode mode)
+int flagsOf(SQLiteDatabase::OpenMode mode)
 {
     switch (mode) {
-    case TSQLiteDatabase::omReadWriteCreate:
+    case SQLiteDatabase::omReadWriteCreate:
         return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    case TSQLiteDatabase::omReadWrite:
+    case SQLiteDatabase::omReadWrite:
         return SQLITE_OPEN_READWRITE;
-    case TSQLiteDatabase::omReadOnly:
+    case SQLiteDatabase::omReadOnly:
         return SQLITE_OPEN_READONLY;
-    case TSQLiteDatabase::omReadImmutable:
+    case SQLiteDatabase::omReadImmutable:
         return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     }
     return 0;
@@ -78,25 +78,25 @@ bool rollBackHotJournal(const QByteArray& name)
 
 } // namespace
 
-TSQLiteDatabase::TSQLiteDatabase() = default;
+SQLiteDatabase::SQLiteDatabase() = default;
 
-TSQLiteDatabase::TSQLiteDatabase(const QString& fileName, TOpenMode mode)
+SQLiteDatabase::SQLiteDatabase(const QString& fileName, OpenMode mode)
 {
     Open(fileName, mode);
 }
 
-TSQLiteDatabase::~TSQLiteDatabase()
+SQLiteDatabase::~SQLiteDatabase()
 {
     Close();
 }
 
-TSQLiteDatabase::TSQLiteDatabase(TSQLiteDatabase&& other) noexcept
+SQLiteDatabase::SQLiteDatabase(SQLiteDatabase&& other) noexcept
     : fDb(std::exchange(other.fDb, nullptr)), fFileName(std::move(other.fFileName)),
       fPool(std::move(other.fPool))
 {
 }
 
-TSQLiteDatabase& TSQLiteDatabase::operator=(TSQLiteDatabase&& other) noexcept
+SQLiteDatabase& SQLiteDatabase::operator=(SQLiteDatabase&& other) noexcept
 {
     if (this != &other) {
         Close();
@@ -107,7 +107,7 @@ TSQLiteDatabase& TSQLiteDatabase::operator=(TSQLiteDatabase&& other) noexcept
     return *this;
 }
 
-void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
+void SQLiteDatabase::Open(const QString& fileName, OpenMode mode)
 {
     Close();
     const int flags = flagsOf(mode);
@@ -127,14 +127,14 @@ void TSQLiteDatabase::Open(const QString& fileName, TOpenMode mode)
                                 : db           ? LastMessage(db)
                                                : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw ESQLiteException::OpenFailed(fileName, message, rc);
+        throw SQLiteException::OpenFailed(fileName, message, rc);
     }
     fDb = db;
     fFileName = fileName;
-    fPool = std::make_shared<TSQLiteStatementPool>();
+    fPool = std::make_shared<SQLiteStatementPool>();
 }
 
-void TSQLiteDatabase::Close() noexcept
+void SQLiteDatabase::Close() noexcept
 {
     // Idle pooled statements go first; borrowed and caller-owned ones keep the
     // connection alive as a zombie until they are finalized.
@@ -145,25 +145,25 @@ void TSQLiteDatabase::Close() noexcept
     fFileName.clear();
 }
 
-bool TSQLiteDatabase::IsReadOnly() const
+bool SQLiteDatabase::IsReadOnly() const
 {
     return fDb && sqlite3_db_readonly(fDb, "main") == 1;
 }
 
-void TSQLiteDatabase::SetBusyTimeout(int milliseconds)
+void SQLiteDatabase::SetBusyTimeout(int milliseconds)
 {
     CheckOpen(QString());
     sqlite3_busy_timeout(fDb, milliseconds);
 }
 
-void TSQLiteDatabase::CheckOpen(const QString& sql) const
+void SQLiteDatabase::CheckOpen(const QString& sql) const
 {
     if (!fDb)
-        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), SQLITE_MISUSE, sql,
+        throw SQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), SQLITE_MISUSE, sql,
                                                 QStringLiteral("no database is open"));
 }
 
-void TSQLiteDatabase::ExecSQL(const QString& sql)
+void SQLiteDatabase::ExecSQL(const QString& sql)
 {
     CheckOpen(sql);
     char* message = nullptr;
@@ -171,11 +171,11 @@ void TSQLiteDatabase::ExecSQL(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : LastMessage(fDb);
         sqlite3_free(message);
-        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), rc, sql, text);
+        throw SQLiteException::StatementFailed(QString::fromLatin1(SQLiteExecFailed), rc, sql, text);
     }
 }
 
-TSQLiteStatement TSQLiteDatabase::Prepare(const QString& sql)
+SQLiteStatement SQLiteDatabase::Prepare(const QString& sql)
 {
     CheckOpen(sql);
     const QByteArray utf8 = sql.toUtf8();
@@ -183,68 +183,68 @@ TSQLiteStatement TSQLiteDatabase::Prepare(const QString& sql)
     const int rc = sqlite3_prepare_v2(fDb, utf8.constData(), int(utf8.size()) + 1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
-        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), rc, sql,
+        throw SQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), rc, sql,
                                                 LastMessage(fDb));
     }
     if (!statement) // only blanks or a comment: nothing to run
-        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), SQLITE_MISUSE, sql,
+        throw SQLiteException::StatementFailed(QString::fromLatin1(SQLitePrepareFailed), SQLITE_MISUSE, sql,
                                                 QStringLiteral("the text holds no statement"));
-    return TSQLiteStatement(fDb, statement, sql);
+    return SQLiteStatement(fDb, statement, sql);
 }
 
-TSQLiteCachedStatement TSQLiteDatabase::Cached(const QString& sql)
+SQLiteCachedStatement SQLiteDatabase::Cached(const QString& sql)
 {
     CheckOpen(sql);
-    std::unique_ptr<TSQLiteStatement> statement = fPool->Take(sql);
+    std::unique_ptr<SQLiteStatement> statement = fPool->Take(sql);
     if (!statement)
-        statement = std::make_unique<TSQLiteStatement>(Prepare(sql));
-    return TSQLiteCachedStatement(fPool, std::move(statement));
+        statement = std::make_unique<SQLiteStatement>(Prepare(sql));
+    return SQLiteCachedStatement(fPool, std::move(statement));
 }
 
-qint64 TSQLiteDatabase::LastInsertRowID() const
+qint64 SQLiteDatabase::LastInsertRowID() const
 {
     return fDb ? sqlite3_last_insert_rowid(fDb) : 0;
 }
 
-int TSQLiteDatabase::Changes() const
+int SQLiteDatabase::Changes() const
 {
     return fDb ? sqlite3_changes(fDb) : 0;
 }
 
-bool TSQLiteDatabase::TableExists(const QString& tableName)
+bool SQLiteDatabase::TableExists(const QString& tableName)
 {
-    TSQLiteCachedStatement query = Cached(
+    SQLiteCachedStatement query = Cached(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
     query->BindText(1, tableName);
     return query->Step();
 }
 
-void TSQLiteDatabase::BeginTransaction()
+void SQLiteDatabase::BeginTransaction()
 {
     ExecSQL(QStringLiteral("BEGIN"));
 }
 
-void TSQLiteDatabase::Commit()
+void SQLiteDatabase::Commit()
 {
     ExecSQL(QStringLiteral("COMMIT"));
 }
 
-void TSQLiteDatabase::Rollback()
+void SQLiteDatabase::Rollback()
 {
     ExecSQL(QStringLiteral("ROLLBACK"));
 }
 
-bool TSQLiteDatabase::InTransaction() const
+bool SQLiteDatabase::InTransaction() const
 {
     return fDb && sqlite3_get_autocommit(fDb) == 0;
 }
 
-int TSQLiteDatabase::ErrorCode() const
+int SQLiteDatabase::ErrorCode() const
 {
     return fDb ? sqlite3_errcode(fDb) : SQLITE_OK;
 }
 
-QString TSQLiteDatabase::ErrorMessage() const
+QString SQLiteDatabase::ErrorMessage() const
 {
     return fDb ? LastMessage(fDb) : QString();
 }

@@ -9,15 +9,15 @@
 #include <memory>
 
 struct sqlite3;
-class TSQLiteStatementPool;
+class SQLiteStatementPool;
 
 // One connection to an SQLite 3 database file. Closed when destroyed; move-only.
-// Every failure throws ESQLiteException with the program's message texts. A connection
+// Every failure throws SQLiteException with the program's message texts. A connection
 // is used by one thread at a time: a thread that needs the file opens its own.
-class TSQLiteDatabase
+class SQLiteDatabase
 {
 public:
-    enum TOpenMode
+    enum OpenMode
     {
         omReadWriteCreate, // read and write, creating a missing file
         omReadWrite,       // read and write an existing file
@@ -30,21 +30,21 @@ public:
         omReadImmutable,
     };
 
-    TSQLiteDatabase();
+    SQLiteDatabase();
     // Opens at once (see Open).
-    explicit TSQLiteDatabase(const QString& fileName, TOpenMode mode = omReadWriteCreate);
-    ~TSQLiteDatabase();
+    explicit SQLiteDatabase(const QString& fileName, OpenMode mode = omReadWriteCreate);
+    ~SQLiteDatabase();
 
-    TSQLiteDatabase(TSQLiteDatabase&& other) noexcept;
-    TSQLiteDatabase& operator=(TSQLiteDatabase&& other) noexcept;
-    TSQLiteDatabase(const TSQLiteDatabase&) = delete;
-    TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+    SQLiteDatabase(SQLiteDatabase&& other) noexcept;
+    SQLiteDatabase& operator=(SQLiteDatabase&& other) noexcept;
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
 
     // Opens `fileName` (closing any open file first). The file's header is read at
     // once, so that a file that is no database fails here, with
     // "Failed to open database "<file>" : file is not a database". No value read or made
     // on the connection may be longer than 16 MiB: a longer one fails its statement.
-    void Open(const QString& fileName, TOpenMode mode = omReadWriteCreate);
+    void Open(const QString& fileName, OpenMode mode = omReadWriteCreate);
     // Statements still alive keep the connection until they are destroyed.
     void Close() noexcept;
     bool IsOpen() const { return fDb != nullptr; }
@@ -59,10 +59,10 @@ public:
     // Never put a value into the text: use a prepared statement for values.
     void ExecSQL(const QString& sql);
     // A new prepared statement, owned by the caller.
-    TSQLiteStatement Prepare(const QString& sql);
+    SQLiteStatement Prepare(const QString& sql);
     // A statement borrowed from this connection's pool, prepared only the first time the
     // text is asked for (and again only while every earlier one is still borrowed).
-    TSQLiteCachedStatement Cached(const QString& sql);
+    SQLiteCachedStatement Cached(const QString& sql);
 
     // Row id of the last successful INSERT on this connection.
     qint64 LastInsertRowID() const;
@@ -70,7 +70,7 @@ public:
     int Changes() const;
     bool TableExists(const QString& tableName);
 
-    // "BEGIN", "COMMIT", "ROLLBACK". See TSQLiteTransaction for a bracket that is closed
+    // "BEGIN", "COMMIT", "ROLLBACK". See SQLiteTransaction for a bracket that is closed
     // on every path.
     void BeginTransaction();
     void Commit();
@@ -86,5 +86,5 @@ private:
 
     sqlite3* fDb = nullptr;
     QString fFileName;
-    std::shared_ptr<TSQLiteStatementPool> fPool;
+    std::shared_ptr<SQLiteStatementPool> fPool;
 };

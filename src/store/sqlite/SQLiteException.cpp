@@ -2,30 +2,30 @@
 
 #include <sqlite3.h>
 
-ESQLiteException::ESQLiteException(const QString& message, int errorCode)
+SQLiteException::SQLiteException(const QString& message, int errorCode)
     : std::runtime_error(message.toStdString()), fMessage(message), fErrorCode(errorCode)
 {
 }
 
-bool ESQLiteException::IsReadOnlyMedium() const
+bool SQLiteException::IsReadOnlyMedium() const
 {
     const int code = fErrorCode & 0xff;
     return code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
 }
 
-ESQLiteException ESQLiteException::OpenFailed(const QString& fileName, const QString& sqliteMessage,
+SQLiteException SQLiteException::OpenFailed(const QString& fileName, const QString& sqliteMessage,
                                               int errorCode)
 {
-    return ESQLiteException(
+    return SQLiteException(
         QStringLiteral("Failed to open database \"%1\" : %2").arg(fileName, sqliteMessage), errorCode);
 }
 
-ESQLiteException ESQLiteException::StatementFailed(const QString& what, int errorCode, const QString& sql,
+SQLiteException SQLiteException::StatementFailed(const QString& what, int errorCode, const QString& sql,
                                                    const QString& sqliteMessage)
 {
     // Built by concatenation: arg() would expand '%' sequences inside the statement.
     const QString text = what + QStringLiteral(".\r\nError [") + QString::number(errorCode) +
                          QStringLiteral("]: ") + QString::fromUtf8(sqlite3_errstr(errorCode)) +
                          QStringLiteral(".\r\n\"") + sql + QStringLiteral("\": ") + sqliteMessage;
-    return ESQLiteException(text, errorCode);
+    return SQLiteException(text, errorCode);
 }

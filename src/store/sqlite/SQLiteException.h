@@ -10,15 +10,15 @@
 //   <what failed>.\r\nError [<code>]: <code name>.\r\n"<statement>": <SQLite's message>
 // where <what failed> is "Error executing SQL" (plain SQL run at once), "Could not
 // prepare SQL statement" or "Error executing SQL statement" (binding, stepping).
-class ESQLiteException : public std::runtime_error
+class SQLiteException : public std::runtime_error
 {
 public:
-    ESQLiteException(const QString& message, int errorCode);
+    SQLiteException(const QString& message, int errorCode);
 
     // Builds the "Failed to open database" text.
-    static ESQLiteException OpenFailed(const QString& fileName, const QString& sqliteMessage, int errorCode);
+    static SQLiteException OpenFailed(const QString& fileName, const QString& sqliteMessage, int errorCode);
     // Builds the statement text; `errorCode`'s name comes from sqlite3_errstr.
-    static ESQLiteException StatementFailed(const QString& what, int errorCode, const QString& sql,
+    static SQLiteException StatementFailed(const QString& what, int errorCode, const QString& sql,
                                             const QString& sqliteMessage);
 
     const QString& Message() const { return fMessage; }

@@ -6,17 +6,17 @@
 
 #include <utility>
 
-TSQLiteStatement::TSQLiteStatement(sqlite3* db, sqlite3_stmt* statement, const QString& sql)
+SQLiteStatement::SQLiteStatement(sqlite3* db, sqlite3_stmt* statement, const QString& sql)
     : fDb(db), fStatement(statement), fSQL(sql)
 {
 }
 
-TSQLiteStatement::~TSQLiteStatement()
+SQLiteStatement::~SQLiteStatement()
 {
     Finalize();
 }
 
-TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept
+SQLiteStatement::SQLiteStatement(SQLiteStatement&& other) noexcept
     : fDb(std::exchange(other.fDb, nullptr)), fStatement(std::exchange(other.fStatement, nullptr)),
       fSQL(std::move(other.fSQL)), fRunning(std::exchange(other.fRunning, false)),
       fColumnIndex(std::move(other.fColumnIndex)),
@@ -25,7 +25,7 @@ TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept
 {
 }
 
-TSQLiteStatement& TSQLiteStatement::operator=(TSQLiteStatement&& other) noexcept
+SQLiteStatement& SQLiteStatement::operator=(SQLiteStatement&& other) noexcept
 {
     if (this != &other) {
         Finalize();
@@ -40,7 +40,7 @@ TSQLiteStatement& TSQLiteStatement::operator=(TSQLiteStatement&& other) noexcept
     return *this;
 }
 
-void TSQLiteStatement::Finalize() noexcept
+void SQLiteStatement::Finalize() noexcept
 {
     if (fStatement)
         sqlite3_finalize(fStatement);
@@ -52,32 +52,32 @@ void TSQLiteStatement::Finalize() noexcept
     fParameterIndex.clear();
 }
 
-void TSQLiteStatement::CheckValid() const
+void SQLiteStatement::CheckValid() const
 {
     if (!fStatement)
-        throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), SQLITE_MISUSE,
+        throw SQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), SQLITE_MISUSE,
                                                 fSQL, QStringLiteral("the statement is not prepared"));
 }
 
-void TSQLiteStatement::ThrowRange(const QString& message) const
+void SQLiteStatement::ThrowRange(const QString& message) const
 {
-    throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), SQLITE_RANGE, fSQL,
+    throw SQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), SQLITE_RANGE, fSQL,
                                             message);
 }
 
-void TSQLiteStatement::CheckBind(int rc, int index)
+void SQLiteStatement::CheckBind(int rc, int index)
 {
     if (rc == SQLITE_OK)
         return;
     if (rc == SQLITE_RANGE)
         ThrowRange(QStringLiteral("no parameter %1").arg(index));
-    throw ESQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), rc, fSQL,
+    throw SQLiteException::StatementFailed(QString::fromLatin1(SQLiteStatementFailed), rc, fSQL,
                                             QString::fromUtf8(sqlite3_errmsg(fDb)));
 }
 
 // ---- binding ----
 
-TSQLiteStatement& TSQLiteStatement::BindText(int index, const QString& value)
+SQLiteStatement& SQLiteStatement::BindText(int index, const QString& value)
 {
     CheckValid();
     const QByteArray utf8 = value.toUtf8();
@@ -88,28 +88,28 @@ TSQLiteStatement& TSQLiteStatement::BindText(int index, const QString& value)
     return *this;
 }
 
-TSQLiteStatement& TSQLiteStatement::BindInt64(int index, qint64 value)
+SQLiteStatement& SQLiteStatement::BindInt64(int index, qint64 value)
 {
     CheckValid();
     CheckBind(sqlite3_bind_int64(fStatement, index, value), index);
     return *this;
 }
 
-TSQLiteStatement& TSQLiteStatement::BindDouble(int index, double value)
+SQLiteStatement& SQLiteStatement::BindDouble(int index, double value)
 {
     CheckValid();
     CheckBind(sqlite3_bind_double(fStatement, index, value), index);
     return *this;
 }
 
-TSQLiteStatement& TSQLiteStatement::BindNull(int index)
+SQLiteStatement& SQLiteStatement::BindNull(int index)
 {
     CheckValid();
     CheckBind(sqlite3_bind_null(fStatement, index), index);
     return *this;
 }
 
-TSQLiteStatement& TSQLiteStatement::BindBlob(int index, const QByteArray& value)
+SQLiteStatement& SQLiteStatement::BindBlob(int index, const QByteArray& value)
 {
     CheckValid();
     // A zero-length blob must not become NULL either.
@@ -120,38 +120,38 @@ TSQLiteStatement& TSQLiteStatement::BindBlob(int index, const QByteArray& value)
     return *this;
 }
 
-TSQLiteStatement& TSQLiteStatement::BindText(const QString& name, const QString& value)
+SQLiteStatement& SQLiteStatement::BindText(const QString& name, const QString& value)
 {
     return BindText(BindIndex(name), value);
 }
 
-TSQLiteStatement& TSQLiteStatement::BindInt64(const QString& name, qint64 value)
+SQLiteStatement& SQLiteStatement::BindInt64(const QString& name, qint64 value)
 {
     return BindInt64(BindIndex(name), value);
 }
 
-TSQLiteStatement& TSQLiteStatement::BindDouble(const QString& name, double value)
+SQLiteStatement& SQLiteStatement::BindDouble(const QString& name, double value)
 {
     return BindDouble(BindIndex(name), value);
 }
 
-TSQLiteStatement& TSQLiteStatement::BindNull(const QString& name)
+SQLiteStatement& SQLiteStatement::BindNull(const QString& name)
 {
     return BindNull(BindIndex(name));
 }
 
-TSQLiteStatement& TSQLiteStatement::BindBlob(const QString& name, const QByteArray& value)
+SQLiteStatement& SQLiteStatement::BindBlob(const QString& name, const QByteArray& value)
 {
     return BindBlob(BindIndex(name), value);
 }
 
-int TSQLiteStatement::ParameterCount() const
+int SQLiteStatement::ParameterCount() const
 {
     CheckValid();
     return sqlite3_bind_parameter_count(fStatement);
 }
 
-int TSQLiteStatement::ParameterIndex(const QString& name) const
+int SQLiteStatement::ParameterIndex(const QString& name) const
 {
     CheckValid();
     const auto cached = fParameterIndex.constFind(name);
@@ -169,7 +169,7 @@ int TSQLiteStatement::ParameterIndex(const QString& name) const
     return index;
 }
 
-int TSQLiteStatement::BindIndex(const QString& name) const
+int SQLiteStatement::BindIndex(const QString& name) const
 {
     const int index = ParameterIndex(name);
     if (index == 0)
@@ -177,7 +177,7 @@ int TSQLiteStatement::BindIndex(const QString& name) const
     return index;
 }
 
-void TSQLiteStatement::ClearBindings()
+void SQLiteStatement::ClearBindings()
 {
     CheckValid();
     sqlite3_clear_bindings(fStatement);
@@ -185,7 +185,7 @@ void TSQLiteStatement::ClearBindings()
 
 // ---- running ----
 
-bool TSQLiteStatement::Step()
+bool SQLiteStatement::Step()
 {
     CheckValid();
     if (!fRunning) {
@@ -200,19 +200,19 @@ bool TSQLiteStatement::Step()
         return false;
     }
     // Take the message before the reset, which would release what it refers to.
-    const ESQLiteException error = ESQLiteException::StatementFailed(
+    const SQLiteException error = SQLiteException::StatementFailed(
         QString::fromLatin1(SQLiteStatementFailed), rc, fSQL, QString::fromUtf8(sqlite3_errmsg(fDb)));
     Reset();
     throw error;
 }
 
-void TSQLiteStatement::Execute()
+void SQLiteStatement::Execute()
 {
     while (Step()) {
     }
 }
 
-void TSQLiteStatement::Reset() noexcept
+void SQLiteStatement::Reset() noexcept
 {
     if (fStatement)
         sqlite3_reset(fStatement);
@@ -221,13 +221,13 @@ void TSQLiteStatement::Reset() noexcept
 
 // ---- result columns ----
 
-int TSQLiteStatement::ColumnCount() const
+int SQLiteStatement::ColumnCount() const
 {
     CheckValid();
     return sqlite3_column_count(fStatement);
 }
 
-QString TSQLiteStatement::ColumnName(int index) const
+QString SQLiteStatement::ColumnName(int index) const
 {
     CheckValid();
     const char* name = sqlite3_column_name(fStatement, index);
@@ -236,7 +236,7 @@ QString TSQLiteStatement::ColumnName(int index) const
     return QString::fromUtf8(name);
 }
 
-QStringList TSQLiteStatement::ColumnNames() const
+QStringList SQLiteStatement::ColumnNames() const
 {
     QStringList names;
     const int count = ColumnCount();
@@ -246,7 +246,7 @@ QStringList TSQLiteStatement::ColumnNames() const
     return names;
 }
 
-void TSQLiteStatement::BuildColumnIndex() const
+void SQLiteStatement::BuildColumnIndex() const
 {
     fColumnIndex.clear();
     const int count = ColumnCount();
@@ -257,7 +257,7 @@ void TSQLiteStatement::BuildColumnIndex() const
     fColumnIndexValid = true;
 }
 
-int TSQLiteStatement::ColumnIndex(const QString& name) const
+int SQLiteStatement::ColumnIndex(const QString& name) const
 {
     CheckValid();
     if (!fColumnIndexValid)
@@ -276,7 +276,7 @@ int TSQLiteStatement::ColumnIndex(const QString& name) const
     return -1;
 }
 
-int TSQLiteStatement::RequireColumn(const QString& name) const
+int SQLiteStatement::RequireColumn(const QString& name) const
 {
     const int index = ColumnIndex(name);
     if (index < 0)
@@ -284,18 +284,18 @@ int TSQLiteStatement::RequireColumn(const QString& name) const
     return index;
 }
 
-int TSQLiteStatement::ColumnType(int index) const
+int SQLiteStatement::ColumnType(int index) const
 {
     CheckValid();
     return sqlite3_column_type(fStatement, index);
 }
 
-bool TSQLiteStatement::IsNull(int index) const
+bool SQLiteStatement::IsNull(int index) const
 {
     return ColumnType(index) == SQLITE_NULL;
 }
 
-QString TSQLiteStatement::AsText(int index) const
+QString SQLiteStatement::AsText(int index) const
 {
     CheckValid();
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(fStatement, index));
@@ -303,24 +303,24 @@ QString TSQLiteStatement::AsText(int index) const
     return text ? QString::fromUtf8(text, size) : QString();
 }
 
-qint64 TSQLiteStatement::AsInt64(int index) const
+qint64 SQLiteStatement::AsInt64(int index) const
 {
     CheckValid();
     return sqlite3_column_int64(fStatement, index);
 }
 
-qint64 TSQLiteStatement::AsInt64(int index, qint64 def) const
+qint64 SQLiteStatement::AsInt64(int index, qint64 def) const
 {
     return IsNull(index) ? def : sqlite3_column_int64(fStatement, index);
 }
 
-double TSQLiteStatement::AsDouble(int index) const
+double SQLiteStatement::AsDouble(int index) const
 {
     CheckValid();
     return sqlite3_column_double(fStatement, index);
 }
 
-QByteArray TSQLiteStatement::AsBlob(int index) const
+QByteArray SQLiteStatement::AsBlob(int index) const
 {
     CheckValid();
     const void* data = sqlite3_column_blob(fStatement, index);

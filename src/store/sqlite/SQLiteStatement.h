@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQL statement of a TSQLiteDatabase, also the cursor over its result
+// One prepared SQL statement of a SQLiteDatabase, also the cursor over its result
 // rows. Parameters are bound by 1-based index or by name (":id", or "id" for ":id",
 // "@id" or "$id"); result columns are read by 0-based index or by name, the name
 // lookup being cached per prepared statement, so a loop may read by name on every row.
@@ -18,20 +18,20 @@ struct sqlite3_stmt;
 // rewind it by themselves once it has finished or failed, so the same object can be
 // bound and run again at once.
 //
-// Every failure throws ESQLiteException. Move-only. A statement may outlive its
+// Every failure throws SQLiteException. Move-only. A statement may outlive its
 // database object: the connection is closed when its last statement is finalized.
-class TSQLiteStatement
+class SQLiteStatement
 {
 public:
-    TSQLiteStatement() = default;
-    // Used by TSQLiteDatabase::Prepare; takes ownership of `statement`.
-    TSQLiteStatement(sqlite3* db, sqlite3_stmt* statement, const QString& sql);
-    ~TSQLiteStatement();
+    SQLiteStatement() = default;
+    // Used by SQLiteDatabase::Prepare; takes ownership of `statement`.
+    SQLiteStatement(sqlite3* db, sqlite3_stmt* statement, const QString& sql);
+    ~SQLiteStatement();
 
-    TSQLiteStatement(TSQLiteStatement&& other) noexcept;
-    TSQLiteStatement& operator=(TSQLiteStatement&& other) noexcept;
-    TSQLiteStatement(const TSQLiteStatement&) = delete;
-    TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+    SQLiteStatement(SQLiteStatement&& other) noexcept;
+    SQLiteStatement& operator=(SQLiteStatement&& other) noexcept;
+    SQLiteStatement(const SQLiteStatement&) = delete;
+    SQLiteStatement& operator=(const SQLiteStatement&) = delete;
 
     bool IsValid() const { return fStatement != nullptr; }
     const QString& SQL() const { return fSQL; }
@@ -40,16 +40,16 @@ public:
     // Binding. Each returns *this so that calls chain. A null or empty QString binds
     // the empty text, never NULL; use BindNull for NULL. There is deliberately no
     // Boolean overload: the file stores Booleans as -1/0 (see FieldEncoding.h).
-    TSQLiteStatement& BindText(int index, const QString& value);
-    TSQLiteStatement& BindInt64(int index, qint64 value);
-    TSQLiteStatement& BindDouble(int index, double value);
-    TSQLiteStatement& BindNull(int index);
-    TSQLiteStatement& BindBlob(int index, const QByteArray& value);
-    TSQLiteStatement& BindText(const QString& name, const QString& value);
-    TSQLiteStatement& BindInt64(const QString& name, qint64 value);
-    TSQLiteStatement& BindDouble(const QString& name, double value);
-    TSQLiteStatement& BindNull(const QString& name);
-    TSQLiteStatement& BindBlob(const QString& name, const QByteArray& value);
+    SQLiteStatement& BindText(int index, const QString& value);
+    SQLiteStatement& BindInt64(int index, qint64 value);
+    SQLiteStatement& BindDouble(int index, double value);
+    SQLiteStatement& BindNull(int index);
+    SQLiteStatement& BindBlob(int index, const QByteArray& value);
+    SQLiteStatement& BindText(const QString& name, const QString& value);
+    SQLiteStatement& BindInt64(const QString& name, qint64 value);
+    SQLiteStatement& BindDouble(const QString& name, double value);
+    SQLiteStatement& BindNull(const QString& name);
+    SQLiteStatement& BindBlob(const QString& name, const QByteArray& value);
     int ParameterCount() const;
     // 1-based index of a named parameter; 0 when the statement has no such parameter.
     int ParameterIndex(const QString& name) const;
@@ -113,4 +113,4 @@ private:
 };
 
 // The product documentation calls the result object of a query a table.
-using TSQLiteTable = TSQLiteStatement;
+using SQLiteTable = SQLiteStatement;

@@ -5,17 +5,17 @@ namespace {
 constexpr std::size_t MaxIdlePerText = 64;
 } // namespace
 
-std::unique_ptr<TSQLiteStatement> TSQLiteStatementPool::Take(const QString& sql)
+std::unique_ptr<SQLiteStatement> SQLiteStatementPool::Take(const QString& sql)
 {
     const auto found = fIdle.find(sql);
     if (found == fIdle.end() || found->second.empty())
         return nullptr;
-    std::unique_ptr<TSQLiteStatement> statement = std::move(found->second.back());
+    std::unique_ptr<SQLiteStatement> statement = std::move(found->second.back());
     found->second.pop_back();
     return statement;
 }
 
-void TSQLiteStatementPool::Give(std::unique_ptr<TSQLiteStatement> statement)
+void SQLiteStatementPool::Give(std::unique_ptr<SQLiteStatement> statement)
 {
     if (!statement || !statement->IsValid())
         return;
@@ -24,7 +24,7 @@ void TSQLiteStatementPool::Give(std::unique_ptr<TSQLiteStatement> statement)
         idle.push_back(std::move(statement));
 }
 
-void TSQLiteStatementPool::Clear()
+void SQLiteStatementPool::Clear()
 {
     fIdle.clear();
 }

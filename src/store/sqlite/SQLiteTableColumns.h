@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
-class TSQLiteDatabase;
+class SQLiteDatabase;
 
 // One column of a table as the file declares it.
-struct TSQLiteColumn
+struct SQLiteColumn
 {
     QString Name;
     // Generated from other values (or hidden, as a virtual table's own columns are)
@@ -15,9 +15,9 @@ struct TSQLiteColumn
 };
 
 // The columns of `table` in their order, computed and hidden ones included. Empty when the
-// file has no table or view of that name. Throws ESQLiteException when SQLite refuses.
-QList<TSQLiteColumn> TableColumns(TSQLiteDatabase& db, const QString& table);
+// file has no table or view of that name. Throws SQLiteException when SQLite refuses.
+QList<SQLiteColumn> TableColumns(SQLiteDatabase& db, const QString& table);
 
 // Whether `table` is a table (not a view) whose every column is stored, so that reading it
 // costs what the file holds and nothing more.
-bool IsPlainTable(TSQLiteDatabase& db, const QString& table);
+bool IsPlainTable(SQLiteDatabase& db, const QString& table);

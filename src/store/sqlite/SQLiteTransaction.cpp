@@ -9,7 +9,7 @@ namespace {
 std::atomic<int> SavepointCounter = 0;
 } // namespace
 
-TSQLiteTransaction::TSQLiteTransaction(TSQLiteDatabase& db, TPolicy policy) : fDb(db), fPolicy(policy)
+SQLiteTransaction::SQLiteTransaction(SQLiteDatabase& db, Policy policy) : fDb(db), fPolicy(policy)
 {
     if (fDb.InTransaction()) {
         fSavepoint = QStringLiteral("bracket%1").arg(++SavepointCounter);
@@ -20,7 +20,7 @@ TSQLiteTransaction::TSQLiteTransaction(TSQLiteDatabase& db, TPolicy policy) : fD
     fOpen = true;
 }
 
-TSQLiteTransaction::~TSQLiteTransaction()
+SQLiteTransaction::~SQLiteTransaction()
 {
     if (!fOpen)
         return;
@@ -34,7 +34,7 @@ TSQLiteTransaction::~TSQLiteTransaction()
     }
 }
 
-void TSQLiteTransaction::Commit()
+void SQLiteTransaction::Commit()
 {
     if (!fOpen)
         return;
@@ -55,7 +55,7 @@ void TSQLiteTransaction::Commit()
     }
 }
 
-void TSQLiteTransaction::Rollback()
+void SQLiteTransaction::Rollback()
 {
     if (!fOpen)
         return;
@@ -63,7 +63,7 @@ void TSQLiteTransaction::Rollback()
     Undo();
 }
 
-void TSQLiteTransaction::Undo()
+void SQLiteTransaction::Undo()
 {
     if (fSavepoint.isEmpty()) {
         if (fDb.InTransaction())
@@ -75,7 +75,7 @@ void TSQLiteTransaction::Undo()
     }
 }
 
-void TSQLiteTransaction::Abandon() noexcept
+void SQLiteTransaction::Abandon() noexcept
 {
     try {
         Undo();

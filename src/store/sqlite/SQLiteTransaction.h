@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TSQLiteDatabase;
+class SQLiteDatabase;
 
 // A transaction bracket that is closed on every path. Commit() or Rollback() close it
 // explicitly; a bracket left open when the object dies (an exception, an early return)
@@ -12,22 +12,22 @@ class TSQLiteDatabase;
 //   tpRollbackOnFailure - roll everything back (all or nothing).
 // Inside a transaction already open on the connection the bracket becomes a savepoint
 // of it, with the same meaning; the outer transaction then decides what reaches the file.
-class TSQLiteTransaction
+class SQLiteTransaction
 {
 public:
-    enum TPolicy
+    enum Policy
     {
         tpCommitOnFailure,
         tpRollbackOnFailure
     };
 
-    TSQLiteTransaction(TSQLiteDatabase& db, TPolicy policy);
-    ~TSQLiteTransaction();
+    SQLiteTransaction(SQLiteDatabase& db, Policy policy);
+    ~SQLiteTransaction();
 
-    TSQLiteTransaction(const TSQLiteTransaction&) = delete;
-    TSQLiteTransaction& operator=(const TSQLiteTransaction&) = delete;
+    SQLiteTransaction(const SQLiteTransaction&) = delete;
+    SQLiteTransaction& operator=(const SQLiteTransaction&) = delete;
 
-    // Each throws ESQLiteException when SQLite refuses; the bracket counts as closed.
+    // Each throws SQLiteException when SQLite refuses; the bracket counts as closed.
     void Commit();
     void Rollback();
     bool IsOpen() const { return fOpen; }
@@ -39,8 +39,8 @@ private:
     void Undo();
     void Abandon() noexcept;
 
-    TSQLiteDatabase& fDb;
-    TPolicy fPolicy;
+    SQLiteDatabase& fDb;
+    Policy fPolicy;
     QString fSavepoint;
     bool fOpen = false;
 };

@@ -1,14 +1,14 @@
 #include "tools/pvtool/BookmarkLine.h"
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "tools/pvtool/CollectionView.h"
 
 #include <QStringList>
 
-QString BookmarkLine(const TVirtualNode* node)
+QString BookmarkLine(const TreeNode* node)
 {
     QStringList captions;
-    for (const TVirtualNode* n = node->Parent; n && NodeRecord(n); n = n->Parent)
+    for (const TreeNode* n = node->Parent; n && NodeRecord(n); n = n->Parent)
         captions.prepend(NodeRecord(n)->Name());
     QString line;
     for (const QString& caption : captions) {

@@ -1,7 +1,7 @@
 // pvtool check FILE.pvdb: the window's link check, and on request its other web-info runs,
 // over the collection or one folder of it, with the results stored in the file.
-#include "model/VirtualTree.h"
-#include "settings/Proxy.h"
+#include "model/CategoryTree.h"
+#include "settings/ProxySettings.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/CollectionView.h"
 #include "tools/pvtool/ToolCommand.h"
@@ -21,12 +21,12 @@ namespace {
 // The folder a path names below the collection's root: parts are split at '\' or '/', as
 // `pvtool tree` prints them (whose paths begin with the name it gives the top folder, which
 // may be left out). Null when there is no such folder.
-TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
+TreeNode* folderAt(TreeNode* root, const QString& path)
 {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     QStringList parts = path.split(separators, Qt::SkipEmptyParts);
-    auto child = [](TVirtualNode* parent, const QString& name) -> TVirtualNode* {
-        for (TVirtualNode* n : parent->ChildList())
+    auto child = [](TreeNode* parent, const QString& name) -> TreeNode* {
+        for (TreeNode* n : parent->ChildList())
             if (n->Record() && n->Record()->Folder() && n->Record()->Name() == name)
                 return n;
         return nullptr;
@@ -34,7 +34,7 @@ TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
     if (!parts.isEmpty() && !child(root, parts.first()) &&
         (parts.first() == kToolTopFolder || (root->Record() && root->Record()->Name() == parts.first())))
         parts.removeFirst();
-    TVirtualNode* node = root;
+    TreeNode* node = root;
     for (const QString& part : std::as_const(parts))
         if (!(node = child(node, part)))
             return nullptr;
@@ -43,47 +43,47 @@ TVirtualNode* folderAt(TVirtualNode* root, const QString& path)
 
 // The program's proxy settings for the run when a program folder is given; the tool reads
 // them and writes nothing.
-class TToolProxy
+class ToolProxy
 {
 public:
-    explicit TToolProxy(const QString& programDir) : fPrevious(Proxy)
+    explicit ToolProxy(const QString& programDir) : fPrevious(Proxy)
     {
         if (programDir.isEmpty())
             return;
-        fSettings = std::make_unique<TMyProxy>(QDir(programDir).filePath(QStringLiteral("Proxy.ini")));
+        fSettings = std::make_unique<ProxySettings>(QDir(programDir).filePath(QStringLiteral("Proxy.ini")));
         Proxy = fSettings.get();
     }
-    ~TToolProxy() { Proxy = fPrevious; }
-    TToolProxy(const TToolProxy&) = delete;
-    TToolProxy& operator=(const TToolProxy&) = delete;
+    ~ToolProxy() { Proxy = fPrevious; }
+    ToolProxy(const ToolProxy&) = delete;
+    ToolProxy& operator=(const ToolProxy&) = delete;
 
 private:
-    TMyProxy* fPrevious;
-    std::unique_ptr<TMyProxy> fSettings;
+    ProxySettings* fPrevious;
+    std::unique_ptr<ProxySettings> fSettings;
 };
 
-QList<TWebInfoKind> kindsOf(const TToolCall& call)
+QList<WebInfoKind> kindsOf(const ToolCall& call)
 {
-    QList<TWebInfoKind> kinds{TWebInfoKind::Check};
+    QList<WebInfoKind> kinds{WebInfoKind::Check};
     if (call.Title)
-        kinds << TWebInfoKind::Title;
+        kinds << WebInfoKind::Title;
     if (call.Description)
-        kinds << TWebInfoKind::Description;
+        kinds << WebInfoKind::Description;
     if (call.Keywords)
-        kinds << TWebInfoKind::Keywords;
+        kinds << WebInfoKind::Keywords;
     if (call.Favicon)
-        kinds << TWebInfoKind::Favicon;
+        kinds << WebInfoKind::Favicon;
     return kinds;
 }
 
-QString nameOf(TWebInfoKind kind)
+QString nameOf(WebInfoKind kind)
 {
     switch (kind) {
-    case TWebInfoKind::Title:
+    case WebInfoKind::Title:
         return QStringLiteral("titles");
-    case TWebInfoKind::Description:
+    case WebInfoKind::Description:
         return QStringLiteral("descriptions");
-    case TWebInfoKind::Keywords:
+    case WebInfoKind::Keywords:
         return QStringLiteral("keywords");
     default:
         return QStringLiteral("favicons");
@@ -92,30 +92,30 @@ QString nameOf(TWebInfoKind kind)
 
 // Runs every kind over `nodes` until each has finished, with progress on `err` once a
 // second when that takes longer; answers the check codes found, by code.
-std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWebInfoKind>& kinds,
-                             TWebInfoRunner& runner, QTextStream& err)
+std::map<qint16, int> runAll(const QList<TreeNode*>& nodes, const QList<WebInfoKind>& kinds,
+                             WebInfoRunner& runner, QTextStream& err)
 {
     std::map<qint16, int> codes;
     int unfinished = 0;
     QEventLoop loop;
-    QObject::connect(&runner, &TWebInfoRunner::resultApplied, &loop,
-                     [&](TWebInfoKind kind, TVirtualNode* node) {
-                         if (kind == TWebInfoKind::Check)
+    QObject::connect(&runner, &WebInfoRunner::resultApplied, &loop,
+                     [&](WebInfoKind kind, TreeNode* node) {
+                         if (kind == WebInfoKind::Check)
                              ++codes[node->Record()->CheckCode()];
                      });
-    QObject::connect(&runner, &TWebInfoRunner::runFinished, &loop, [&] {
+    QObject::connect(&runner, &WebInfoRunner::runFinished, &loop, [&] {
         if (--unfinished == 0)
             loop.quit();
     });
-    for (TWebInfoKind kind : kinds)
+    for (WebInfoKind kind : kinds)
         if (runner.Start(kind, nodes))
             ++unfinished;
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, &loop, [&] {
-        const TWebInfoStatistics& statistics = runner.Statistics();
+        const WebInfoStatistics& statistics = runner.Statistics();
         qsizetype done = 0;
         int total = 0;
-        for (TWebInfoKind kind : kinds) {
+        for (WebInfoKind kind : kinds) {
             done += statistics.OK(kind) + statistics.Unsuccessful(kind).size();
             total += statistics.TotalSelected(kind);
         }
@@ -127,19 +127,19 @@ std::map<qint16, int> runAll(const QList<TVirtualNode*>& nodes, const QList<TWeb
     return codes;
 }
 
-int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
+int runCheck(const ToolCall& call, QTextStream& out, QTextStream& err)
 {
     const QString& fileName = call.Positional[1];
     if (!QFileInfo(fileName).isFile()) {
         err << "pvtool: cannot read \"" << fileName << "\"\n";
         return teUnreadable;
     }
-    const TToolProxy proxy(call.ProgramDir);
-    TToolSession session(err);
+    const ToolProxy proxy(call.ProgramDir);
+    ToolSession session(err);
     if (const int code = session.Open(fileName, false, call.PasswordFile); code != teOk)
         return code;
-    TVirtualTree& tree = session.Tree();
-    TVirtualNode* top = session.Collection().RootNode();
+    CategoryTree& tree = session.Tree();
+    TreeNode* top = session.Collection().RootNode();
     if (!call.Folder.isEmpty() && !(top = folderAt(top, call.Folder))) {
         err << "pvtool: \"" << fileName << "\" has no folder \"" << call.Folder << "\"\n";
         return teUsage;
@@ -153,15 +153,15 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
     if (call.Favicon)
         QDir().mkpath(FaviconFolder);
 
-    const QList<TWebInfoKind> kinds = kindsOf(call);
-    TWebInfoRunner runner(&tree);
+    const QList<WebInfoKind> kinds = kindsOf(call);
+    WebInfoRunner runner(&tree);
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
     FaviconFolder = previousFavicons;
-    const TWebInfoStatistics& statistics = runner.Statistics();
-    out << "checked " << statistics.TotalSelected(TWebInfoKind::Check) << " links: " << codes[1]
+    const WebInfoStatistics& statistics = runner.Statistics();
+    out << "checked " << statistics.TotalSelected(WebInfoKind::Check) << " links: " << codes[1]
         << " working, " << codes[3] << " redirected, " << codes[2] << " failed, " << codes[0] << " dead";
-    for (TWebInfoKind kind : kinds)
-        if (kind != TWebInfoKind::Check)
+    for (WebInfoKind kind : kinds)
+        if (kind != WebInfoKind::Check)
             out << "; " << nameOf(kind) << ": " << statistics.OK(kind) << " found, "
                 << statistics.Unsuccessful(kind).size() << " not";
     out << '\n';
@@ -170,7 +170,7 @@ int runCheck(const TToolCall& call, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-TToolCommand CheckCommand()
+ToolCommand CheckCommand()
 {
     return {QStringLiteral("check"),
             QStringLiteral("FILE.pvdb [--folder PATH]"),

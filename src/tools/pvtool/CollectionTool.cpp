@@ -17,9 +17,9 @@
 
 namespace {
 
-TToolCall parseCall(const QStringList& arguments)
+ToolCall parseCall(const QStringList& arguments)
 {
-    TToolCall call;
+    ToolCall call;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         auto value = [&](QString& target) {
@@ -66,9 +66,9 @@ TToolCall parseCall(const QStringList& arguments)
     return call;
 }
 
-const std::vector<TToolCommand>& commands()
+const std::vector<ToolCommand>& commands()
 {
-    static const std::vector<TToolCommand> table = {InfoCommand(),      TreeCommand(),  ImportCommand(),
+    static const std::vector<ToolCommand> table = {InfoCommand(),      TreeCommand(),  ImportCommand(),
                                                     ExportCommand(),    CheckCommand(), SearchCommand(),
                                                     DuplicatesCommand()};
     return table;
@@ -77,7 +77,7 @@ const std::vector<TToolCommand>& commands()
 void usage(QTextStream& stream)
 {
     stream << "usage: pvtool COMMAND FILE [--password-file F] [--logins] [--program-dir D]\n";
-    for (const TToolCommand& command : commands())
+    for (const ToolCommand& command : commands())
         stream << "  " << command.Name.leftJustified(11) << command.Arguments.leftJustified(32)
                << command.Summary << '\n';
     stream << "  --password-file F  read the password of a protected file from the first line of F\n"
@@ -92,7 +92,7 @@ void usage(QTextStream& stream)
 
 // A collection kept for the exit. It stays reachable to the end (so leak checkers do not
 // count it); volatile, so that the compiler cannot drop a store nothing reads.
-const TCollectionView* volatile KeptUntilExit = nullptr;
+const CollectionView* volatile KeptUntilExit = nullptr;
 
 QString oneLine(const QString& text)
 {
@@ -114,7 +114,7 @@ std::optional<QString> ReadPasswordFile(const QString& fileName)
 }
 
 int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                      const TCollectionToolOptions& options)
+                      const CollectionToolOptions& options)
 {
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("help") || arguments[0] == QLatin1String("--help"))) {
@@ -127,13 +127,13 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         usage(err);
         return teUsage;
     }
-    const TToolCall call = parseCall(arguments);
+    const ToolCall call = parseCall(arguments);
     if (!call.Error.isEmpty()) {
         err << "pvtool: " << call.Error << '\n';
         return teUsage;
     }
-    const TToolCommand* command = nullptr;
-    for (const TToolCommand& c : commands())
+    const ToolCommand* command = nullptr;
+    for (const ToolCommand& c : commands())
         if (!call.Positional.isEmpty() && c.Name == call.Positional[0])
             command = &c;
     const bool rightCount =
@@ -150,8 +150,8 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
                          ? QString()
                          : QDir(call.ProgramDir).filePath(QStringLiteral("settings.ini"));
     try {
-        auto loaded = std::make_unique<TCollectionView>(fileName);
-        TCollectionView& view = *loaded;
+        auto loaded = std::make_unique<CollectionView>(fileName);
+        CollectionView& view = *loaded;
         QString key;
         if (view.IsProtected() && command->NeedsLinks) {
             std::optional<QString> given;
@@ -188,7 +188,7 @@ int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStrea
         if (options.KeepCollectionAtExit)
             KeptUntilExit = loaded.release();
         return code;
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         err << "pvtool: cannot read \"" << fileName << "\": " << oneLine(e.Message()) << '\n';
         return teUnreadable;
     }

@@ -31,7 +31,7 @@ class QTextStream;
 // A password is never taken from the command line itself.
 // Exit codes: 0 done, 1 a file cannot be read or written, 2 wrong use, 3 the file is protected and
 // no password was given.
-struct TCollectionToolOptions
+struct CollectionToolOptions
 {
     // Reads a password typed by the user without showing it; used when no password file
     // is given. Nothing when there is no terminal to ask on; without either, protected
@@ -43,7 +43,7 @@ struct TCollectionToolOptions
     bool KeepCollectionAtExit = false;
 };
 
-enum TCollectionToolExit
+enum CollectionToolExit
 {
     teOk = 0,
     teUnreadable = 1,
@@ -54,4 +54,4 @@ enum TCollectionToolExit
 // Runs one command; `arguments` exclude the program name. Results go to `out`, messages
 // (one line each) to `err`.
 int RunCollectionTool(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                      const TCollectionToolOptions& options = {});
+                      const CollectionToolOptions& options = {});

@@ -18,9 +18,9 @@
 
 namespace {
 
-TMBookmarks* topFolder(const QString& name, bool deleted)
+BookmarkRecord* topFolder(const QString& name, bool deleted)
 {
-    auto* record = new TMBookmarks;
+    auto* record = new BookmarkRecord;
     record->SetName(name);
     record->SetFolder(true);
     record->SetEditable(false);
@@ -62,41 +62,41 @@ void appendEscaped(QString& line, const QString& text)
     }
 }
 
-template <typename F> void forEachBelow(const TVirtualTree& tree, TVirtualNode* node, F f)
+template <typename F> void forEachBelow(const CategoryTree& tree, TreeNode* node, F f)
 {
-    TVirtualNode* end = tree.GetNextNoChild(node);
-    for (TVirtualNode* n = tree.GetNext(node); n && n != end; n = tree.GetNext(n))
+    TreeNode* end = tree.GetNextNoChild(node);
+    for (TreeNode* n = tree.GetNext(node); n && n != end; n = tree.GetNext(n))
         f(n);
 }
 
 } // namespace
 
-TCollectionView::TCollectionView(const QString& fileName) : fTree(std::make_unique<TVirtualTree>())
+CollectionView::CollectionView(const QString& fileName) : fTree(std::make_unique<CategoryTree>())
 {
     int columns = 0;
-    fBase = std::make_unique<TSQLiteDatabase>(OpenCollectionReadOnly(fileName, &columns));
+    fBase = std::make_unique<SQLiteDatabase>(OpenCollectionReadOnly(fileName, &columns));
     fColumns = columns;
     fVerifier = GetPasswordKey(*fBase);
     fRoot = fTree->AddChild(nullptr, topFolder(kToolTopFolder, false));
     fTrash = fTree->AddChild(nullptr, topFolder(QStringLiteral("Trash"), true));
 }
 
-TCollectionView::~TCollectionView() = default;
+CollectionView::~CollectionView() = default;
 
-void TCollectionView::Load(const QString& key)
+void CollectionView::Load(const QString& key)
 {
     fTree->DeleteChildren(fRoot);
     fTree->DeleteChildren(fTrash);
-    fReport = TLoadReport();
+    fReport = LoadReport();
     // The loader keeps the program's popularity scale up to date; a view must not move it.
     const int keptMax = maxvisitcount;
-    TTreeUpdate update(fTree.get());
-    TDataRows rows = TDataRows::Read(*fBase);
+    TreeUpdate update(fTree.get());
+    DataRows rows = DataRows::Read(*fBase);
     fReport.Error = rows.Error();
     RowKeys keys{key, {}};
     try {
         keys.Fields = ReadFieldSeal(*fBase, key);
-    } catch (const EEncodeError&) {
+    } catch (const EncodeError&) {
         // Logins and passwords stay as stored; WriteTree counts them as unreadable.
     }
     ImportTrashNodes(fTree.get(), fRoot, rows, keys, false, fReport);
@@ -104,17 +104,17 @@ void TCollectionView::Load(const QString& key)
     maxvisitcount = keptMax;
 }
 
-TCollectionView::TInfo TCollectionView::Info() const
+CollectionView::TInfo CollectionView::Info() const
 {
     TInfo info;
     info.Columns = fColumns;
     // Counted here, as only this command needs it: counting reads the whole table again.
-    TSQLiteStatement count = fBase->Prepare(QStringLiteral("SELECT count(*) FROM ") + DataTableName());
+    SQLiteStatement count = fBase->Prepare(QStringLiteral("SELECT count(*) FROM ") + DataTableName());
     info.Rows = count.Step() ? int(count.AsInt64(0)) : 0;
     info.Protected = IsProtected();
     int shown = 0;
-    forEachBelow(*fTree, fRoot, [&](TVirtualNode* n) {
-        const TMBookmarks* r = NodeRecord(n);
+    forEachBelow(*fTree, fRoot, [&](TreeNode* n) {
+        const BookmarkRecord* r = NodeRecord(n);
         ++shown;
         if (r->Folder()) {
             ++info.Folders;
@@ -123,8 +123,8 @@ TCollectionView::TInfo TCollectionView::Info() const
             info.MaxVisitCount = std::max(info.MaxVisitCount, int(r->Hits()));
         }
     });
-    forEachBelow(*fTree, fTrash, [&](TVirtualNode* n) {
-        const TMBookmarks* r = NodeRecord(n);
+    forEachBelow(*fTree, fTrash, [&](TreeNode* n) {
+        const BookmarkRecord* r = NodeRecord(n);
         ++shown;
         ++info.Trash;
         if (!r->Folder())
@@ -134,14 +134,14 @@ TCollectionView::TInfo TCollectionView::Info() const
     return info;
 }
 
-int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
+int CollectionView::WriteTree(QTextStream& out, bool withLogins) const
 {
     int unreadable = 0;
     // Deciphers one field; a damaged one costs only itself.
     auto field = [&](const QString& stored, QString (*decode)(const QString&)) {
         try {
             return decode(stored);
-        } catch (const EEncodeError&) {
+        } catch (const EncodeError&) {
             ++unreadable;
             return QString();
         }
@@ -151,23 +151,23 @@ int TCollectionView::WriteTree(QTextStream& out, bool withLogins) const
         line += QLatin1Char('\t');
         appendEscaped(line, value);
     };
-    auto date = [&line](TDateTime value) {
+    auto date = [&line](DateTime value) {
         line += QLatin1Char('\t');
         if (value > 0.0) {
             const auto text = DateTimeToISOText(value);
             line += QLatin1String(text.data(), qsizetype(text.size()));
         }
     };
-    for (TVirtualNode* top : {fRoot, fTrash}) {
+    for (TreeNode* top : {fRoot, fTrash}) {
         // The path of the folder being listed, and the folders open on it with the length
         // of the path up to each: memory grows with the depth, never with the number of
         // folders met.
         QString path;
         appendEscaped(path, NodeRecord(top)->Name());
         path += QLatin1Char('\\');
-        std::vector<std::pair<const TVirtualNode*, qsizetype>> openFolders{{top, path.size()}};
-        forEachBelow(*fTree, top, [&](TVirtualNode* n) {
-            const TMBookmarks* r = NodeRecord(n);
+        std::vector<std::pair<const TreeNode*, qsizetype>> openFolders{{top, path.size()}};
+        forEachBelow(*fTree, top, [&](TreeNode* n) {
+            const BookmarkRecord* r = NodeRecord(n);
             while (openFolders.size() > 1 && openFolders.back().first != n->Parent)
                 openFolders.pop_back();
             path.truncate(openFolders.back().second);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/VirtualTree.h"
-#include "store/SQLite.h"
+#include "model/CategoryTree.h"
+#include "store/CollectionLoader.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,8 @@ inline constexpr QLatin1StringView kToolTopFolder{"Bookmarks"};
 // rows are loaded by the program's own loader into a tree of their own, under a root
 // "Bookmarks" and a "Trash". The file is opened for reading only and never created,
 // upgraded or written, whatever its layout (only the journal of a writer that died is
-// rolled back first, see TSQLiteDatabase::omReadOnly).
-class TCollectionView
+// rolled back first, see SQLiteDatabase::omReadOnly).
+class CollectionView
 {
 public:
     struct TInfo
@@ -34,22 +34,22 @@ public:
         bool Protected = false;
     };
 
-    // Opens `fileName`; throws ESQLiteException when it is missing, is no database or
+    // Opens `fileName`; throws SQLiteException when it is missing, is no database or
     // lacks the collection tables.
-    explicit TCollectionView(const QString& fileName);
-    ~TCollectionView();
-    TCollectionView(const TCollectionView&) = delete;
-    TCollectionView& operator=(const TCollectionView&) = delete;
+    explicit CollectionView(const QString& fileName);
+    ~CollectionView();
+    CollectionView(const CollectionView&) = delete;
+    CollectionView& operator=(const CollectionView&) = delete;
 
     // The password verifier of the file; empty when the file has no password.
     const QString& Verifier() const { return fVerifier; }
     bool IsProtected() const { return !fVerifier.isEmpty(); }
 
     // Loads the rows; links are deciphered with `key` when it is not empty (otherwise a
-    // protected file's links stay as stored). Throws ESQLiteException when the table
+    // protected file's links stay as stored). Throws SQLiteException when the table
     // cannot be read.
     void Load(const QString& key = QString());
-    const TLoadReport& Report() const { return fReport; }
+    const LoadReport& Report() const { return fReport; }
 
     TInfo Info() const;
     // One line per folder and bookmark, in tree order (a folder, then what it holds in
@@ -65,17 +65,17 @@ public:
     // Lines go to `out` as they are made, so a large collection is never held twice.
     int WriteTree(QTextStream& out, bool withLogins = false) const;
 
-    TVirtualTree& Tree() const { return *fTree; }
-    TVirtualNode* Root() const { return fRoot; }
-    TVirtualNode* TrashNode() const { return fTrash; }
+    CategoryTree& Tree() const { return *fTree; }
+    TreeNode* Root() const { return fRoot; }
+    TreeNode* TrashNode() const { return fTrash; }
 
 private:
-    std::unique_ptr<TSQLiteDatabase> fBase;
-    std::unique_ptr<TVirtualTree> fTree;
-    TVirtualNode* fRoot = nullptr;
-    TVirtualNode* fTrash = nullptr;
+    std::unique_ptr<SQLiteDatabase> fBase;
+    std::unique_ptr<CategoryTree> fTree;
+    TreeNode* fRoot = nullptr;
+    TreeNode* fTrash = nullptr;
     QString fVerifier;
-    TLoadReport fReport;
+    LoadReport fReport;
     int fColumns = 0;
 };
 

@@ -15,16 +15,16 @@
 
 namespace {
 
-int listDuplicates(const TCollectionView& view, QTextStream& out, QTextStream&, const TToolCall&)
+int listDuplicates(const CollectionView& view, QTextStream& out, QTextStream&, const ToolCall&)
 {
     // The file's password opens its protected folders too, so none stays closed here.
-    TBookmarkSearch search(&view.Tree());
-    const QList<QList<TVirtualNode*>> groups = search.GetDuplicates();
+    BookmarkSearch search(&view.Tree());
+    const QList<QList<TreeNode*>> groups = search.GetDuplicates();
     int copies = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0)
             out << '\n';
-        for (const TVirtualNode* node : groups[g])
+        for (const TreeNode* node : groups[g])
             out << BookmarkLine(node) << '\n';
         copies += int(groups[g].size()) - 1;
     }
@@ -32,21 +32,21 @@ int listDuplicates(const TCollectionView& view, QTextStream& out, QTextStream&, 
     return teOk;
 }
 
-int deleteCopies(const TToolCall& call, QTextStream& out, QTextStream& err)
+int deleteCopies(const ToolCall& call, QTextStream& out, QTextStream& err)
 {
     const QString& fileName = call.Positional[1];
     if (!QFileInfo(fileName).isFile()) {
         err << "pvtool: cannot read \"" << fileName << "\"\n";
         return teUnreadable;
     }
-    TToolSession session(err);
+    ToolSession session(err);
     if (const int code = session.Open(fileName, false, call.PasswordFile); code != teOk)
         return code;
-    TBookmarkSearch search(&session.Tree());
-    const QList<TVirtualNode*> copies = CheckCopies(search.GetDuplicates());
+    BookmarkSearch search(&session.Tree());
+    const QList<TreeNode*> copies = CheckCopies(search.GetDuplicates());
     // The lines are made first: the nodes are gone afterwards.
     QStringList lines;
-    for (const TVirtualNode* node : copies)
+    for (const TreeNode* node : copies)
         if (NodeRecord(node)->Editable())
             lines << BookmarkLine(node);
     const int removed = DeleteDuplicatesForGood(session.Collection(), copies);
@@ -62,7 +62,7 @@ int deleteCopies(const TToolCall& call, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-TToolCommand DuplicatesCommand()
+ToolCommand DuplicatesCommand()
 {
     return {QStringLiteral("duplicates"),
             QStringLiteral("FILE [--delete-copies]"),

@@ -8,7 +8,7 @@
 
 namespace {
 
-int runExport(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call)
+int runExport(const CollectionView& view, QTextStream& out, QTextStream& err, const ToolCall& call)
 {
     if (call.Html.isEmpty()) {
         err << "pvtool: export needs the file to write: --html OUT.html\n";
@@ -19,7 +19,7 @@ int runExport(const TCollectionView& view, QTextStream& out, QTextStream& err, c
         err << "pvtool: cannot write \"" << call.Html << "\": " << error << '\n';
         return teUnreadable;
     }
-    const TCollectionView::TInfo info = view.Info();
+    const CollectionView::TInfo info = view.Info();
     out << "exported " << info.Folders << " folders and " << info.Bookmarks << " bookmarks to \"" << call.Html
         << "\"\n";
     return teOk;
@@ -27,7 +27,7 @@ int runExport(const TCollectionView& view, QTextStream& out, QTextStream& err, c
 
 } // namespace
 
-TToolCommand ExportCommand()
+ToolCommand ExportCommand()
 {
     return {QStringLiteral("export"), QStringLiteral("FILE.pvdb --html OUT.html"),
             QStringLiteral("write the collection as an HTML bookmark file browsers import"), true, runExport};

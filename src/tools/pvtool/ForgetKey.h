@@ -3,10 +3,10 @@
 #include "store/Password.h"
 
 // The links of a protected file are enciphered with its key while the command runs only.
-struct TForgetKey
+struct ForgetKey
 {
-    TForgetKey() = default;
-    ~TForgetKey() { EncodeData->Clear(); }
-    TForgetKey(const TForgetKey&) = delete;
-    TForgetKey& operator=(const TForgetKey&) = delete;
+    ForgetKey() = default;
+    ~ForgetKey() { EncodeData->Clear(); }
+    ForgetKey(const ForgetKey&) = delete;
+    ForgetKey& operator=(const ForgetKey&) = delete;
 };

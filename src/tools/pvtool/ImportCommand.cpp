@@ -2,11 +2,11 @@
 #include "browsers/HTML.h"
 #include "browsers/StoreImport.h"
 #include "common/Globals.h"
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "platform/NewFile.h"
 #include "store/CategoryStore.h"
 #include "store/CollectionFile.h"
-#include "store/PVPB.h"
+#include "store/BookmarkCollection.h"
 #include "store/Password.h"
 #include "tools/pvtool/CollectionTool.h"
 #include "tools/pvtool/ToolCommand.h"
@@ -26,13 +26,13 @@ QString whyNoCollection(const QString& target)
 {
     try {
         OpenCollectionReadOnly(target);
-    } catch (const ESQLiteException& e) {
+    } catch (const SQLiteException& e) {
         return QString(e.Message()).replace(QLatin1String("\r\n"), QLatin1String(" "));
     }
     return QString();
 }
 
-int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
+int runImport(const ToolCall& call, QTextStream& out, QTextStream& err)
 {
     const QString& source = call.Positional[1];
     const QString& target = call.Into;
@@ -44,8 +44,8 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: cannot read \"" << source << "\"\n";
         return teUnreadable;
     }
-    const TStoreFormat format = DetectStoreFormat(source);
-    if (format == TStoreFormat::Unknown) {
+    const StoreFormat format = DetectStoreFormat(source);
+    if (format == StoreFormat::Unknown) {
         err << "pvtool: \"" << source << "\" holds no bookmarks pvtool can read\n";
         return teUnreadable;
     }
@@ -66,16 +66,16 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             return teUnreadable;
         }
     }
-    TImportCounts counts;
+    ImportCounts counts;
     QString problem;
     bool readFailed = false;
     int errors = 0;
     {
-        TToolSession session(err);
+        ToolSession session(err);
         if (const int code = session.Open(made ? made->WorkName() : target, create, call.PasswordFile);
             code != teOk)
             return code;
-        TVirtualTree& tree = session.Tree();
+        CategoryTree& tree = session.Tree();
         // Progress once a second, and only for an import that takes longer than that.
         QElapsedTimer clock;
         clock.start();
@@ -86,15 +86,15 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
             nextReport = clock.elapsed() + 1000;
             err << "pvtool: " << done << " of " << total << " entries\n" << Qt::flush;
         };
-        if (format == TStoreFormat::Html) {
+        if (format == StoreFormat::Html) {
             // A file cut short still gives what it holds: a notice, not a failure.
-            const THtmlImportResult html = ImportHTMLFile(&tree, source, progress);
+            const HtmlImportResult html = ImportHTMLFile(&tree, source, progress);
             counts = html;
             problem = HtmlImportProblem(html, source);
-            readFailed = html.Outcome == TBookMarkParser::TOutcome::Unreadable ||
-                         html.Outcome == TBookMarkParser::TOutcome::NoList;
+            readFailed = html.Outcome == BookmarkParser::TOutcome::Unreadable ||
+                         html.Outcome == BookmarkParser::TOutcome::NoList;
         } else {
-            const TImportResult result =
+            const ImportResult result =
                 ImportStoreIntoCollection(&tree, source, format, ImportFolderName(source), progress);
             counts = result;
             problem = result.Error.isEmpty() ? ImportNotice(result) : result.Error;
@@ -118,7 +118,7 @@ int runImport(const TToolCall& call, QTextStream& out, QTextStream& err)
 
 } // namespace
 
-TToolCommand ImportCommand()
+ToolCommand ImportCommand()
 {
     return {QStringLiteral("import"),
             QStringLiteral("SOURCE --into FILE.pvdb"),

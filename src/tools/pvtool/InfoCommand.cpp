@@ -7,9 +7,9 @@
 
 namespace {
 
-int runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, const TToolCall&)
+int runInfo(const CollectionView& view, QTextStream& out, QTextStream&, const ToolCall&)
 {
-    const TCollectionView::TInfo info = view.Info();
+    const CollectionView::TInfo info = view.Info();
     out << "folders: " << info.Folders << '\n'
         << "bookmarks: " << info.Bookmarks << '\n'
         << "trash: " << info.Trash << '\n'
@@ -23,7 +23,7 @@ int runInfo(const TCollectionView& view, QTextStream& out, QTextStream&, const T
 
 } // namespace
 
-TToolCommand InfoCommand()
+ToolCommand InfoCommand()
 {
     return {QStringLiteral("info"), QStringLiteral("FILE"),
             QStringLiteral("folders, bookmarks and Trash entries, largest visit count, schema columns"),

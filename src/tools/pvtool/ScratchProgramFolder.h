@@ -12,23 +12,23 @@ inline constexpr QLatin1StringView kScratchFolderPrefix{"pvtool"};
 // browsers' stores it reads) below the program folder; the tool points that at a folder of
 // its own that goes away afterwards, so that it leaves nothing behind and changes no
 // program's settings. A tool killed meanwhile leaves it to the next start of the tool.
-class TScratchProgramFolder
+class ScratchProgramFolder
 {
 public:
-    TScratchProgramFolder()
+    ScratchProgramFolder()
         : fDir(QDir::tempPath(), kScratchFolderPrefix), fPrevious(ProgramDirectory),
           fPreviousOptions(ProgramOptions)
     {
         InitProgramFolders(fDir.Path());
     }
-    ~TScratchProgramFolder()
+    ~ScratchProgramFolder()
     {
         if (!fPrevious.isEmpty())
             InitProgramFolders(fPrevious);
         ProgramOptions = fPreviousOptions;
     }
-    TScratchProgramFolder(const TScratchProgramFolder&) = delete;
-    TScratchProgramFolder& operator=(const TScratchProgramFolder&) = delete;
+    ScratchProgramFolder(const ScratchProgramFolder&) = delete;
+    ScratchProgramFolder& operator=(const ScratchProgramFolder&) = delete;
     bool IsValid() const { return fDir.IsValid(); }
 
 private:

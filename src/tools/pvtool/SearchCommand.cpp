@@ -9,22 +9,22 @@
 
 namespace {
 
-int runSearch(const TCollectionView& view, QTextStream& out, QTextStream&, const TToolCall& call)
+int runSearch(const CollectionView& view, QTextStream& out, QTextStream&, const ToolCall& call)
 {
     // The file's password opens its protected folders too, so none stays closed here.
-    TBookmarkSearch search(&view.Tree());
-    const TTypeSearch kind = call.Tag ? tTag : call.Domain ? tDomain : tSearchText;
+    BookmarkSearch search(&view.Tree());
+    const TypeSearch kind = call.Tag ? tTag : call.Domain ? tDomain : tSearchText;
     search.FindSpecificText(call.Positional.mid(2).join(QLatin1Char(' ')), kind);
-    for (const TVirtualNode* node : search.SearchResultNodes())
+    for (const TreeNode* node : search.SearchResultNodes())
         out << BookmarkLine(node) << '\n';
     return teOk;
 }
 
 } // namespace
 
-TToolCommand SearchCommand()
+ToolCommand SearchCommand()
 {
-    TToolCommand command{QStringLiteral("search"), QStringLiteral("FILE WORDS... [--tag|--domain]"),
+    ToolCommand command{QStringLiteral("search"), QStringLiteral("FILE WORDS... [--tag|--domain]"),
                          QStringLiteral("bookmarks holding any of the words: folder path, name, link"), true,
                          runSearch};
     command.TakesWords = true;

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-bool TToolCollection::Open(const QString& fileName, bool create, const QString& passwordFile,
+bool ToolCollection::Open(const QString& fileName, bool create, const QString& passwordFile,
                            bool& protectedFile)
 {
-    TVirtualTree& tree = *Collection.Tree();
+    CategoryTree& tree = *Collection.Tree();
     if (create)
         return Collection.Store()->SaveCollectionAs(&tree, fileName);
     Collection.Store()->OnPasswordQuestion = [&](const QString&, const QString&) -> std::optional<QString> {

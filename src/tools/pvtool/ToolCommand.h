@@ -6,10 +6,10 @@
 #include <optional>
 
 class QTextStream;
-class TCollectionView;
+class CollectionView;
 
 // What the arguments of one call ask for.
-struct TToolCall
+struct ToolCall
 {
     QStringList Positional; // the command and its file
     QString PasswordFile;
@@ -32,16 +32,16 @@ struct TToolCall
 // command lives in a file of its own and is listed in the table of CollectionTool.cpp.
 // A command that looks into a collection gets it loaded (Run); one that creates or
 // changes files opens what it needs itself (RunOnFiles). Both answer the exit code.
-struct TToolCommand
+struct ToolCommand
 {
     QString Name;
     QString Arguments; // as the usage text shows them
     QString Summary;
     // The command shows links, which need the password of a protected file.
     bool NeedsLinks;
-    int (*Run)(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call);
+    int (*Run)(const CollectionView& view, QTextStream& out, QTextStream& err, const ToolCall& call);
     // A command with both ways writes only when asked to delete (--delete-copies).
-    int (*RunOnFiles)(const TToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
+    int (*RunOnFiles)(const ToolCall& call, QTextStream& out, QTextStream& err) = nullptr;
     // Takes words after its file.
     bool TakesWords = false;
 };
@@ -49,12 +49,12 @@ struct TToolCommand
 // The first line of a password file, or nothing when it cannot be read.
 std::optional<QString> ReadPasswordFile(const QString& fileName);
 
-TToolCommand InfoCommand();
+ToolCommand InfoCommand();
 // "pvtool browsers": needs no collection file.
 int BrowsersCommand(QTextStream& out);
-TToolCommand TreeCommand();
-TToolCommand ImportCommand();
-TToolCommand ExportCommand();
-TToolCommand CheckCommand();
-TToolCommand SearchCommand();
-TToolCommand DuplicatesCommand();
+ToolCommand TreeCommand();
+ToolCommand ImportCommand();
+ToolCommand ExportCommand();
+ToolCommand CheckCommand();
+ToolCommand SearchCommand();
+ToolCommand DuplicatesCommand();

@@ -6,13 +6,13 @@
 
 // The collection's questions and messages on the command line: nobody answers, so every
 // question is answered No; errors and notices become lines of the error stream.
-class TToolPrompt final : public TUserPrompt
+class ToolPrompt final : public UserPrompt
 {
 public:
-    explicit TToolPrompt(QTextStream& err) : fErr(err), fPrevious(SetPrompt(this)) {}
-    ~TToolPrompt() override { SetPrompt(fPrevious); }
-    TToolPrompt(const TToolPrompt&) = delete;
-    TToolPrompt& operator=(const TToolPrompt&) = delete;
+    explicit ToolPrompt(QTextStream& err) : fErr(err), fPrevious(SetPrompt(this)) {}
+    ~ToolPrompt() override { SetPrompt(fPrevious); }
+    ToolPrompt(const ToolPrompt&) = delete;
+    ToolPrompt& operator=(const ToolPrompt&) = delete;
 
     bool Question(const QString&) override { return false; }
     Answer QuestionYesNoCancel(const QString&) override { return Cancel; }
@@ -35,5 +35,5 @@ private:
     }
 
     QTextStream& fErr;
-    TUserPrompt* fPrevious;
+    UserPrompt* fPrevious;
 };

@@ -2,7 +2,7 @@
 
 #include "tools/pvtool/CollectionTool.h"
 
-int TToolSession::Open(const QString& fileName, bool create, const QString& passwordFile)
+int ToolSession::Open(const QString& fileName, bool create, const QString& passwordFile)
 {
     if (!fProgramFolder.IsValid()) {
         fErr << "pvtool: cannot make a temporary folder\n";

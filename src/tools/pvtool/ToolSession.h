@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VirtualTree.h"
+#include "model/CategoryTree.h"
 #include "tools/pvtool/ForgetKey.h"
 #include "tools/pvtool/ScratchProgramFolder.h"
 #include "tools/pvtool/ToolCollection.h"
@@ -13,27 +13,27 @@
 // prompt of the command line, the file's key forgotten at the end and the program's
 // collection object on the file. Members are made in that order and go in the reverse
 // one, so the collection is closed before its key is forgotten and the folders restored.
-class TToolSession
+class ToolSession
 {
 public:
-    explicit TToolSession(QTextStream& err) : fErr(err), fPrompt(err), fOpen(&fTree) {}
-    TToolSession(const TToolSession&) = delete;
-    TToolSession& operator=(const TToolSession&) = delete;
+    explicit ToolSession(QTextStream& err) : fErr(err), fPrompt(err), fOpen(&fTree) {}
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
 
     // Opens `fileName`, or makes it when `create`: teOk, else the command's exit code with
     // a line on the error stream saying why.
     int Open(const QString& fileName, bool create, const QString& passwordFile);
 
-    TVirtualTree& Tree() { return fTree; }
-    TPinvault& Collection() { return fOpen.Collection; }
+    CategoryTree& Tree() { return fTree; }
+    BookmarkCollection& Collection() { return fOpen.Collection; }
     // Errors the collection reported while the command ran.
     int Errors() const { return fPrompt.Errors; }
 
 private:
     QTextStream& fErr;
-    TScratchProgramFolder fProgramFolder;
-    TToolPrompt fPrompt;
-    const TForgetKey fForgetKey;
-    TVirtualTree fTree;
-    TToolCollection fOpen;
+    ScratchProgramFolder fProgramFolder;
+    ToolPrompt fPrompt;
+    const ForgetKey fForgetKey;
+    CategoryTree fTree;
+    ToolCollection fOpen;
 };

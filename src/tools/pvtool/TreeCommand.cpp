@@ -7,7 +7,7 @@
 
 namespace {
 
-int runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, const TToolCall& call)
+int runTree(const CollectionView& view, QTextStream& out, QTextStream& err, const ToolCall& call)
 {
     const int unreadable = view.WriteTree(out, call.Logins);
     if (unreadable > 0)
@@ -17,7 +17,7 @@ int runTree(const TCollectionView& view, QTextStream& out, QTextStream& err, con
 
 } // namespace
 
-TToolCommand TreeCommand()
+ToolCommand TreeCommand()
 {
     return {
         QStringLiteral("tree"), QStringLiteral("FILE"),

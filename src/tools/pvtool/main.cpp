@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     ProcessFolder::RemoveStale(QDir::tempPath(), kScratchFolderPrefix);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    TCollectionToolOptions options;
+    CollectionToolOptions options;
     options.PromptPassword = promptPassword;
     options.KeepCollectionAtExit = true;
     const int code = RunCollectionTool(app.arguments().mid(1), out, err, options);

@@ -1,0 +1,31 @@
+#include "browsers/FirefoxBrowser.h"
+
+#include "browsers/FirefoxStore.h"
+#include "common/Globals.h"
+#include "model/CategoryTree.h"
+
+#include <QDir>
+
+FirefoxBrowser* oFirefox = nullptr;
+
+const QString FirefoxBrowser::PCDir = QStringLiteral("Firefox PC");
+const QString FirefoxBrowser::PortableDir = QStringLiteral("Firefox Portable");
+
+FirefoxBrowser::FirefoxBrowser(CategoryTree* tree)
+{
+    QDir().mkpath(BackupFolder + PCDir);
+    QDir().mkpath(BackupFolder + PortableDir);
+    Start(tree, oBrowserID->Firefox(), QStringLiteral("places.sqlite"));
+}
+
+FirefoxBrowser::~FirefoxBrowser()
+{
+    SaveBrowsersOptions(this);
+}
+
+void FirefoxBrowser::ReadBookmarkStore(const QString& path, TreeNode* parent)
+{
+    const QString copyFolder = path == fBookmarks.Portable().Path() ? PortableDir : PCDir;
+    if (!LoadFirefoxStore(fTree, parent, path, copyFolder, oBrowserID->Firefox()).Error.isEmpty())
+        fTree->DeleteChildren(parent);
+}

@@ -1,0 +1,28 @@
+#include "browsers/OperaBrowser.h"
+
+#include "browsers/ChromiumBookmarkFile.h"
+#include "common/Globals.h"
+
+#include <QDir>
+
+OperaBrowser* oOpera = nullptr;
+
+const QString OperaBrowser::PCDir = QStringLiteral("Opera PC");
+const QString OperaBrowser::PortableDir = QStringLiteral("Opera Portable");
+
+OperaBrowser::OperaBrowser(CategoryTree* tree)
+{
+    QDir().mkpath(BackupFolder + PCDir);
+    QDir().mkpath(BackupFolder + PortableDir);
+    Start(tree, oBrowserID->Opera(), QStringLiteral("Bookmarks"));
+}
+
+OperaBrowser::~OperaBrowser()
+{
+    SaveBrowsersOptions(this);
+}
+
+void OperaBrowser::ReadBookmarkStore(const QString& path, TreeNode* parent)
+{
+    ReadChromiumSection(fTree, parent, path, fID, fBookmarks.Side(parent == fPortableNode));
+}

@@ -1,0 +1,664 @@
+#pragma once
+
+#include "search/TagListRefresh.h"
+#include "search/TypeSearch.h"
+#include "ui/Main/CategoryTreeView.h"
+#include "ui/Main/TagIcons.h"
+#include "ui/Main/ToolbarImages.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <span>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDialog;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QListWidgetItem;
+class QMimeData;
+class QStackedWidget;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class BookmarkList;
+class TagCategoryTree;
+class TagListWidget;
+class BookmarkListDelegate;
+class BookmarkThumbnailView;
+class BookmarkRecord;
+class PasswordCommands;
+class SQLiteDatabase;
+class BookmarkListModel;
+class BookmarkSearch;
+class SearchHistory;
+class SearchResultModel;
+class CategoryTreeModel;
+class StatusActivityPanel;
+class CategoryTree;
+class WebInfoRunner;
+class StatisticsWindow;
+enum class WebInfoKind : int;
+struct TreeNode;
+enum class AttachMode;
+enum class StoreFormat;
+class QMimeData;
+
+// The main window: the category tree and the bookmark list with their menus, toolbar,
+// search bar, docks, status bar and tray icon, and the program's start and end.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "TfMain")
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The action named `name` (the documented action or menu item name), or null.
+    QAction* Action(const QString& name) const { return fActions.value(name, nullptr); }
+    QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
+    bool ActionIsBuilt(const QAction* action) const { return !fNotBuilt.contains(action); }
+
+    // Runs a modal dialog; tests replace it to look at the dialog instead of waiting.
+    std::function<int(QDialog*)> ExecDialog;
+    // Opens a popup menu at a place of the screen until it closes; tests replace it.
+    std::function<void(QMenu*, const QPoint&)> ExecMenu;
+
+    // Data components and their views.
+    CategoryTree* categoryTree;
+    BookmarkList* bookmarkList;
+    CategoryTreeView* categoryView;
+    QTreeView* bookmarkView;
+    CategoryTreeModel* fCategoryModel;
+    BookmarkListModel* fBookmarkModel;
+
+    // Regions.
+    QToolBar* tbMain;
+    QToolButton* tbGetInfo;
+    QToolBar* tbSearchText;
+    QToolBar* tbSearchTag;
+    QToolBar* tbSearchDomain;
+    QComboBox* cbSearchText;
+    QLineEdit* edTagSearch;
+    QLineEdit* edDomainSearch;
+    QSplitter* spCenter;
+    QDockWidget* dpTags;
+    QTabWidget* tsTags;
+    QDockWidget* dpTagsCategory;
+    QDockWidget* pnEdit;
+    QDockWidget* pnAdditional;
+    QTreeView* elvDomains;
+    QSystemTrayIcon* TrayIcon1;
+    QMenu* pmTray;
+    QMenu* pmCategory;
+    QLabel* sbPanels[4];
+    StatusActivityPanel* sbActivity;
+    QTimer Timer1;
+    QActionGroup* agToolbarSize;
+    QActionGroup* agSkins;
+
+    ToolbarImages Images;
+    // "Set password...", "Protect folder" and the gate of protected folders.
+    std::unique_ptr<PasswordCommands> fPassword;
+    // The open connection of the collection, or null without a file.
+    SQLiteDatabase* CollectionDatabase() const;
+    // The icon of an index of the toolbar's current picture list.
+    QIcon ToolbarIcon(int index) const;
+
+    // Handlers of the documented window events and commands.
+    void FormActivate();
+    // Returns whether the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+    void TrayIcon1Click();
+    void ApplicationEvents1Deactivate();
+    void Timer1Timer();
+    void CheckIfThreadIsRun();
+    void actLargeToolbarExecute(QAction* sizeAction);
+    void aShowToolbarCaptionExecute();
+    void aSkinUpdate();
+    void SkinsLoad(const QString& folder);
+    void SkinChange(QAction* item);
+    void LoadToolbarBitmap(const QString& skin, const QString& size);
+    void aHelpExecute();
+    void miWebPageClick();
+    void actAboutExecute();
+    void miExitClick();
+    // File commands.
+    void newCollection();
+    void openCollection();
+    void ResetAndOpenFile(const QString& filename);
+    void saveCollectionAs();
+    void miOptimizeDatabaseClick();
+    void SaveOptionsAndSettings();
+    void LoadOptions();
+    // False when "settings.ini" could not be written.
+    bool SaveOptions();
+    void LoadToolbarsLayout();
+    bool SaveToolbarsLayout();
+    void ApplyFontSize();
+    // Width of the category pane in pixels.
+    int CategoryWidth() const;
+    void ApplyCategoryWidth();
+    // Relabels the window in the current language; returns the names of the documented
+    // controls that this window does not have yet.
+    QStringList TranslateWindow();
+    // OPTIONS/MINIMIZE: the program starts in the tray.
+    bool StartInTray() const { return fStartInTray; }
+
+    // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
+    int ToolbarSize() const;
+    bool FToTray = false;
+
+    // Shared by the tree, the list and the edit panel.
+    // The view, category tree or bookmark list, that last delivered a selection; the edit
+    // panel and the attribute and clipboard commands act on its focused record.
+    QWidget* LastUsedTree = nullptr;
+    // Cleared whenever a folder or an item is clicked; the search uses it.
+    bool SearchSelectedText = false;
+    // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
+    // Trash, Clipboard, Monitoring).
+    bool ReservedNode(const TreeNode* node) const;
+    // Whether `node` lies in the collection root's subtree (the root included).
+    bool InCollection(const TreeNode* node) const;
+    // The selection count of LastUsedTree.
+    int SelCountNodes() const;
+    // Whether the keyboard is in the bookmark list, in either of its views.
+    bool ListFocused() const;
+    // Removes `nodes` (no one inside another) from the tree and their rows from the file,
+    // for good; false, with nothing removed, when the file refused.
+    bool DeleteNodesForGood(const QList<TreeNode*>& nodes);
+
+    // Enables an action whose command is built (actions start disabled until then).
+    void SetBuilt(const QString& name);
+    // Brings the enabled state of the actions up to date once control returns to the
+    // event loop (after a click, a key, a change of focus or selection).
+    void ScheduleUpdateActions();
+
+    // Category tree (TfMainTree.cpp).
+    void WireTreeCommands();
+    void UpdateTreeActions();
+    // The selection driver: lists the focused folder or view of `sender` and refreshes
+    // the edit panel.
+    void vPVCategoryClick(QWidget* sender);
+    void LoadCategoryBookmarks(TreeNode* node);
+    // Selects, focuses and shows the list item of `node` and makes it the edited record.
+    void SelectAddedNode(TreeNode* node);
+    // The tree's Delete: the selected nodes go into the Trash or away for good.
+    void vPVCategoryDeleteSelected();
+    // "Delete": the Delete of the focused control, tree or list.
+    void aDeleteExecute();
+    // "Add new": a bookmark (tag 1) or a folder (tag 2) in the focused folder.
+    void AddBookmarkOrFolder(int tag);
+    void pmiExpandAllClick();
+    void pmiCollapseAllClick();
+    // Whether `node` may be dropped onto `target`.
+    bool AcceptNodeOnDrag(bool editable, const TreeNode* node, const TreeNode* target) const;
+    // Whether `data` may be dropped at `target` with `mode`, and the drop itself.
+    bool vPVCategoryDragOver(const QMimeData* data, Qt::DropAction action, TreeNode* target,
+                             AttachMode mode);
+    bool vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, TreeNode* target,
+                             AttachMode mode);
+    // Fills the list with a computed view (Favorites, Dead links, Most visited, Search
+    // result) when the driver reaches one; until the searches exist the list stays empty.
+    std::function<void(TreeNode* view)> FillComputedView;
+    // Takes data dragged in from another program at a place of the collection; true when
+    // something was added. Without it such drops are refused.
+    std::function<bool(const QMimeData* data, TreeNode* target, AttachMode mode,
+                       Qt::DropAction action)>
+        InsertDropData;
+    // Whether `node` is the installed or portable node of a browser, which "Refresh"
+    // reads again (RefreshBrowserNode).
+    std::function<bool(const TreeNode* node)> IsBrowserListNode;
+    std::function<void(TreeNode* node)> RefreshBrowserNode;
+
+    // Bookmark list (TfMainList.cpp).
+    void WireListCommands();
+    void UpdateListActions();
+    // Sorts the list by `column` in the direction the column has now.
+    void SortBookmarks(int column);
+    // The list's Delete: the selected items go into the Trash or away for good.
+    void elBookmarksDeleteSelected();
+    // Re-copies the tree record of `node` into every list item that mirrors it.
+    void UpdateNodesOfSelectedCategory(TreeNode* node);
+    void UpdateNodesOfSelectedCategory(const QList<TreeNode*>& nodes);
+    // Copies `record` (the master of `node`) into every list item that mirrors `node`.
+    void UpdateNodeData(const BookmarkRecord& record, TreeNode* node);
+    // Header click: the per-folder direction memory decides, then the list is sorted and
+    // its order stored.
+    void elBookmarksColumnClick(int column);
+    // Stores the list's order as the listed folder's order.
+    void UpdateBookmarksPosition();
+    // Whether the thumbnail view is chosen.
+    bool ShowThumbnails() const;
+    void ShowHideColumns(bool thumbnails);
+    // The handler of the four zoom actions.
+    void FontSize(QAction* sender);
+    void ChangeFont(int size);
+    // Repaints the list after a change of a display style.
+    void RepaintVT();
+    // Opens the selected bookmarks of `sender`; empty until browsers can be started.
+    std::function<void(QWidget*)> OpenBookmarkSender;
+    // Tag drags onto the list: answers whether the drag is taken; with `targetRow` -1 it
+    // only asks, otherwise it drops on that row. Empty until the tag views exist.
+    std::function<bool(const QMimeData*, int targetRow, bool ctrl)> TagDrop;
+    // The report view and the thumbnail view of the list share the one model.
+    QStackedWidget* bookmarkViews = nullptr;
+    BookmarkThumbnailView* thumbnailView = nullptr;
+    // A drop of the list's own selection in front of the item at `insertBefore`.
+    void elBookmarksDragDrop(int insertBefore);
+
+private:
+    // The view's current item changed: the edit panel follows it.
+    void elBookmarksItemClick();
+    // Whether the listed items are a folder's own, whose order may change.
+    bool ListMayReorder() const;
+    // Shows the component's selection and focus in the views.
+    void ShowListSelection();
+    BookmarkListDelegate* ListDelegate() const;
+    bool fListSyncing = false;
+
+public:
+
+    // Browsers (TfMainBrowsers.cpp).
+    // The default browser and the four browsers with their tree sections, in this order;
+    // one that fails to start is left out.
+    void CreateBrowserObjects();
+    void WireBrowserCommands();
+    void UpdateBrowserActions();
+    // Opens the link of `node`'s record with browser `BrowserIndex` (0 or less: the default
+    // browser) and counts the visit.
+    void RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPortable);
+    // Opens the link of `node`'s record with its own browser, else the default browser.
+    void RunSelectedLinks(TreeNode* node);
+    void OpenWithBrowserExecute(const QAction* action);
+    void SetBrowserExecute(const QAction* action);
+    void aRunFavoriteExecute();
+    // Fills `menu` with the popup menu of a browser section's installed or portable node;
+    // false, with `menu` empty, for any other node.
+    bool BrowserNodeMenu(TreeNode* node, QMenu* menu);
+    // A browser's entry in "Import": its installed or portable store into a folder named
+    // like the entry; offered while that store is there.
+    void ImportBrowsersBookmarksExecute(const QAction* action);
+    void ImportBrowsersBookmarksUpdate();
+
+private:
+    void FreeBrowserObjects();
+    void CreateBrowserActions(const class BrowserObject* browser);
+    QAction* CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu, const QString& kind);
+    void vPVCategoryChecked(TreeNode* node);
+    void FillInstalledMenu(QMenu* menu, BrowserObject* browser);
+    void FillPortableMenu(QMenu* menu, BrowserObject* browser);
+    void ShowBrowserStore(BrowserObject* browser, bool portable);
+    QList<QAction*> fExportActions;
+    QList<QAction*> fImportActions;
+    QList<QAction*> fOpenWithActions;
+    QList<QAction*> fSetBrowserActions;
+
+public:
+    // Imports of browser stores (TfMainImport.cpp).
+    void WireImportCommands();
+    // "SQLite - Firefox...", "JSON - Google Chrome...", "ADR - Opera...": a store file into
+    // a folder named after it; "URL - Favorites...": a folder of Internet shortcuts into a
+    // folder of its name.
+    void aImportSQLiteFirefoxExecute();
+    void aImportJSONChromeExecute();
+    void aImportADROperaExecute();
+    void aImportURIExplorerExecute();
+    // One store into the folder `FolderName` below the collection root; errors are shown.
+    void ImportFromFirefox(const QString& filename, const QString& FolderName);
+    void ImportFromChrome(const QString& filename, const QString& FolderName);
+    void ImportFromOpera(const QString& filename, const QString& FolderName);
+    void ImportFromIE(const QString& Directory, const QString& FolderName);
+
+private:
+    void ImportStore(const QString& path, StoreFormat format, const QString& folderName);
+
+public:
+    // Portable browsers (TfMainPortable.cpp).
+    void WirePortableCommands();
+    // "Search in folder...": the portable browsers dialog, made for this one use and run
+    // through ExecDialog; the listed folder is shown again afterwards, since a picked
+    // store was read anew.
+    void aSearchPortableBrowsersExecute();
+    // Ends a portable store's menu with "Search in folder...".
+    void AddPortableSearchItem(QMenu* menu);
+
+public:
+    // Options dialog (TfMainOptionsDialog.cpp).
+    void WireOptionsCommands();
+    // "Options...": the options dialog on `page` (a OptionsDialog page), made for this one use
+    // and run through ExecDialog.
+    void actOptionsExecute(int page = 0);
+    // Relabels every open window that has a translation list, this one included.
+    void TranslateOpenForms();
+
+public:
+    // The captured clipboard links kept between runs (TfMainClipboardFile.cpp).
+    // "Clipboard.clipbrd" in the program folder.
+    static QString ClipboardLinksFileName();
+    // Reads the file below the Clipboard folder at start; a missing or damaged file leaves
+    // the folder as it is, without a word.
+    void LoadClipboardLinks();
+    // Writes the Clipboard folder's links into the file when the window closes; a failure
+    // shows "Clipboard links not saved" and is otherwise ignored. False when it failed.
+    bool SaveClipboardLinks();
+
+public:
+    // HTML bookmark files (TfMainHTML.cpp).
+    void WireHTMLCommands();
+    // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
+    void aImportHTMLExecute();
+    // "Pinvault...": the whole collection into a bookmark file.
+    void miExportPinvaultClick();
+    // A browser's section (its installed or portable node) into a file, as that node alone.
+    void aExportToHtml(TreeNode* node);
+    // "Export selected...": the tree's selected folders, each with its subtree.
+    void aExportSelectedExecute();
+    // Offered while the category tree has the keyboard and a selection.
+    void aExportSelectedUpdate();
+
+    // Edit panel (TfMainEdit.cpp).
+    void WireEditCommands();
+    void UpdateEditActions();
+    // Shows the focused record of `sender` (the tree or the list view) in the edit panel.
+    void vChange(QWidget* sender);
+    // When the edit panel is visible: refresh it from LastUsedTree and focus the name.
+    void UpdateDataFromEditWindow();
+    // "Edit...": shows or hides the edit panel.
+    void aEditExecute();
+    // The content of the edit panel dock (declared by this use: the window's header
+    // needs none of the panel's).
+    class EditPanel* editPanel = nullptr;
+    // Asks for a colour, preset to `current`; nothing when cancelled. Tests answer it.
+    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
+    // Opens the thumbnail editor on the bookmark the edit panel shows (the editor comes
+    // with the thumbnail commands; until then the panel's "..." does nothing).
+    std::function<void(TreeNode*)> OnEditThumbnail;
+    // Saves the edit and moves the focus on to the next enabled field.
+    void PrepareControl(QLineEdit* edit);
+    // Writes the text property `property` (a BookProperties value) into the node the
+    // panel shows, when that node still exists.
+    void SaveEditChange(const QString& text, int property);
+    // Shows the thumbnail of `link`; a file there that is no picture is deleted.
+    void LoadScreenshotFromFile(const QString& link, bool folder);
+    void aColorExecute();
+    void SetColorToNodes(QWidget* view, const QColor& color);
+    void aBoldExecute();
+    void SetBoldToNodes(QWidget* view);
+    void aFavoriteExecute();
+    void SetFavorite(QWidget* view);
+    // Copies the field of the focused record that the "Copy to clipboard" item `tag` names.
+    void pmiCopyColumnTextClick(int tag);
+    void aPassToClipboardButtonExecute();
+    // Puts `text` on the clipboard; an empty text leaves the clipboard as it is. A secret
+    // is marked so that clipboard managers do not keep it.
+    static void PutStringIntoClipBoard(const QString& text, bool secret = false);
+
+private:
+    // The focused node of the tree or the list view `view`, or null.
+    TreeNode* FocusedNodeOf(const QWidget* view) const;
+    // The node the edit panel shows, or null when it shows none or the node is gone.
+    TreeNode* EditedNode() const;
+    // Repaints `node` in the tree and copies its record into the list items that mirror it.
+    void UpdateNodeInViews(TreeNode* node);
+    // Stores the negation of the Boolean attribute `property` (bpBold or bpFavorite) of
+    // the focused node of `view`.
+    void ToggleAttribute(QWidget* view, int property);
+    void ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&));
+    // The edit panel keeps the node it shows by id: what Enter saves into.
+    quint64 fEditNodeId = 0;
+
+public:
+    // Web information (TfMainWebInfo.cpp).
+    void WireWebInfoCommands();
+    void UpdateWebInfoActions();
+    // The web-information runs over the category tree; made after the tree, gone before it.
+    WebInfoRunner* webInfoRunner() const { return fWebInfoRunner.get(); }
+    // The "Get info" commands: the action's tag is the index of GetInfoByIndex.
+    void actGetAllExecute(const QAction* action);
+    // Starts, over `nodes`, every kind switched on in "WebPageInfo.ini" (index 0) or the
+    // one kind of index 1..6 (screenshot, title, favicon, check, keywords, description).
+    void GetInfoByIndex(int index, const QList<TreeNode*>& nodes);
+    void actStopAllExecute();
+    void aInfoStatisticExecute();
+    // Opens the statistics window, or brings the open one to the front.
+    void ShowGetInfoStatisticWindow();
+    // The end of a run: the statistics window opens when the settings ask for it and no
+    // run is left.
+    void ShowInfoResultForm();
+    // A collection is made or opened: the failed lists and counters start empty.
+    void ClearUnsuccessfulList();
+    // A node is freed: it leaves the failed lists.
+    void ClearUnsuccessfulNodes(TreeNode* node);
+    // The statistics window while it is open, else null.
+    StatisticsWindow* StatisticInfo() const;
+    // Shows the failed list of a kind in the result view, headed by UnsuccessfulHeading;
+    // empty until the result view exists.
+    std::function<void(WebInfoKind)> ShowUnsuccessfulList;
+
+private:
+    // The selection "Get info" works on, by LastUsedTree.
+    QList<TreeNode*> WebInfoSelection() const;
+    void WebInfoResultApplied(TreeNode* node);
+    // Ends the runs and their threads before the tree and the collection go; the window
+    // being destroyed hears nothing of them any more.
+    void FreeWebInfoRunner();
+    std::unique_ptr<WebInfoRunner> fWebInfoRunner;
+    QPointer<StatisticsWindow> fStatisticInfo;
+
+public:
+    // Screenshots (TfMainScreenshot.cpp).
+    void WireScreenshotCommands();
+    // Starts a screenshot run over `nodes` unless one is active; without a browser to
+    // render pages it says so once and starts nothing.
+    void GetThumbnails(const QList<TreeNode*>& nodes);
+    void UpdateScreenshotActions();
+
+private:
+    // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
+    void ThumbnailFileWritten(const QString& file);
+
+public:
+    // Search and result views (TfMainSearch.cpp).
+    BookmarkSearch* Search() const { return fSearch.get(); }
+    void WireSearchCommands();
+    void UpdateSearchActions();
+    // "Find text" and Enter in the search box: the text joins the history, then the search.
+    void btSearchTextClick();
+    // Searches the box's text into the Search result folder and lists it.
+    void FindText();
+    // Typing in the search box searches once the typing pauses this long; a keystroke in
+    // the pause starts it again, so no keystroke waits for a search of the text before it.
+    static constexpr int kTypingPauseMs = 250;
+    // Selects the Search result folder and lists it through the selection driver.
+    void SelectSearchResultNode();
+    // Shows `nodes` in the result panel under `caption` as the list of `kind`.
+    void ShowNodeArray(const QList<TreeNode*>& nodes, TypeSearch kind, const QString& caption);
+    // "Duplicates": the groups of equal links in the result panel, with check boxes.
+    void SearchDuplicate();
+    // Checks every duplicate but the first of its group.
+    void aCheckCopiesExecute();
+    void aDeleteDuplicatesExecute();
+    // Lists the parent folder of `node` and selects its item there.
+    void GoToNode(TreeNode* node);
+    void aGoToBookmarkPosExecute();
+    // "Find selected": marks the list rows holding the focused item's name as a word, then
+    // moves to the next such row on each press.
+    void findSelectedText();
+    // Mode 0 marks every matching row, 1 selects the next one, 2 the previous one.
+    void FindAll(const QString& text, int mode);
+    SearchResultModel* SearchResults() const { return fSearchResults; }
+    const SearchHistory& searchHistory() const { return *fSearchHistory; }
+    // "search.txt" beside the program.
+    static QString SearchHistoryFileName();
+    // The kind of the list the result panel shows.
+    TypeSearch SearchTypeOther = tNil;
+    QString SearchingText;
+    int FoundNodesResult = 0;
+
+private:
+    void LoadSavedSearchText();
+    void SaveSearchResults();
+    // Fills the box's drop-down list from the history, keeping the text typed.
+    void ShowSearchHistory();
+    void elvDomainsItemActivated(const QModelIndex& index);
+    bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
+    std::unique_ptr<BookmarkSearch> fSearch;
+    std::unique_ptr<SearchHistory> fSearchHistory;
+    class QTimer* fTypingPause = nullptr;
+    void cbSearchTextEdited(const QString& text);
+    SearchResultModel* fSearchResults = nullptr;
+    // "All domains": one row a domain; activating one searches it.
+    class QStandardItemModel* fDomainList = nullptr;
+    QByteArray fResultColumns; // the bookmark lists' column layout while domains are shown
+    void ShowDomains(const QStringList& domains);
+    QToolBar* tlbDuplicates = nullptr;
+
+public:
+    // Tags, tag categories and domains (TfMainTags.cpp).
+    void WireTagCommands();
+    void UpdateTagActions();
+    // The all-tags list ("All tags" page) and the tag image manager ("Image manager" page).
+    TagListWidget* elvAllTags = nullptr;
+    TagListWidget* elvTagsImages = nullptr;
+    TagCategoryTree* vtTagsCategory = nullptr;
+    // Gathers the rebuilds of the all-tags list: one per operation.
+    TagListRefresh tagListRefresh;
+    // Fills the result panel's domain list; the panel's owner provides it.
+    std::function<void(const QStringList& domains)> ShowDomainList;
+    // Re-lists the distinct tag words of the collection, with their pictures.
+    void ShowAllTags();
+    // Re-lists the pictures of the tag folder.
+    void FindTagsImages();
+    // Searches `text` as a tag or a domain and shows the Search result folder.
+    void FindByType(const QString& text, TypeSearch kind);
+    void aFindTagExecute();
+    void aFindDomainExecute();
+    void btFindSelectedTagClick();
+    void btFindSelectedDomainClick();
+    // "Tags": both lists rebuilt, the panel shown on its image manager.
+    void aTagManagerExecute();
+    void aAllTagsExecute();
+    void btAllDomainsClick();
+    // Copies a chosen picture into the tag folder as <name>.ico.
+    void btAddImageTagClick();
+    void btDeleteImageTagClick();
+    // Copies the favicon of `domain` into the tag folder as the picture of the tag named
+    // like the domain; false (nothing changed) when there is none or the copy failed.
+    bool AddDomainImage(const QString& domain);
+    // Renames a tag picture; false (nothing changed) for a bad or taken name.
+    bool RenameTagImage(const QString& from, const QString& to);
+    void btAddTagCategoryClick(bool category);
+    void btDeleteTagCategoryClick();
+    // "TagsCategory.data" beside the program.
+    static QString TagsCategoryFile();
+    bool LoadTagsCategories();
+    bool SaveTagsCategories() const;
+
+private:
+    void CreateTagPages();
+    // The tag words of a drag appended to the Tag of the row's bookmark (with `ctrl`, of
+    // every selected bookmark of the list); with `targetRow` -1 only whether it is taken.
+    bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
+    void elvTagsImagesItemChanged(QListWidgetItem* item);
+    TagIcons fTagIcons;
+
+public:
+    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (TfMainThumbnails.cpp).
+    void WireThumbnailCommands();
+    // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
+    // focused bookmark of the list; nothing when the list was not used last or for a folder.
+    void btEditScreenshotClick();
+    void imgEditClick() { btEditScreenshotClick(); }
+    // "Clear unused thumbnails and favicons".
+    void miClearUnusedThbFavClick();
+    // Deletes the files of `pattern` below `folder` that no bookmark of the tree uses;
+    // returns how many went.
+    int DeleteUnusedGraphics(const QString& folder, const QString& pattern);
+    // The cell size of the list's thumbnail view, which sizes the editor's result.
+    QSize ThumbnailCellSize() const;
+
+    // The clipboard and drops from other programs (TfMainClipboard.cpp, TfMainDrops.cpp):
+    // links copied anywhere captured into the Clipboard folder, "Copy" and "Paste" of tree
+    // nodes (also between running copies of the program) and text in edit boxes, and
+    // the links and files other programs drop on the tree.
+    void WireClipboardCommands();
+    void UpdateClipboardActions();
+    // The system clipboard changed: its link joins the Clipboard folder while capture is on.
+    void captureClipboardChange();
+    void actCopyExecute();
+    void actPasteExecute();
+    // The capture of the Clipboard folder's links.
+    class ClipboardCapture* clipboardCapture() const { return fClipboardCapture; }
+
+private:
+    void WireDrops();
+    // Whether the keyboard is in a text field that "Copy" and "Paste" work on.
+    QWidget* FocusedTextField() const;
+    bool MayPasteNodes() const;
+    // The searches whose results may have changed: the last text search again.
+    void RepeatLastSearches();
+    class ClipboardCapture* fClipboardCapture = nullptr;
+
+Q_SIGNALS:
+    // The window closed for good (not into the tray).
+    void closed();
+    // A new thumbnail picture of a link was written to `file` (a screenshot arrived or the
+    // thumbnail editor saved its result); views showing it load it again.
+    void thumbnailWritten(const QString& file);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolbars();
+    void CreateCentre();
+    void CreateDocks();
+    void CreateStatusBar();
+    void CreateTray();
+    void ConnectViews();
+    void SelectStoredCategory();
+    void ApplyToolbarImages();
+    void UpdateActions();
+    void WireFileCommands();
+    void AfterCollectionChange();
+    void CheckGroup(std::span<const char* const> names, const QList<bool>& checked);
+    void SessionEnding();
+    QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut = QString(),
+                        bool built = false);
+
+    QHash<QString, QAction*> fActions;
+    QHash<QString, QMenu*> fMenus;
+    QSet<const QAction*> fNotBuilt;
+    QList<int> fImageIndexes; // toolbar action image per name of ToolbarImages
+    QElapsedTimer fDeactivated;
+    bool fExitRequested = false;
+    bool fStartInTray = false;
+    bool fShownOnce = false;
+    int fCategoryWidth = 200;
+    bool fClosing = false;
+    bool fSyncingSelection = false;
+    bool fActionsUpdatePending = false;
+};
+
+// The main window of the running program.
+extern MainWindow* mainWindow;

@@ -1,0 +1,472 @@
+#include "ui/Main/MainWindow.h"
+
+#include "browsers/BrowserObject.h"
+#include "browsers/BrowserSettingsEdit.h"
+#include "browsers/ChromeBrowser.h"
+#include "browsers/DefaultBrowser.h"
+#include "browsers/FirefoxBrowser.h"
+#include "browsers/InternetExplorerBrowser.h"
+#include "browsers/OpenableLink.h"
+#include "browsers/OperaBrowser.h"
+#include "common/UserPrompt.h"
+#include "model/BookmarkList.h"
+#include "model/CategoryTree.h"
+#include "platform/Shell.h"
+#include "settings/LanguageFile.h"
+#include "settings/Translation.h"
+#include "store/CategoryStore.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/CategoryTreeDelegate.h"
+#include "ui/Main/EditPanel.h"
+#include "ui/Main/ImageLists.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+// Which browser and side an action means. Kept in the action's data: the desktop adds
+// '&' accelerators to captions, which would make a caption test wrong.
+struct BrowserChoice
+{
+    int id = 0;
+    bool portable = false;
+};
+
+void setChoice(QAction* action, int id, bool portable)
+{
+    action->setData(QVariantList{id, portable});
+}
+
+BrowserChoice choiceOf(const QAction* action)
+{
+    const QVariantList data = action->data().toList();
+    return data.size() == 2 ? BrowserChoice{data[0].toInt(), data[1].toBool()} : BrowserChoice{};
+}
+
+QString actionCaption(const BrowserObject* browser, bool portable)
+{
+    return portable ? browser->browser().Name() + QStringLiteral(" PORTABLE") : browser->browser().Name();
+}
+
+// The browser whose installed or portable node `node` is, or null.
+BrowserObject* browserOfStoreNode(const TreeNode* node)
+{
+    if (!node || !oBrowserID)
+        return nullptr;
+    for (int id = 1; id < oBrowserID->Count(); ++id)
+        if (BrowserObject* browser = oBrowserID->GetObject(id))
+            if (node == browser->InstallNode() || node == browser->PortableNode())
+                return browser;
+    return nullptr;
+}
+
+// Whether the store an import or export entry means is there.
+bool storeOfChoiceExists(const QAction* action)
+{
+    const BrowserChoice c = choiceOf(action);
+    const BrowserObject* browser = oBrowserID->GetObject(c.id);
+    return browser && browser->StoreExists(oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath));
+}
+
+template <typename T> void createGuarded(T*& global, CategoryTree* tree)
+{
+    try {
+        global = new T(tree);
+    } catch (...) {
+        global = nullptr;
+    }
+}
+
+template <typename T> void freeGlobal(T*& global)
+{
+    delete global;
+    global = nullptr;
+}
+
+} // namespace
+
+void MainWindow::CreateBrowserObjects()
+{
+    try {
+        oDefaultBrowser = new DefaultBrowser;
+    } catch (...) {
+        oDefaultBrowser = nullptr;
+    }
+    createGuarded(oIExplorer, categoryTree);
+    createGuarded(oFirefox, categoryTree);
+    createGuarded(oOpera, categoryTree);
+    createGuarded(oChrome, categoryTree);
+}
+
+void MainWindow::FreeBrowserObjects()
+{
+    freeGlobal(oDefaultBrowser);
+    freeGlobal(oIExplorer);
+    freeGlobal(oFirefox);
+    freeGlobal(oOpera);
+    freeGlobal(oChrome);
+}
+
+void MainWindow::WireBrowserCommands()
+{
+    for (int id = 1; id < oBrowserID->Count(); ++id)
+        if (const BrowserObject* browser = oBrowserID->GetObject(id))
+            CreateBrowserActions(browser);
+
+    QAction* setDefault = Action(QStringLiteral("aSetDefault"));
+    setChoice(setDefault, 0, false);
+    setDefault->setCheckable(true);
+    connect(setDefault, &QAction::triggered, this, [this, setDefault]() { SetBrowserExecute(setDefault); });
+    connect(Action(QStringLiteral("aRunFavorite")), &QAction::triggered, this, &MainWindow::aRunFavoriteExecute);
+    editPanel->tbEditSetBrowser->setEnabled(true);
+
+    OpenBookmarkSender = [this](QWidget* sender) {
+        QList<TreeNode*> nodes;
+        if (sender == categoryView) {
+            nodes = categoryTree->GetSortedSelection();
+        } else {
+            for (int index : bookmarkList->SelectedIndexes())
+                if (TreeNode* n = bookmarkList->Node(index))
+                    nodes << n;
+        }
+        for (TreeNode* n : nodes)
+            RunSelectedLinks(n);
+    };
+
+    IsBrowserListNode = [](const TreeNode* node) { return browserOfStoreNode(node) != nullptr; };
+    RefreshBrowserNode = [this](TreeNode* node) {
+        if (BrowserObject* browser = browserOfStoreNode(node)) {
+            browser->UpdateBookmarks(node);
+            vPVCategoryClick(categoryView);
+        }
+    };
+    connect(Action(QStringLiteral("aRefresh")), &QAction::triggered, this, [this]() {
+        if (TreeNode* node = categoryTree->FocusedNode(); RefreshBrowserNode && IsBrowserListNode(node))
+            RefreshBrowserNode(node);
+    });
+    connect(categoryTree, &CategoryTree::checkStateChanged, this, &MainWindow::vPVCategoryChecked);
+
+    // The store menus of the section nodes open from their rows' "..." buttons, and from
+    // the tree's context menu.
+    auto* delegate = static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate());
+    delegate->HasButton = IsBrowserListNode;
+    connect(delegate, &CategoryTreeDelegate::buttonClicked, this,
+            [this](TreeNode* node, const QPoint& globalPos) {
+                QMenu menu;
+                if (BrowserNodeMenu(node, &menu))
+                    ExecMenu(&menu, globalPos);
+            });
+    auto* storeMenu = new QMenu(QStringLiteral("Bookmark store"), this);
+    storeMenu->setObjectName(QStringLiteral("pmBrowserStore"));
+    fMenus.insert(storeMenu->objectName(), storeMenu);
+    pmCategory->insertMenu(pmCategory->actions().value(1), storeMenu);
+    connect(storeMenu, &QMenu::aboutToShow, this,
+            [this, storeMenu]() { BrowserNodeMenu(categoryTree->FocusedNode(), storeMenu); });
+
+    for (const char* name : {"aSetDefault", "aRunFavorite", "aRefresh"})
+        SetBuilt(QString::fromLatin1(name));
+}
+
+void MainWindow::CreateBrowserActions(const BrowserObject* browser)
+{
+    QMenu* import = Menu(QStringLiteral("miImport"));
+    if (fImportActions.isEmpty())
+        import->addSeparator();
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, import, QStringLiteral("aImportBrowsers"));
+        connect(action, &QAction::triggered, this, [this, action]() { ImportBrowsersBookmarksExecute(action); });
+        fImportActions << action;
+    }
+    QMenu* exportHtml = Menu(QStringLiteral("miExportHTML"));
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, exportHtml, QStringLiteral("aExportToHtml"));
+        connect(action, &QAction::triggered, this, [this, action]() {
+            const BrowserChoice c = choiceOf(action);
+            if (const BrowserObject* b = oBrowserID->GetObject(c.id))
+                aExportToHtml(c.portable ? b->PortableNode() : b->InstallNode());
+        });
+        fExportActions << action;
+    }
+    exportHtml->addSeparator();
+    QMenu* openWith = Menu(QStringLiteral("pmiOpenWith"));
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, openWith, QStringLiteral("aOpenWith"));
+        connect(action, &QAction::triggered, this, [this, action]() { OpenWithBrowserExecute(action); });
+        fOpenWithActions << action;
+    }
+    openWith->addSeparator();
+    QMenu* setBrowser = Menu(QStringLiteral("pmiSetBrowser"));
+    for (bool portable : {false, true}) {
+        QAction* action = CreateBrowserAction(browser, portable, setBrowser, QStringLiteral("aSetBrowser"));
+        action->setCheckable(true);
+        action->setToolTip(action->text());
+        connect(action, &QAction::triggered, this, [this, action]() { SetBrowserExecute(action); });
+        editPanel->tbEditSetBrowser->addAction(action);
+        fSetBrowserActions << action;
+    }
+}
+
+QAction* MainWindow::CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu,
+                                     const QString& kind)
+{
+    auto* action = new QAction(actionCaption(browser, portable), this);
+    // Named for Action(): kind, id and "P" for the portable side, such as "aOpenWith2P".
+    action->setObjectName(kind + QString::number(browser->ID()) +
+                          (portable ? QStringLiteral("P") : QString()));
+    setChoice(action, browser->ID(), portable);
+    // The browser's picture: in the menus, and on the edit panel's set-browser buttons.
+    action->setIcon(ImageLists::Icon(ImageLists::iml_browsers, browser->ID()));
+    menu->addAction(action);
+    fActions.insert(action->objectName(), action);
+    return action;
+}
+
+void MainWindow::ImportBrowsersBookmarksExecute(const QAction* action)
+{
+    if (!storeOfChoiceExists(action))
+        return;
+    const BrowserChoice c = choiceOf(action);
+    const BrowserObject* browser = oBrowserID->GetObject(c.id);
+    const QString path = oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath);
+    // The import folder is named like the entry, the documented caption.
+    const QString caption = actionCaption(browser, c.portable);
+    if (c.id == oBrowserID->IExplorer())
+        ImportFromIE(path, caption);
+    else if (c.id == oBrowserID->Firefox())
+        ImportFromFirefox(path, caption);
+    else if (c.id == oBrowserID->Opera())
+        ImportFromOpera(path, caption);
+    else if (c.id == oBrowserID->Chrome())
+        ImportFromChrome(path, caption);
+}
+
+void MainWindow::ImportBrowsersBookmarksUpdate()
+{
+    for (QAction* action : fImportActions)
+        action->setEnabled(storeOfChoiceExists(action));
+}
+
+void MainWindow::UpdateBrowserActions()
+{
+    if (!oPinvault)
+        return;
+    for (QAction* action : fOpenWithActions) {
+        const BrowserChoice c = choiceOf(action);
+        action->setEnabled(QFileInfo(oBrowserID->GetBrowserPathByIndex(c.id, c.portable)).isFile());
+    }
+    ImportBrowsersBookmarksUpdate();
+    // A section is exported when the store it shows is there.
+    for (QAction* action : fExportActions)
+        action->setEnabled(storeOfChoiceExists(action));
+    const TreeNode* focused = FocusedNodeOf(LastUsedTree);
+    const BookmarkRecord* record = NodeRecord(focused);
+    const bool bindable = record && record->BrowserID() == 0 && !record->Folder();
+    const bool one = SelCountNodes() == 1;
+    for (QAction* action : fSetBrowserActions) {
+        const BrowserChoice c = choiceOf(action);
+        action->setEnabled(bindable);
+        action->setChecked(bindable && one && record->ImageIndex() == c.id &&
+                           record->PortableBrowser() == c.portable);
+    }
+    QAction* setDefault = Action(QStringLiteral("aSetDefault"));
+    const bool list = LastUsedTree != categoryView;
+    setDefault->setEnabled(list && bindable);
+    setDefault->setChecked(list && bindable && one && record->ImageIndex() <= 0);
+    // Updates may come before the browser commands are wired.
+    if (QMenu* storeMenu = Menu(QStringLiteral("pmBrowserStore")))
+        storeMenu->menuAction()->setVisible(LastUsedTree == categoryView &&
+                                            browserOfStoreNode(categoryTree->FocusedNode()));
+}
+
+void MainWindow::RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPortable)
+{
+    BookmarkRecord* record = NodeRecord(node);
+    if (!record || record->Folder())
+        return;
+    QString executable;
+    std::optional<QStringList> arguments;
+    if (BrowserIndex <= 0) {
+        executable = oDefaultBrowser ? oDefaultBrowser->browser().Installed().Path() : QString();
+        arguments = oDefaultBrowser ? oDefaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
+    } else {
+        executable = oBrowserID->GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
+        arguments = BrowserArguments(BrowserIndex, executable, record->Link(),
+                                     oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
+    }
+    if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
+        ShowMessage(Localized(BrowserNotFoundKey()));
+        // So that the user can set the browser paths.
+        actOptionsExecute();
+        return;
+    }
+    if (!arguments) {
+        ShowMessage(Localized(QStringLiteral("Only links of these schemes are opened:")) + QLatin1Char(' ') +
+                    OpenableSchemes().join(QStringLiteral(", ")) + QStringLiteral("\n") + record->Link());
+        return;
+    }
+    Shell::StartProgram(executable, *arguments);
+    oPinvault->Store()->EditIntegerOfBookmark(record->Hits() + 1, categoryTree, BookProperties::bpHits, node);
+    UpdateNodesOfSelectedCategory(node);
+}
+
+void MainWindow::RunSelectedLinks(TreeNode* node)
+{
+    const BookmarkRecord* record = NodeRecord(node);
+    if (!record)
+        return;
+    if (record->ImageIndex() > 0)
+        RunBookmark(node, record->ImageIndex(), record->PortableBrowser());
+    else if (oDefaultBrowser)
+        RunBookmark(node, oDefaultBrowser->ID(), oDefaultBrowser->UsePortable());
+    else
+        RunBookmark(node, 0, false);
+}
+
+void MainWindow::OpenWithBrowserExecute(const QAction* action)
+{
+    const BrowserChoice c = choiceOf(action);
+    QList<TreeNode*> nodes;
+    if (LastUsedTree == categoryView) {
+        if (const TreeNode* folder = categoryTree->FocusedNode())
+            for (TreeNode* child : folder->ChildList())
+                nodes << child;
+    } else {
+        for (int index : bookmarkList->SelectedIndexes())
+            if (TreeNode* n = bookmarkList->Node(index))
+                nodes << n;
+    }
+    for (TreeNode* n : nodes)
+        RunBookmark(n, qint16(c.id), c.portable);
+}
+
+void MainWindow::SetBrowserExecute(const QAction* action)
+{
+    const BrowserChoice c = choiceOf(action);
+    const qint16 value = c.id == 0 ? -1 : qint16(c.id);
+    for (int index : bookmarkList->SelectedIndexes()) {
+        TreeNode* node = bookmarkList->Node(index);
+        if (!node || !NodeRecord(node))
+            continue;
+        oPinvault->Store()->EditIntegerOfBookmark(value, categoryTree, BookProperties::bpImageIndex, node);
+        oPinvault->Store()->EditBooleanOfBookmark(c.portable, categoryTree, BookProperties::bpPortableBrowser,
+                                                  node);
+        // Each item from its own node: the focused item is not the only one selected.
+        UpdateNodesOfSelectedCategory(node);
+    }
+    UpdateActions();
+}
+
+void MainWindow::aRunFavoriteExecute()
+{
+    // Collected first: counting a visit must not change the walk.
+    QList<TreeNode*> favorites;
+    for (TreeNode* n = categoryTree->GetFirst(); n; n = categoryTree->GetNext(n))
+        if (const BookmarkRecord* record = NodeRecord(n); record && record->Favorite())
+            favorites << n;
+    for (TreeNode* n : favorites)
+        RunBookmark(n, NodeRecord(n)->ImageIndex(), NodeRecord(n)->PortableBrowser());
+}
+
+void MainWindow::vPVCategoryChecked(TreeNode* node)
+{
+    BrowserObject* browser = browserOfStoreNode(node);
+    if (!browser)
+        return;
+    const bool checked = node->fCheckState == TreeNode::csCheckedNormal;
+    if (node == browser->PortableNode())
+        browser->SetUsePortable(checked);
+    else
+        browser->SetUseInstalled(checked);
+    browser->UpdateBookmarks(node);
+}
+
+bool MainWindow::BrowserNodeMenu(TreeNode* node, QMenu* menu)
+{
+    // Rebuilt on every popup: paths and candidates change while the program runs.
+    menu->clear();
+    BrowserObject* browser = browserOfStoreNode(node);
+    if (!browser)
+        return false;
+    if (node == browser->InstallNode())
+        FillInstalledMenu(menu, browser);
+    else
+        FillPortableMenu(menu, browser);
+    return true;
+}
+
+void MainWindow::FillInstalledMenu(QMenu* menu, BrowserObject* browser)
+{
+    QMenu* stores = menu->addMenu(Localized(QStringLiteral("Bookmarks")));
+    QAction* store = stores->addAction(browser->Bookmarks().Installed().Path());
+    store->setCheckable(true);
+    store->setChecked(browser->UseInstalled());
+    connect(store, &QAction::triggered, this, [this, browser]() {
+        browser->SetUseInstalled(true);
+        ShowBrowserStore(browser, false);
+    });
+    connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
+            this, [this, browser]() {
+                if (EditBookmarkPath(browser->ID(), false, browser->Bookmarks().Installed().Path()))
+                    vPVCategoryClick(categoryView);
+            });
+    menu->addSeparator();
+    menu->addMenu(Localized(QStringLiteral("Browsers")))->addAction(browser->browser().Installed().Path());
+    connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
+            this, [browser]() { EditBrowserPath(browser->ID(), false, browser->browser().Installed().Path()); });
+}
+
+void MainWindow::FillPortableMenu(QMenu* menu, BrowserObject* browser)
+{
+    // Both lists show the last candidate first.
+    QMenu* stores = menu->addMenu(Localized(QStringLiteral("Bookmarks")));
+    for (const QString& path : browser->Bookmarks().Portable().BookmarksList()) {
+        if (!browser->StoreExists(path))
+            continue;
+        auto* item = new QAction(path, stores);
+        item->setCheckable(true);
+        item->setChecked(path == browser->Bookmarks().Portable().Path());
+        item->setData(path);
+        stores->insertAction(stores->actions().value(0), item);
+        connect(item, &QAction::triggered, this, [this, browser, item]() {
+            bookmarkList->Clear();
+            browser->Bookmarks().Portable().SetPath(item->data().toString());
+            browser->SetUsePortable(true);
+            ShowBrowserStore(browser, true);
+        });
+    }
+    QMenu* executables = menu->addMenu(Localized(QStringLiteral("Browsers")));
+    for (const QString& path : browser->browser().Portable().BrowsersList()) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        auto* item = new QAction(path, executables);
+        item->setCheckable(true);
+        item->setChecked(path == browser->browser().Portable().Path());
+        item->setData(path);
+        executables->insertAction(executables->actions().value(0), item);
+        connect(item, &QAction::triggered, this, [browser, item]() {
+            const QString chosen = item->data().toString();
+            if (QFileInfo(chosen).isFile())
+                browser->browser().Portable().SetPath(chosen);
+        });
+    }
+    AddPortableSearchItem(menu);
+}
+
+void MainWindow::ShowBrowserStore(BrowserObject* browser, bool portable)
+{
+    TreeNode* node = portable ? browser->PortableNode() : browser->InstallNode();
+    // Checking the node reads the store again (vPVCategoryChecked); an already checked
+    // node is read here.
+    if (node->fCheckState == TreeNode::csCheckedNormal)
+        browser->UpdateBookmarks(node);
+    else
+        categoryTree->SetCheckState(node, TreeNode::csCheckedNormal);
+    categoryTree->SetExpanded(node, true);
+    categoryTree->ClearSelection();
+    categoryTree->SetSelected(node, true);
+    categoryTree->SetFocusedNode(node);
+    vPVCategoryClick(categoryView);
+}

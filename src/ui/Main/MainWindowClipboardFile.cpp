@@ -1,0 +1,29 @@
+// The main window keeps the links of the Clipboard folder in the program folder from one
+// run to the next.
+#include "ui/Main/MainWindow.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "settings/LanguageFile.h"
+#include "store/LegacyBookmarkFile.h"
+#include "store/BookmarkCollection.h"
+
+QString MainWindow::ClipboardLinksFileName()
+{
+    return ProgramDirectory + QStringLiteral("Clipboard.clipbrd");
+}
+
+void MainWindow::LoadClipboardLinks()
+{
+    // What cannot be read is lost: the links were only captured, never part of the collection.
+    LoadPVBookmarks(categoryTree, oPinvault->clipboardCapture(), ClipboardLinksFileName(),
+                    oPinvault->BrowserClipboardID());
+}
+
+bool MainWindow::SaveClipboardLinks()
+{
+    if (CreateOldBookmarkFile(categoryTree, oPinvault->clipboardCapture(), ClipboardLinksFileName()))
+        return true;
+    Prompt()->ShowMessage(Localized(QStringLiteral("Clipboard links not saved")));
+    return false;
+}

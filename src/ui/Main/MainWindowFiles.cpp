@@ -1,0 +1,108 @@
+// The main window's commands on collection files: New, Open, Save As and Optimize.
+#include "ui/Main/MainWindow.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "model/CategoryTree.h"
+#include "settings/LanguageFile.h"
+#include "store/CategoryStore.h"
+#include "store/BookmarkCollection.h"
+#include "store/Password.h"
+#include "store/sqlite/SQLiteException.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kCollectionFilter = QStringLiteral("Pinvault-Files (*.pvdb)");
+
+} // namespace
+
+void MainWindow::WireFileCommands()
+{
+    for (const char* name : {"aNew", "aOpen", "aSaveAs", "miOptimizeDatabase"}) {
+        fNotBuilt.remove(Action(QString::fromLatin1(name)));
+        Action(QString::fromLatin1(name))->setEnabled(true);
+    }
+    connect(Action(QStringLiteral("aNew")), &QAction::triggered, this, &MainWindow::newCollection);
+    connect(Action(QStringLiteral("aOpen")), &QAction::triggered, this, &MainWindow::openCollection);
+    connect(Action(QStringLiteral("aSaveAs")), &QAction::triggered, this, &MainWindow::saveCollectionAs);
+    connect(Action(QStringLiteral("miOptimizeDatabase")), &QAction::triggered, this,
+            &MainWindow::miOptimizeDatabaseClick);
+    // The loader asks for the password of a protected file through the password dialog.
+    oPinvault->Store()->OnPasswordQuestion = [](const QString& fileName,
+                                                const QString&) -> std::optional<QString> {
+        switch (EncodeData->AskFilePassword(fileName)) {
+        case FilePassword::fpNone:
+            return QString();
+        case FilePassword::fpGiven:
+            return EncodeData->Password();
+        case FilePassword::fpCancelled:
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+}
+
+void MainWindow::AfterCollectionChange()
+{
+    LoadCategoryBookmarks(categoryTree->FocusedNode());
+    UpdateActions();
+}
+
+void MainWindow::newCollection()
+{
+    CheckIfThreadIsRun();
+    if (!oPinvault->SaveBookmarksQuestion(categoryTree))
+        return;
+    EncodeData->Clear();
+    oPinvault->SetBookmarkFileName(QString());
+    SetCollectionFolders(QString());
+    ClearUnsuccessfulList();
+    oPinvault->OpenPVBookmarks(categoryTree, QString());
+    AfterCollectionChange();
+}
+
+void MainWindow::openCollection()
+{
+    CheckIfThreadIsRun();
+    if (!oPinvault->SaveBookmarksQuestion(categoryTree))
+        return;
+    const QString fileName = Prompt()->GetOpenFileName(Localized(QStringLiteral("Open")), kCollectionFilter);
+    if (!fileName.isEmpty())
+        ResetAndOpenFile(fileName);
+}
+
+void MainWindow::ResetAndOpenFile(const QString& filename)
+{
+    QString opened = filename;
+    try {
+        oPinvault->SetBookmarkFileName(filename);
+    } catch (const SQLiteException& e) {
+        // The file stays as it is; the collection becomes empty and unsaved.
+        Prompt()->ShowError(CollectionOpenErrorText(filename, e.Message()));
+        opened.clear();
+        oPinvault->SetBookmarkFileName(QString());
+    }
+    EncodeData->Clear();
+    SetCollectionFolders(opened);
+    ClearUnsuccessfulList();
+    oPinvault->OpenPVBookmarks(categoryTree, opened);
+    AfterCollectionChange();
+}
+
+void MainWindow::saveCollectionAs()
+{
+    // Reloading from the saved file gives every record its row id there; a failed save
+    // leaves the collection as it was.
+    if (oPinvault->Store()->SaveDialog(categoryTree))
+        ResetAndOpenFile(oPinvault->BookmarkFileName());
+}
+
+void MainWindow::miOptimizeDatabaseClick()
+{
+    // An unsaved collection has nothing to optimize, and reloading would empty it.
+    if (!oPinvault->Base() || !oPinvault->OptimizeDatabase())
+        return;
+    ResetAndOpenFile(oPinvault->BookmarkFileName());
+}

@@ -1,0 +1,40 @@
+// The main window's way to the options dialog, and the relabelling of every open window
+// when the dialog changes the language.
+#include "ui/Main/MainWindow.h"
+
+#include "settings/Translation.h"
+#include "ui/Options/OptionsDialog.h"
+
+#include <QAction>
+#include <QApplication>
+
+void MainWindow::WireOptionsCommands()
+{
+    connect(Action(QStringLiteral("actOptions")), &QAction::triggered, this, [this]() { actOptionsExecute(); });
+    SetBuilt(QStringLiteral("actOptions"));
+}
+
+void MainWindow::actOptionsExecute(int page)
+{
+    OptionsDialog dialog(Action(QStringLiteral("actGetAll")), this);
+    dialog.OnLanguageChanged = [this]() { TranslateOpenForms(); };
+    dialog.OnBrowsersChanged = [this]() {
+        RepaintVT();
+        vPVCategoryClick(categoryView);
+    };
+    dialog.OnFindPortableBrowsers = [this]() { aSearchPortableBrowsersExecute(); };
+    dialog.SelectPage(page);
+    ExecDialog(&dialog);
+}
+
+void MainWindow::TranslateOpenForms()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this)
+            TranslateWindow();
+        else if (auto* options = qobject_cast<OptionsDialog*>(window))
+            options->Translate();
+        else
+            ChangeLanguage(window); // leaves any window without a translation list as it is
+    }
+}

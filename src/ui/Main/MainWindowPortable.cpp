@@ -1,0 +1,29 @@
+// The main window's way to the search for portable browsers and their stores.
+#include "ui/Main/MainWindow.h"
+
+#include "ui/FindPortableBrowser/PortableBrowserDialog.h"
+
+#include <QAction>
+#include <QMenu>
+
+void MainWindow::WirePortableCommands()
+{
+    connect(Action(QStringLiteral("aSearchPortableBrowsers")), &QAction::triggered, this,
+            &MainWindow::aSearchPortableBrowsersExecute);
+    SetBuilt(QStringLiteral("aSearchPortableBrowsers"));
+}
+
+void MainWindow::aSearchPortableBrowsersExecute()
+{
+    {
+        PortableBrowserDialog dialog(this);
+        ExecDialog(&dialog);
+    }
+    vPVCategoryClick(categoryView);
+}
+
+void MainWindow::AddPortableSearchItem(QMenu* menu)
+{
+    menu->addSeparator();
+    menu->addAction(Action(QStringLiteral("aSearchPortableBrowsers")));
+}

@@ -1,0 +1,433 @@
+#include "ui/Main/MainWindow.h"
+
+#include "common/Globals.h"
+#include "common/UserPrompt.h"
+#include "model/BookmarkList.h"
+#include "model/BookmarkRecord.h"
+#include "model/TreeHelpers.h"
+#include "model/CategoryTree.h"
+#include "search/BookmarkSearch.h"
+#include "search/Duplicates.h"
+#include "search/NodeDeletion.h"
+#include "search/SearchHistory.h"
+#include "search/WordSplit.h"
+#include "settings/LanguageFile.h"
+#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/SearchBoxKeys.h"
+#include "ui/Main/SearchResultModel.h"
+#include "ui/Password/PasswordCommands.h"
+#include "ui/WebInfo/StatisticsWindow.h"
+#include "webinfo/WebInfoRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+TypeSearch typeOfFailedList(WebInfoKind kind)
+{
+    switch (kind) {
+    case WebInfoKind::Screenshot:
+        return tThumbnail;
+    case WebInfoKind::Title:
+        return tTitle;
+    case WebInfoKind::Favicon:
+        return tFavicon;
+    case WebInfoKind::Check:
+        return tDeadCheck;
+    case WebInfoKind::Keywords:
+        return tKeyword;
+    case WebInfoKind::Description:
+        return tDescription;
+    }
+    return tNil;
+}
+
+} // namespace
+
+QString MainWindow::SearchHistoryFileName()
+{
+    return ProgramDirectory + QStringLiteral("search.txt");
+}
+
+void MainWindow::WireSearchCommands()
+{
+    fSearch->SetFolderOpen([this](const TreeNode* folder) {
+        return !fPassword || fPassword->FolderUnlocked(const_cast<TreeNode*>(folder), false);
+    });
+    FillComputedView = [this](TreeNode* view) {
+        ComputedView kind = ComputedView::SearchResult;
+        if (view == oPinvault->FavoriteNode())
+            kind = ComputedView::Favorites;
+        else if (view == oPinvault->MostVisitedNode())
+            kind = ComputedView::MostVisited;
+        else if (view == oPinvault->DeadLinksNode())
+            kind = ComputedView::DeadLinks;
+        ListUpdate update(bookmarkList);
+        bookmarkList->Clear();
+        // Each copy looks up its favicon: one listing of the folder answers them all.
+        const FaviconFolderSnapshot favicons;
+        for (TreeNode* node : fSearch->ComputedViewNodes(kind, oPinvault->RootNode()))
+            bookmarkList->Add(*NodeRecord(node), node);
+    };
+
+    fSearchHistory = std::make_unique<SearchHistory>();
+    cbSearchText->setInsertPolicy(QComboBox::NoInsert);
+    cbSearchText->setMaxVisibleItems(20);
+    LoadSavedSearchText();
+    connect(cbSearchText->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::btSearchTextClick);
+    connect(cbSearchText, &QComboBox::activated, this, [this]() { btSearchTextClick(); });
+    connect(new SearchBoxKeys(cbSearchText->lineEdit()), &SearchBoxKeys::forgetRequested, this, [this]() {
+        if (fSearchHistory->Remove(cbSearchText->itemText(cbSearchText->currentIndex()))) {
+            SaveSearchResults();
+            ShowSearchHistory();
+        }
+    });
+    connect(Action(QStringLiteral("btSearchText")), &QAction::triggered, this, &MainWindow::btSearchTextClick);
+    fTypingPause = new QTimer(this);
+    fTypingPause->setSingleShot(true);
+    fTypingPause->setInterval(kTypingPauseMs);
+    connect(fTypingPause, &QTimer::timeout, this, [this]() {
+        // The search lists its result through the tree; the typing goes on in the box.
+        const bool typing = cbSearchText->hasFocus();
+        FindText();
+        if (typing)
+            cbSearchText->setFocus();
+    });
+    connect(cbSearchText->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::cbSearchTextEdited);
+    connect(Action(QStringLiteral("aFind")), &QAction::triggered, this, [this]() {
+        tbSearchText->show();
+        cbSearchText->setFocus();
+    });
+    QAction* searchBar = Action(QStringLiteral("aToolbarSearchButton"));
+    searchBar->setCheckable(true);
+    searchBar->setChecked(tbSearchText->isVisibleTo(this));
+    connect(searchBar, &QAction::triggered, this, [this, searchBar]() {
+        tbSearchText->setVisible(!tbSearchText->isVisibleTo(this));
+        searchBar->setChecked(tbSearchText->isVisibleTo(this));
+    });
+    connect(tbSearchText, &QToolBar::visibilityChanged, this, [this, searchBar]() {
+        searchBar->setChecked(tbSearchText->isVisibleTo(this));
+    });
+
+    fSearchResults = new SearchResultModel(categoryTree, this);
+    fDomainList = new QStandardItemModel(this);
+    ShowDomainList = [this](const QStringList& domains) { ShowDomains(domains); };
+    tlbDuplicates = pnAdditional->findChild<QToolBar*>(QStringLiteral("tlbDuplicates"));
+    QAction* checkCopies = makeAction(QStringLiteral("aCheckCopies"), QStringLiteral("Check copies"));
+    tlbDuplicates->addAction(checkCopies);
+    tlbDuplicates->hide();
+    connect(checkCopies, &QAction::triggered, this, &MainWindow::aCheckCopiesExecute);
+    connect(Action(QStringLiteral("aDeleteDuplicates")), &QAction::triggered, this,
+            &MainWindow::aDeleteDuplicatesExecute);
+    connect(Action(QStringLiteral("aFindDuplicates")), &QAction::triggered, this, &MainWindow::SearchDuplicate);
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, elvDomains);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this]() {
+        if (SearchTypeOther == tDuplicate)
+            aDeleteDuplicatesExecute();
+    });
+    connect(elvDomains, &QTreeView::activated, this, &MainWindow::elvDomainsItemActivated);
+    connect(fSearchResults, &QAbstractItemModel::modelReset, this, &MainWindow::ScheduleUpdateActions);
+    connect(fSearchResults, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ScheduleUpdateActions);
+    connect(fSearchResults, &QAbstractItemModel::dataChanged, this, &MainWindow::ScheduleUpdateActions);
+    connect(pnAdditional->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+        if (!shown)
+            SearchTypeOther = tNil;
+    });
+    ShowUnsuccessfulList = [this](WebInfoKind kind) {
+        if (fWebInfoRunner)
+            ShowNodeArray(fWebInfoRunner->Statistics().Unsuccessful(kind), typeOfFailedList(kind),
+                          UnsuccessfulHeading(kind));
+    };
+
+    connect(Action(QStringLiteral("aGoToBookmarkPos")), &QAction::triggered, this,
+            &MainWindow::aGoToBookmarkPosExecute);
+    connect(Action(QStringLiteral("aFindSelected")), &QAction::triggered, this,
+            &MainWindow::findSelectedText);
+    for (const char* name : {"aFind", "aToolbarSearchButton", "btSearchText", "aFindDuplicates", "aDeleteDuplicates", "aCheckCopies",
+                             "aGoToBookmarkPos", "aFindSelected"})
+        SetBuilt(QString::fromLatin1(name));
+}
+
+void MainWindow::UpdateSearchActions()
+{
+    // The bar also comes and goes with the settings and the toolbar's own menu.
+    Action(QStringLiteral("aToolbarSearchButton"))->setChecked(tbSearchText->isVisibleTo(this));
+    // Delete stays on with nothing checked: its message tells what to do first.
+    const bool duplicates = SearchTypeOther == tDuplicate && !pnAdditional->isHidden();
+    Action(QStringLiteral("aDeleteDuplicates"))->setEnabled(duplicates);
+    Action(QStringLiteral("aCheckCopies"))->setEnabled(duplicates && fSearchResults->rowCount() > 0);
+    const bool listUsed = LastUsedTree == bookmarkView || LastUsedTree == thumbnailView;
+    Action(QStringLiteral("aFindSelected"))->setEnabled(listUsed);
+
+    QAction* goTo = Action(QStringLiteral("aGoToBookmarkPos"));
+    bool enabled = false;
+    if (focusWidget() == elvDomains) {
+        goTo->setVisible(SearchTypeOther != tDomain);
+        enabled = elvDomains->currentIndex().isValid();
+    } else if (ListFocused() || listUsed) {
+        goTo->setVisible(true);
+        const TreeNode* node = bookmarkList->Node(bookmarkList->FocusedIndex());
+        enabled = node && node->Parent != categoryTree->FocusedNode();
+    } else {
+        const BookmarkRecord* record = NodeRecord(categoryTree->FocusedNode());
+        goTo->setVisible(record && !record->Folder());
+        enabled = goTo->isVisible();
+    }
+    goTo->setEnabled(enabled);
+}
+
+void MainWindow::LoadSavedSearchText()
+{
+    fSearchHistory->Load(SearchHistoryFileName());
+    ShowSearchHistory();
+}
+
+void MainWindow::ShowSearchHistory()
+{
+    const QSignalBlocker quiet(cbSearchText);
+    const QString text = cbSearchText->currentText();
+    cbSearchText->clear();
+    cbSearchText->addItems(fSearchHistory->Entries());
+    cbSearchText->setEditText(text);
+}
+
+void MainWindow::SaveSearchResults()
+{
+    if (!fSearchHistory->Save(SearchHistoryFileName()))
+        Prompt()->ShowError(Localized(QStringLiteral("Cannot write file")) + QStringLiteral(" ") +
+                            SearchHistoryFileName());
+}
+
+void MainWindow::btSearchTextClick()
+{
+    const QString text = cbSearchText->currentText();
+    if (fSearchHistory->Add(text)) {
+        SaveSearchResults();
+        ShowSearchHistory();
+    }
+    FindText();
+}
+
+void MainWindow::cbSearchTextEdited(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        fTypingPause->stop();
+    else
+        fTypingPause->start();
+}
+
+void MainWindow::FindText()
+{
+    fTypingPause->stop();
+    const QString text = cbSearchText->currentText();
+    if (text.trimmed().isEmpty() || !oPinvault)
+        return;
+    fSearch->FindSpecificText(text, tSearchText);
+    SelectSearchResultNode();
+}
+
+void MainWindow::SelectSearchResultNode()
+{
+    TreeNode* result = oPinvault->SearchResultNode();
+    categoryTree->ClearSelection();
+    categoryTree->SetSelected(result, true);
+    categoryTree->SetFocusedNode(result);
+    categoryTree->ScrollIntoView(result);
+    vPVCategoryClick(categoryView);
+}
+
+void MainWindow::ShowNodeArray(const QList<TreeNode*>& nodes, TypeSearch kind, const QString& caption)
+{
+    SearchTypeOther = kind;
+    if (elvDomains->model() != fSearchResults) {
+        // The saved column layout belongs to the bookmark lists; the domain list has one
+        // column of its own and leaves it as it was.
+        const QByteArray layout =
+            elvDomains->model() == fDomainList ? fResultColumns : elvDomains->header()->saveState();
+        elvDomains->setModel(fSearchResults);
+        elvDomains->header()->restoreState(layout);
+    }
+    if (kind == tDuplicate)
+        fSearchResults->SetGroups(fSearch->GetDuplicates(), true);
+    else
+        fSearchResults->SetNodes(nodes);
+    pnAdditional->setWindowTitle(caption);
+    tlbDuplicates->setVisible(kind == tDuplicate);
+    pnAdditional->show();
+    ScheduleUpdateActions();
+}
+
+void MainWindow::SearchDuplicate()
+{
+    if (oPinvault)
+        ShowNodeArray({}, tDuplicate, Localized(QStringLiteral("Duplicates")));
+}
+
+void MainWindow::aCheckCopiesExecute()
+{
+    if (SearchTypeOther != tDuplicate)
+        return;
+    QList<QList<TreeNode*>> groups;
+    for (int row = 0; row < fSearchResults->rowCount(); ++row) {
+        if (row == 0 || fSearchResults->Group(row) != fSearchResults->Group(row - 1))
+            groups.append(QList<TreeNode*>());
+        groups.last() << fSearchResults->Node(row);
+    }
+    const QList<TreeNode*> copies = CheckCopies(groups);
+    for (int row = 0; row < fSearchResults->rowCount(); ++row)
+        fSearchResults->SetChecked(row, copies.contains(fSearchResults->Node(row)));
+}
+
+void MainWindow::aDeleteDuplicatesExecute()
+{
+    if (SearchTypeOther != tDuplicate || !oPinvault)
+        return;
+    const QList<TreeNode*> checked = fSearchResults->CheckedNodes();
+    if (checked.isEmpty()) {
+        ShowMessage(Localized(QStringLiteral("Please choose bookmarks to remove")));
+        return;
+    }
+    if (!Question(Localized(QStringLiteral("Are you sure you want to delete")) + QStringLiteral("?")))
+        return;
+    TreeNode* focused = categoryTree->FocusedNode();
+    const bool listed = std::any_of(checked.cbegin(), checked.cend(),
+                                    [focused](const TreeNode* node) { return node->Parent == focused; });
+    DeleteDuplicatesForGood(*oPinvault, checked);
+    fSearchResults->Purge();
+    if (listed)
+        LoadCategoryBookmarks(focused);
+    fCategoryModel->RefreshCounts();
+}
+
+void MainWindow::elvDomainsItemActivated(const QModelIndex& index)
+{
+    if (elvDomains->model() == fDomainList)
+        FindByType(index.data().toString(), tDomain);
+    else if (elvDomains->model() == fSearchResults)
+        GoToNode(fSearchResults->Node(index.row()));
+}
+
+void MainWindow::ShowDomains(const QStringList& domains)
+{
+    if (domains.isEmpty())
+        return;
+    if (elvDomains->model() == fSearchResults)
+        fResultColumns = elvDomains->header()->saveState();
+    fDomainList->clear();
+    for (const QString& domain : domains) {
+        // The site's favicon, else the default browser's picture, as the bookmark list shows it.
+        const QString icon = FaviconFolder + domain + QStringLiteral(".ico");
+        auto* item = new QStandardItem(QFile::exists(icon) ? QIcon(icon) : QIcon(), domain);
+        item->setEditable(false);
+        fDomainList->appendRow(item);
+    }
+    SearchTypeOther = tDomain;
+    elvDomains->setModel(fDomainList);
+    pnAdditional->setWindowTitle(Localized(QStringLiteral("Domains")));
+    tlbDuplicates->setVisible(false);
+    pnAdditional->show();
+    ScheduleUpdateActions();
+}
+
+void MainWindow::GoToNode(TreeNode* node)
+{
+    if (!NodeRecord(node) || !node->Parent)
+        return;
+    TreeNode* folder = node->Parent;
+    for (TreeNode* above = folder->Parent; above; above = above->Parent)
+        categoryTree->SetExpanded(above, true);
+    categoryTree->ClearSelection();
+    categoryTree->SetSelected(folder, true);
+    categoryTree->SetFocusedNode(folder);
+    categoryTree->ScrollIntoView(folder);
+    vPVCategoryClick(categoryView);
+    SelectAddedNode(node);
+}
+
+void MainWindow::aGoToBookmarkPosExecute()
+{
+    if (focusWidget() == elvDomains) {
+        if (SearchTypeOther != tDomain && elvDomains->model() == fSearchResults)
+            GoToNode(fSearchResults->Node(elvDomains->currentIndex().row()));
+    } else if (LastUsedTree == bookmarkView || LastUsedTree == thumbnailView) {
+        GoToNode(bookmarkList->Node(bookmarkList->FocusedIndex()));
+    }
+}
+
+void MainWindow::findSelectedText()
+{
+    const BookmarkRecord* record = bookmarkList->Item(bookmarkList->FocusedIndex());
+    if (!record)
+        return;
+    if (!SearchSelectedText) {
+        SearchingText = record->Name();
+        FindAll(SearchingText, 0);
+    } else {
+        FindAll(SearchingText, 1);
+    }
+    SearchSelectedText = true;
+}
+
+bool MainWindow::FoundText_2(const BookmarkRecord& record, const QString& word) const
+{
+    const QString text = record.Name() + QStringLiteral(" ") + record.Link() + QStringLiteral("/ ") +
+                         record.Comment() + QStringLiteral(" ") + record.Tag();
+    return GetWord(text.toLower()).contains(word.toLower());
+}
+
+void MainWindow::FindAll(const QString& text, int mode)
+{
+    FoundNodesResult = 0;
+    const QStringList words = GetWord(text);
+    const int count = bookmarkList->Count();
+    const auto hit = [&](int i) {
+        const BookmarkRecord* r = bookmarkList->Item(i);
+        return r && !r->Folder() && std::any_of(words.cbegin(), words.cend(), [&](const QString& w) {
+                   return FoundText_2(*r, w);
+               });
+    };
+    {
+        ListUpdate update(bookmarkList);
+        if (mode == 0) {
+            bookmarkList->ClearSelection();
+            for (int i = 0; i < count; ++i)
+                if (hit(i)) {
+                    bookmarkList->SetSelected(i, true);
+                    bookmarkList->SetFocusedIndex(i);
+                    ++FoundNodesResult;
+                }
+        } else {
+            const QList<int> selected = bookmarkList->SelectedIndexes();
+            int from = !selected.isEmpty() ? selected.first() : bookmarkList->FocusedIndex();
+            const int step = mode == 1 ? 1 : -1;
+            if (from < 0)
+                from = mode == 1 ? -1 : count;
+            for (int i = from + step; i >= 0 && i < count; i += step)
+                if (hit(i)) {
+                    bookmarkList->ClearSelection();
+                    bookmarkList->SetSelected(i, true);
+                    bookmarkList->SetFocusedIndex(i);
+                    break;
+                }
+        }
+    }
+    ShowListSelection();
+    bookmarkView->scrollTo(fBookmarkModel->index(bookmarkList->FocusedIndex(), 0));
+    if (mode == 0 && sbPanels[2])
+        sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(FoundNodesResult));
+}

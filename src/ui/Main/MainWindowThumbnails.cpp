@@ -1,0 +1,69 @@
+// The main window's commands on the picture files of links: the thumbnail editor and the
+// clean-up of thumbnails and favicons no bookmark uses.
+#include "ui/Main/MainWindow.h"
+
+#include "common/Globals.h"
+#include "model/BookmarkList.h"
+#include "model/BookmarkRecord.h"
+#include "model/CategoryTree.h"
+#include "store/BookmarkCollection.h"
+#include "ui/EditThumbnail/ThumbnailEditor.h"
+#include "ui/Main/BookmarkThumbnailDelegate.h"
+#include "ui/Main/BookmarkThumbnailView.h"
+#include "webinfo/ThumbnailFile.h"
+#include "webinfo/UnusedGraphics.h"
+
+#include <QAction>
+
+#include <memory>
+
+void MainWindow::WireThumbnailCommands()
+{
+    // The editor's subject is the list's focused bookmark, which is what the edit panel
+    // shows whenever its "..." is enabled.
+    OnEditThumbnail = [this](TreeNode*) { btEditScreenshotClick(); };
+    connect(Action(QStringLiteral("miClearUnusedThbFav")), &QAction::triggered, this,
+            &MainWindow::miClearUnusedThbFavClick);
+    SetBuilt(QStringLiteral("miClearUnusedThbFav"));
+}
+
+QSize MainWindow::ThumbnailCellSize() const
+{
+    return BookmarkThumbnailDelegate::CellSize(thumbnailView->fontMetrics());
+}
+
+void MainWindow::btEditScreenshotClick()
+{
+    if (LastUsedTree != bookmarkView)
+        return;
+    const BookmarkRecord* record = NodeRecord(bookmarkList->Node(bookmarkList->FocusedIndex()));
+    if (!record || record->Folder())
+        return;
+    const QString link = record->Link();
+    const QString file = ThumbnailFile(link);
+    auto editor = std::make_unique<ThumbnailEditor>(file, false, ThumbnailCellSize(),
+                                                    Action(QStringLiteral("aGetScreenshot")), this);
+    connect(this, &MainWindow::thumbnailWritten, editor.get(), &ThumbnailEditor::ThumbnailWritten);
+    ExecDialog(editor.get());
+    const bool saved = editor->Saved();
+    editor.reset();
+    if (!saved)
+        return;
+    LoadScreenshotFromFile(link, false);
+    Q_EMIT thumbnailWritten(file);
+}
+
+void MainWindow::miClearUnusedThbFavClick()
+{
+    // Without a collection file the folders are the shared ones that hold every
+    // collection's pictures in folders of their own: none of them may go.
+    if (!oPinvault || oPinvault->BookmarkFileName().isEmpty())
+        return;
+    DeleteUnusedGraphics(FaviconFolder, QStringLiteral("*.ico"));
+    DeleteUnusedGraphics(ThumbnailFolder, QStringLiteral("*.jpg"));
+}
+
+int MainWindow::DeleteUnusedGraphics(const QString& folder, const QString& pattern)
+{
+    return ::DeleteUnusedGraphics(categoryTree, folder, pattern);
+}
