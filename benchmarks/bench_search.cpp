@@ -38,10 +38,10 @@ struct Loaded
     }
 };
 
-Loaded& loaded(int bookmarks)
+Loaded& LoadedCollection(int bookmarks)
 {
-    static std::map<int, std::unique_ptr<Loaded>> loaded;
-    auto& slot = loaded[bookmarks];
+    static std::map<int, std::unique_ptr<Loaded>> collections;
+    auto& slot = collections[bookmarks];
     if (!slot)
         slot = std::make_unique<Loaded>(bookmarks);
     return *slot;
@@ -52,7 +52,7 @@ const QString twoWords = QStringLiteral("site1 ref=3");
 
 void BM_TextSearchTwoWords(benchmark::State& state)
 {
-    BookmarkSearch& search = *loaded(100000).search;
+    BookmarkSearch& search = *LoadedCollection(100000).search;
     qsizetype hits = search.SearchByText(twoWords, tSearchText).size(); // builds the index
     for (auto _ : state)
         benchmark::DoNotOptimize(hits = search.SearchByText(twoWords, tSearchText).size());
@@ -63,7 +63,7 @@ BENCHMARK(BM_TextSearchTwoWords)->Unit(benchmark::kMillisecond);
 // The first search after loading: every entry of the index made.
 void BM_TextSearchWithIndexBuild(benchmark::State& state)
 {
-    BookmarkSearch& search = *loaded(100000).search;
+    BookmarkSearch& search = *LoadedCollection(100000).search;
     for (auto _ : state) {
         search.Index().Clear();
         benchmark::DoNotOptimize(search.SearchByText(twoWords, tSearchText).size());
@@ -73,7 +73,7 @@ BENCHMARK(BM_TextSearchWithIndexBuild)->Unit(benchmark::kMillisecond);
 
 void BM_Duplicates(benchmark::State& state)
 {
-    BookmarkSearch& search = *loaded(int(state.range(0))).search;
+    BookmarkSearch& search = *LoadedCollection(int(state.range(0))).search;
     search.GetDuplicates();
     qsizetype groups = 0;
     for (auto _ : state)
@@ -85,7 +85,7 @@ BENCHMARK(BM_Duplicates)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond
 
 void BM_TagList(benchmark::State& state)
 {
-    Loaded& loaded = loaded(100000);
+    Loaded& loaded = LoadedCollection(100000);
     qsizetype tags = loaded.search->TagList(loaded.view->Root()).size();
     for (auto _ : state)
         benchmark::DoNotOptimize(tags = loaded.search->TagList(loaded.view->Root()).size());
@@ -95,7 +95,7 @@ BENCHMARK(BM_TagList)->Unit(benchmark::kMillisecond);
 
 void BM_DomainList(benchmark::State& state)
 {
-    Loaded& loaded = loaded(100000);
+    Loaded& loaded = LoadedCollection(100000);
     qsizetype domains = loaded.search->DomainList(loaded.view->Root()).size();
     for (auto _ : state)
         benchmark::DoNotOptimize(domains = loaded.search->DomainList(loaded.view->Root()).size());

@@ -1,4 +1,6 @@
 // Time from nothing to a main window with an empty collection, and back.
+#include "ChromiumDesktopHome.h"
+
 #include "common/Globals.h"
 #include "ui/Main/MainWindow.h"
 
@@ -11,8 +13,7 @@ static void BM_StartupEmptyCollection(benchmark::State& state)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/program");
-    qputenv("HOME", dir.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
+    UseChromiumDesktopHome(dir.path());
     for (auto _ : state) {
         InitProgramFolders(dir.path() + "/program");
         MainWindow window;

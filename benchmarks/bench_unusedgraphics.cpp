@@ -85,7 +85,7 @@ struct Pictures
 };
 
 // Built once for both benchmarks: writing 100,000 files takes longer than the clean-up.
-Pictures& pictures()
+Pictures& SharedPictures()
 {
     static Pictures pictures;
     return pictures;
@@ -99,7 +99,7 @@ int ClearUnused(const Pictures& pictures)
 
 void BM_ClearUnusedThumbnailsAndFavicons(benchmark::State& state)
 {
-    Pictures& pictures = pictures();
+    Pictures& pictures = SharedPictures();
     int deleted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,7 +114,7 @@ void BM_ClearUnusedThumbnailsAndFavicons(benchmark::State& state)
 // The same walk and pass with every file in use: what the clean-up costs besides deleting.
 void BM_ClearUnusedWhenAllAreUsed(benchmark::State& state)
 {
-    Pictures& pictures = pictures();
+    Pictures& pictures = SharedPictures();
     for (const QString& file : pictures.unused)
         QFile::remove(file);
     int deleted = 0;

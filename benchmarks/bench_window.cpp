@@ -2,6 +2,7 @@
 // bookmarks plus one folder of 10,000, opened in the window. Listing that folder by a
 // click, sorting it by a column with its order stored, and deleting all of its listed
 // bookmarks into the Trash.
+#include "ChromiumDesktopHome.h"
 #include "CollectionGenerator.h"
 
 #include "common/Globals.h"
@@ -38,8 +39,7 @@ struct TFixture
 
     TFixture()
     {
-        qputenv("HOME", dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral(".config")).toUtf8());
+        UseChromiumDesktopHome(dir.path());
         InitProgramFolders(dir.filePath(QStringLiteral("program")));
         file = dir.filePath(QStringLiteral("collection.pvdb"));
         CollectionGenerator::Generate(file);
@@ -187,7 +187,7 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
         page.save(ThumbnailCache::FileOf(window->bookmarkList->Item(i)->Link()), "JPG", 80);
     }
     window->resize(1200, 800);
-    window->Action(QStringLiteral("actThumbnail"))->trigger();
+    window->action(Command::ShowThumbnails)->trigger();
     BookmarkThumbnailView* view = window->thumbnailView;
     ThumbnailCache* cache = view->Cache();
     QCoreApplication::processEvents();

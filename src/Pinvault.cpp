@@ -1,4 +1,3 @@
-#include "browsers/BrowserObject.h"
 #include "browsers/FirefoxStore.h"
 #include "common/Globals.h"
 #include "common/ProgramFolder.h"
@@ -25,9 +24,6 @@ int main(int argc, char** argv)
                        QApplication::applicationFilePath());
     // Copies of browsers' stores that a run killed while reading them left behind.
     RemoveStaleStoreCopies();
-
-    BrowserRegistry browsers;
-    oBrowserID = &browsers;
 
     int result = 0;
     {

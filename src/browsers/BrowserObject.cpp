@@ -20,7 +20,6 @@
 
 #include <algorithm>
 
-BrowserRegistry* oBrowserID = nullptr;
 
 namespace {
 
@@ -82,24 +81,24 @@ void BrowserPathVersionParameter::SetPath(const QString& path)
     fVersion = path.isEmpty() ? QString() : ExecutableVersion::BrowserVersion(path);
 }
 
-BrowserRegistry::BrowserRegistry()
-    : fBrowserList{QStringLiteral("Pinvault"), QStringLiteral("Internet Explorer"), QStringLiteral("Firefox"),
-                   QStringLiteral("Opera"), QStringLiteral("Chrome")}
+namespace {
+
+// The browsers by id: 0 is the program itself.
+const QStringList& BrowserNames()
 {
-    fBrowsersCount = quint8(fBrowserList.size());
-    fPinvault = 0;
-    fIExplorer = quint8(GetBrowserIndexByName(fBrowserList[1]));
-    fFirefox = quint8(GetBrowserIndexByName(fBrowserList[2]));
-    fOpera = quint8(GetBrowserIndexByName(fBrowserList[3]));
-    fChrome = quint8(GetBrowserIndexByName(fBrowserList[4]));
+    static const QStringList names{QStringLiteral("Pinvault"), QStringLiteral("Internet Explorer"),
+                                   QStringLiteral("Firefox"), QStringLiteral("Opera"), QStringLiteral("Chrome")};
+    return names;
 }
 
-QString BrowserRegistry::GetBrowserNameByIndex(int index) const
+} // namespace
+
+QString BrowserRegistry::GetBrowserNameByIndex(int index)
 {
-    return index >= 0 && index < fBrowserList.size() ? fBrowserList[index] : QString();
+    return index >= 0 && index < BrowserNames().size() ? BrowserNames()[index] : QString();
 }
 
-int BrowserRegistry::GetBrowserIndexByName(const QString& name) const
+int BrowserRegistry::GetBrowserIndexByName(const QString& name)
 {
     QString key = name.trimmed().toLower();
     const qsizetype exe = key.indexOf(QStringLiteral(".exe"));
@@ -107,13 +106,13 @@ int BrowserRegistry::GetBrowserIndexByName(const QString& name) const
         key.remove(exe, 4);
     if (key == QStringLiteral("iexplore"))
         key = QStringLiteral("internet explorer");
-    for (qsizetype i = 0; i < fBrowserList.size(); ++i)
-        if (fBrowserList[i].toLower() == key)
+    for (qsizetype i = 0; i < BrowserNames().size(); ++i)
+        if (BrowserNames()[i].toLower() == key)
             return int(i);
     return -1;
 }
 
-BrowserObject* BrowserRegistry::GetObject(int iID) const
+BrowserObject* BrowserRegistry::GetObject(int iID)
 {
     switch (iID) {
     case 1:
@@ -129,7 +128,7 @@ BrowserObject* BrowserRegistry::GetObject(int iID) const
     }
 }
 
-QString BrowserRegistry::GetBrowserData(int iID, bool pPortable, BrowserData dData) const
+QString BrowserRegistry::GetBrowserData(int iID, bool pPortable, BrowserData dData)
 {
     const BrowserObject* browser = GetObject(iID);
     if (!browser)
@@ -269,7 +268,7 @@ void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask
 {
     fTree = tree;
     fID = id;
-    fBrowser.SetName(oBrowserID->GetBrowserNameByIndex(id));
+    fBrowser.SetName(BrowserRegistry::GetBrowserNameByIndex(id));
     fOptionsFile = ProgramDirectory + fBrowser.Name() + QStringLiteral(".ini");
     fBookmarks.SetFileMask(fileMask);
     LoadBrowserOptions(this);
@@ -325,14 +324,14 @@ void BrowserObject::ImportBookmarks(bool portable)
 
 void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
 {
-    if (BrowserObject* browser = oBrowserID ? oBrowserID->GetObject(index) : nullptr)
+    if (BrowserObject* browser = BrowserRegistry::GetObject(index))
         browser->UpdateBookmarks(bPortable);
 }
 
 bool ChromiumFamily(int browserId, const QString& executable)
 {
-    if (oBrowserID && browserId > 0 &&
-        (browserId == oBrowserID->Opera() || browserId == oBrowserID->Chrome()))
+    if (browserId > 0 &&
+        (browserId == BrowserRegistry::Opera() || browserId == BrowserRegistry::Chrome()))
         return true;
     // Channels and packagings add to the name: "google-chrome-beta", "brave-browser".
     static const QStringList stems{QStringLiteral("chrome"),         QStringLiteral("chromium"),

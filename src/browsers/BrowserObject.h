@@ -179,33 +179,33 @@ private:
 class BrowserRegistry
 {
 public:
-    BrowserRegistry();
+    BrowserRegistry() = delete;
 
-    quint8 Count() const { return fBrowsersCount; }
-    quint8 Pinvault() const { return fPinvault; }
-    quint8 IExplorer() const { return fIExplorer; }
-    quint8 Firefox() const { return fFirefox; }
-    quint8 Opera() const { return fOpera; }
-    quint8 Chrome() const { return fChrome; }
+    static constexpr quint8 Count() { return 5; }
+    static constexpr quint8 Pinvault() { return 0; }
+    static constexpr quint8 IExplorer() { return 1; }
+    static constexpr quint8 Firefox() { return 2; }
+    static constexpr quint8 Opera() { return 3; }
+    static constexpr quint8 Chrome() { return 4; }
 
-    QString GetBrowserNameByIndex(int index) const;
-    int GetBrowserIndexByName(const QString& name) const;
+    static QString GetBrowserNameByIndex(int index);
+    static int GetBrowserIndexByName(const QString& name);
     // The browser object of ids 1 to 4 (null when it could not be created), else null.
-    BrowserObject* GetObject(int iID) const;
-    QString GetBrowserData(int iID, bool pPortable, BrowserData dData) const;
-    QString GetBrowserPathByIndex(int index, bool portable) const
+    static BrowserObject* GetObject(int iID);
+    static QString GetBrowserData(int iID, bool pPortable, BrowserData dData);
+    static QString GetBrowserPathByIndex(int index, bool portable)
     {
         return GetBrowserData(index, portable, bdBrowserPath);
     }
-    QString GetParameterByIndex(int index, bool portable) const
+    static QString GetParameterByIndex(int index, bool portable)
     {
         return GetBrowserData(index, portable, bdParameter);
     }
-    QString GetBrowserVersion(int index, bool portable) const
+    static QString GetBrowserVersion(int index, bool portable)
     {
         return GetBrowserData(index, portable, bdVersion);
     }
-    QString GetBookmarksPathByName(const QString& name, bool portable) const
+    static QString GetBookmarksPathByName(const QString& name, bool portable)
     {
         return GetBrowserData(GetBrowserIndexByName(name), portable, bdBookmarkPath);
     }
@@ -226,17 +226,7 @@ public:
         return browser.Bookmarks().Side(portable).Path();
     }
 
-private:
-    QStringList fBrowserList;
-    quint8 fBrowsersCount = 0;
-    quint8 fPinvault = 0;
-    quint8 fIExplorer = 0;
-    quint8 fFirefox = 0;
-    quint8 fChrome = 0;
-    quint8 fOpera = 0;
 };
-
-extern BrowserRegistry* oBrowserID;
 
 // The folder the portable paths are stored relative to: the parent of the anchor folder.
 QString RelativeBase();

@@ -11,7 +11,7 @@ namespace {
 
 BrowserObject* browserOf(int number)
 {
-    return oBrowserID ? oBrowserID->GetObject(number) : nullptr;
+    return BrowserRegistry::GetObject(number);
 }
 
 } // namespace
@@ -48,11 +48,9 @@ bool EditBrowserPath(int number, bool portable, const QString& path)
 
 QString BookmarkFileFilter(int number)
 {
-    if (!oBrowserID)
-        return QString();
-    if (number == oBrowserID->Firefox())
+    if (number == BrowserRegistry::Firefox())
         return QStringLiteral("Firefox bookmarks (*.sqlite)");
-    if (number == oBrowserID->Opera())
+    if (number == BrowserRegistry::Opera())
         return QStringLiteral("Opera bookmarks (Bookmarks *.adr)");
     return QString();
 }
@@ -63,10 +61,10 @@ bool EditBookmarkPath(int number, bool portable, const QString& path)
     if (!browser)
         return false;
     const QString chosen =
-        number == oBrowserID->IExplorer()
+        number == BrowserRegistry::IExplorer()
             ? GetFolder(path, false)
             : Prompt()->GetOpenFileName(Localized(QStringLiteral("Bookmarks path")), BookmarkFileFilter(number));
-    if (chosen.isEmpty() || (number == oBrowserID->IExplorer() && chosen == path))
+    if (chosen.isEmpty() || (number == BrowserRegistry::IExplorer() && chosen == path))
         return false; // cancelled
     browser->Bookmarks().Side(portable).SetPath(chosen);
     browser->UpdateBookmarks(portable);
@@ -90,8 +88,8 @@ void UseBrowserAsDefault(int number, bool portable)
     if (!oDefaultBrowser || !browserOf(number))
         return;
     oDefaultBrowser->SetDefault(false);
-    oDefaultBrowser->browser().SetName(oBrowserID->GetBrowserNameByIndex(number));
+    oDefaultBrowser->browser().SetName(BrowserRegistry::GetBrowserNameByIndex(number));
     oDefaultBrowser->SetID(quint8(number));
     oDefaultBrowser->SetUsePortable(portable);
-    oDefaultBrowser->browser().Installed().SetPath(oBrowserID->GetBrowserPathByIndex(number, portable));
+    oDefaultBrowser->browser().Installed().SetPath(BrowserRegistry::GetBrowserPathByIndex(number, portable));
 }

@@ -17,7 +17,7 @@ ChromeBrowser::ChromeBrowser(CategoryTree* tree)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, oBrowserID->Chrome(), QStringLiteral("Bookmarks"));
+    Start(tree, BrowserRegistry::Chrome(), QStringLiteral("Bookmarks"));
     // The version Chrome records of itself names the program that wrote the store.
     if (const QString version = GetChromeVersionFromRegistry(); !version.isEmpty())
         fBrowser.Installed().SetVersion(version);

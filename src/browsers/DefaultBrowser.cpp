@@ -77,7 +77,7 @@ DefaultBrowser::DefaultBrowser()
     // The desktop's browser keeps the name found now: the saved one may be of another day.
     if (!fDefault) {
         fBrowser.SetName(ini.ReadString(kSection, QStringLiteral("NAME"), QString()));
-        const int id = oBrowserID->GetBrowserIndexByName(fBrowser.Name());
+        const int id = BrowserRegistry::GetBrowserIndexByName(fBrowser.Name());
         fID = quint8(id < 0 ? 0 : id);
         fBrowser.Installed().SetPath(ini.ReadString(kSection, QStringLiteral("PATH"), QString()));
     }
@@ -89,7 +89,7 @@ DefaultBrowser::~DefaultBrowser()
     ini.WriteBool(kSection, QStringLiteral("USEDEFAULT"), fDefault);
     ini.WriteBool(kSection, QStringLiteral("PORTABLE"), fUsePortable);
     if (fBrowser.Name().trimmed().isEmpty())
-        fBrowser.SetName(oBrowserID->GetBrowserNameByIndex(fID));
+        fBrowser.SetName(BrowserRegistry::GetBrowserNameByIndex(fID));
     ini.WriteString(kSection, QStringLiteral("NAME"), fBrowser.Name());
     ini.WriteString(kSection, QStringLiteral("PATH"), fBrowser.Installed().Path());
 }
@@ -119,7 +119,7 @@ void DefaultBrowser::GetSystemDefaultBrowser()
         return;
     const int id = BrowserIdOfExecutable(command->program);
     fDefaultID = quint8(id);
-    fDefaultBrowser.SetName(id > 0 ? oBrowserID->GetBrowserNameByIndex(id)
+    fDefaultBrowser.SetName(id > 0 ? BrowserRegistry::GetBrowserNameByIndex(id)
                                    : QFileInfo(command->program).completeBaseName());
     fDefaultBrowser.Installed().SetPath(command->program);
     fDefaultArguments = argumentsWithLink(command->desktopFile, command->arguments);

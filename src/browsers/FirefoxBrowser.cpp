@@ -15,7 +15,7 @@ FirefoxBrowser::FirefoxBrowser(CategoryTree* tree)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, oBrowserID->Firefox(), QStringLiteral("places.sqlite"));
+    Start(tree, BrowserRegistry::Firefox(), QStringLiteral("places.sqlite"));
 }
 
 FirefoxBrowser::~FirefoxBrowser()
@@ -26,6 +26,6 @@ FirefoxBrowser::~FirefoxBrowser()
 void FirefoxBrowser::ReadBookmarkStore(const QString& path, TreeNode* parent)
 {
     const QString copyFolder = path == fBookmarks.Portable().Path() ? PortableDir : PCDir;
-    if (!LoadFirefoxStore(fTree, parent, path, copyFolder, oBrowserID->Firefox()).Error.isEmpty())
+    if (!LoadFirefoxStore(fTree, parent, path, copyFolder, BrowserRegistry::Firefox()).Error.isEmpty())
         fTree->DeleteChildren(parent);
 }

@@ -144,7 +144,7 @@ private:
 
 InternetExplorerBrowser::InternetExplorerBrowser(CategoryTree* tree)
 {
-    Start(tree, oBrowserID->IExplorer(), QStringLiteral("*.url"));
+    Start(tree, BrowserRegistry::IExplorer(), QStringLiteral("*.url"));
 }
 
 InternetExplorerBrowser::~InternetExplorerBrowser()

@@ -14,7 +14,7 @@ OperaBrowser::OperaBrowser(CategoryTree* tree)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, oBrowserID->Opera(), QStringLiteral("Bookmarks"));
+    Start(tree, BrowserRegistry::Opera(), QStringLiteral("Bookmarks"));
 }
 
 OperaBrowser::~OperaBrowser()

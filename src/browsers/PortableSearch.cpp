@@ -74,7 +74,7 @@ void matchFile(const QFileInfo& file, bool belowSearched, const std::vector<Matc
 
 BrowserObject* browserObject(int iID)
 {
-    return oBrowserID ? oBrowserID->GetObject(iID) : nullptr;
+    return BrowserRegistry::GetObject(iID);
 }
 
 } // namespace
@@ -123,10 +123,8 @@ const PortableCandidates* PortableSearchResult::Of(int id) const
 QList<PortableSearchPattern> PortableSearchPatterns()
 {
     QList<PortableSearchPattern> patterns;
-    if (!oBrowserID)
-        return patterns;
-    for (int id = 1; id < oBrowserID->Count(); ++id)
-        if (const BrowserObject* browser = oBrowserID->GetObject(id))
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
+        if (const BrowserObject* browser = BrowserRegistry::GetObject(id))
             patterns.append({id, BrowserKeywords(id), browser->Bookmarks().FileMask()});
     return patterns;
 }
@@ -203,7 +201,7 @@ void CreateBookmarksPathList(const PortableSearchResult& found, int iID)
     const PortableCandidates* candidates = found.Of(iID);
     if (!candidates)
         return;
-    const bool favoritesFolders = iID == oBrowserID->IExplorer();
+    const bool favoritesFolders = iID == BrowserRegistry::IExplorer();
     for (const QString& file : candidates->Stores) {
         const QString path = file.trimmed();
         if (favoritesFolders) {

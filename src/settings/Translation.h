@@ -51,13 +51,13 @@ using TranslationHook = std::function<bool(QObject* target, const Translation& e
 QStringList ApplyTranslations(QObject* form, std::span<const Translation> list,
                               const TranslationHook& hook = {});
 
-// The seven known forms: MainWindow, OptionsDialog, StatisticsWindow, ThumbnailEditor,
-// PortableBrowserDialog, PasswordDialog, TfAbout.
+// The seven known forms by their form names: TfMain, TfOptions, TfStatisticInfo,
+// TfEditThumbnail, TfFindPortableBrowser, TformPassword, TfAbout.
 std::span<const FormTranslations> AllFormTranslations();
-// The list of the form class `formClass`; empty for any other form.
+// The list of the form named `formClass`; empty for any other form.
 std::span<const Translation> formTranslations(const QString& formClass);
 
-// Translates `form` when its class (the meta-object's class name without namespace, or
+// Translates `form` when its form name (the "FormName" class info of its class, or
 // `formClass` when given) is one of the known forms; any other form is left as it is.
 // Returns what ApplyTranslations returns.
 QStringList ChangeLanguage(QObject* form, const TranslationHook& hook = {}, const QString& formClass = {});

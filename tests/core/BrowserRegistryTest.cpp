@@ -51,14 +51,14 @@ TEST_F(BrowserRegistryTest, IdsOfNames)
     } cases[] = {{"IEXPLORE.EXE", 1}, {"iexplore", 1}, {"  Firefox ", 2}, {"opera.exe", 3},
                  {"chrome", 4},       {"Pinvault", 0}, {"launcher", -1},  {"", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(oBrowserID->GetBrowserIndexByName(c.name), c.id) << c.name;
-    EXPECT_EQ(oBrowserID->Count(), 5);
-    EXPECT_EQ(oBrowserID->Opera(), 3);
-    EXPECT_EQ(oBrowserID->Chrome(), 4);
-    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(5), "");
-    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(-1), "");
-    EXPECT_EQ(oBrowserID->GetBrowserNameByIndex(2), "Firefox");
-    EXPECT_EQ(oBrowserID->GetBrowserData(0, false, bdName), "");
+        EXPECT_EQ(BrowserRegistry::GetBrowserIndexByName(c.name), c.id) << c.name;
+    EXPECT_EQ(BrowserRegistry::Count(), 5);
+    EXPECT_EQ(BrowserRegistry::Opera(), 3);
+    EXPECT_EQ(BrowserRegistry::Chrome(), 4);
+    EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(5), "");
+    EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(-1), "");
+    EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(2), "Firefox");
+    EXPECT_EQ(BrowserRegistry::GetBrowserData(0, false, bdName), "");
 }
 
 TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
@@ -67,8 +67,8 @@ TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
     const QString profile = machine->AddFirefoxProfile(home);
     oFirefox = new FirefoxBrowser(&tree);
 
-    EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), exe);
-    EXPECT_EQ(oBrowserID->GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
+    EXPECT_EQ(BrowserRegistry::GetBrowserPathByIndex(2, false), exe);
+    EXPECT_EQ(BrowserRegistry::GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
     EXPECT_TRUE(QDir(BackupFolder + "Firefox PC").exists());
     EXPECT_TRUE(QDir(BackupFolder + "Firefox Portable").exists());
 
@@ -163,7 +163,7 @@ TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
     machine->SetDefaultBrowser(home, "firefox.desktop", (opt + "/firefox %u").toUtf8());
     oDefaultBrowser = new DefaultBrowser;
     oFirefox = new FirefoxBrowser(&tree);
-    EXPECT_EQ(oBrowserID->GetBrowserPathByIndex(2, false), opt + "/firefox");
+    EXPECT_EQ(BrowserRegistry::GetBrowserPathByIndex(2, false), opt + "/firefox");
 }
 
 TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)

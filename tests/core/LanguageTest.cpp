@@ -16,10 +16,11 @@
 
 namespace ui {
 
-// Stand-ins for the forms: only their class names and properties matter here.
+// Stand-ins for the forms: only their form names and properties matter here.
 class MainWindow : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "TfMain")
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
 public:
     QString fTitle;
@@ -28,6 +29,7 @@ public:
 class StatisticsWindow : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "TfStatisticInfo")
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
 public:
     QString fTitle;
@@ -36,6 +38,7 @@ public:
 class PleaseWaitWindow : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "TfPleaseWait")
     Q_PROPERTY(QString windowTitle MEMBER fTitle)
 public:
     QString fTitle = "unchanged";

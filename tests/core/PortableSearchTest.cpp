@@ -62,7 +62,7 @@ protected:
     // Puts the walk's result into every browser's candidate lists, as the dialog does.
     static void apply(const PortableSearchResult& found)
     {
-        for (int id = 1; id < oBrowserID->Count(); ++id) {
+        for (int id = 1; id < BrowserRegistry::Count(); ++id) {
             CreateBrowsersPathList(found, id);
             CreateBookmarksPathList(found, id);
         }

@@ -38,7 +38,7 @@ protected:
     void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
     }
 
     static TreeNode* folder(MainWindow& w, TreeNode* parent, const QString& name)
@@ -224,7 +224,7 @@ TEST_F(BookmarkListTest, ATagIconThatIsNoPictureIsDeletedWhenItsCellIsPainted)
     ASSERT_TRUE(QFile::exists(TagFolder + "bad.ico"));
     TreeNode* tagged = folder(w, oPinvault->RootNode(), "Tagged");
     bookmark(w, tagged, "page", [](BookmarkRecord& r) { r.SetTag("bad, news"); });
-    w.Action("actIconsAndText")->trigger();
+    w.action(Command::TagIconsAndText)->trigger();
     list(w, tagged);
     w.bookmarkView->grab();
     EXPECT_FALSE(QFile::exists(TagFolder + "bad.ico"));
@@ -279,7 +279,7 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     EXPECT_EQ(childNames(oPinvault->RootNode()->LastChild()), QStringList{"b"});
 
     // The "Delete" action does the same from the thumbnail view.
-    w.Action("actThumbnail")->trigger();
+    w.action(Command::ShowThumbnails)->trigger();
     TreeNode* reopened = oPinvault->RootNode()->LastChild();
     list(w, reopened);
     select(w, {0});
@@ -287,8 +287,8 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     w.thumbnailView->setFocus();
     w.ScheduleUpdateActions();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(w.Action("aDelete")->isEnabled());
-    w.Action("aDelete")->trigger();
+    ASSERT_TRUE(w.action(Command::Delete)->isEnabled());
+    w.action(Command::Delete)->trigger();
     EXPECT_TRUE(childNames(reopened).isEmpty());
 }
 
@@ -406,7 +406,7 @@ TEST_F(BookmarkListTest, ThumbnailsAreCutNotScaledAndAFileThatIsNoPictureIsDelet
     broken.write("not a picture");
     broken.close();
 
-    w.Action("actThumbnail")->trigger();
+    w.action(Command::ShowThumbnails)->trigger();
     EXPECT_TRUE(w.thumbnailView->isVisible());
     list(w, pages);
     ThumbnailCache* cache = w.thumbnailView->Cache();

@@ -55,7 +55,7 @@ protected:
     void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
     }
 
     // Makes `nodes` the tree's selection, the first one current, with the tree focused.
@@ -326,7 +326,7 @@ TEST_F(CategoryTreeCommandsTest, AMixedSelectionIsDecidedNodeByNode)
     select(w, {work, sub, find(w, "Old"), root});
     dialogs.answer(UserPrompt::Yes);
 
-    w.Action("aDelete")->trigger();
+    w.action(Command::Delete)->trigger();
 
     EXPECT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(subtree(w, oPinvault->TrashNode()), QStringList({"Work", "-In folder", "-Sub", "Trashed"}));
@@ -370,7 +370,7 @@ TEST_F(CategoryTreeCommandsTest, DeleteIsOfferedForFoldersButNotForTheRootOrTheS
         SCOPED_TRACE(NodeRecord(c.node)->Name().toStdString());
         w.categoryTree->SetExpanded(c.node->Parent, true);
         select(w, {c.node});
-        EXPECT_EQ(w.Action("aDelete")->isEnabled(), c.enabled);
+        EXPECT_EQ(w.action(Command::Delete)->isEnabled(), c.enabled);
     }
 }
 
@@ -513,16 +513,16 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
     TreeNode* work = find(w, "Work");
     w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     select(w, {work});
-    ASSERT_TRUE(w.Action("pmiAddNewBookmark")->isEnabled());
+    ASSERT_TRUE(w.action(Command::AddBookmark)->isEnabled());
 
-    w.Action("pmiAddNewBookmark")->trigger();
+    w.action(Command::AddBookmark)->trigger();
     EXPECT_EQ(listNames(w), QStringList({"In folder", "New Bookmark"}));
     EXPECT_EQ(w.bookmarkList->SelectedIndexes(), QList<int>{1});
     EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
     EXPECT_EQ(w.LastUsedTree, w.bookmarkView);
     EXPECT_EQ(caption(w, work), "Work ( 2 / 2 )");
 
-    w.Action("pmiAddNewFolder")->trigger();
+    w.action(Command::AddFolder)->trigger();
     TreeNode* added = w.categoryTree->FocusedNode();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(NodeRecord(added)->Name(), "New Folder");
@@ -534,7 +534,7 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
 
     // The special folders take nothing new.
     select(w, {oPinvault->FavoriteNode()});
-    EXPECT_FALSE(w.Action("pmiAddNewFolder")->isEnabled());
+    EXPECT_FALSE(w.action(Command::AddFolder)->isEnabled());
 }
 
 TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2TogglesTheEditPanel)
@@ -591,13 +591,13 @@ TEST_F(CategoryTreeCommandsTest, ExpandAllLeavesALockedFolderShutAndCollapseAllC
     NodeRecord(safe)->SetFolderPass(true);
     EncodeData->SetPassword(md5String("pw"));
 
-    w.Action("pmiExpandAll")->trigger();
+    w.action(Command::ExpandAll)->trigger();
     for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring(), oPinvault->ReportsNode()})
         EXPECT_TRUE(w.categoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
     EXPECT_FALSE(w.categoryView->isExpanded(index(w, safe)));
     EXPECT_TRUE(dialogs.passwordBoxes.isEmpty());
 
-    w.Action("pmiCollapseAll")->trigger();
+    w.action(Command::CollapseAll)->trigger();
     for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring()})
         EXPECT_FALSE(w.categoryView->isExpanded(index(w, n)));
 }

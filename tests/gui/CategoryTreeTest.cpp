@@ -33,7 +33,7 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     QAbstractItemModelTester listTester(w.fBookmarkModel,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     CategoryTree* tree = w.categoryTree;
     TreeNode* root = oPinvault->RootNode();
     TreeNode* work = root->FirstChild();
@@ -76,7 +76,7 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     EXPECT_EQ(collection(w), expected);
 
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(collection(w), expected);
 }
 

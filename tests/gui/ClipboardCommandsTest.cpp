@@ -10,6 +10,7 @@
 #include "store/CollectionFile.h"
 #include "store/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +60,7 @@ protected:
     static void open(MainWindow& w, ScriptedDialogs& dialogs, const QString& file)
     {
         dialogs.pickFile(file);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
     }
 
     // A click on the Clipboard folder's check box.
@@ -89,7 +90,7 @@ protected:
     static bool enabled(MainWindow& w, const char* action)
     {
         Q_EMIT w.pmCategory->aboutToShow(); // what opening the context menu does
-        return w.Action(action)->isEnabled();
+        return w.Commands().Named(QString::fromLatin1(action))->isEnabled();
     }
 
     // The rows below the row named `top` in `file`, depth first: one "-" per level, then
@@ -182,7 +183,7 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
         clipboard->setText(server.url("/other").toUpper());
         clipboard->setText("Edit httpd.conf first");
         EXPECT_EQ(captured(), QStringList{server.url("/page")});
-        w.webInfoRunner()->WaitForAll();
+        w.WebInfo().Runner()->WaitForAll();
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
         EXPECT_EQ(server.requests().size(), 1);
         EXPECT_TRUE(w.close());
@@ -227,7 +228,7 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     w.LastUsedTree = w.bookmarkView;
     for (const char* action : {"aPassToClipboard", "aLoginToClipboard"}) {
         ASSERT_TRUE(enabled(w, action)) << action;
-        w.Action(action)->trigger();
+        w.Commands().Named(QString::fromLatin1(action))->trigger();
     }
     EXPECT_EQ(clipboard->text(), server.url("/login"));
     EXPECT_TRUE(captured().isEmpty());
@@ -242,7 +243,7 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     EXPECT_EQ(captured(), QStringList{server.url("/on")});
     ASSERT_EQ(w.bookmarkList->Count(), 1) << "the listed Clipboard folder shows the new link";
     EXPECT_EQ(w.bookmarkList->Node(0), oPinvault->clipboardCapture()->FirstChild());
-    w.webInfoRunner()->WaitForAll();
+    w.WebInfo().Runner()->WaitForAll();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
 }
@@ -263,7 +264,7 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
                                                  find(a, "In folder"));
         selectInTree(a, work);
         ASSERT_TRUE(enabled(a, "aCopy"));
-        a.Action("aCopy")->trigger();
+        a.action(Command::Copy)->trigger();
     }
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-pinvault-nodes"));
 
@@ -273,7 +274,7 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
     EXPECT_FALSE(enabled(b, "aPaste")) << "the Trash takes no paste";
     selectInTree(b, oPinvault->RootNode());
     ASSERT_TRUE(enabled(b, "aPaste"));
-    b.Action("aPaste")->trigger();
+    b.action(Command::Paste)->trigger();
 
     const QStringList pasted = sorted({"Work", "-Sub", "--deep", "-In folder"});
     EXPECT_EQ(sorted(collection(b)), pasted);
@@ -301,9 +302,9 @@ TEST_F(ClipboardCommandsTest, ACopyOfATrashFolderPastedIntoTheCollectionStaysOut
     MainWindow w;
     open(w, dialogs, fileName);
     selectInTree(w, find(w, "Old"));
-    w.Action("aCopy")->trigger();
+    w.action(Command::Copy)->trigger();
     selectInTree(w, find(w, "Work"));
-    w.Action("aPaste")->trigger();
+    w.action(Command::Paste)->trigger();
 
     const QStringList work = sorted({"In folder", "Old", "-Trashed in folder"});
     EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), work);
@@ -327,10 +328,10 @@ TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
     edit->selectAll();
     QCoreApplication::processEvents();
     ASSERT_TRUE(enabled(w, "aCopy"));
-    w.Action("aCopy")->trigger();
+    w.action(Command::Copy)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied words");
     edit->clear();
-    w.Action("aPaste")->trigger();
+    w.action(Command::Paste)->trigger();
     EXPECT_EQ(edit->text(), "copied words");
 }
 

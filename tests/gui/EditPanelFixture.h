@@ -26,10 +26,10 @@ protected:
     void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
         w.show();
         if (w.pnEdit->isHidden())
-            w.Action("aEdit")->trigger();
+            w.action(Command::EditPanel)->trigger();
     }
 
     static TreeNode* named(MainWindow& w, const QString& name)

@@ -113,11 +113,11 @@ TEST_F(EditPanelTest, EditTogglesThePanelWhichIgnoresSelectionsWhileHidden)
     MainWindow w;
     open(w);
     clickInTree(w, named(w, "Work"));
-    w.Action("aEdit")->trigger();
+    w.action(Command::EditPanel)->trigger();
     EXPECT_TRUE(w.pnEdit->isHidden());
     clickInList(w, named(w, "Top"));
     EXPECT_EQ(w.editPanel->edName->text(), "Work");
-    w.Action("aEdit")->trigger();
+    w.action(Command::EditPanel)->trigger();
     EXPECT_FALSE(w.pnEdit->isHidden());
     EXPECT_EQ(w.editPanel->edName->text(), "Top");
     EXPECT_EQ(w.focusWidget(), w.editPanel->edName);
@@ -322,7 +322,7 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
     };
     clickInList(w, named(w, "Top"));
     refreshActions(w);
-    w.Action("aColor")->trigger();
+    w.action(Command::Color)->trigger();
     const QModelIndex name =
         w.fBookmarkModel->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName);
     EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
@@ -331,7 +331,7 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
     EXPECT_TRUE(w.editPanel->edName->isEnabled());
 
     answer.reset(); // cancelled: the colour stays
-    w.Action("aColor")->trigger();
+    w.action(Command::Color)->trigger();
     ASSERT_EQ(presets.size(), 2);
     EXPECT_EQ(presets[1], QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
@@ -350,7 +350,7 @@ TEST_F(EditPanelTest, BoldAndFavouriteToggleTheFocusedRecordAndAreStored)
     TreeNode* top = named(w, "Top");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        QAction* action = w.Action(c.action);
+        QAction* action = w.Commands().Named(QString::fromLatin1(c.action));
         clickInList(w, top);
         refreshActions(w);
         ASSERT_TRUE(action->isEnabled());
@@ -366,12 +366,12 @@ TEST_F(EditPanelTest, BoldAndFavouriteToggleTheFocusedRecordAndAreStored)
     // From the tree: a folder may be bold, but favourites are bookmarks of the list.
     clickInTree(w, named(w, "Work"));
     refreshActions(w);
-    EXPECT_TRUE(w.Action("aBold")->isEnabled());
-    EXPECT_FALSE(w.Action("aFavorite")->isEnabled());
+    EXPECT_TRUE(w.action(Command::Bold)->isEnabled());
+    EXPECT_FALSE(w.action(Command::Favorite)->isEnabled());
     clickInTree(w, oPinvault->TrashNode());
     refreshActions(w);
-    EXPECT_FALSE(w.Action("aBold")->isEnabled());
-    EXPECT_FALSE(w.Action("aColor")->isEnabled());
+    EXPECT_FALSE(w.action(Command::Bold)->isEnabled());
+    EXPECT_FALSE(w.action(Command::Color)->isEnabled());
 }
 
 TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
@@ -402,29 +402,29 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
         c.select();
         refreshActions(w);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(w.Action(names[i])->isEnabled(), c.enabled[i] == '1') << names[i];
+            EXPECT_EQ(w.Commands().Named(QString::fromLatin1(names[i]))->isEnabled(), c.enabled[i] == '1') << names[i];
         EXPECT_EQ(w.editPanel->btPassCopyToClipboard->isEnabled(), c.enabled[6] == '1');
     }
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clickInList(w, named(w, "Top"));
     refreshActions(w);
-    w.Action("aNameToClipboard")->trigger();
+    w.action(Command::NameToClipboard)->trigger();
     EXPECT_EQ(clipboard->text(), "Top");
     EXPECT_FALSE(clipboard->mimeData()->hasFormat("x-kde-passwordManagerHint"));
-    w.Action("aCommentToClipboard")->trigger(); // an empty comment leaves the clipboard alone
+    w.action(Command::CommentToClipboard)->trigger(); // an empty comment leaves the clipboard alone
     EXPECT_EQ(clipboard->text(), "Top");
     for (const char* copy : {"aPassToClipboard", "aPassToClipboardButton"}) {
         SCOPED_TRACE(copy);
         clipboard->setText("before");
-        if (QAction* action = w.Action(copy))
+        if (QAction* action = w.Commands().Named(QString::fromLatin1(copy)))
             action->trigger();
         else
             w.editPanel->btPassCopyToClipboard->click();
         EXPECT_EQ(clipboard->text(), "secret");
         EXPECT_EQ(clipboard->mimeData()->data("x-kde-passwordManagerHint"), "secret");
     }
-    w.Action("aLoginToClipboard")->trigger();
+    w.action(Command::LoginToClipboard)->trigger();
     EXPECT_EQ(clipboard->text(), "me");
     EXPECT_EQ(clipboard->mimeData()->data("x-kde-passwordManagerHint"), "secret");
 }

@@ -105,7 +105,7 @@ TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFil
     TreeNode* work = addFolder(w, "Work");
     addBookmark(w, work, "Docs", "http://docs.example/");
     dialogs.pickFile(path("mine"));
-    w.Action("aSaveAs")->trigger();
+    w.action(Command::SaveCollectionAs)->trigger();
     EXPECT_TRUE(QFile::exists(path("mine.pvdb")));
     EXPECT_EQ(oPinvault->BookmarkFileName(), path("mine.pvdb"));
     EXPECT_EQ(NodeRecord(oPinvault->RootNode())->Name(), path("mine.pvdb"));
@@ -115,7 +115,7 @@ TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFil
 
     // A name with any extension is used as chosen.
     dialogs.pickFile(path("copy.db"));
-    w.Action("aSaveAs")->trigger();
+    w.action(Command::SaveCollectionAs)->trigger();
     EXPECT_TRUE(QFile::exists(path("copy.db")));
     EXPECT_FALSE(QFile::exists(path("copy.db.pvdb")));
 }
@@ -126,15 +126,15 @@ TEST_F(FileCommandsTest, NewAndOpenAskToSaveAnUnsavedCollectionAndCancelKeepsIt)
     MainWindow w;
     addFolder(w, "Unsaved");
     dialogs.answer(UserPrompt::Cancel);
-    w.Action("aNew")->trigger();
+    w.action(Command::NewCollection)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
     dialogs.answer(UserPrompt::Cancel);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
     EXPECT_EQ(dialogs.questions.size(), 2);
 
     dialogs.answer(UserPrompt::No);
-    w.Action("aNew")->trigger();
+    w.action(Command::NewCollection)->trigger();
     EXPECT_TRUE(collection(w).isEmpty());
     EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
     EXPECT_EQ(NodeRecord(oPinvault->RootNode())->Name(), "Bookmarks");
@@ -146,14 +146,14 @@ TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollec
     ScriptedDialogs dialogs;
     MainWindow w;
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
     EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
 
     writeFile("notes.pvdb", "these are no bookmarks, just text that is long enough to be a header....");
     const QByteArray before = readFile("notes.pvdb");
     dialogs.pickFile(path("notes.pvdb"));
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     ASSERT_FALSE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.errors.last().contains(path("notes.pvdb"))) << dialogs.errors.last().toStdString();
     EXPECT_TRUE(collection(w).isEmpty());
@@ -167,7 +167,7 @@ TEST_F(FileCommandsTest, OptimizeKeepsTheCollection)
     IniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", fileName);
     MainWindow w;
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    w.Action("miOptimizeDatabase")->trigger();
+    w.action(Command::OptimizeDatabase)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
     EXPECT_EQ(oPinvault->BookmarkFileName(), fileName);
 }
@@ -180,7 +180,7 @@ TEST_F(FileCommandsTest, AProtectedFileAsksForThePasswordOnceAndItsLinksReadBack
     MainWindow w;
     answerPassword(w, "secret");
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(passwordQuestions, 1);
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
     TreeNode* top = oPinvault->RootNode()->ChildList()[1];
@@ -200,7 +200,7 @@ TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndT
         return int(QDialog::Rejected);
     };
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(passwordQuestions, 1);
     EXPECT_TRUE(collection(w).isEmpty());
     EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
@@ -225,7 +225,7 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
                 addFolder(w, "Unsaved");
                 dialogs.answer(UserPrompt::Yes);
                 dialogs.pickFile(target.file);
-                w.Action(command)->trigger();
+                w.Commands().Named(QString::fromLatin1(command))->trigger();
                 EXPECT_FALSE(closed);
                 EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
                 EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
@@ -251,7 +251,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
     MainWindow w;
     answerPassword(w, "secret");
     opening.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     const QStringList loaded({"Work", "In folder", "Top", "Blank"});
     ASSERT_EQ(collection(w), loaded);
     w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
@@ -263,7 +263,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
         breakTarget(medium, target);
         ScriptedDialogs dialogs;
         dialogs.pickFile(target.file);
-        w.Action("aSaveAs")->trigger();
+        w.action(Command::SaveCollectionAs)->trigger();
         ASSERT_FALSE(dialogs.errors.isEmpty());
         EXPECT_TRUE(dialogs.errors.last().contains(target.file)) << dialogs.errors.last().toStdString();
         EXPECT_EQ(collection(w), loaded);

@@ -51,7 +51,7 @@ protected:
     void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
         w.show();
     }
 
@@ -140,7 +140,7 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
             EXPECT_EQ(rows(f->vBookmarkPath), QStringList({chromeStore})); // nothing checked
             return int(QDialog::Accepted);
         };
-        w.Action("aSearchPortableBrowsers")->trigger();
+        w.action(Command::SearchPortableBrowsers)->trigger();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(fFindPortableBrowser, nullptr); // made for one use
         EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({chromeStore}));
@@ -159,9 +159,8 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
 {
     MainWindow w;
     open(w);
-    QAction* search = w.Action("aSearchPortableBrowsers");
+    QAction* search = w.action(Command::SearchPortableBrowsers);
     ASSERT_NE(search, nullptr);
-    EXPECT_TRUE(w.ActionIsBuilt(search));
     EXPECT_TRUE(search->isEnabled());
     QStringList opened;
     w.ExecDialog = [&](QDialog* dialog) {

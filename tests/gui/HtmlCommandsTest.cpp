@@ -16,7 +16,7 @@ protected:
     void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
     }
 
     // The captions of the collection root's rows in the tree's model.
@@ -55,9 +55,9 @@ TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
                               "<DT><A HREF=\"http://a.example/\">A</A></DL><p>"
                               "<DT><A HREF=\"http://top.example/\">Top</A></DL><p>");
     dialogs.pickFile(path("Firefox.html"));
-    w.Action("aImportHTML")->trigger();
+    w.action(Command::ImportHTML)->trigger();
     dialogs.pickFile(path("Firefox.html"));
-    w.Action("aImportHTML")->trigger();
+    w.action(Command::ImportHTML)->trigger();
 
     const QStringList expected{"Work", "-In folder", "Top", "Blank", "Firefox", "-Work", "--A", "-Top"};
     EXPECT_EQ(collection(w), expected);
@@ -65,11 +65,11 @@ TEST_F(HtmlCommandsTest, ImportAddsAFolderNamedAfterTheFileAndStoresIt)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
     dialogs.pickFile(QString());
-    w.Action("aImportHTML")->trigger();
+    w.action(Command::ImportHTML)->trigger();
     EXPECT_EQ(collection(w), expected);
 
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(collection(w), expected);
 }
 
@@ -82,7 +82,7 @@ TEST_F(HtmlCommandsTest, ABrokenFileKeepsWhatCouldBeReadAndSaysSo)
     writeFile("cut.html",
               "<DL><p><DT><H3>Kept</H3><DL><p><DT><A HREF=\"http://kept.example/\">kept</A><DT><A HREF=\"");
     dialogs.pickFile(path("cut.html"));
-    w.Action("aImportHTML")->trigger();
+    w.action(Command::ImportHTML)->trigger();
     EXPECT_EQ(subtree(w, find(w, "cut")), QStringList({"Kept", "-kept"}));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains("what could be read was imported"));
@@ -95,7 +95,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     MainWindow w;
     open(w, dialogs);
     dialogs.pickFile(path("out"));
-    w.Action("aExportPinvault")->trigger();
+    w.action(Command::ExportCollection)->trigger();
     const QString root = NodeRecord(oPinvault->RootNode())->Name();
     EXPECT_EQ(entries("out.html"), QStringList({root, "Work", "In folder", "Top", "Blank"}));
     EXPECT_TRUE(dialogs.questions.isEmpty());
@@ -104,7 +104,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     writeFile("out.html", "kept");
     dialogs.pickFile(path("out"));
     dialogs.answer(UserPrompt::No);
-    w.Action("aExportPinvault")->trigger();
+    w.action(Command::ExportCollection)->trigger();
     EXPECT_EQ(readFile("out.html"), "kept");
     ASSERT_EQ(dialogs.questions.size(), 1);
 
@@ -112,15 +112,15 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     NodeRecord(find(w, "Work"))->SetFolderPass(true);
     dialogs.pickFile(path("out"));
     dialogs.answer(UserPrompt::Yes);
-    w.Action("aExportPinvault")->trigger();
+    w.action(Command::ExportCollection)->trigger();
     EXPECT_EQ(entries("out.html"), QStringList({root, "Top", "Blank"}));
     NodeRecord(find(w, "Work"))->SetFolderPassStatus(true);
     dialogs.pickFile(path("again.html"));
-    w.Action("aExportPinvault")->trigger();
+    w.action(Command::ExportCollection)->trigger();
     EXPECT_EQ(entries("again.html"), QStringList({root, "Work", "In folder", "Top", "Blank"}));
 
     dialogs.pickFile(path("no/such/folder/x.html"));
-    w.Action("aExportPinvault")->trigger();
+    w.action(Command::ExportCollection)->trigger();
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
@@ -135,7 +135,7 @@ TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeO
     TreeNode* other = folder(w, oPinvault->RootNode(), "Other");
     bookmark(w, other, "o");
     folder(w, oPinvault->RootNode(), "Sibling");
-    QAction* exportSelected = w.Action("aExportSelected");
+    QAction* exportSelected = w.action(Command::ExportSelected);
     w.show();
     w.activateWindow();
 

@@ -48,10 +48,10 @@ TEST_F(MainWindowSettingsTest, FirstStartHasEveryDefault)
     EXPECT_EQ(w.ToolbarSize(), 3);
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_FALSE(w.tbSearchText->isVisibleTo(&w));
-    EXPECT_FALSE(w.Action("actThumbnail")->isChecked());
+    EXPECT_FALSE(w.action(Command::ShowThumbnails)->isChecked());
     EXPECT_EQ(FONT_SIZE, 8);
-    EXPECT_TRUE(w.Action("actZoomSmall")->isChecked());
-    EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Shift+G"));
+    EXPECT_TRUE(w.action(Command::ZoomSmall)->isChecked());
+    EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+Shift+G"));
     EXPECT_FALSE(w.StartInTray());
 }
 
@@ -62,14 +62,14 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     settings().WriteString("HOTKEY", "GETALLINFO", "Ctrl+Alt+K");
     {
         MainWindow w;
-        EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Alt+K"));
+        EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+Alt+K"));
         w.setGeometry(120, 130, 700, 600);
         w.show();
         w.spCenter->setSizes({250, 450});
-        w.Action("aMediumToolbar")->trigger();
-        w.Action("aShowToolbarCaption")->trigger();
-        w.Action("actThumbnail")->setChecked(true);
-        w.Action("actTagText")->setChecked(true);
+        w.action(Command::MediumToolbar)->trigger();
+        w.action(Command::ShowToolbarCaptions)->trigger();
+        w.action(Command::ShowThumbnails)->setChecked(true);
+        w.action(Command::TagText)->setChecked(true);
         w.tbSearchText->setVisible(true);
         w.bookmarkView->header()->resizeSection(1, 321);
         w.bookmarkView->header()->setSectionHidden(2, true);
@@ -87,8 +87,8 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     EXPECT_EQ(w.spCenter->sizes().value(0), 250);
     EXPECT_EQ(w.ToolbarSize(), 2);
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_TRUE(w.Action("actThumbnail")->isChecked());
-    EXPECT_TRUE(w.Action("actTagText")->isChecked());
+    EXPECT_TRUE(w.action(Command::ShowThumbnails)->isChecked());
+    EXPECT_TRUE(w.action(Command::TagText)->isChecked());
     EXPECT_TRUE(w.tbSearchText->isVisibleTo(&w));
     EXPECT_EQ(w.bookmarkView->header()->sectionSize(1), 321);
     EXPECT_TRUE(w.bookmarkView->header()->isSectionHidden(2));
@@ -104,7 +104,7 @@ TEST_F(MainWindowSettingsTest, OddValuesKeepTheDesign)
     EXPECT_EQ(FONT_SIZE, 9);
     EXPECT_EQ(w.bookmarkView->font().pointSize(), 9);
     for (const char* zoom : {"actZoomSmall", "actZoomMedium", "actZoomLarge", "aZoomExtraLarge"})
-        EXPECT_FALSE(w.Action(zoom)->isChecked()) << zoom;
+        EXPECT_FALSE(w.Commands().Named(QString::fromLatin1(zoom))->isChecked()) << zoom;
     EXPECT_EQ(w.ToolbarSize(), 3);
     EXPECT_TRUE(w.tbMain->isVisibleTo(&w));
 }
@@ -130,13 +130,13 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
     IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
     MainWindow w;
     EXPECT_EQ(w.Menu("mnFile")->title(), "Chest");   // key matched regardless of case
-    EXPECT_EQ(w.Action("aOpen")->text(), "Plunder"); // the lookup of "Open..." itself
-    EXPECT_EQ(w.Action("aOpen")->toolTip(), "Find yer map");
-    EXPECT_EQ(w.Action("aInfoStatistic")->text(), "Tally..."); // suffix after the lookup
-    EXPECT_EQ(w.Action("aFind")->text(), "");                  // a key with an empty value
+    EXPECT_EQ(w.action(Command::OpenCollection)->text(), "Plunder"); // the lookup of "Open..." itself
+    EXPECT_EQ(w.action(Command::OpenCollection)->toolTip(), "Find yer map");
+    EXPECT_EQ(w.action(Command::WebInfoStatistics)->text(), "Tally..."); // suffix after the lookup
+    EXPECT_EQ(w.action(Command::Find)->text(), "");                  // a key with an empty value
     EXPECT_EQ(w.fBookmarkModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
     EXPECT_EQ(w.fCategoryModel->index(0, 0).data().toString(), "Treasures");
-    EXPECT_EQ(w.Action("aSaveAs")->text(), "Save As..."); // no key: English
+    EXPECT_EQ(w.action(Command::SaveCollectionAs)->text(), "Save As..."); // no key: English
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbLink")->text(), "Chart:");
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbTag")->text(), "Tag:");
 }

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
+#include "browsers/DefaultBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/CategoryTree.h"
@@ -9,11 +10,14 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
+#include <QSet>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +66,20 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
         EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
 }
 
+// Many desktops name Chromium their default browser: the window starts there and takes
+// Chrome's entry of its browser list for it.
+TEST_F(MainWindowTest, StartsOnADesktopWhoseDefaultBrowserIsChromium)
+{
+    const QString home = qEnvironmentVariable("HOME");
+    ASSERT_TRUE(QDir().mkpath(home + "/.local/share/applications"));
+    writeFile(home + "/.config/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=chromium.desktop\n");
+    writeFile(home + "/.local/share/applications/chromium.desktop",
+              "[Desktop Entry]\nType=Application\nName=Chromium\nExec=/usr/bin/chromium %U\n");
+    MainWindow w;
+    ASSERT_NE(oDefaultBrowser, nullptr);
+    EXPECT_EQ(oDefaultBrowser->desktopBrowser().Name(), "Chrome");
+}
+
 TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
 {
     {
@@ -100,7 +118,7 @@ TEST_F(MainWindowTest, DamagedIniFileStillStarts)
     EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
 }
 
-TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
+TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsWithTheirCaptionsAndKeys)
 {
     MainWindow w;
     const struct
@@ -125,21 +143,45 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsAndUnbuiltOnesAreDisabled)
                    {"pmiAddNewFolder", "Folder", "Ctrl+Ins"},
                    {"aCopy", "Copy", "Ctrl+C"}};
     for (const auto& a : actions) {
-        QAction* action = w.Action(a.name);
+        QAction* action = w.Commands().Named(QString::fromLatin1(a.name));
         ASSERT_NE(action, nullptr) << a.name;
         EXPECT_EQ(action->text(), a.caption);
         EXPECT_EQ(action->shortcut(), QKeySequence(a.shortcut)) << a.name;
     }
-    EXPECT_TRUE(w.ActionIsBuilt(w.Action("aGetScreenshot")));
-    EXPECT_TRUE(w.ActionIsBuilt(w.Action("miClearUnusedThbFav")));
-    EXPECT_TRUE(w.ActionIsBuilt(w.Action("aEncode")));
-    EXPECT_TRUE(w.Action("actAbout")->isEnabled());
-    EXPECT_TRUE(w.Action("miExit")->isEnabled());
+    EXPECT_TRUE(w.action(Command::About)->isEnabled());
+    EXPECT_TRUE(w.action(Command::Exit)->isEnabled());
 
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"File", "Edit", "Search", "View", "Tools", "Help"}));
+}
+
+// Every row of the command table is an action of the window under its design name, and
+// each one does something when triggered ("Skin" opens its menu of skins instead;
+// "Synchronize" has no command and stays disabled).
+TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
+{
+    MainWindow w;
+    QSet<QString> names;
+    for (const CommandRow& row : CommandTable()) {
+        QAction* action = w.action(row.Id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->objectName(), row.ObjectName);
+        EXPECT_EQ(w.Commands().Named(QString::fromLatin1(row.ObjectName)), action);
+        names << action->objectName();
+        if (row.Id == Command::Skin)
+            EXPECT_NE(action->menu(), nullptr);
+        else if (row.Id == Command::SyncToolbarVisible)
+            EXPECT_FALSE(action->isEnabled());
+        else
+            // Only the handlers of the window and its components count: menus and groups
+            // listen too.
+            EXPECT_TRUE(QObject::disconnect(action, &QAction::triggered, &w, nullptr) ||
+                        QObject::disconnect(action, &QAction::triggered, &w.WebInfo(), nullptr))
+                << row.ObjectName;
+    }
+    EXPECT_EQ(names.size(), qsizetype(Command::Count));
 }
 
 TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
@@ -161,29 +203,29 @@ TEST_F(MainWindowTest, ToolbarSizesAndTheSkinMenu)
     EXPECT_TRUE(w.Menu("miSkin")->actions().first()->isChecked());
     EXPECT_EQ(w.tbMain->iconSize(), QSize(75, 75));
 
-    w.Action("aMediumToolbar")->trigger();
+    w.action(Command::MediumToolbar)->trigger();
     EXPECT_EQ(w.ToolbarSize(), 2);
     EXPECT_EQ(w.tbMain->iconSize(), QSize(48, 48));
-    const qint64 defaultOpen = w.Action("aOpen")->icon().pixmap(48).toImage().cacheKey();
+    const qint64 defaultOpen = w.action(Command::OpenCollection)->icon().pixmap(48).toImage().cacheKey();
     w.Menu("miSkin")->actions().last()->trigger();
     EXPECT_EQ(SkinName, "Blue");
-    const QImage open = w.Action("aOpen")->icon().pixmap(48).toImage();
+    const QImage open = w.action(Command::OpenCollection)->icon().pixmap(48).toImage();
     EXPECT_NE(open.cacheKey(), defaultOpen);
     EXPECT_EQ(QColor(open.pixel(24, 24)), QColor(Qt::blue));
-    EXPECT_FALSE(w.Action("aSaveAs")->icon().isNull()); // a broken picture keeps the default
+    EXPECT_FALSE(w.action(Command::SaveCollectionAs)->icon().isNull()); // a broken picture keeps the default
 
-    w.Action("aSmallToolbar")->trigger();
+    w.action(Command::SmallToolbar)->trigger();
     EXPECT_EQ(w.tbMain->iconSize(), QSize(16, 16));
-    EXPECT_FALSE(w.Action("aSkin")->isEnabled());
-    w.Action("actHideToolbar")->trigger();
+    EXPECT_FALSE(w.action(Command::Skin)->isEnabled());
+    w.action(Command::HideToolbar)->trigger();
     EXPECT_TRUE(w.tbMain->isHidden());
-    w.Action("actLargeToolbar")->trigger();
+    w.action(Command::LargeToolbar)->trigger();
     EXPECT_FALSE(w.tbMain->isHidden());
-    EXPECT_TRUE(w.Action("aSkin")->isEnabled());
+    EXPECT_TRUE(w.action(Command::Skin)->isEnabled());
 
-    w.Action("aShowToolbarCaption")->trigger();
+    w.action(Command::ShowToolbarCaptions)->trigger();
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    w.Action("aShowToolbarCaption")->trigger();
+    w.action(Command::ShowToolbarCaptions)->trigger();
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
@@ -197,7 +239,7 @@ TEST_F(MainWindowTest, CloseToTrayHidesButExitCloses)
     EXPECT_FALSE(QFile::exists(path("Pinvault.ini")));
 
     w.show();
-    w.Action("miExit")->trigger();
+    w.action(Command::Exit)->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QFile::exists(path("Pinvault.ini")));
 }
@@ -225,7 +267,7 @@ TEST_F(MainWindowTest, AboutShowsNameAndVersion)
             texts << label->text();
         return int(QDialog::Accepted);
     };
-    w.Action("actAbout")->trigger();
+    w.action(Command::About)->trigger();
     EXPECT_EQ(title, "About");
     EXPECT_TRUE(texts.contains("Pinvault"));
     EXPECT_EQ(texts.indexOf("version:") + 1, texts.indexOf(PINVAULT_VERSION));
@@ -249,16 +291,16 @@ TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
         return true;
     });
     MainWindow w;
-    w.Action("aHelp")->trigger();
+    w.action(Command::Help)->trigger();
     ASSERT_EQ(started.size(), 1);
     EXPECT_TRUE(started[0].endsWith("https://pinvault.example/support")) << started[0].toStdString();
 
     IniFile(ProgramOptions).WriteString("LINKS", "HOMEPAGE", "https://example.org/home");
-    w.Action("miWebPage")->trigger();
+    w.action(Command::WebPage)->trigger();
     EXPECT_TRUE(started.value(1).endsWith("https://example.org/home"));
 
     writeFile("Help/index.html", "<html></html>");
-    w.Action("aHelp")->trigger();
+    w.action(Command::Help)->trigger();
     EXPECT_TRUE(started.value(2).endsWith(path("Help/index.html"))) << started.value(2).toStdString();
 }
 

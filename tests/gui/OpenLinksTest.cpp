@@ -45,7 +45,7 @@ protected:
     void open(MainWindow& w)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
         w.show();
     }
 
@@ -113,7 +113,7 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     clickInList(w, blank);
     clickInList(w, top);
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(blank), true);
-    QAction* operaPortableAction = w.Action("aSetBrowser3P");
+    QAction* operaPortableAction = w.Commands().BrowserAction(BrowserCommand::SetBrowser, 3, true);
     ASSERT_NE(operaPortableAction, nullptr);
     EXPECT_EQ(operaPortableAction->text(), "Opera PORTABLE");
     ASSERT_TRUE(operaPortableAction->isEnabled());
@@ -131,17 +131,17 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(blank), false);
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_TRUE(operaPortableAction->isChecked());
-    EXPECT_FALSE(w.Action("aSetBrowser3")->isChecked());
+    EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 3, false)->isChecked());
 
     w.OpenBookmarkSender(w.bookmarkView);
     // Opera reads every argument that starts with '-' as a switch: the link comes after "--".
     EXPECT_EQ(startsOf("opera-portable", 1),
               QStringList({"--private|--|https://b.example/path?q=1&r=%C3%A4"}));
 
-    w.Action("aSetDefault")->trigger();
+    w.action(Command::DefaultBrowser)->trigger();
     EXPECT_EQ(stored("Top", "imageindex"), "-1");
     EXPECT_EQ(stored("Top", "portablebrowser").toInt(), 0);
-    EXPECT_TRUE(w.Action("aSetDefault")->isChecked());
+    EXPECT_TRUE(w.action(Command::DefaultBrowser)->isChecked());
 }
 
 TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
@@ -152,8 +152,8 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
     w.vPVCategoryClick(w.categoryView);
     w.LastUsedTree = w.categoryView;
     Q_EMIT w.pmCategory->aboutToShow();
-    EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
-    EXPECT_FALSE(w.Action("aSetDefault")->isEnabled());
+    EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isEnabled());
+    EXPECT_FALSE(w.action(Command::DefaultBrowser)->isEnabled());
 
     auto* record = new BookmarkRecord;
     record->SetName("From Firefox");
@@ -161,8 +161,8 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
     record->SetBrowserID(2);
     TreeNode* read = AddNodeToVT(w.categoryTree, oFirefox->InstallNode(), record);
     clickInList(w, read);
-    EXPECT_FALSE(w.Action("aSetBrowser2")->isEnabled());
-    EXPECT_TRUE(w.Action("aSetBrowser2")->isVisible());
+    EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isEnabled());
+    EXPECT_TRUE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isVisible());
 }
 
 TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
@@ -175,12 +175,12 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
     w.vPVCategoryClick(w.categoryView);
     w.LastUsedTree = w.categoryView;
     Q_EMIT w.pmCategory->aboutToShow();
-    EXPECT_FALSE(w.Action("aOpenWith3")->isEnabled()); // Opera has no installed executable here
-    ASSERT_TRUE(w.Action("aOpenWith2")->isEnabled());
-    w.Action("aOpenWith2")->trigger();
+    EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 3, false)->isEnabled()); // Opera has no installed executable here
+    ASSERT_TRUE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->isEnabled());
+    w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->trigger();
     // Then the "Top" bookmark through the list: its start is written after the first.
     clickInList(w, find(w, "Top"));
-    w.Action("aOpenWith2")->trigger();
+    w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->trigger();
     EXPECT_EQ(startsOf("firefox", 2), QStringList({"http://a.example/|--new-tab|-P|my p",
                                                    "https://b.example/path?q=1&r=%C3%A4|--new-tab|-P|my p"}));
 }
@@ -237,7 +237,7 @@ TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
                                               find(w, "Top"));
     oPinvault->Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpPortableBrowser,
                                               find(w, "Top"));
-    w.Action("aRunFavorite")->trigger();
+    w.action(Command::RunFavorites)->trigger();
     // A favourite without a browser of its own takes the default browser's program alone.
     EXPECT_EQ(started, QStringList({firefox + " http://a.example/",
                                     operaPortable + " --private -- https://b.example/path?q=1&r=%C3%A4"}));
@@ -260,7 +260,7 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         w.categoryView->setFocus();
         w.LastUsedTree = w.categoryView;
         Q_EMIT w.pmCategory->aboutToShow();
-        EXPECT_TRUE(w.Action("aRefresh")->isVisible());
+        EXPECT_TRUE(w.action(Command::Refresh)->isVisible());
         EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
 
         oFirefox->browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone", firefox};
@@ -292,14 +292,14 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     store.close();
     MainWindow w;
     open(w);
-    QAction* opera = w.Action("aExportToHtml3");
-    QAction* chrome = w.Action("aExportToHtml4");
+    QAction* opera = w.Commands().BrowserAction(BrowserCommand::ExportToHtml, 3, false);
+    QAction* chrome = w.Commands().BrowserAction(BrowserCommand::ExportToHtml, 4, false);
     ASSERT_NE(opera, nullptr);
     ASSERT_NE(chrome, nullptr);
     EXPECT_TRUE(w.Menu("miExportHTML")->actions().contains(opera));
     // Each browser's actions carry its picture, as the set-browser buttons show it.
     for (const char* name : {"aExportToHtml3", "aOpenWith3P", "aSetBrowser3"})
-        EXPECT_EQ(w.Action(name)->icon().cacheKey(),
+        EXPECT_EQ(w.Commands().Named(QString::fromLatin1(name))->icon().cacheKey(),
                   ImageLists::Icon(ImageLists::iml_browsers, 3).cacheKey())
             << name;
     Q_EMIT w.Menu("miExportHTML")->aboutToShow();

@@ -13,6 +13,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/ProxySettings.h"
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 #include "ui/Options/OptionsDialog.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 
@@ -79,7 +80,7 @@ protected:
             EXPECT_FALSE(options->isVisible());
             return options->result();
         };
-        (opener ? opener : w.Action("actOptions"))->trigger();
+        (opener ? opener : w.action(Command::Options))->trigger();
         EXPECT_EQ(fOptions, nullptr); // freed when it closed
         return page;
     }
@@ -102,7 +103,7 @@ protected:
 TEST_F(OptionsDialogTest, OpensOnGeneralWithEveryPageAndControlNamed)
 {
     MainWindow w;
-    EXPECT_TRUE(w.Action("actOptions")->isEnabled());
+    EXPECT_TRUE(w.action(Command::Options)->isEnabled());
     const int page = withOptions(w, [](OptionsDialog& o) {
         EXPECT_EQ(o.windowTitle(), "Options");
         QStringList pages;
@@ -191,7 +192,7 @@ TEST_F(OptionsDialogTest, EverySettingIsWrittenOnCloseAndShownAgain)
     EXPECT_EQ(settings().ReadString("OPTIONS", "USEBACKUP", ""), "1");
     EXPECT_EQ(settings().ReadString("OPTIONS", "BACKUP", ""), "15");
     EXPECT_EQ(settings().ReadString("HOTKEY", "GETALLINFO", ""), "Ctrl+Alt+K");
-    EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Alt+K"));
+    EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+Alt+K"));
     EXPECT_TRUE(CLOSETOTRAY);
     EXPECT_TRUE(UseBackup);
     EXPECT_EQ(MaxBackup, "15");
@@ -274,7 +275,7 @@ TEST_F(OptionsDialogTest, ClosingWithoutChangesRewritesTheSameValues)
     EXPECT_EQ(proxy.GetPort(), "8080");
     EXPECT_EQ(proxy.GetUser(), "bob");
     EXPECT_EQ(proxy.GetPass(), "pw");
-    EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+Alt+K"));
+    EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+Alt+K"));
     EXPECT_TRUE(UseBackup);
     EXPECT_TRUE(CLOSETOTRAY);
 }
@@ -416,21 +417,21 @@ TEST_F(OptionsDialogTest, ChoosingALanguageRelabelsTheDialogAndTheMainWindowAtOn
             EXPECT_EQ(o.cbEnableBackup->text(), "Sicherung");
             EXPECT_EQ(o.lbProxyPort->text(), "Anschluss:");
             EXPECT_EQ(o.vBrowser->headerItem()->text(0), "Standardbrowser");
-            EXPECT_EQ(w.Action("actOptions")->text(), "Optionen");
+            EXPECT_EQ(w.action(Command::Options)->text(), "Optionen");
             EXPECT_EQ(w.Menu("mnFile")->title(), "Datei");
         });
     }
     // The choice is kept for the next start.
     EXPECT_EQ(IniFile(path("Pinvault.ini")).ReadString("PROGRAM", "Language", ""), "Deutsch");
     MainWindow w;
-    EXPECT_EQ(w.Action("actOptions")->text(), "Optionen");
+    EXPECT_EQ(w.action(Command::Options)->text(), "Optionen");
     withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.cbLanguage->currentText(), "Deutsch");
         EXPECT_EQ(o.tvOption->topLevelItem(0)->text(0), "Allgemein");
         o.cbLanguage->setFocus();
         QTest::keyClick(o.cbLanguage, Qt::Key_Up);
         EXPECT_EQ(o.tvOption->topLevelItem(0)->text(0), "General");
-        EXPECT_EQ(w.Action("actOptions")->text(), "Options");
+        EXPECT_EQ(w.action(Command::Options)->text(), "Options");
     });
 }
 
@@ -498,10 +499,10 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
         withOptions(w, [&](OptionsDialog& o) {
             o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgBrowsers));
             QTreeWidgetItem* system = o.BrowserRow(0, false);
-            QTreeWidgetItem* installed = o.BrowserRow(oBrowserID->Firefox(), false);
-            QTreeWidgetItem* portable = o.BrowserRow(oBrowserID->Opera(), true);
+            QTreeWidgetItem* installed = o.BrowserRow(BrowserRegistry::Firefox(), false);
+            QTreeWidgetItem* portable = o.BrowserRow(BrowserRegistry::Opera(), true);
             ASSERT_TRUE(system && installed && portable);
-            EXPECT_EQ(o.BrowserRow(oBrowserID->Opera(), false), nullptr); // not installed here
+            EXPECT_EQ(o.BrowserRow(BrowserRegistry::Opera(), false), nullptr); // not installed here
             EXPECT_EQ(installed->parent(), o.vBrowser->topLevelItem(1));
             EXPECT_EQ(portable->parent(), o.vBrowser->topLevelItem(2));
             EXPECT_TRUE(installed->parent()->isExpanded());
@@ -511,7 +512,7 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
 
             installed->setCheckState(0, Qt::Checked);
             EXPECT_FALSE(oDefaultBrowser->UseDefault());
-            EXPECT_EQ(oDefaultBrowser->ID(), oBrowserID->Firefox());
+            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Firefox());
             EXPECT_FALSE(oDefaultBrowser->UsePortable());
             EXPECT_EQ(oDefaultBrowser->browser().Name(), "Firefox");
             EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), firefox);
@@ -519,13 +520,13 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
             EXPECT_EQ(portable->checkState(0), Qt::Unchecked);
 
             portable->setCheckState(0, Qt::Checked);
-            EXPECT_EQ(oDefaultBrowser->ID(), oBrowserID->Opera());
+            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Opera());
             EXPECT_TRUE(oDefaultBrowser->UsePortable());
             EXPECT_EQ(installed->checkState(0), Qt::Unchecked);
             // A radio row stays checked when clicked again.
             portable->setCheckState(0, Qt::Unchecked);
             EXPECT_EQ(portable->checkState(0), Qt::Checked);
-            EXPECT_EQ(oDefaultBrowser->ID(), oBrowserID->Opera());
+            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Opera());
 
             installed->setCheckState(0, Qt::Checked);
         });
@@ -536,10 +537,10 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
     EXPECT_EQ(ini.ReadString("BROWSER", "NAME", ""), "Firefox");
     MainWindow w;
     withOptions(w, [&](OptionsDialog& o) {
-        EXPECT_EQ(o.BrowserRow(oBrowserID->Firefox(), false)->checkState(0), Qt::Checked);
+        EXPECT_EQ(o.BrowserRow(BrowserRegistry::Firefox(), false)->checkState(0), Qt::Checked);
         o.BrowserRow(0, false)->setCheckState(0, Qt::Checked);
         EXPECT_TRUE(oDefaultBrowser->UseDefault());
-        EXPECT_EQ(o.BrowserRow(oBrowserID->Firefox(), false)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(o.BrowserRow(BrowserRegistry::Firefox(), false)->checkState(0), Qt::Unchecked);
     });
 }
 
@@ -553,7 +554,7 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
     MainWindow w;
     withOptions(w, [&](OptionsDialog& o) {
         o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgBrowsers));
-        const int id = oBrowserID->Firefox();
+        const int id = BrowserRegistry::Firefox();
         auto button = [&](const QString& name) { return o.vBrowser->findChild<QToolButton*>(name); };
         ASSERT_NE(button("btBrowserPath2P"), nullptr);
         EXPECT_EQ(button("btBrowserPath0"), nullptr); // the system browser has none
@@ -647,16 +648,16 @@ TEST_F(OptionsDialogTest, GetAllShortcutIsOneChord)
         QTest::keyClick(o.hkGetAll, Qt::Key_L, Qt::ControlModifier);
         EXPECT_EQ(o.hkGetAll->keySequence(), QKeySequence("Ctrl+J"));
     });
-    EXPECT_EQ(w.Action("actGetAll")->shortcut(), QKeySequence("Ctrl+J"));
+    EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+J"));
     EXPECT_EQ(settings().ReadString("HOTKEY", "GETALLINFO", ""), "Ctrl+J");
 }
 
 TEST_F(OptionsDialogTest, StatisticsWindowLinkOpensTheWebInfoPage)
 {
     MainWindow w;
-    w.ShowGetInfoStatisticWindow();
-    ASSERT_NE(w.StatisticInfo(), nullptr);
-    QPushButton* link = w.StatisticInfo()->OptionsLink();
+    w.WebInfo().ShowStatisticsWindow();
+    ASSERT_NE(w.WebInfo().StatisticInfo(), nullptr);
+    QPushButton* link = w.WebInfo().StatisticInfo()->OptionsLink();
     int page = -1;
     w.ExecDialog = [&](QDialog* dialog) {
         if (auto* options = qobject_cast<OptionsDialog*>(dialog))
@@ -665,7 +666,7 @@ TEST_F(OptionsDialogTest, StatisticsWindowLinkOpensTheWebInfoPage)
     };
     click(link);
     EXPECT_EQ(page, OptionsDialog::pgWebInfo);
-    w.StatisticInfo()->close();
+    w.WebInfo().StatisticInfo()->close();
 }
 
 TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)

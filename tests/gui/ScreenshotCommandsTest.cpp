@@ -13,6 +13,7 @@
 #include "webinfo/ScreenshotRenderer.h"
 #include "webinfo/ThumbnailFile.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -86,7 +87,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     TreeNode* gone = site("gone", "/gone"); // the server answers 404
     w().resize(900, 600);
     w().show();
-    w().Action("actThumbnail")->trigger();
+    w().action(Command::ShowThumbnails)->trigger();
     clickInTree(sites);
     // The view has looked for the pictures before there are any.
     ThumbnailCache::TState state;
@@ -98,7 +99,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
         w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(node), true);
     w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(nodes[0]));
     w().LastUsedTree = w().bookmarkView;
-    w().Action("aEdit")->trigger();
+    w().action(Command::EditPanel)->trigger();
     ASSERT_FALSE(w().pnEdit->isHidden());
     QSignalSpy written(&w(), &MainWindow::thumbnailWritten);
     // How long the event loop goes without a turn while pages render.
@@ -108,7 +109,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, turn.restart()); });
     ASSERT_TRUE(enabled("aGetScreenshot"));
 
-    w().Action("aGetScreenshot")->trigger();
+    w().action(Command::GetScreenshot)->trigger();
     EXPECT_FALSE(enabled("aGetScreenshot"));
     EXPECT_TRUE(enabled("actStopAll"));
     turn.start();
@@ -136,8 +137,8 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     EXPECT_TRUE(near(panel.pixel(panel.width() / 2, panel.height() / 2), pages[0].colour));
 
     // The statistics window offers the failed link, and the result view lists it.
-    w().aInfoStatisticExecute();
-    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Screenshot);
+    w().action(Command::WebInfoStatistics)->trigger();
+    QPushButton* link = w().WebInfo().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Screenshot);
     EXPECT_EQ(link->text(), "1  view...");
     QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_EQ(w().SearchResults()->rowCount(), 1);
@@ -158,9 +159,9 @@ TEST_F(ScreenshotCommandsTest, WithoutABrowserGetScreenshotSaysSoOnceAndGetAllRu
     GetWebPageInfo->SetCheck(true);
     clickInTree(sites);
 
-    w().Action("aGetScreenshot")->trigger();
+    w().action(Command::GetScreenshot)->trigger();
     EXPECT_FALSE(runner().AnyActive());
-    w().Action("actGetAll")->trigger();
+    w().action(Command::GetAllInfo)->trigger();
     runner().WaitForAll();
     qputenv("PATH", path);
 

@@ -11,6 +11,7 @@
 #include "ui/Main/SearchResultModel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,7 +34,7 @@ protected:
         CreateCollection();
         window = std::make_unique<MainWindow>();
         dialogs.pickFile(fileName);
-        w().Action("aOpen")->trigger();
+        w().action(Command::OpenCollection)->trigger();
         root = oPinvault->RootNode();
     }
 
@@ -62,7 +63,7 @@ protected:
     void search(const QString& text)
     {
         w().cbSearchText->setEditText(text);
-        w().Action("btSearchText")->trigger();
+        w().action(Command::FindText)->trigger();
     }
 
     // Lists `node` as a click in the tree does.
@@ -141,7 +142,7 @@ TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultF
     }());
 
     w().tbSearchText->hide();
-    w().Action("aFind")->trigger();
+    w().action(Command::Find)->trigger();
     EXPECT_TRUE(w().tbSearchText->isVisibleTo(&w()));
 
     search("NEWS letter");
@@ -160,7 +161,7 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
     add(root, "Alps", "http://two.example/");
     add(root, "Other", "http://three.example/");
     w().show();
-    w().Action("aFind")->trigger();
+    w().action(Command::Find)->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
     QLineEdit* box = w().cbSearchText->lineEdit();
 
@@ -180,7 +181,7 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
 
 TEST_F(SearchCommandsTest, TheToolbarButtonTogglesTheSearchBarAndShowsItsState)
 {
-    QAction* button = w().Action("aToolbarSearchButton");
+    QAction* button = w().action(Command::ToolbarFind);
     ASSERT_TRUE(button->isCheckable());
     w().tbSearchText->show();
     button->trigger();
@@ -258,7 +259,7 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     add(sites, "No link either", "");
     showFolder(sites);
 
-    w().Action("aFindDuplicates")->trigger();
+    w().action(Command::FindDuplicates)->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w().pnAdditional->isHidden());
     EXPECT_EQ(w().pnAdditional->windowTitle(), "Duplicates");
@@ -266,11 +267,11 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     EXPECT_EQ(resultNames(), QStringList({"First", "Case copy", "Slash copy"}));
     EXPECT_EQ(w().SearchResults()->Group(2), w().SearchResults()->Group(0));
 
-    w().Action("aDeleteDuplicates")->trigger();
+    w().action(Command::DeleteDuplicates)->trigger();
     EXPECT_EQ(dialogs.messages, QStringList({"Please choose bookmarks to remove"}));
     EXPECT_NE(find(w(), "Case copy"), nullptr);
 
-    w().Action("aCheckCopies")->trigger();
+    w().action(Command::CheckCopies)->trigger();
     EXPECT_EQ(w().SearchResults()->CheckedNodes(),
               (QList<TreeNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
     // The Delete key of the result list deletes as the toolbar's Delete does.
@@ -290,7 +291,7 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), find(w(), "First"));
 
     dialogs.pickFile(fileName);
-    w().Action("aOpen")->trigger();
+    w().action(Command::OpenCollection)->trigger();
     EXPECT_NE(find(w(), "First"), nullptr);
     EXPECT_EQ(find(w(), "Case copy"), nullptr) << "not in the Trash either";
     EXPECT_EQ(find(w(), "Slash copy"), nullptr);
@@ -307,14 +308,14 @@ TEST_F(SearchCommandsTest, FindSelectedMarksWholeWordsThenMovesToTheNextRow)
     showFolder(words);
     clickListRow(0);
 
-    w().Action("aFindSelected")->trigger();
+    w().action(Command::FindSelected)->trigger();
     EXPECT_EQ(selectedNames(), QStringList({"news", "Daily News", "Commented"}));
     EXPECT_EQ(w().FoundNodesResult, 3);
     EXPECT_EQ(w().findChild<QLabel*>("sbPanel2")->text(), "Found: 3");
 
-    w().Action("aFindSelected")->trigger();
+    w().action(Command::FindSelected)->trigger();
     EXPECT_EQ(selectedNames(), QStringList({"Daily News"}));
-    w().Action("aFindSelected")->trigger();
+    w().action(Command::FindSelected)->trigger();
     EXPECT_EQ(selectedNames(), QStringList({"Commented"}));
 }
 
@@ -326,9 +327,9 @@ TEST_F(SearchCommandsTest, GoToBookmarkPositionListsTheFolderOfASearchHit)
     search("target");
     ASSERT_EQ(listNames(), QStringList({"Target page"}));
     clickListRow(0);
-    ASSERT_TRUE(w().Action("aGoToBookmarkPos")->isEnabled());
+    ASSERT_TRUE(w().action(Command::GoToBookmarkPosition)->isEnabled());
 
-    w().Action("aGoToBookmarkPos")->trigger();
+    w().action(Command::GoToBookmarkPosition)->trigger();
     EXPECT_EQ(w().categoryTree->FocusedNode(), sites);
     EXPECT_EQ(listNames(), QStringList({"Before", "Target page"}));
     EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), target);
@@ -338,11 +339,11 @@ TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
 {
     TreeNode* failed = add(root, "No title", "http://untitled.example/");
     add(root, "Fine", "http://fine.example/");
-    w().webInfoRunner()->Statistics().RunStarted(WebInfoKind::Title, 2);
-    w().webInfoRunner()->Statistics().AddUnsuccessful(WebInfoKind::Title, failed);
-    w().ShowGetInfoStatisticWindow();
+    w().WebInfo().Runner()->Statistics().RunStarted(WebInfoKind::Title, 2);
+    w().WebInfo().Runner()->Statistics().AddUnsuccessful(WebInfoKind::Title, failed);
+    w().WebInfo().ShowStatisticsWindow();
 
-    w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Title)->click();
+    w().WebInfo().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Title)->click();
     EXPECT_FALSE(w().pnAdditional->isHidden());
     EXPECT_EQ(w().pnAdditional->windowTitle(), UnsuccessfulHeading(WebInfoKind::Title));
     EXPECT_EQ(resultNames(), QStringList({"No title"}));
@@ -351,9 +352,9 @@ TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
 
     // A new run empties the failed list on show; a link that is no web link fails at once.
     TreeNode* local = add(root, "Local", "file:///nothing");
-    w().GetInfoByIndex(4, {local});
+    w().WebInfo().GetInfoByIndex(4, {local});
     EXPECT_TRUE(resultNames().isEmpty());
-    w().webInfoRunner()->WaitForAll();
+    w().WebInfo().Runner()->WaitForAll();
 }
 
 TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmarks)
@@ -361,7 +362,7 @@ TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmar
     add(root, "Wiki", "http://www.wiki.example/a");
     add(root, "Wiki again", "http://wiki.example/b");
     add(root, "Mail", "http://mail.example/");
-    w().Action("miAllDomains")->trigger();
+    w().action(Command::AllDomains)->trigger();
     QAbstractItemModel* domains = w().elvDomains->model();
     ASSERT_NE(domains, w().SearchResults());
     QStringList shown;
@@ -377,7 +378,7 @@ TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmar
     EXPECT_EQ(found, QStringList({"Wiki", "Wiki again"}));
 
     // A bookmark list shown afterwards gets its own columns back.
-    w().Action("aFindDuplicates")->trigger();
+    w().action(Command::FindDuplicates)->trigger();
     EXPECT_EQ(w().elvDomains->model(), w().SearchResults());
     EXPECT_EQ(w().elvDomains->model()->columnCount(), 5);
 }

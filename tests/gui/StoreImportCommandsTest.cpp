@@ -16,7 +16,7 @@ protected:
     void open(MainWindow& w, ScriptedDialogs& dialogs)
     {
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
     }
 
     // A folder of Internet shortcuts: News/n.url and top.url.
@@ -37,7 +37,7 @@ TEST_F(StoreImportCommandsTest, FavoritesFolderImportsIntoAFolderOfItsNameAndAga
     const QString folder = favourites("Links");
     for (int i = 0; i < 2; ++i) {
         dialogs.pickFolder(folder);
-        w.Action("aImportURIExplorer")->trigger();
+        w.action(Command::ImportURIExplorer)->trigger();
     }
     const QStringList expected{"Work", "-In folder", "Top", "Blank", "Links", "-News", "--n", "-top"};
     EXPECT_EQ(collection(w), expected);
@@ -45,9 +45,9 @@ TEST_F(StoreImportCommandsTest, FavoritesFolderImportsIntoAFolderOfItsNameAndAga
 
     // Cancelled, or given what is no folder: nothing happens.
     dialogs.pickFolder(QString());
-    w.Action("aImportURIExplorer")->trigger();
+    w.action(Command::ImportURIExplorer)->trigger();
     dialogs.pickFolder(path("missing"));
-    w.Action("aImportURIExplorer")->trigger();
+    w.action(Command::ImportURIExplorer)->trigger();
     EXPECT_EQ(collection(w), expected);
 
     // What was imported is in the file.
@@ -61,8 +61,8 @@ TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLike
     ScriptedDialogs dialogs;
     MainWindow w;
     open(w, dialogs);
-    QAction* installed = w.Action("aImportBrowsers1");
-    QAction* portable = w.Action("aImportBrowsers1P");
+    QAction* installed = w.Commands().BrowserAction(BrowserCommand::Import, 1, false);
+    QAction* portable = w.Commands().BrowserAction(BrowserCommand::Import, 1, true);
     ASSERT_TRUE(installed && portable);
     w.UpdateBrowserActions();
     EXPECT_FALSE(portable->isEnabled()); // no store yet
@@ -86,14 +86,14 @@ TEST_F(StoreImportCommandsTest, AFileOfTheWrongKindEndsInAMessageAndAnEmptyFolde
     // An Opera text file of old, offered by the Opera command: no JSON reader takes it.
     writeFile("opera6.adr", "Opera Hotlist version 2.0\n\n#URL\n\tNAME=A\n\tURL=http://a.example/\n");
     dialogs.pickFile(path("opera6.adr"));
-    w.Action("aImportADROpera")->trigger();
+    w.action(Command::ImportADROpera)->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains("opera6.adr")) << dialogs.errors[0].toStdString();
     EXPECT_EQ(subtree(w, find(w, "opera6")), QStringList());
 
     writeFile("places.sqlite", "not a database at all");
     dialogs.pickFile(path("places.sqlite"));
-    w.Action("aImportSQLiteFirefox")->trigger();
+    w.action(Command::ImportSQLiteFirefox)->trigger();
     EXPECT_EQ(dialogs.errors.size(), 2);
 }
 
@@ -111,7 +111,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
     }
     oFirefox->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
     w.UpdateBrowserActions();
-    w.Action("aImportBrowsers2")->trigger();
+    w.Commands().BrowserAction(BrowserCommand::Import, 2, false)->trigger();
     TreeNode* firefox = find(w, "Firefox");
     ASSERT_TRUE(firefox);
     EXPECT_EQ(subtree(w, firefox), QStringList({"Bookmarks Menu", "Bookmarks Toolbar", "-Wiki", "Other Bookmarks"}));
@@ -121,7 +121,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
     ChromiumBookmarks chromium;
     writeFile("Chrome/Bookmarks", chromium.File({chromium.Url("Mail", "http://mail.example/")}, {}));
     dialogs.pickFile(path("Chrome/Bookmarks"));
-    w.Action("aImportJSONChrome")->trigger();
+    w.action(Command::ImportJSONChrome)->trigger();
     EXPECT_EQ(subtree(w, find(w, "Bookmarks")), QStringList({"Lesezeichenleiste", "-Mail", "Weitere Lesezeichen"}));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 

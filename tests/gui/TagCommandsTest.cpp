@@ -97,7 +97,7 @@ TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsP
     tagged(w, folder(w, root, "Sub"), "second", "news  zeta");
     savePicture(TagFolder + "tech.ico", "ICO");
 
-    w.Action("aAllTags")->trigger();
+    w.action(Command::AllTags)->trigger();
 
     EXPECT_TRUE(w.dpTags->isVisibleTo(&w));
     EXPECT_EQ(w.tsTags->currentIndex(), 1);
@@ -133,16 +133,16 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         c.box->setText(c.text);
-        ASSERT_TRUE(w.Action(c.action)->isEnabled());
-        w.Action(c.action)->trigger();
+        ASSERT_TRUE(w.Commands().Named(QString::fromLatin1(c.action))->isEnabled());
+        w.Commands().Named(QString::fromLatin1(c.action))->trigger();
         EXPECT_EQ(names(w.Search()->SearchResultNodes()), c.hits);
         EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
     }
     w.edTagSearch->clear();
-    EXPECT_FALSE(w.Action("aFindTag")->isEnabled());
+    EXPECT_FALSE(w.action(Command::FindTag)->isEnabled());
 
     // A double click in the all-tags list searches that tag.
-    w.Action("aAllTags")->trigger();
+    w.action(Command::AllTags)->trigger();
     w.categoryTree->SetFocusedNode(root);
     Q_EMIT w.elvAllTags->itemDoubleClicked(item(w.elvAllTags, "sports"));
     EXPECT_EQ(names(w.Search()->SearchResultNodes()), QStringList{"beta"});
@@ -155,11 +155,13 @@ TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
     MainWindow w;
     bookmark(w, oPinvault->RootNode(), "beta");
     bookmark(w, oPinvault->RootNode(), "alpha");
+
+    w.action(Command::AllDomains)->trigger();
+
     QStringList shown;
-    w.ShowDomainList = [&](const QStringList& domains) { shown = domains; };
-
-    w.Action("miAllDomains")->trigger();
-
+    const QAbstractItemModel* domains = w.elvDomains->model();
+    for (int row = 0; row < domains->rowCount(); ++row)
+        shown << domains->index(row, 0).data().toString();
     EXPECT_EQ(shown, (QStringList{"alpha.example", "beta.example"}));
 }
 
@@ -223,7 +225,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
 
         // Tags dragged from the all-tags list onto a category join it.
         tagged(w, oPinvault->RootNode(), "page", "news");
-        w.Action("aAllTags")->trigger();
+        w.action(Command::AllTags)->trigger();
         std::unique_ptr<QMimeData> drag(
             w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
         ASSERT_TRUE(tree->model()->dropMimeData(drag.get(), Qt::CopyAction, -1, 0,
@@ -249,12 +251,12 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     ScriptedDialogs dialogs;
     MainWindow w;
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
     tagged(w, box, "one", "old");
     tagged(w, box, "two", "");
     tagged(w, box, "three", "keep");
-    w.Action("aAllTags")->trigger();
+    w.action(Command::AllTags)->trigger();
     int rebuilds = 0;
     const auto rebuild = w.tagListRefresh.OnRebuild;
     w.tagListRefresh.OnRebuild = [&]() {
@@ -267,8 +269,8 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "two")), true);
     std::unique_ptr<QMimeData> drag(TagListWidget::TagsMimeData({"red", "blue"}));
 
-    ASSERT_TRUE(w.TagDrop(drag.get(), -1, true));
-    ASSERT_TRUE(w.TagDrop(drag.get(), w.bookmarkList->IndexOfNode(find(w, "one")), true));
+    ASSERT_TRUE(w.TagDropOnList(drag.get(), -1, true));
+    ASSERT_TRUE(w.TagDropOnList(drag.get(), w.bookmarkList->IndexOfNode(find(w, "one")), true));
 
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(storedTags().value("one"), "old red blue");
@@ -278,12 +280,12 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     EXPECT_EQ(w.bookmarkList->Item(w.bookmarkList->IndexOfNode(find(w, "two")))->Tag(), " red blue");
 
     // Without Ctrl only the bookmark under the mouse takes the tags.
-    w.TagDrop(drag.get(), w.bookmarkList->IndexOfNode(find(w, "three")), false);
+    w.TagDropOnList(drag.get(), w.bookmarkList->IndexOfNode(find(w, "three")), false);
     EXPECT_EQ(storedTags().value("three"), "keep red blue");
     EXPECT_EQ(storedTags().value("two"), " red blue");
     std::unique_ptr<QMimeData> other(new QMimeData);
     other->setText("red");
-    EXPECT_FALSE(w.TagDrop(other.get(), -1, false));
+    EXPECT_FALSE(w.TagDropOnList(other.get(), -1, false));
 }
 
 TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
@@ -364,10 +366,10 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     ScriptedDialogs dialogs;
     MainWindow w;
     dialogs.pickFile(fileName);
-    w.Action("aOpen")->trigger();
+    w.action(Command::OpenCollection)->trigger();
     TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
     TreeNode* page = tagged(w, box, "page", "old");
-    w.Action("miTagImageManager")->trigger();
+    w.action(Command::TagManager)->trigger();
     ASSERT_EQ(items(w.elvTagsImages), QStringList({"home", "work"}));
     w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "work"));
 
@@ -386,7 +388,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
 
     // Not outside the collection, and never from the list of all tags.
     EXPECT_FALSE(dropOn(picture.get(), oPinvault->TrashNode()));
-    w.Action("aAllTags")->trigger();
+    w.action(Command::AllTags)->trigger();
     std::unique_ptr<QMimeData> words(w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
     EXPECT_FALSE(dropOn(words.get(), box));
     EXPECT_EQ(NodeRecord(box)->Tag(), "work");

@@ -217,8 +217,7 @@ TEST_F(ThumbnailEditorTest, ClearUnusedRemovesOnlyThePicturesNoBookmarkUses)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
         f.write("x");
     }
-    ASSERT_TRUE(w.ActionIsBuilt(w.Action("miClearUnusedThbFav")));
-    w.Action("miClearUnusedThbFav")->trigger();
+    w.action(Command::ClearUnusedPictures)->trigger();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
     for (const QString& name : gone)
@@ -235,7 +234,7 @@ TEST_F(ThumbnailEditorTest, ClearUnusedLeavesEveryCollectionsPicturesAloneWithou
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ASSERT_TRUE(oPinvault->BookmarkFileName().isEmpty());
-    w.Action("miClearUnusedThbFav")->trigger();
+    w.action(Command::ClearUnusedPictures)->trigger();
     EXPECT_TRUE(QFile::exists(other));
 }
 

@@ -76,7 +76,7 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         dialogs.pickFile(fileName);
-        w.Action("aOpen")->trigger();
+        w.action(Command::OpenCollection)->trigger();
         TreeNode* work = find(w, "Work");
         ASSERT_NE(work, nullptr);
         TreeNode* sub = folder(w, work, "Sub");
@@ -122,7 +122,7 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
         // "gamma" is renamed in the edit panel: a click, "Edit...", typing and Enter.
         click(w.categoryView, index(w, work));
         click(w.bookmarkView, w.fBookmarkModel->index(2, 0));
-        w.Action("aEdit")->trigger();
+        w.action(Command::EditPanel)->trigger();
         ASSERT_TRUE(w.pnEdit->isVisible());
         QLineEdit* name = w.editPanel->edName;
         ASSERT_EQ(name->text(), "gamma");

@@ -9,6 +9,7 @@
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -67,10 +68,11 @@ TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsC
     TreeNode* gone = site("gone", "/gone");
     GetWebPageInfo->SetShowReportEnd(true);
     QList<WebInfoKind> viewed;
-    w().ShowUnsuccessfulList = [&](WebInfoKind kind) { viewed << kind; };
+    QObject::connect(&w().WebInfo(), &WebInfoCommands::failedListRequested,
+                     [&](WebInfoKind kind) { viewed << kind; });
     clickInTree(sites);
 
-    w().Action("aCheck")->trigger();
+    w().action(Command::CheckLinks)->trigger();
     runner().WaitForAll();
 
     EXPECT_EQ(listed(a)->CheckCode(), 1);
@@ -81,8 +83,8 @@ TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsC
     EXPECT_EQ(stats().OK(WebInfoKind::Check), 2);
     EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Check), QList<TreeNode*>{gone});
     // The end of the run opened the window, which offers the failed link.
-    ASSERT_NE(w().StatisticInfo(), nullptr);
-    QPushButton* link = w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check);
+    ASSERT_NE(w().WebInfo().StatisticInfo(), nullptr);
+    QPushButton* link = w().WebInfo().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check);
     EXPECT_EQ(link->text(), "1  view...");
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(viewed, QList<WebInfoKind>{WebInfoKind::Check});
@@ -100,11 +102,11 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
     w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(a), true);
     w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(a));
     w().LastUsedTree = w().bookmarkView;
-    w().Action("aEdit")->trigger();
+    w().action(Command::EditPanel)->trigger();
     ASSERT_EQ(w().editPanel->edName->text(), "a");
 
-    w().Action("aGetTitle")->trigger();
-    EXPECT_NE(w().StatisticInfo(), nullptr); // opened as the run started
+    w().action(Command::GetTitle)->trigger();
+    EXPECT_NE(w().WebInfo().StatisticInfo(), nullptr); // opened as the run started
     runner().WaitForAll();
 
     EXPECT_EQ(NodeRecord(a)->Name(), "Page A");
@@ -132,11 +134,11 @@ TEST_F(WebInfoCommandsTest, GetAllStartsTheKindsSwitchedOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w().ClearUnsuccessfulList();
+        w().WebInfo().ClearUnsuccessfulList();
         for (WebInfoKind kind : kWebInfoKinds)
             setSwitch(kind, c.on.contains(kind));
         clickInTree(sites);
-        w().Action("actGetAll")->trigger();
+        w().action(Command::GetAllInfo)->trigger();
         runner().WaitForAll();
         for (WebInfoKind kind : kWebInfoKinds)
             EXPECT_EQ(stats().TotalSelected(kind), c.on.contains(kind) ? 1 : 0) << int(kind);
@@ -151,9 +153,9 @@ TEST_F(WebInfoCommandsTest, NothingSelectedStartsNothing)
     GetWebPageInfo->SetShowReportStart(true);
     w().categoryTree->ClearSelection();
     w().LastUsedTree = w().categoryView;
-    w().Action("aCheck")->trigger();
+    w().action(Command::CheckLinks)->trigger();
     EXPECT_FALSE(runner().AnyActive());
-    EXPECT_EQ(w().StatisticInfo(), nullptr);
+    EXPECT_EQ(w().WebInfo().StatisticInfo(), nullptr);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -169,13 +171,13 @@ TEST_F(WebInfoCommandsTest, StopAllEndsTheWalkAndTheActionsFollowTheRuns)
     EXPECT_FALSE(enabled("actStopAll"));
     EXPECT_TRUE(enabled("aGetScreenshot"));
 
-    w().Action("aGetTitle")->trigger();
+    w().action(Command::GetTitle)->trigger();
     EXPECT_TRUE(enabled("actStopAll"));
     EXPECT_FALSE(enabled("aGetTitle"));
     EXPECT_FALSE(enabled("actGetAll"));
     EXPECT_TRUE(enabled("aGetKeywords"));
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));
-    w().Action("actStopAll")->trigger();
+    w().action(Command::StopAllInfo)->trigger();
     runner().WaitForAll();
 
     const int done = stats().OK(WebInfoKind::Title) + int(stats().Unsuccessful(WebInfoKind::Title).size());
@@ -196,15 +198,15 @@ TEST_F(WebInfoCommandsTest, ClosingDuringARunEndsEveryThreadAndOpensNoStatistics
     }
     GetWebPageInfo->SetShowReportEnd(true);
     clickInTree(sites);
-    w().Action("aCheck")->trigger();
-    w().Action("aGetDescription")->trigger();
+    w().action(Command::CheckLinks)->trigger();
+    w().action(Command::GetDescription)->trigger();
     ASSERT_TRUE(runner().AnyActive());
 
-    w().Action("miExit")->trigger();
+    w().action(Command::Exit)->trigger();
 
     EXPECT_TRUE(ThreadsIsClosed());
     EXPECT_FALSE(runner().AnyActive());
-    EXPECT_EQ(w().StatisticInfo(), nullptr);
+    EXPECT_EQ(w().WebInfo().StatisticInfo(), nullptr);
     EXPECT_TRUE(GetWebPageInfo->GetShowReportEnd()); // restored after the wait
     EXPECT_LT(server.requests().size(), 24);
 }
@@ -218,7 +220,7 @@ TEST_F(WebInfoCommandsTest, DestroyingTheWindowDuringARunWaitsForItsThreads)
     }
     GetWebPageInfo->SetShowReportEnd(true);
     clickInTree(sites);
-    w().Action("aGetKeywords")->trigger();
+    w().action(Command::GetKeywords)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));
 
     window.reset();
@@ -232,23 +234,23 @@ TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
     TreeNode* gone = site("gone", "/gone");
     TreeNode* kept = site("kept", "/gone");
     clickInTree(sites);
-    w().Action("aCheck")->trigger();
+    w().action(Command::CheckLinks)->trigger();
     runner().WaitForAll();
-    w().Action("aGetTitle")->trigger();
+    w().action(Command::GetTitle)->trigger();
     runner().WaitForAll();
     for (WebInfoKind kind : {WebInfoKind::Check, WebInfoKind::Title}) {
         ASSERT_EQ(stats().Unsuccessful(kind).size(), 2);
         ASSERT_TRUE(stats().Unsuccessful(kind).contains(gone));
     }
-    w().Action("aInfoStatistic")->trigger();
-    ASSERT_NE(w().StatisticInfo(), nullptr);
+    w().action(Command::WebInfoStatistics)->trigger();
+    ASSERT_NE(w().WebInfo().StatisticInfo(), nullptr);
 
     ASSERT_TRUE(w().DeleteNodesForGood({gone}));
 
     EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Check), QList<TreeNode*>{kept});
     EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Title), QList<TreeNode*>{kept});
-    w().StatisticInfo()->Refresh();
-    EXPECT_EQ(w().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check)->text(), "1  view...");
+    w().WebInfo().StatisticInfo()->Refresh();
+    EXPECT_EQ(w().WebInfo().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Check)->text(), "1  view...");
 }
 
 TEST_F(WebInfoCommandsTest, NewEmptiesTheFailedListsAndCounters)
@@ -256,11 +258,11 @@ TEST_F(WebInfoCommandsTest, NewEmptiesTheFailedListsAndCounters)
     server.route("/gone", missing());
     site("gone", "/gone");
     clickInTree(sites);
-    w().Action("aCheck")->trigger();
+    w().action(Command::CheckLinks)->trigger();
     runner().WaitForAll();
     ASSERT_EQ(stats().TotalSelected(WebInfoKind::Check), 1);
 
-    w().Action("aNew")->trigger();
+    w().action(Command::NewCollection)->trigger();
 
     EXPECT_EQ(stats().TotalSelected(WebInfoKind::Check), 0);
     EXPECT_TRUE(stats().Unsuccessful(WebInfoKind::Check).isEmpty());

@@ -9,6 +9,7 @@
 #include "settings/WebPageInfo.h"
 #include "webinfo/WebInfoKind.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,7 +25,7 @@ protected:
         CreateCollection();
         window = std::make_unique<MainWindow>();
         dialogs.pickFile(fileName);
-        w().Action("aOpen")->trigger();
+        w().action(Command::OpenCollection)->trigger();
         // Nothing runs nor opens unless a test asks for it.
         for (WebInfoKind kind : kWebInfoKinds)
             setSwitch(kind, false);
@@ -40,7 +41,7 @@ protected:
     }
 
     MainWindow& w() const { return *window; }
-    WebInfoRunner& runner() { return *w().webInfoRunner(); }
+    WebInfoRunner& runner() { return *w().WebInfo().Runner(); }
     const WebInfoStatistics& stats() { return runner().Statistics(); }
 
     static void setSwitch(WebInfoKind kind, bool on)
@@ -84,7 +85,7 @@ protected:
     bool enabled(const char* action)
     {
         Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
-        return w().Action(action)->isEnabled();
+        return w().Commands().Named(QString::fromLatin1(action))->isEnabled();
     }
 
     ScriptedDialogs dialogs;

@@ -1,7 +1,5 @@
 #include "TempProgramDirectory.h"
 
-#include "browsers/BrowserObject.h"
-
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,8 +13,5 @@ int main(int argc, char** argv)
     IsolateUserFolders(session.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // As at the program's start: the registry exists before any window.
-    BrowserRegistry browsers;
-    oBrowserID = &browsers;
     return RUN_ALL_TESTS();
 }

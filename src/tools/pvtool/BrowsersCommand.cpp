@@ -10,17 +10,16 @@
 // each, tab-separated, for scripts as much as for people.
 int BrowsersCommand(QTextStream& out)
 {
-    const BrowserRegistry ids;
     const auto desktop = DefaultBrowser::DesktopDefault();
     const int defaultId = desktop ? DefaultBrowser::BrowserIdOfExecutable(desktop->program) : 0;
-    for (int id = 1; id < ids.Count(); ++id) {
+    for (int id = 1; id < BrowserRegistry::Count(); ++id) {
         const QString executable = SystemBrowserPath(id);
         const QString store = SystemBookmarkPath(id);
         if (executable.isEmpty() && store.isEmpty())
             continue;
         const QString version =
             executable.isEmpty() ? QString() : ExecutableVersion::BrowserVersion(executable);
-        out << id << '\t' << ids.GetBrowserNameByIndex(id) << '\t' << executable << '\t' << version << '\t'
+        out << id << '\t' << BrowserRegistry::GetBrowserNameByIndex(id) << '\t' << executable << '\t' << version << '\t'
             << store << '\t' << (id == defaultId ? "default" : "-") << '\n';
     }
     return teOk;

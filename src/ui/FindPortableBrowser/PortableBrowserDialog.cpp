@@ -127,10 +127,10 @@ QWidget* PortableBrowserDialog::CreateBrowserSide()
     ButtonGroup1 = new QButtonGroup(this);
     ButtonGroup1->setObjectName(QStringLiteral("ButtonGroup1"));
     auto* grid = new QGridLayout(gbChooseBrowser);
-    for (int id = 1; id < oBrowserID->Count(); ++id) {
+    for (int id = 1; id < BrowserRegistry::Count(); ++id) {
         auto* button = new QToolButton(gbChooseBrowser);
         button->setObjectName(QStringLiteral("btBrowser%1").arg(id));
-        button->setText(oBrowserID->GetBrowserNameByIndex(id));
+        button->setText(BrowserRegistry::GetBrowserNameByIndex(id));
         button->setIcon(ImageLists::Icon(ImageLists::iml_browsers, id));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCheckable(true);
@@ -240,7 +240,7 @@ void PortableBrowserDialog::SearchEnded(const PortableSearchResult& found)
     btCancel->setEnabled(false);
     // A cancelled search keeps the lists of the one before.
     if (!found.Cancelled) {
-        for (int id = 1; id < oBrowserID->Count(); ++id) {
+        for (int id = 1; id < BrowserRegistry::Count(); ++id) {
             CreateBrowsersPathList(found, id);
             CreateBookmarksPathList(found, id);
         }
@@ -257,16 +257,16 @@ void PortableBrowserDialog::ShowProgress()
 
 void PortableBrowserDialog::UpdateCaptions()
 {
-    for (int id = 1; id < oBrowserID->Count(); ++id)
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
         if (QAbstractButton* button = ButtonGroup1->button(id))
-            button->setText(oBrowserID->GetBrowserNameByIndex(id) + QStringLiteral(": ") +
+            button->setText(BrowserRegistry::GetBrowserNameByIndex(id) + QStringLiteral(": ") +
                             QString::number(PortableCandidateCount(id)));
 }
 
 void PortableBrowserDialog::ButtonGroup1ButtonClicked(int id)
 {
     idIndex = id;
-    const BrowserObject* browser = oBrowserID->GetObject(id);
+    const BrowserObject* browser = BrowserRegistry::GetObject(id);
     FillList(vBrowserPath, browser ? browser->browser().Portable().BrowsersList() : QStringList());
     FillList(vBookmarkPath, browser ? browser->Bookmarks().Portable().BookmarksList() : QStringList());
 }
@@ -314,7 +314,7 @@ void PortableBrowserDialog::CheckRow(QListWidget* list, QListWidgetItem* item)
 
 void PortableBrowserDialog::vBrowserPathChecked(QListWidgetItem* item)
 {
-    if (BrowserObject* browser = oBrowserID->GetObject(idIndex))
+    if (BrowserObject* browser = BrowserRegistry::GetObject(idIndex))
         browser->browser().Portable().SetPath(pathOf(item));
     if (fOptions)
         fOptions->UpdatePortableBrowsers();
@@ -322,7 +322,7 @@ void PortableBrowserDialog::vBrowserPathChecked(QListWidgetItem* item)
 
 void PortableBrowserDialog::vBookmarkPathChecked(QListWidgetItem* item)
 {
-    if (BrowserObject* browser = oBrowserID->GetObject(idIndex)) {
+    if (BrowserObject* browser = BrowserRegistry::GetObject(idIndex)) {
         browser->Bookmarks().Portable().SetPath(pathOf(item));
         ImportBookmarksByIndexAndPortable(idIndex, true);
     }

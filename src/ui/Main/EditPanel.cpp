@@ -1,5 +1,7 @@
 #include "ui/Main/EditPanel.h"
 
+#include "ui/Main/CommandActions.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFormLayout>
@@ -25,7 +27,7 @@ QLabel* makeLabel(const char* name, const char* caption, QWidget* parent)
 
 } // namespace
 
-EditPanel::EditPanel(const std::function<QAction*(const QString&)>& action, QWidget* parent)
+EditPanel::EditPanel(const CommandActions& commands, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnEditContent"));
@@ -49,8 +51,8 @@ EditPanel::EditPanel(const std::function<QAction*(const QString&)>& action, QWid
     form->addRow(makeLabel("lbComment", "Comment:", this), edComment);
     form->addRow(makeLabel("lbTag", "Tag:", this), edTag);
     form->addRow(makeLabel("lbBrowser", "Browser:", this), tbEditSetBrowser);
-    form->addRow(QString(), makeWebInfoBar(action));
-    form->addRow(QString(), makeAttributeBar(action));
+    form->addRow(QString(), makeWebInfoBar(commands));
+    form->addRow(QString(), makeAttributeBar(commands));
     form->addRow(makeLabel("lbLogin", "Login:", this), edLogin);
     form->addRow(makeLabel("lbPass", "Password:", this), makePasswordRow());
     lbSecretsObscured =
@@ -77,35 +79,35 @@ QLineEdit* EditPanel::makeEdit(const char* name)
     return edit;
 }
 
-QToolBar* EditPanel::makeWebInfoBar(const std::function<QAction*(const QString&)>& action)
+QToolBar* EditPanel::makeWebInfoBar(const CommandActions& commands)
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbEditWebInfo"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(action(QStringLiteral("aGetScreenshot")));
+    bar->addAction(commands[Command::GetScreenshot]);
     btEditScreenshot = new QToolButton(bar);
     btEditScreenshot->setObjectName(QStringLiteral("btEditScreenshot"));
     btEditScreenshot->setText(QStringLiteral("..."));
     btEditScreenshot->setEnabled(false);
     connect(btEditScreenshot, &QToolButton::clicked, this, &EditPanel::thumbnailEditorRequested);
     bar->addWidget(btEditScreenshot);
-    for (const char* name :
-         {"aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "actGetAll", "actStopAll"})
-        bar->addAction(action(QString::fromLatin1(name)));
+    for (const Command id : {Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon,
+                             Command::CheckLinks, Command::GetAllInfo, Command::StopAllInfo})
+        bar->addAction(commands[id]);
     return bar;
 }
 
-QToolBar* EditPanel::makeAttributeBar(const std::function<QAction*(const QString&)>& action)
+QToolBar* EditPanel::makeAttributeBar(const CommandActions& commands)
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbEditAttributes"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* bold = action(QStringLiteral("aBold"));
+    QAction* bold = commands[Command::Bold];
     // Tool buttons show the icon text, menus the caption: "B" here, "Bold" in the menu.
     bold->setIconText(QStringLiteral("B"));
-    bar->addAction(action(QStringLiteral("aColor")));
+    bar->addAction(commands[Command::Color]);
     bar->addAction(bold);
-    bar->addAction(action(QStringLiteral("aFavorite")));
+    bar->addAction(commands[Command::Favorite]);
     QFont boldFont = bar->widgetForAction(bold)->font();
     boldFont.setBold(true);
     bar->widgetForAction(bold)->setFont(boldFont);

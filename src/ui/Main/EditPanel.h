@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CommandActions;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -20,9 +21,8 @@ class EditPanel : public QWidget
 {
     Q_OBJECT
 public:
-    // `action` gives the window's action of a name; the panel places the web-page-info
-    // and attribute actions, which stay the window's.
-    explicit EditPanel(const std::function<QAction*(const QString&)>& action, QWidget* parent = nullptr);
+    // The panel places the window's web-page-info and attribute actions, which stay the window's.
+    explicit EditPanel(const CommandActions& commands, QWidget* parent = nullptr);
 
     QLineEdit* edName;
     QLineEdit* edLink;
@@ -68,8 +68,8 @@ protected:
 
 private:
     QLineEdit* makeEdit(const char* name);
-    QToolBar* makeWebInfoBar(const std::function<QAction*(const QString&)>& action);
-    QToolBar* makeAttributeBar(const std::function<QAction*(const QString&)>& action);
+    QToolBar* makeWebInfoBar(const CommandActions& commands);
+    QToolBar* makeAttributeBar(const CommandActions& commands);
     QWidget* makePasswordRow();
     QLabel* makePicture();
 };

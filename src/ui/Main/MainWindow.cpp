@@ -1,4 +1,5 @@
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include "common/Globals.h"
 #include "common/INI.h"
@@ -14,6 +15,7 @@
 #include "settings/WebPageInfo.h"
 #include "search/SearchHistory.h"
 #include "store/BookmarkCollection.h"
+#include "ui/Main/AboutDialog.h"
 #include "ui/Main/BookmarkListDelegate.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListView.h"
@@ -86,162 +88,52 @@ MainWindow::~MainWindow()
     mainWindow = nullptr;
 }
 
-QAction* MainWindow::makeAction(const QString& name, const QString& caption, const QString& shortcut, bool built)
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    // A command whose feature is not there yet stays visible but disabled.
-    if (!built) {
-        fNotBuilt.insert(action);
-        action->setEnabled(false);
-    }
-    fActions.insert(name, action);
-    addAction(action);
-    return action;
-}
-
 void MainWindow::CreateActions()
 {
-    // File
-    makeAction(QStringLiteral("aNew"), QStringLiteral("New"));
-    makeAction(QStringLiteral("aOpen"), QStringLiteral("Open..."), QStringLiteral("Ctrl+O"));
-    makeAction(QStringLiteral("aSaveAs"), QStringLiteral("Save As..."));
-    makeAction(QStringLiteral("aImportHTML"), QStringLiteral("HTML - Bookmarks..."));
-    makeAction(QStringLiteral("aImportURIExplorer"), QStringLiteral("URL - Favorites..."));
-    makeAction(QStringLiteral("aImportSQLiteFirefox"), QStringLiteral("SQLite - Firefox..."));
-    makeAction(QStringLiteral("aImportADROpera"), QStringLiteral("ADR - Opera..."));
-    makeAction(QStringLiteral("aImportJSONChrome"), QStringLiteral("JSON - Google Chrome..."));
-    makeAction(QStringLiteral("aExportPinvault"), QStringLiteral("Pinvault..."));
-    connect(makeAction(QStringLiteral("miExit"), QStringLiteral("Exit"), QString(), true),
-            &QAction::triggered, this, &MainWindow::miExitClick);
-    // Edit
-    makeAction(QStringLiteral("aCopy"), QStringLiteral("Copy"), QStringLiteral("Ctrl+C"));
-    makeAction(QStringLiteral("aPaste"), QStringLiteral("Paste"), QStringLiteral("Ctrl+V"));
-    makeAction(QStringLiteral("aEdit"), QStringLiteral("Edit..."));
-    makeAction(QStringLiteral("aDelete"), QStringLiteral("Delete"));
-    // Search
-    makeAction(QStringLiteral("aFind"), QStringLiteral("Find"), QStringLiteral("Ctrl+F"));
-    makeAction(QStringLiteral("aToolbarSearchButton"), QStringLiteral("Find"));
-    makeAction(QStringLiteral("miFindSelectedTag"), QStringLiteral("Find selected tag"));
-    makeAction(QStringLiteral("aAllTags"), QStringLiteral("All tags"));
-    makeAction(QStringLiteral("miFindSelectedDomain"), QStringLiteral("Find selected domain"));
-    makeAction(QStringLiteral("miAllDomains"), QStringLiteral("All domains"));
-    makeAction(QStringLiteral("aFindSelected"), QStringLiteral("Find selected"), QStringLiteral("F3"));
-    makeAction(QStringLiteral("aGoToBookmarkPos"), QStringLiteral("Go to bookmark position"),
-               QStringLiteral("F4"));
-    makeAction(QStringLiteral("aFindDuplicates"), QStringLiteral("Duplicates"), QStringLiteral("Ctrl+D"));
-    makeAction(QStringLiteral("btSearchText"), QStringLiteral("Find text"));
-    // One key may trigger one command only, so the search-bar buttons that share a key
-    // with these two keep it on the action.
-    makeAction(QStringLiteral("aFindTag"), QStringLiteral("Find tag"), QStringLiteral("Ctrl+Shift+T"));
-    makeAction(QStringLiteral("aFindDomain"), QStringLiteral("Find domain"), QStringLiteral("Ctrl+Shift+D"));
-    // View
+    fCommands = std::make_unique<CommandActions>(this);
+    connect(action(Command::Exit), &QAction::triggered, this, &MainWindow::miExitClick);
+    connect(action(Command::TrayExit), &QAction::triggered, this, &MainWindow::miExitClick);
     agToolbarSize = new QActionGroup(this);
     const struct
     {
-        const char* name;
-        const char* caption;
+        Command id;
         int code;
-    } sizes[] = {{"actLargeToolbar", "Large", kLarge},
-                 {"aMediumToolbar", "Medium", kMedium},
-                 {"aSmallToolbar", "Small", kSmall},
-                 {"actHideToolbar", "Hide", kHide}};
+    } sizes[] = {{Command::LargeToolbar, kLarge},
+                 {Command::MediumToolbar, kMedium},
+                 {Command::SmallToolbar, kSmall},
+                 {Command::HideToolbar, kHide}};
     for (const auto& s : sizes) {
-        QAction* a = makeAction(QString::fromLatin1(s.name), QString::fromLatin1(s.caption), QString(), true);
+        QAction* a = action(s.id);
         a->setCheckable(true);
         a->setData(s.code);
         agToolbarSize->addAction(a);
         connect(a, &QAction::triggered, this, [this, a]() { actLargeToolbarExecute(a); });
     }
-    Action(QStringLiteral("actLargeToolbar"))->setChecked(true);
-    makeAction(QStringLiteral("aSkin"), QStringLiteral("Skin"), QString(), true);
-    QAction* captions =
-        makeAction(QStringLiteral("aShowToolbarCaption"), QStringLiteral("Show captions"), QString(), true);
-    captions->setCheckable(true);
-    connect(captions, &QAction::triggered, this, &MainWindow::aShowToolbarCaptionExecute);
-    makeAction(QStringLiteral("actThumbnail"), QStringLiteral("Thumbnails"), QStringLiteral("Ctrl+T"))
-        ->setCheckable(true);
-    makeAction(QStringLiteral("aZoomExtraLarge"), QStringLiteral("Extra large"),
-               QStringLiteral("Ctrl+Shift+3"));
-    makeAction(QStringLiteral("actZoomLarge"), QStringLiteral("Large"), QStringLiteral("Ctrl+Shift+2"));
-    makeAction(QStringLiteral("actZoomMedium"), QStringLiteral("Medium"), QStringLiteral("Ctrl+Shift+1"));
-    makeAction(QStringLiteral("actZoomSmall"), QStringLiteral("Small"), QStringLiteral("Ctrl+Shift+0"));
-    makeAction(QStringLiteral("actLinkNormal"), QStringLiteral("All browsers and text"));
-    makeAction(QStringLiteral("actChangedBrowser"), QStringLiteral("Changed browsers and text"));
-    makeAction(QStringLiteral("actLinkText"), QStringLiteral("Text"));
-    makeAction(QStringLiteral("actCommentNormal"), QStringLiteral("Symbol and text"));
-    makeAction(QStringLiteral("actCommentText"), QStringLiteral("Text"));
-    makeAction(QStringLiteral("actTagSymbolAndText"), QStringLiteral("Symbol and text"));
-    makeAction(QStringLiteral("actIconsAndText"), QStringLiteral("Icons and text"));
-    makeAction(QStringLiteral("actTagText"), QStringLiteral("Text"));
-    makeAction(QStringLiteral("aHintDetails"), QStringLiteral("Details"));
-    makeAction(QStringLiteral("aHintText"), QStringLiteral("Text"));
-    makeAction(QStringLiteral("aHintDisable"), QStringLiteral("Disable"));
+    action(Command::LargeToolbar)->setChecked(true);
+    action(Command::ShowToolbarCaptions)->setCheckable(true);
+    connect(action(Command::ShowToolbarCaptions), &QAction::triggered, this,
+            &MainWindow::aShowToolbarCaptionExecute);
+    action(Command::ShowThumbnails)->setCheckable(true);
+    action(Command::ProtectFolder)->setCheckable(true);
     // Each display style is one of its group.
-    for (const auto& group : {QStringList{"aZoomExtraLarge", "actZoomLarge", "actZoomMedium", "actZoomSmall"},
-                              QStringList{"actLinkNormal", "actChangedBrowser", "actLinkText"},
-                              QStringList{"actCommentNormal", "actCommentText"},
-                              QStringList{"actTagSymbolAndText", "actIconsAndText", "actTagText"},
-                              QStringList{"aHintDetails", "aHintText", "aHintDisable"}}) {
+    for (const auto& group :
+         {std::initializer_list<Command>{Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium,
+                                         Command::ZoomSmall},
+          {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText},
+          {Command::CommentSymbolAndText, Command::CommentText},
+          {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText},
+          {Command::HintDetails, Command::HintText, Command::HintDisable}}) {
         auto* actionGroup = new QActionGroup(this);
-        for (const QString& name : group) {
-            Action(name)->setCheckable(true);
-            actionGroup->addAction(Action(name));
+        for (const Command id : group) {
+            action(id)->setCheckable(true);
+            actionGroup->addAction(action(id));
         }
     }
-    // Tools
-    makeAction(QStringLiteral("actOptions"), QStringLiteral("Options"));
-    makeAction(QStringLiteral("miTagsCategories"), QStringLiteral("Tags categories"));
-    makeAction(QStringLiteral("miTagImageManager"), QStringLiteral("Tags"), QStringLiteral("F6"));
-    makeAction(QStringLiteral("aGetScreenshot"), QStringLiteral("Get Screenshot"));
-    makeAction(QStringLiteral("aGetTitle"), QStringLiteral("Get Title"));
-    makeAction(QStringLiteral("aGetDescription"), QStringLiteral("Get Description"));
-    makeAction(QStringLiteral("aGetKeywords"), QStringLiteral("Get Keywords"));
-    makeAction(QStringLiteral("aGetFavicon"), QStringLiteral("Get Favicon"));
-    makeAction(QStringLiteral("aCheck"), QStringLiteral("Check"));
-    makeAction(QStringLiteral("actGetAll"), QStringLiteral("Get all"), QStringLiteral("Ctrl+Shift+G"));
-    makeAction(QStringLiteral("actStopAll"), QStringLiteral("Stop all"));
-    makeAction(QStringLiteral("aInfoStatistic"), QStringLiteral("Statistics..."));
-    makeAction(QStringLiteral("miClearUnusedThbFav"), QStringLiteral("Clear unused thumbnails and favicons"));
-    makeAction(QStringLiteral("miOptimizeDatabase"), QStringLiteral("Optimize database"));
-    makeAction(QStringLiteral("aEncode"), QStringLiteral("Set password..."), QString(), true);
-    makeAction(QStringLiteral("aRunFavorite"), QStringLiteral("Run Favorites"), QStringLiteral("Ctrl+Alt+F"));
-    // Help
-    connect(makeAction(QStringLiteral("aHelp"), QStringLiteral("Help"), QStringLiteral("F1"), true),
-            &QAction::triggered, this, &MainWindow::aHelpExecute);
-    connect(makeAction(QStringLiteral("miWebPage"), QStringLiteral("Web page..."), QString(), true),
-            &QAction::triggered, this, &MainWindow::miWebPageClick);
-    connect(makeAction(QStringLiteral("actAbout"), QStringLiteral("About"), QString(), true),
-            &QAction::triggered, this, &MainWindow::actAboutExecute);
-    // Context menu of the tree and the list
-    makeAction(QStringLiteral("aRefresh"), QStringLiteral("Refresh"), QStringLiteral("F5"));
-    makeAction(QStringLiteral("pmiAddNewBookmark"), QStringLiteral("Bookmark"), QStringLiteral("Ins"));
-    makeAction(QStringLiteral("pmiAddNewFolder"), QStringLiteral("Folder"), QStringLiteral("Ctrl+Ins"));
-    makeAction(QStringLiteral("pmiExpandAll"), QStringLiteral("Expand all"));
-    makeAction(QStringLiteral("pmiCollapseAll"), QStringLiteral("Collapse all"));
-    makeAction(QStringLiteral("aFolderPass"), QStringLiteral("Protect folder"), QString(), true)
-        ->setCheckable(true);
-    makeAction(QStringLiteral("aNameToClipboard"), QStringLiteral("Name"));
-    makeAction(QStringLiteral("aLinkToClipboard"), QStringLiteral("Link"));
-    makeAction(QStringLiteral("aCommentToClipboard"), QStringLiteral("Comment"));
-    makeAction(QStringLiteral("aTagToClipboard"), QStringLiteral("Tag"));
-    makeAction(QStringLiteral("aLoginToClipboard"), QStringLiteral("Login"));
-    makeAction(QStringLiteral("aPassToClipboard"), QStringLiteral("Password"));
-    makeAction(QStringLiteral("aSetDefault"), QStringLiteral("Default"));
-    // The search bar's buttons beside the Search menu's items of the same commands.
-    makeAction(QStringLiteral("btFindSelectedTag"), QStringLiteral("Find selected tag"));
-    makeAction(QStringLiteral("btFindSelectedDomain"), QStringLiteral("Find selected domain"));
-    makeAction(QStringLiteral("btAllDomains"), QStringLiteral("All domains"));
-    makeAction(QStringLiteral("aSearchPortableBrowsers"), QStringLiteral("Search in folder..."));
-    makeAction(QStringLiteral("aSyncToolbarVisible"), QStringLiteral("Synchronize"));
-    connect(makeAction(QStringLiteral("pmiExit"), QStringLiteral("Exit"), QString(), true),
-            &QAction::triggered, this, &MainWindow::miExitClick);
-    makeAction(QStringLiteral("aExportSelected"), QStringLiteral("Export selected..."));
-    makeAction(QStringLiteral("aColor"), QStringLiteral("Color..."));
-    makeAction(QStringLiteral("aBold"), QStringLiteral("Bold"));
-    makeAction(QStringLiteral("aFavorite"), QStringLiteral("Favorites"));
+    connect(action(Command::Help), &QAction::triggered, this, &MainWindow::aHelpExecute);
+    connect(action(Command::WebPage), &QAction::triggered, this, &MainWindow::miWebPageClick);
+    connect(action(Command::About), &QAction::triggered, this, &MainWindow::actAboutExecute);
+    // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
+    action(Command::SyncToolbarVisible)->setEnabled(false);
 }
 
 void MainWindow::CreateMenus()
@@ -253,85 +145,83 @@ void MainWindow::CreateMenus()
         connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
         return m;
     };
-    auto add = [this](QMenu* m, std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            if (QByteArray(n) == "-")
+    auto add = [this](QMenu* m, std::initializer_list<Command> ids) {
+        for (const Command id : ids) {
+            if (id == Command::Separator)
                 m->addSeparator();
-            else if (QAction* a = Action(QString::fromLatin1(n)))
-                m->addAction(a);
             else
-                qFatal("no action %s", n);
+                m->addAction(action(id));
         }
     };
     QMenu* file = menu(nullptr, QStringLiteral("mnFile"), QStringLiteral("File"));
-    add(file, {"aNew", "aOpen", "aSaveAs", "-"});
+    add(file, {Command::NewCollection, Command::OpenCollection, Command::SaveCollectionAs, Command::Separator});
     QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
-    add(import, {"aImportHTML", "aImportURIExplorer", "aImportSQLiteFirefox", "aImportADROpera",
-                 "aImportJSONChrome"});
+    add(import, {Command::ImportHTML, Command::ImportURIExplorer, Command::ImportSQLiteFirefox, Command::ImportADROpera,
+                 Command::ImportJSONChrome});
     QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
-    add(exportHtml, {"aExportPinvault", "-"}); // the browsers' sections follow
-    add(file, {"-", "miExit"});
+    add(exportHtml, {Command::ExportCollection, Command::Separator}); // the browsers' sections follow
+    add(file, {Command::Separator, Command::Exit});
 
     QMenu* edit = menu(nullptr, QStringLiteral("mnEdit"), QStringLiteral("Edit"));
-    add(edit, {"aCopy", "aPaste", "-", "aEdit", "aDelete"});
+    add(edit, {Command::Copy, Command::Paste, Command::Separator, Command::EditPanel, Command::Delete});
 
     QMenu* search = menu(nullptr, QStringLiteral("mnSearch"), QStringLiteral("Search"));
-    add(search, {"aFind", "-", "aFindTag", "miFindSelectedTag", "aAllTags", "-", "aFindDomain",
-                 "miFindSelectedDomain", "miAllDomains", "-", "aFindSelected", "aGoToBookmarkPos",
-                 "aFindDuplicates", "-", "aSearchPortableBrowsers"});
+    add(search, {Command::Find, Command::Separator, Command::FindTag, Command::FindSelectedTag, Command::AllTags, Command::Separator, Command::FindDomain,
+                 Command::FindSelectedDomain, Command::AllDomains, Command::Separator, Command::FindSelected, Command::GoToBookmarkPosition,
+                 Command::FindDuplicates, Command::Separator, Command::SearchPortableBrowsers});
 
     QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
     QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
-    add(toolbars, {"actLargeToolbar", "aMediumToolbar", "aSmallToolbar", "actHideToolbar", "-"});
+    add(toolbars, {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar, Command::Separator});
     QMenu* skin = menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
-    Action(QStringLiteral("aSkin"))->setMenu(skin);
+    action(Command::Skin)->setMenu(skin);
     agSkins = new QActionGroup(this);
-    add(toolbars, {"aShowToolbarCaption", "aSyncToolbarVisible"});
-    add(view, {"actThumbnail"});
+    add(toolbars, {Command::ShowToolbarCaptions, Command::SyncToolbarVisible});
+    add(view, {Command::ShowThumbnails});
     QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
-    add(zoom, {"aZoomExtraLarge", "actZoomLarge", "actZoomMedium", "actZoomSmall"});
+    add(zoom, {Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium, Command::ZoomSmall});
     // The hint styles are kept, but their menu is not shown.
     QMenu* hint = menu(view, QStringLiteral("miHint"), QStringLiteral("Hint"));
-    add(hint, {"aHintDetails", "aHintText", "aHintDisable"});
+    add(hint, {Command::HintDetails, Command::HintText, Command::HintDisable});
     hint->menuAction()->setVisible(false);
     add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")),
-        {"actLinkNormal", "actChangedBrowser", "actLinkText"});
+        {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText});
     add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")),
-        {"actCommentNormal", "actCommentText"});
+        {Command::CommentSymbolAndText, Command::CommentText});
     add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")),
-        {"actTagSymbolAndText", "actIconsAndText", "actTagText"});
+        {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText});
 
     QMenu* tools = menu(nullptr, QStringLiteral("mnTools"), QStringLiteral("Tools"));
-    add(tools, {"actOptions", "-", "miTagsCategories", "miTagImageManager", "-"});
+    add(tools, {Command::Options, Command::Separator, Command::TagCategories, Command::TagManager, Command::Separator});
     QMenu* webInfo = menu(tools, QStringLiteral("miGetinfo"), QStringLiteral("Get web page info"));
-    add(webInfo, {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck",
-                  "-", "actGetAll", "actStopAll"});
+    add(webInfo, {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks,
+                  Command::Separator, Command::GetAllInfo, Command::StopAllInfo});
     add(tools,
-        {"aInfoStatistic", "-", "miClearUnusedThbFav", "miOptimizeDatabase", "-", "aEncode", "aRunFavorite"});
+        {Command::WebInfoStatistics, Command::Separator, Command::ClearUnusedPictures, Command::OptimizeDatabase, Command::Separator, Command::SetPassword, Command::RunFavorites});
 
     QMenu* help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
-    add(help, {"aHelp", "miWebPage", "-", "actAbout"});
+    add(help, {Command::Help, Command::WebPage, Command::Separator, Command::About});
 
     // Context menu shared by the tree and the list.
     pmCategory = new QMenu(this);
     pmCategory->setObjectName(QStringLiteral("pmCategory"));
     connect(pmCategory, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-    add(pmCategory, {"aRefresh"});
+    add(pmCategory, {Command::Refresh});
     QMenu* openWith = menu(pmCategory, QStringLiteral("pmiOpenWith"), QStringLiteral("Open with"));
     openWith->setEnabled(false);
-    add(pmCategory, {"aGoToBookmarkPos", "-"});
+    add(pmCategory, {Command::GoToBookmarkPosition, Command::Separator});
     add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")),
-        {"pmiAddNewBookmark", "pmiAddNewFolder"});
-    add(pmCategory, {"pmiExpandAll", "pmiCollapseAll", "-", "aFolderPass", "-"});
+        {Command::AddBookmark, Command::AddFolder});
+    add(pmCategory, {Command::ExpandAll, Command::CollapseAll, Command::Separator, Command::ProtectFolder, Command::Separator});
     add(menu(pmCategory, QStringLiteral("pmiCopytoclipboard"), QStringLiteral("Copy to clipboard")),
-        {"aNameToClipboard", "aLinkToClipboard", "aCommentToClipboard", "aTagToClipboard",
-         "aLoginToClipboard", "aPassToClipboard"});
-    add(pmCategory, {"aCopy", "aPaste", "aExportSelected", "-"});
+        {Command::NameToClipboard, Command::LinkToClipboard, Command::CommentToClipboard, Command::TagToClipboard,
+         Command::LoginToClipboard, Command::PasswordToClipboard});
+    add(pmCategory, {Command::Copy, Command::Paste, Command::ExportSelected, Command::Separator});
     add(menu(pmCategory, QStringLiteral("pmiGetInfo"), QStringLiteral("Get web page info")),
-        {"aGetScreenshot", "aGetTitle", "aGetDescription", "aGetKeywords", "aGetFavicon", "aCheck", "-",
-         "actGetAll", "actStopAll"});
-    add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {"aSetDefault"});
-    add(pmCategory, {"-", "aColor", "aBold", "aFavorite", "-", "aEdit", "aDelete"});
+        {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks, Command::Separator,
+         Command::GetAllInfo, Command::StopAllInfo});
+    add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {Command::DefaultBrowser});
+    add(pmCategory, {Command::Separator, Command::Color, Command::Bold, Command::Favorite, Command::Separator, Command::EditPanel, Command::Delete});
 }
 
 void MainWindow::CreateToolbars()
@@ -339,18 +229,18 @@ void MainWindow::CreateToolbars()
     tbMain = addToolBar(QStringLiteral("Toolbar"));
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setMovable(true);
-    tbMain->addAction(Action(QStringLiteral("aOpen")));
-    tbMain->addAction(Action(QStringLiteral("aSaveAs")));
-    tbMain->addAction(Action(QStringLiteral("aToolbarSearchButton")));
-    tbMain->addAction(Action(QStringLiteral("aEdit")));
+    tbMain->addAction(action(Command::OpenCollection));
+    tbMain->addAction(action(Command::SaveCollectionAs));
+    tbMain->addAction(action(Command::ToolbarFind));
+    tbMain->addAction(action(Command::EditPanel));
     tbGetInfo = new QToolButton(tbMain);
     tbGetInfo->setObjectName(QStringLiteral("tbGetInfo"));
-    tbGetInfo->setDefaultAction(Action(QStringLiteral("actGetAll")));
+    tbGetInfo->setDefaultAction(action(Command::GetAllInfo));
     tbGetInfo->setMenu(Menu(QStringLiteral("miGetinfo")));
     tbGetInfo->setPopupMode(QToolButton::MenuButtonPopup);
     tbMain->addWidget(tbGetInfo);
-    tbMain->addAction(Action(QStringLiteral("aEncode")));
-    tbMain->addAction(Action(QStringLiteral("aRunFavorite")));
+    tbMain->addAction(action(Command::SetPassword));
+    tbMain->addAction(action(Command::RunFavorites));
 
     addToolBarBreak();
     tbSearchText = addToolBar(QStringLiteral("Search text"));
@@ -360,26 +250,26 @@ void MainWindow::CreateToolbars()
     cbSearchText->setEditable(true);
     cbSearchText->setMinimumWidth(200);
     tbSearchText->addWidget(cbSearchText);
-    tbSearchText->addAction(Action(QStringLiteral("btSearchText")));
-    tbSearchText->addAction(Action(QStringLiteral("aFindDuplicates")));
+    tbSearchText->addAction(action(Command::FindText));
+    tbSearchText->addAction(action(Command::FindDuplicates));
 
     tbSearchTag = addToolBar(QStringLiteral("Search tag"));
     tbSearchTag->setObjectName(QStringLiteral("tbSearchTag"));
     edTagSearch = new QLineEdit(tbSearchTag);
     edTagSearch->setObjectName(QStringLiteral("edTagSearch"));
     tbSearchTag->addWidget(edTagSearch);
-    tbSearchTag->addAction(Action(QStringLiteral("aFindTag")));
-    tbSearchTag->addAction(Action(QStringLiteral("btFindSelectedTag")));
-    tbSearchTag->addAction(Action(QStringLiteral("aAllTags")));
+    tbSearchTag->addAction(action(Command::FindTag));
+    tbSearchTag->addAction(action(Command::FindSelectedTagButton));
+    tbSearchTag->addAction(action(Command::AllTags));
 
     tbSearchDomain = addToolBar(QStringLiteral("Search domain"));
     tbSearchDomain->setObjectName(QStringLiteral("tbSearchDomain"));
     edDomainSearch = new QLineEdit(tbSearchDomain);
     edDomainSearch->setObjectName(QStringLiteral("edDomainSearch"));
     tbSearchDomain->addWidget(edDomainSearch);
-    tbSearchDomain->addAction(Action(QStringLiteral("aFindDomain")));
-    tbSearchDomain->addAction(Action(QStringLiteral("btFindSelectedDomain")));
-    tbSearchDomain->addAction(Action(QStringLiteral("btAllDomains")));
+    tbSearchDomain->addAction(action(Command::FindDomain));
+    tbSearchDomain->addAction(action(Command::FindSelectedDomainButton));
+    tbSearchDomain->addAction(action(Command::AllDomainsButton));
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(false); // the search bar appears with Find
 }
@@ -461,7 +351,7 @@ void MainWindow::CreateDocks()
 
     pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    editPanel = new EditPanel([this](const QString& name) { return Action(name); }, pnEdit);
+    editPanel = new EditPanel(*fCommands, pnEdit);
     pnEdit->setWidget(editPanel);
     addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
     pnEdit->hide();
@@ -472,7 +362,7 @@ void MainWindow::CreateDocks()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* resultBar = new QToolBar(resultPanel);
     resultBar->setObjectName(QStringLiteral("tlbDuplicates"));
-    QAction* deleteDuplicates = makeAction(QStringLiteral("aDeleteDuplicates"), QStringLiteral("Delete"));
+    QAction* deleteDuplicates = action(Command::DeleteDuplicates);
     resultBar->addAction(deleteDuplicates);
     elvDomains = new QTreeView(resultPanel);
     elvDomains->setObjectName(QStringLiteral("elvDomains"));
@@ -524,7 +414,7 @@ void MainWindow::CreateTray()
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     pmTray = new QMenu(this);
     pmTray->setObjectName(QStringLiteral("pmTray"));
-    pmTray->addAction(Action(QStringLiteral("pmiExit")));
+    pmTray->addAction(action(Command::TrayExit));
     TrayIcon1->setContextMenu(pmTray);
     TrayIcon1->setToolTip(QStringLiteral("Pinvault"));
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -649,11 +539,11 @@ void MainWindow::FormCreate()
     fPassword->ExecDialog = [this](QDialog* dialog) { return ExecDialog(dialog); };
     fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
     categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
-    connect(Action(QStringLiteral("aEncode")), &QAction::triggered, this, [this]() {
+    connect(action(Command::SetPassword), &QAction::triggered, this, [this]() {
         fPassword->aEncodeExecute();
         UpdateActions();
     });
-    connect(Action(QStringLiteral("aFolderPass")), &QAction::triggered, this, [this]() {
+    connect(action(Command::ProtectFolder), &QAction::triggered, this, [this]() {
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
@@ -668,7 +558,6 @@ void MainWindow::FormCreate()
     WirePortableCommands();
     WireOptionsCommands();
     WireWebInfoCommands();
-    WireScreenshotCommands();
     WireSearchCommands();
     WireTagCommands();
     WireThumbnailCommands();
@@ -714,14 +603,6 @@ void MainWindow::SelectStoredCategory()
 
 void MainWindow::FormActivate() {}
 
-void MainWindow::SetBuilt(const QString& name)
-{
-    if (QAction* action = Action(name)) {
-        fNotBuilt.remove(action);
-        action->setEnabled(true);
-    }
-}
-
 void MainWindow::ScheduleUpdateActions()
 {
     if (fActionsUpdatePending)
@@ -743,13 +624,11 @@ void MainWindow::UpdateActions()
     UpdateTagActions();
     UpdateClipboardActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
-    UpdateWebInfoActions();
-    for (const QAction* action : fNotBuilt)
-        const_cast<QAction*>(action)->setEnabled(false);
+    fWebInfo->UpdateActions();
     aSkinUpdate();
     if (fPassword) {
-        fPassword->aEncodeUpdate(Action(QStringLiteral("aEncode")));
-        fPassword->aFolderPassUpdate(Action(QStringLiteral("aFolderPass")),
+        fPassword->aEncodeUpdate(action(Command::SetPassword));
+        fPassword->aFolderPassUpdate(action(Command::ProtectFolder),
                                      NodeRecord(categoryTree->FocusedNode()));
     }
 }
@@ -808,23 +687,20 @@ int MainWindow::ToolbarSize() const
 void MainWindow::ApplyToolbarImages()
 {
     const int size = ToolbarSize();
-    const QStringList actions{QStringLiteral("aOpen"),
-                              QStringLiteral("aSaveAs"),
-                              QStringLiteral("aToolbarSearchButton"),
-                              QString(),
-                              QString(),
-                              QStringLiteral("aEdit"),
-                              QStringLiteral("actGetAll"),
-                              QStringLiteral("aRunFavorite")};
-    for (int i = 0; i < actions.size(); ++i)
-        if (!actions[i].isEmpty())
-            Action(actions[i])->setIcon(ToolbarIcon(fImageIndexes.value(i, i)));
-    Action(QStringLiteral("aFind"))->setIcon(Action(QStringLiteral("aToolbarSearchButton"))->icon());
+    // The picture list's places; the fourth and fifth have no action of their own.
+    const std::optional<Command> actions[] = {Command::OpenCollection, Command::SaveCollectionAs,
+                                              Command::ToolbarFind,    std::nullopt,
+                                              std::nullopt,            Command::EditPanel,
+                                              Command::GetAllInfo,     Command::RunFavorites};
+    for (int i = 0; i < int(std::size(actions)); ++i)
+        if (actions[i])
+            action(*actions[i])->setIcon(ToolbarIcon(fImageIndexes.value(i, i)));
+    action(Command::Find)->setIcon(action(Command::ToolbarFind)->icon());
     // The password action shows the lock while a password is set.
     if (fPassword)
-        fPassword->aEncodeUpdate(Action(QStringLiteral("aEncode")));
+        fPassword->aEncodeUpdate(action(Command::SetPassword));
     else
-        Action(QStringLiteral("aEncode"))->setIcon(ToolbarIcon(UnlockImage));
+        action(Command::SetPassword)->setIcon(ToolbarIcon(UnlockImage));
     const int side = size == kSmall ? 16 : size == kMedium ? 48 : 75;
     tbMain->setIconSize(QSize(side, side));
 }
@@ -855,7 +731,7 @@ void MainWindow::actLargeToolbarExecute(QAction* sizeAction)
 
 void MainWindow::aShowToolbarCaptionExecute()
 {
-    const bool captions = Action(QStringLiteral("aShowToolbarCaption"))->isChecked();
+    const bool captions = action(Command::ShowToolbarCaptions)->isChecked();
     tbMain->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
@@ -863,7 +739,7 @@ void MainWindow::aSkinUpdate()
 {
     const int size = ToolbarSize();
     const bool enabled = size != kSmall && size != kHide;
-    Action(QStringLiteral("aSkin"))->setEnabled(enabled);
+    action(Command::Skin)->setEnabled(enabled);
     Menu(QStringLiteral("miSkin"))->setEnabled(enabled);
 }
 
@@ -897,9 +773,9 @@ void MainWindow::SkinChange(QAction* item)
     SkinName = item->text().remove('&');
     item->setChecked(true);
     Images.LoadDefaults();
-    if (Action(QStringLiteral("actLargeToolbar"))->isChecked())
+    if (action(Command::LargeToolbar)->isChecked())
         LoadToolbarBitmap(SkinName, QStringLiteral("75x75"));
-    else if (Action(QStringLiteral("aMediumToolbar"))->isChecked())
+    else if (action(Command::MediumToolbar)->isChecked())
         LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
     // Each list starts from the built-in pictures, so a skin lacking a size or a picture
     // keeps the default one instead of showing a wrong image.
@@ -954,8 +830,8 @@ void MainWindow::CheckIfThreadIsRun()
         PleaseWaitForm(1, true, this);
     // A run's last threads may still be ending after it has left the book-keeping; none
     // may outlive the collection they work on.
-    if (fWebInfoRunner)
-        fWebInfoRunner->WaitForAll();
+    if (fWebInfo)
+        fWebInfo->Runner()->WaitForAll();
     if (running && GetWebPageInfo)
         GetWebPageInfo->SetShowReportEnd(showReportEnd);
 }
@@ -988,34 +864,7 @@ void MainWindow::miWebPageClick()
 
 void MainWindow::actAboutExecute()
 {
-    QDialog about(this);
-    about.setObjectName(QStringLiteral("fAbout"));
-    about.setWindowTitle(QStringLiteral("About"));
-    auto* layout = new QVBoxLayout(&about);
-    auto* icon = new QLabel(&about);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/pinvault.svg")).pixmap(64, 64));
-    auto* name = new QLabel(QStringLiteral("Pinvault"), &about);
-    name->setObjectName(QStringLiteral("lbProgramName"));
-    QFont big = name->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    name->setFont(big);
-    auto* versionRow = new QHBoxLayout;
-    auto* versionCaption = new QLabel(QStringLiteral("version:"), &about);
-    versionCaption->setObjectName(QStringLiteral("lb_version"));
-    auto* version = new QLabel(QStringLiteral(PINVAULT_VERSION), &about);
-    version->setObjectName(QStringLiteral("lbVersionNumber"));
-    versionRow->addStretch();
-    versionRow->addWidget(versionCaption);
-    versionRow->addWidget(version);
-    versionRow->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
-    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(name, 0, Qt::AlignHCenter);
-    layout->addLayout(versionRow);
-    layout->addWidget(buttons);
-    ChangeLanguage(&about, {}, QStringLiteral("TfAbout"));
+    AboutDialog about(this);
     ExecDialog(&about);
 }
 
@@ -1122,7 +971,9 @@ void MainWindow::FormDestroy()
     for (QToolBar* bar : findChildren<QToolBar*>())
         disconnect(bar, nullptr, this, nullptr);
     categoryTree->OnExpanding = nullptr;
-    FreeWebInfoRunner();
+    // Ends the runs and their threads before the tree and the collection go; the window
+    // being destroyed hears nothing of them any more.
+    fWebInfo.reset();
     fPassword.reset();
     FreeBrowserObjects();
     FreeWebPageInfo();

@@ -3,6 +3,8 @@
 #include "search/TagListRefresh.h"
 #include "search/TypeSearch.h"
 #include "ui/Main/CategoryTreeView.h"
+#include "ui/Main/CommandActions.h"
+#include "ui/Main/NodeSelection.h"
 #include "ui/Main/TagIcons.h"
 #include "ui/Main/ToolbarImages.h"
 
@@ -48,9 +50,7 @@ class SearchResultModel;
 class CategoryTreeModel;
 class StatusActivityPanel;
 class CategoryTree;
-class WebInfoRunner;
-class StatisticsWindow;
-enum class WebInfoKind : int;
+class WebInfoCommands;
 struct TreeNode;
 enum class AttachMode;
 enum class StoreFormat;
@@ -58,7 +58,7 @@ class QMimeData;
 
 // The main window: the category tree and the bookmark list with their menus, toolbar,
 // search bar, docks, status bar and tray icon, and the program's start and end.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private NodeSelection
 {
     Q_OBJECT
     Q_CLASSINFO("FormName", "TfMain")
@@ -66,10 +66,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The action named `name` (the documented action or menu item name), or null.
-    QAction* Action(const QString& name) const { return fActions.value(name, nullptr); }
+    // The action of a command of the command table.
+    QAction* action(Command id) const { return (*fCommands)[id]; }
+    const CommandActions& Commands() const { return *fCommands; }
     QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
-    bool ActionIsBuilt(const QAction* action) const { return !fNotBuilt.contains(action); }
 
     // Runs a modal dialog; tests replace it to look at the dialog instead of waiting.
     std::function<int(QDialog*)> ExecDialog;
@@ -181,13 +181,11 @@ public:
     // for good; false, with nothing removed, when the file refused.
     bool DeleteNodesForGood(const QList<TreeNode*>& nodes);
 
-    // Enables an action whose command is built (actions start disabled until then).
-    void SetBuilt(const QString& name);
     // Brings the enabled state of the actions up to date once control returns to the
     // event loop (after a click, a key, a change of focus or selection).
     void ScheduleUpdateActions();
 
-    // Category tree (TfMainTree.cpp).
+    // Category tree (MainWindowTree.cpp).
     void WireTreeCommands();
     void UpdateTreeActions();
     // The selection driver: lists the focused folder or view of `sender` and refreshes
@@ -212,19 +210,17 @@ public:
     bool vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, TreeNode* target,
                              AttachMode mode);
     // Fills the list with a computed view (Favorites, Dead links, Most visited, Search
-    // result) when the driver reaches one; until the searches exist the list stays empty.
-    std::function<void(TreeNode* view)> FillComputedView;
+    // result) when the driver reaches one (MainWindowSearch.cpp).
+    void FillComputedView(TreeNode* view);
     // Takes data dragged in from another program at a place of the collection; true when
-    // something was added. Without it such drops are refused.
-    std::function<bool(const QMimeData* data, TreeNode* target, AttachMode mode,
-                       Qt::DropAction action)>
-        InsertDropData;
+    // something was added (MainWindowDrops.cpp).
+    bool InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode);
     // Whether `node` is the installed or portable node of a browser, which "Refresh"
-    // reads again (RefreshBrowserNode).
-    std::function<bool(const TreeNode* node)> IsBrowserListNode;
-    std::function<void(TreeNode* node)> RefreshBrowserNode;
+    // reads again (MainWindowBrowsers.cpp).
+    static bool IsBrowserListNode(const TreeNode* node);
+    void RefreshBrowserNode(TreeNode* node);
 
-    // Bookmark list (TfMainList.cpp).
+    // Bookmark list (MainWindowList.cpp).
     void WireListCommands();
     void UpdateListActions();
     // Sorts the list by `column` in the direction the column has now.
@@ -251,9 +247,6 @@ public:
     void RepaintVT();
     // Opens the selected bookmarks of `sender`; empty until browsers can be started.
     std::function<void(QWidget*)> OpenBookmarkSender;
-    // Tag drags onto the list: answers whether the drag is taken; with `targetRow` -1 it
-    // only asks, otherwise it drops on that row. Empty until the tag views exist.
-    std::function<bool(const QMimeData*, int targetRow, bool ctrl)> TagDrop;
     // The report view and the thumbnail view of the list share the one model.
     QStackedWidget* bookmarkViews = nullptr;
     BookmarkThumbnailView* thumbnailView = nullptr;
@@ -272,7 +265,7 @@ private:
 
 public:
 
-    // Browsers (TfMainBrowsers.cpp).
+    // Browsers (MainWindowBrowsers.cpp).
     // The default browser and the four browsers with their tree sections, in this order;
     // one that fails to start is left out.
     void CreateBrowserObjects();
@@ -297,7 +290,7 @@ public:
 private:
     void FreeBrowserObjects();
     void CreateBrowserActions(const class BrowserObject* browser);
-    QAction* CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu, const QString& kind);
+    QAction* CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu, BrowserCommand kind);
     void vPVCategoryChecked(TreeNode* node);
     void FillInstalledMenu(QMenu* menu, BrowserObject* browser);
     void FillPortableMenu(QMenu* menu, BrowserObject* browser);
@@ -308,7 +301,7 @@ private:
     QList<QAction*> fSetBrowserActions;
 
 public:
-    // Imports of browser stores (TfMainImport.cpp).
+    // Imports of browser stores (MainWindowImport.cpp).
     void WireImportCommands();
     // "SQLite - Firefox...", "JSON - Google Chrome...", "ADR - Opera...": a store file into
     // a folder named after it; "URL - Favorites...": a folder of Internet shortcuts into a
@@ -327,7 +320,7 @@ private:
     void ImportStore(const QString& path, StoreFormat format, const QString& folderName);
 
 public:
-    // Portable browsers (TfMainPortable.cpp).
+    // Portable browsers (MainWindowPortable.cpp).
     void WirePortableCommands();
     // "Search in folder...": the portable browsers dialog, made for this one use and run
     // through ExecDialog; the listed folder is shown again afterwards, since a picked
@@ -337,7 +330,7 @@ public:
     void AddPortableSearchItem(QMenu* menu);
 
 public:
-    // Options dialog (TfMainOptionsDialog.cpp).
+    // Options dialog (MainWindowOptionsDialog.cpp).
     void WireOptionsCommands();
     // "Options...": the options dialog on `page` (a OptionsDialog page), made for this one use
     // and run through ExecDialog.
@@ -346,7 +339,7 @@ public:
     void TranslateOpenForms();
 
 public:
-    // The captured clipboard links kept between runs (TfMainClipboardFile.cpp).
+    // The captured clipboard links kept between runs (MainWindowClipboardFile.cpp).
     // "Clipboard.clipbrd" in the program folder.
     static QString ClipboardLinksFileName();
     // Reads the file below the Clipboard folder at start; a missing or damaged file leaves
@@ -357,7 +350,7 @@ public:
     bool SaveClipboardLinks();
 
 public:
-    // HTML bookmark files (TfMainHTML.cpp).
+    // HTML bookmark files (MainWindowHTML.cpp).
     void WireHTMLCommands();
     // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
     void aImportHTMLExecute();
@@ -370,7 +363,7 @@ public:
     // Offered while the category tree has the keyboard and a selection.
     void aExportSelectedUpdate();
 
-    // Edit panel (TfMainEdit.cpp).
+    // Edit panel (MainWindowEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();
     // Shows the focused record of `sender` (the tree or the list view) in the edit panel.
@@ -384,9 +377,6 @@ public:
     class EditPanel* editPanel = nullptr;
     // Asks for a colour, preset to `current`; nothing when cancelled. Tests answer it.
     std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
-    // Opens the thumbnail editor on the bookmark the edit panel shows (the editor comes
-    // with the thumbnail commands; until then the panel's "..." does nothing).
-    std::function<void(TreeNode*)> OnEditThumbnail;
     // Saves the edit and moves the focus on to the next enabled field.
     void PrepareControl(QLineEdit* edit);
     // Writes the text property `property` (a BookProperties value) into the node the
@@ -422,57 +412,22 @@ private:
     quint64 fEditNodeId = 0;
 
 public:
-    // Web information (TfMainWebInfo.cpp).
+    // The web-information and screenshot commands (MainWindowWebInfo.cpp); made after
+    // the tree, gone before it.
+    WebInfoCommands& WebInfo() const { return *fWebInfo; }
+
+private:
     void WireWebInfoCommands();
-    void UpdateWebInfoActions();
-    // The web-information runs over the category tree; made after the tree, gone before it.
-    WebInfoRunner* webInfoRunner() const { return fWebInfoRunner.get(); }
-    // The "Get info" commands: the action's tag is the index of GetInfoByIndex.
-    void actGetAllExecute(const QAction* action);
-    // Starts, over `nodes`, every kind switched on in "WebPageInfo.ini" (index 0) or the
-    // one kind of index 1..6 (screenshot, title, favicon, check, keywords, description).
-    void GetInfoByIndex(int index, const QList<TreeNode*>& nodes);
-    void actStopAllExecute();
-    void aInfoStatisticExecute();
-    // Opens the statistics window, or brings the open one to the front.
-    void ShowGetInfoStatisticWindow();
-    // The end of a run: the statistics window opens when the settings ask for it and no
-    // run is left.
-    void ShowInfoResultForm();
-    // A collection is made or opened: the failed lists and counters start empty.
-    void ClearUnsuccessfulList();
-    // A node is freed: it leaves the failed lists.
-    void ClearUnsuccessfulNodes(TreeNode* node);
-    // The statistics window while it is open, else null.
-    StatisticsWindow* StatisticInfo() const;
-    // Shows the failed list of a kind in the result view, headed by UnsuccessfulHeading;
-    // empty until the result view exists.
-    std::function<void(WebInfoKind)> ShowUnsuccessfulList;
-
-private:
     // The selection "Get info" works on, by LastUsedTree.
-    QList<TreeNode*> WebInfoSelection() const;
+    QList<TreeNode*> SelectedNodes() const override;
+    int SelectedCount() const override { return SelCountNodes(); }
     void WebInfoResultApplied(TreeNode* node);
-    // Ends the runs and their threads before the tree and the collection go; the window
-    // being destroyed hears nothing of them any more.
-    void FreeWebInfoRunner();
-    std::unique_ptr<WebInfoRunner> fWebInfoRunner;
-    QPointer<StatisticsWindow> fStatisticInfo;
-
-public:
-    // Screenshots (TfMainScreenshot.cpp).
-    void WireScreenshotCommands();
-    // Starts a screenshot run over `nodes` unless one is active; without a browser to
-    // render pages it says so once and starts nothing.
-    void GetThumbnails(const QList<TreeNode*>& nodes);
-    void UpdateScreenshotActions();
-
-private:
     // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
     void ThumbnailFileWritten(const QString& file);
+    std::unique_ptr<WebInfoCommands> fWebInfo;
 
 public:
-    // Search and result views (TfMainSearch.cpp).
+    // Search and result views (MainWindowSearch.cpp).
     BookmarkSearch* Search() const { return fSearch.get(); }
     void WireSearchCommands();
     void UpdateSearchActions();
@@ -528,7 +483,7 @@ private:
     QToolBar* tlbDuplicates = nullptr;
 
 public:
-    // Tags, tag categories and domains (TfMainTags.cpp).
+    // Tags, tag categories and domains (MainWindowTags.cpp).
     void WireTagCommands();
     void UpdateTagActions();
     // The all-tags list ("All tags" page) and the tag image manager ("Image manager" page).
@@ -537,8 +492,6 @@ public:
     TagCategoryTree* vtTagsCategory = nullptr;
     // Gathers the rebuilds of the all-tags list: one per operation.
     TagListRefresh tagListRefresh;
-    // Fills the result panel's domain list; the panel's owner provides it.
-    std::function<void(const QStringList& domains)> ShowDomainList;
     // Re-lists the distinct tag words of the collection, with their pictures.
     void ShowAllTags();
     // Re-lists the pictures of the tag folder.
@@ -568,16 +521,18 @@ public:
     bool LoadTagsCategories();
     bool SaveTagsCategories() const;
 
+    // Tag drags onto the list: the tag words of a drag appended to the Tag of the row's
+    // bookmark (with `ctrl`, of every selected bookmark of the list); with `targetRow` -1
+    // only whether it is taken.
+    bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
+
 private:
     void CreateTagPages();
-    // The tag words of a drag appended to the Tag of the row's bookmark (with `ctrl`, of
-    // every selected bookmark of the list); with `targetRow` -1 only whether it is taken.
-    bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
     void elvTagsImagesItemChanged(QListWidgetItem* item);
     TagIcons fTagIcons;
 
 public:
-    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (TfMainThumbnails.cpp).
+    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (MainWindowThumbnails.cpp).
     void WireThumbnailCommands();
     // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
     // focused bookmark of the list; nothing when the list was not used last or for a folder.
@@ -591,7 +546,7 @@ public:
     // The cell size of the list's thumbnail view, which sizes the editor's result.
     QSize ThumbnailCellSize() const;
 
-    // The clipboard and drops from other programs (TfMainClipboard.cpp, TfMainDrops.cpp):
+    // The clipboard and drops from other programs (MainWindowClipboard.cpp, MainWindowDrops.cpp):
     // links copied anywhere captured into the Clipboard folder, "Copy" and "Paste" of tree
     // nodes (also between running copies of the program) and text in edit boxes, and
     // the links and files other programs drop on the tree.
@@ -605,7 +560,6 @@ public:
     class ClipboardCapture* clipboardCapture() const { return fClipboardCapture; }
 
 private:
-    void WireDrops();
     // Whether the keyboard is in a text field that "Copy" and "Paste" work on.
     QWidget* FocusedTextField() const;
     bool MayPasteNodes() const;
@@ -641,14 +595,11 @@ private:
     void UpdateActions();
     void WireFileCommands();
     void AfterCollectionChange();
-    void CheckGroup(std::span<const char* const> names, const QList<bool>& checked);
+    void CheckGroup(std::span<const Command> ids, const QList<bool>& checked);
     void SessionEnding();
-    QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut = QString(),
-                        bool built = false);
 
-    QHash<QString, QAction*> fActions;
+    std::unique_ptr<CommandActions> fCommands;
     QHash<QString, QMenu*> fMenus;
-    QSet<const QAction*> fNotBuilt;
     QList<int> fImageIndexes; // toolbar action image per name of ToolbarImages
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;

@@ -54,10 +54,10 @@ QString actionCaption(const BrowserObject* browser, bool portable)
 // The browser whose installed or portable node `node` is, or null.
 BrowserObject* browserOfStoreNode(const TreeNode* node)
 {
-    if (!node || !oBrowserID)
+    if (!node)
         return nullptr;
-    for (int id = 1; id < oBrowserID->Count(); ++id)
-        if (BrowserObject* browser = oBrowserID->GetObject(id))
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
+        if (BrowserObject* browser = BrowserRegistry::GetObject(id))
             if (node == browser->InstallNode() || node == browser->PortableNode())
                 return browser;
     return nullptr;
@@ -67,8 +67,8 @@ BrowserObject* browserOfStoreNode(const TreeNode* node)
 bool storeOfChoiceExists(const QAction* action)
 {
     const BrowserChoice c = choiceOf(action);
-    const BrowserObject* browser = oBrowserID->GetObject(c.id);
-    return browser && browser->StoreExists(oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath));
+    const BrowserObject* browser = BrowserRegistry::GetObject(c.id);
+    return browser && browser->StoreExists(BrowserRegistry::GetBrowserData(c.id, c.portable, bdBookmarkPath));
 }
 
 template <typename T> void createGuarded(T*& global, CategoryTree* tree)
@@ -112,15 +112,15 @@ void MainWindow::FreeBrowserObjects()
 
 void MainWindow::WireBrowserCommands()
 {
-    for (int id = 1; id < oBrowserID->Count(); ++id)
-        if (const BrowserObject* browser = oBrowserID->GetObject(id))
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
+        if (const BrowserObject* browser = BrowserRegistry::GetObject(id))
             CreateBrowserActions(browser);
 
-    QAction* setDefault = Action(QStringLiteral("aSetDefault"));
+    QAction* setDefault = action(Command::DefaultBrowser);
     setChoice(setDefault, 0, false);
     setDefault->setCheckable(true);
     connect(setDefault, &QAction::triggered, this, [this, setDefault]() { SetBrowserExecute(setDefault); });
-    connect(Action(QStringLiteral("aRunFavorite")), &QAction::triggered, this, &MainWindow::aRunFavoriteExecute);
+    connect(action(Command::RunFavorites), &QAction::triggered, this, &MainWindow::aRunFavoriteExecute);
     editPanel->tbEditSetBrowser->setEnabled(true);
 
     OpenBookmarkSender = [this](QWidget* sender) {
@@ -136,15 +136,8 @@ void MainWindow::WireBrowserCommands()
             RunSelectedLinks(n);
     };
 
-    IsBrowserListNode = [](const TreeNode* node) { return browserOfStoreNode(node) != nullptr; };
-    RefreshBrowserNode = [this](TreeNode* node) {
-        if (BrowserObject* browser = browserOfStoreNode(node)) {
-            browser->UpdateBookmarks(node);
-            vPVCategoryClick(categoryView);
-        }
-    };
-    connect(Action(QStringLiteral("aRefresh")), &QAction::triggered, this, [this]() {
-        if (TreeNode* node = categoryTree->FocusedNode(); RefreshBrowserNode && IsBrowserListNode(node))
+    connect(action(Command::Refresh), &QAction::triggered, this, [this]() {
+        if (TreeNode* node = categoryTree->FocusedNode(); IsBrowserListNode(node))
             RefreshBrowserNode(node);
     });
     connect(categoryTree, &CategoryTree::checkStateChanged, this, &MainWindow::vPVCategoryChecked);
@@ -152,7 +145,7 @@ void MainWindow::WireBrowserCommands()
     // The store menus of the section nodes open from their rows' "..." buttons, and from
     // the tree's context menu.
     auto* delegate = static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate());
-    delegate->HasButton = IsBrowserListNode;
+    delegate->HasButton = &MainWindow::IsBrowserListNode;
     connect(delegate, &CategoryTreeDelegate::buttonClicked, this,
             [this](TreeNode* node, const QPoint& globalPos) {
                 QMenu menu;
@@ -166,8 +159,6 @@ void MainWindow::WireBrowserCommands()
     connect(storeMenu, &QMenu::aboutToShow, this,
             [this, storeMenu]() { BrowserNodeMenu(categoryTree->FocusedNode(), storeMenu); });
 
-    for (const char* name : {"aSetDefault", "aRunFavorite", "aRefresh"})
-        SetBuilt(QString::fromLatin1(name));
 }
 
 void MainWindow::CreateBrowserActions(const BrowserObject* browser)
@@ -176,16 +167,16 @@ void MainWindow::CreateBrowserActions(const BrowserObject* browser)
     if (fImportActions.isEmpty())
         import->addSeparator();
     for (bool portable : {false, true}) {
-        QAction* action = CreateBrowserAction(browser, portable, import, QStringLiteral("aImportBrowsers"));
+        QAction* action = CreateBrowserAction(browser, portable, import, BrowserCommand::Import);
         connect(action, &QAction::triggered, this, [this, action]() { ImportBrowsersBookmarksExecute(action); });
         fImportActions << action;
     }
     QMenu* exportHtml = Menu(QStringLiteral("miExportHTML"));
     for (bool portable : {false, true}) {
-        QAction* action = CreateBrowserAction(browser, portable, exportHtml, QStringLiteral("aExportToHtml"));
+        QAction* action = CreateBrowserAction(browser, portable, exportHtml, BrowserCommand::ExportToHtml);
         connect(action, &QAction::triggered, this, [this, action]() {
             const BrowserChoice c = choiceOf(action);
-            if (const BrowserObject* b = oBrowserID->GetObject(c.id))
+            if (const BrowserObject* b = BrowserRegistry::GetObject(c.id))
                 aExportToHtml(c.portable ? b->PortableNode() : b->InstallNode());
         });
         fExportActions << action;
@@ -193,14 +184,14 @@ void MainWindow::CreateBrowserActions(const BrowserObject* browser)
     exportHtml->addSeparator();
     QMenu* openWith = Menu(QStringLiteral("pmiOpenWith"));
     for (bool portable : {false, true}) {
-        QAction* action = CreateBrowserAction(browser, portable, openWith, QStringLiteral("aOpenWith"));
+        QAction* action = CreateBrowserAction(browser, portable, openWith, BrowserCommand::OpenWith);
         connect(action, &QAction::triggered, this, [this, action]() { OpenWithBrowserExecute(action); });
         fOpenWithActions << action;
     }
     openWith->addSeparator();
     QMenu* setBrowser = Menu(QStringLiteral("pmiSetBrowser"));
     for (bool portable : {false, true}) {
-        QAction* action = CreateBrowserAction(browser, portable, setBrowser, QStringLiteral("aSetBrowser"));
+        QAction* action = CreateBrowserAction(browser, portable, setBrowser, BrowserCommand::SetBrowser);
         action->setCheckable(true);
         action->setToolTip(action->text());
         connect(action, &QAction::triggered, this, [this, action]() { SetBrowserExecute(action); });
@@ -210,17 +201,13 @@ void MainWindow::CreateBrowserActions(const BrowserObject* browser)
 }
 
 QAction* MainWindow::CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu,
-                                     const QString& kind)
+                                         BrowserCommand kind)
 {
-    auto* action = new QAction(actionCaption(browser, portable), this);
-    // Named for Action(): kind, id and "P" for the portable side, such as "aOpenWith2P".
-    action->setObjectName(kind + QString::number(browser->ID()) +
-                          (portable ? QStringLiteral("P") : QString()));
+    QAction* action = fCommands->AddBrowserAction(kind, browser->ID(), portable, actionCaption(browser, portable));
     setChoice(action, browser->ID(), portable);
     // The browser's picture: in the menus, and on the edit panel's set-browser buttons.
     action->setIcon(ImageLists::Icon(ImageLists::iml_browsers, browser->ID()));
     menu->addAction(action);
-    fActions.insert(action->objectName(), action);
     return action;
 }
 
@@ -229,17 +216,17 @@ void MainWindow::ImportBrowsersBookmarksExecute(const QAction* action)
     if (!storeOfChoiceExists(action))
         return;
     const BrowserChoice c = choiceOf(action);
-    const BrowserObject* browser = oBrowserID->GetObject(c.id);
-    const QString path = oBrowserID->GetBrowserData(c.id, c.portable, bdBookmarkPath);
+    const BrowserObject* browser = BrowserRegistry::GetObject(c.id);
+    const QString path = BrowserRegistry::GetBrowserData(c.id, c.portable, bdBookmarkPath);
     // The import folder is named like the entry, the documented caption.
     const QString caption = actionCaption(browser, c.portable);
-    if (c.id == oBrowserID->IExplorer())
+    if (c.id == BrowserRegistry::IExplorer())
         ImportFromIE(path, caption);
-    else if (c.id == oBrowserID->Firefox())
+    else if (c.id == BrowserRegistry::Firefox())
         ImportFromFirefox(path, caption);
-    else if (c.id == oBrowserID->Opera())
+    else if (c.id == BrowserRegistry::Opera())
         ImportFromOpera(path, caption);
-    else if (c.id == oBrowserID->Chrome())
+    else if (c.id == BrowserRegistry::Chrome())
         ImportFromChrome(path, caption);
 }
 
@@ -255,7 +242,7 @@ void MainWindow::UpdateBrowserActions()
         return;
     for (QAction* action : fOpenWithActions) {
         const BrowserChoice c = choiceOf(action);
-        action->setEnabled(QFileInfo(oBrowserID->GetBrowserPathByIndex(c.id, c.portable)).isFile());
+        action->setEnabled(QFileInfo(BrowserRegistry::GetBrowserPathByIndex(c.id, c.portable)).isFile());
     }
     ImportBrowsersBookmarksUpdate();
     // A section is exported when the store it shows is there.
@@ -271,7 +258,7 @@ void MainWindow::UpdateBrowserActions()
         action->setChecked(bindable && one && record->ImageIndex() == c.id &&
                            record->PortableBrowser() == c.portable);
     }
-    QAction* setDefault = Action(QStringLiteral("aSetDefault"));
+    QAction* setDefault = action(Command::DefaultBrowser);
     const bool list = LastUsedTree != categoryView;
     setDefault->setEnabled(list && bindable);
     setDefault->setChecked(list && bindable && one && record->ImageIndex() <= 0);
@@ -292,9 +279,9 @@ void MainWindow::RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPo
         executable = oDefaultBrowser ? oDefaultBrowser->browser().Installed().Path() : QString();
         arguments = oDefaultBrowser ? oDefaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
     } else {
-        executable = oBrowserID->GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
+        executable = BrowserRegistry::GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
         arguments = BrowserArguments(BrowserIndex, executable, record->Link(),
-                                     oBrowserID->GetParameterByIndex(BrowserIndex, BrowserPortable));
+                                     BrowserRegistry::GetParameterByIndex(BrowserIndex, BrowserPortable));
     }
     if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
         ShowMessage(Localized(BrowserNotFoundKey()));
@@ -469,4 +456,17 @@ void MainWindow::ShowBrowserStore(BrowserObject* browser, bool portable)
     categoryTree->SetSelected(node, true);
     categoryTree->SetFocusedNode(node);
     vPVCategoryClick(categoryView);
+}
+
+bool MainWindow::IsBrowserListNode(const TreeNode* node)
+{
+    return browserOfStoreNode(node) != nullptr;
+}
+
+void MainWindow::RefreshBrowserNode(TreeNode* node)
+{
+    if (BrowserObject* browser = browserOfStoreNode(node)) {
+        browser->UpdateBookmarks(node);
+        vPVCategoryClick(categoryView);
+    }
 }

@@ -1,6 +1,7 @@
 // The main window and the system clipboard: links copied anywhere captured into the
 // Clipboard folder, and "Copy" and "Paste" of tree nodes and of text in edit boxes.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include "browsers/ClipboardCapture.h"
 #include "model/BookmarkList.h"
@@ -44,13 +45,10 @@ void MainWindow::WireClipboardCommands()
     // viewers to pass the notice along, so nothing else has to happen for the others.
     // The selection (middle-button pasting) is no copy the user made: it is not watched.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::captureClipboardChange);
-    connect(Action(QStringLiteral("aCopy")), &QAction::triggered, this, &MainWindow::actCopyExecute);
-    connect(Action(QStringLiteral("aPaste")), &QAction::triggered, this, &MainWindow::actPasteExecute);
+    connect(action(Command::Copy), &QAction::triggered, this, &MainWindow::actCopyExecute);
+    connect(action(Command::Paste), &QAction::triggered, this, &MainWindow::actPasteExecute);
     // Whether "Paste" is offered follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::ScheduleUpdateActions);
-    SetBuilt(QStringLiteral("aCopy"));
-    SetBuilt(QStringLiteral("aPaste"));
-    WireDrops();
 }
 
 void MainWindow::captureClipboardChange()
@@ -67,8 +65,8 @@ void MainWindow::captureClipboardChange()
     // A listed Clipboard folder shows the new link at once.
     if (categoryTree->FocusedNode() == folder)
         LoadCategoryBookmarks(folder);
-    if (webInfoRunner())
-        webInfoRunner()->FetchTitle(node);
+    if (fWebInfo)
+        fWebInfo->Runner()->FetchTitle(node);
 }
 
 QWidget* MainWindow::FocusedTextField() const
@@ -100,8 +98,8 @@ void MainWindow::UpdateClipboardActions()
         copy = NodeRecord(categoryTree->FocusedNode()) != nullptr;
     else if (ListFocused())
         copy = bookmarkList->Item(bookmarkList->FocusedIndex()) != nullptr;
-    Action(QStringLiteral("aCopy"))->setEnabled(copy);
-    Action(QStringLiteral("aPaste"))->setEnabled(text || (tree && MayPasteNodes()));
+    action(Command::Copy)->setEnabled(copy);
+    action(Command::Paste)->setEnabled(text || (tree && MayPasteNodes()));
 }
 
 void MainWindow::actCopyExecute()

@@ -8,15 +8,10 @@
 
 #include <QMimeData>
 
-void MainWindow::WireDrops()
+bool MainWindow::InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode)
 {
-    // The tree's drop handler brackets the drop in one transaction, then runs the
-    // selection driver and recounts.
-    InsertDropData = [this](const QMimeData* data, TreeNode* target, AttachMode mode,
-                            Qt::DropAction) {
-        if (NodeTransfer::Offers(data))
-            return !NodeTransfer::Insert(data, categoryTree, target, mode).isEmpty();
-        return DropIntake::AddUnicodeText(data, categoryTree, target, mode) ||
-               DropIntake::AddFile(data, categoryTree, target, mode);
-    };
+    if (NodeTransfer::Offers(data))
+        return !NodeTransfer::Insert(data, categoryTree, target, mode).isEmpty();
+    return DropIntake::AddUnicodeText(data, categoryTree, target, mode) ||
+           DropIntake::AddFile(data, categoryTree, target, mode);
 }

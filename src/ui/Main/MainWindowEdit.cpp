@@ -31,8 +31,8 @@
 namespace {
 
 // The "Copy to clipboard" items by their tags.
-const char* const kCopyActions[] = {"aNameToClipboard", "aLinkToClipboard",  "aCommentToClipboard",
-                                    "aTagToClipboard",  "aLoginToClipboard", "aPassToClipboard"};
+const Command kCopyActions[] = {Command::NameToClipboard, Command::LinkToClipboard,  Command::CommentToClipboard,
+                                    Command::TagToClipboard,  Command::LoginToClipboard, Command::PasswordToClipboard};
 enum CopyTag
 {
     ctName,
@@ -64,22 +64,18 @@ void MainWindow::WireEditCommands()
     };
     connect(editPanel, &EditPanel::saveRequested, this, &MainWindow::PrepareControl);
     connect(editPanel, &EditPanel::thumbnailEditorRequested, this, [this]() {
-        if (TreeNode* node = EditedNode(); node && OnEditThumbnail)
-            OnEditThumbnail(node);
+        if (EditedNode())
+            btEditScreenshotClick();
     });
-    connect(Action(QStringLiteral("aEdit")), &QAction::triggered, this, &MainWindow::aEditExecute);
-    connect(Action(QStringLiteral("aColor")), &QAction::triggered, this, &MainWindow::aColorExecute);
-    connect(Action(QStringLiteral("aBold")), &QAction::triggered, this, &MainWindow::aBoldExecute);
-    connect(Action(QStringLiteral("aFavorite")), &QAction::triggered, this, &MainWindow::aFavoriteExecute);
-    Action(QStringLiteral("aBold"))->setCheckable(true);
-    Action(QStringLiteral("aFavorite"))->setCheckable(true);
-    for (const char* name : {"aEdit", "aColor", "aBold", "aFavorite"})
-        SetBuilt(QString::fromLatin1(name));
+    connect(action(Command::EditPanel), &QAction::triggered, this, &MainWindow::aEditExecute);
+    connect(action(Command::Color), &QAction::triggered, this, &MainWindow::aColorExecute);
+    connect(action(Command::Bold), &QAction::triggered, this, &MainWindow::aBoldExecute);
+    connect(action(Command::Favorite), &QAction::triggered, this, &MainWindow::aFavoriteExecute);
+    action(Command::Bold)->setCheckable(true);
+    action(Command::Favorite)->setCheckable(true);
     for (int tag = ctName; tag <= ctPassword; ++tag) {
-        const QString name = QString::fromLatin1(kCopyActions[tag]);
-        Action(name)->setData(tag);
-        connect(Action(name), &QAction::triggered, this, [this, tag]() { pmiCopyColumnTextClick(tag); });
-        SetBuilt(name);
+        action(kCopyActions[tag])->setData(tag);
+        connect(action(kCopyActions[tag]), &QAction::triggered, this, [this, tag]() { pmiCopyColumnTextClick(tag); });
     }
     connect(editPanel->aPassToClipboardButton, &QAction::triggered, this,
             &MainWindow::aPassToClipboardButtonExecute);
@@ -318,18 +314,18 @@ void MainWindow::UpdateEditActions()
     const bool list = LastUsedTree == bookmarkView;
     const bool single = SelCountNodes() == 1;
     const bool editable = record && record->Editable();
-    Action(QStringLiteral("aColor"))->setEnabled(editable && record->BrowserID() == 0);
-    Action(QStringLiteral("aBold"))->setEnabled(editable && record->BrowserID() <= 0);
-    Action(QStringLiteral("aBold"))->setChecked(single && record && record->Bold());
-    Action(QStringLiteral("aFavorite"))
+    action(Command::Color)->setEnabled(editable && record->BrowserID() == 0);
+    action(Command::Bold)->setEnabled(editable && record->BrowserID() <= 0);
+    action(Command::Bold)->setChecked(single && record && record->Bold());
+    action(Command::Favorite)
         ->setEnabled(list && editable && !record->Folder() && record->BrowserID() <= 0);
-    Action(QStringLiteral("aFavorite"))->setChecked(single && record && record->Favorite());
+    action(Command::Favorite)->setChecked(single && record && record->Favorite());
     // The password button follows the password itself: a login alone gives it nothing to copy.
     const bool login = list && record && !record->Login().trimmed().isEmpty();
     const bool password = list && record && !record->Password().trimmed().isEmpty();
     const bool enabled[] = {record != nullptr, list && record, record != nullptr,
                             list && record,    login,          password};
     for (int tag = ctName; tag <= ctPassword; ++tag)
-        Action(QString::fromLatin1(kCopyActions[tag]))->setEnabled(enabled[tag]);
+        action(kCopyActions[tag])->setEnabled(enabled[tag]);
     editPanel->aPassToClipboardButton->setEnabled(password);
 }

@@ -1,5 +1,6 @@
 // The main window's commands on collection files: New, Open, Save As and Optimize.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
@@ -20,14 +21,10 @@ const QString kCollectionFilter = QStringLiteral("Pinvault-Files (*.pvdb)");
 
 void MainWindow::WireFileCommands()
 {
-    for (const char* name : {"aNew", "aOpen", "aSaveAs", "miOptimizeDatabase"}) {
-        fNotBuilt.remove(Action(QString::fromLatin1(name)));
-        Action(QString::fromLatin1(name))->setEnabled(true);
-    }
-    connect(Action(QStringLiteral("aNew")), &QAction::triggered, this, &MainWindow::newCollection);
-    connect(Action(QStringLiteral("aOpen")), &QAction::triggered, this, &MainWindow::openCollection);
-    connect(Action(QStringLiteral("aSaveAs")), &QAction::triggered, this, &MainWindow::saveCollectionAs);
-    connect(Action(QStringLiteral("miOptimizeDatabase")), &QAction::triggered, this,
+    connect(action(Command::NewCollection), &QAction::triggered, this, &MainWindow::newCollection);
+    connect(action(Command::OpenCollection), &QAction::triggered, this, &MainWindow::openCollection);
+    connect(action(Command::SaveCollectionAs), &QAction::triggered, this, &MainWindow::saveCollectionAs);
+    connect(action(Command::OptimizeDatabase), &QAction::triggered, this,
             &MainWindow::miOptimizeDatabaseClick);
     // The loader asks for the password of a protected file through the password dialog.
     oPinvault->Store()->OnPasswordQuestion = [](const QString& fileName,
@@ -58,7 +55,7 @@ void MainWindow::newCollection()
     EncodeData->Clear();
     oPinvault->SetBookmarkFileName(QString());
     SetCollectionFolders(QString());
-    ClearUnsuccessfulList();
+    fWebInfo->ClearUnsuccessfulList();
     oPinvault->OpenPVBookmarks(categoryTree, QString());
     AfterCollectionChange();
 }
@@ -86,7 +83,7 @@ void MainWindow::ResetAndOpenFile(const QString& filename)
     }
     EncodeData->Clear();
     SetCollectionFolders(opened);
-    ClearUnsuccessfulList();
+    fWebInfo->ClearUnsuccessfulList();
     oPinvault->OpenPVBookmarks(categoryTree, opened);
     AfterCollectionChange();
 }

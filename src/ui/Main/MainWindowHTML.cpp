@@ -29,12 +29,10 @@ HtmlExportFilter unlockedOnly(PasswordCommands& password)
 
 void MainWindow::WireHTMLCommands()
 {
-    for (const char* name : {"aImportHTML", "aExportPinvault", "aExportSelected"})
-        SetBuilt(QString::fromLatin1(name));
-    connect(Action(QStringLiteral("aImportHTML")), &QAction::triggered, this, &MainWindow::aImportHTMLExecute);
-    connect(Action(QStringLiteral("aExportPinvault")), &QAction::triggered, this,
+    connect(action(Command::ImportHTML), &QAction::triggered, this, &MainWindow::aImportHTMLExecute);
+    connect(action(Command::ExportCollection), &QAction::triggered, this,
             &MainWindow::miExportPinvaultClick);
-    connect(Action(QStringLiteral("aExportSelected")), &QAction::triggered, this,
+    connect(action(Command::ExportSelected), &QAction::triggered, this,
             &MainWindow::aExportSelectedExecute);
     aExportSelectedUpdate();
 }
@@ -66,13 +64,13 @@ void MainWindow::aExportToHtml(TreeNode* node)
 void MainWindow::aExportSelectedExecute()
 {
     aExportSelectedUpdate();
-    if (!Action(QStringLiteral("aExportSelected"))->isEnabled())
+    if (!action(Command::ExportSelected)->isEnabled())
         return;
     ExportToHTML(categoryTree, false, nullptr, unlockedOnly(*fPassword));
 }
 
 void MainWindow::aExportSelectedUpdate()
 {
-    Action(QStringLiteral("aExportSelected"))
+    action(Command::ExportSelected)
         ->setEnabled(focusWidget() == categoryView && categoryTree->SelectedCount() > 0);
 }

@@ -13,14 +13,13 @@
 
 void MainWindow::WireImportCommands()
 {
-    const auto wire = [this](const char* name, void (MainWindow::*execute)()) {
-        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, execute);
-        SetBuilt(QString::fromLatin1(name));
+    const auto wire = [this](Command id, void (MainWindow::*execute)()) {
+        connect(action(id), &QAction::triggered, this, execute);
     };
-    wire("aImportSQLiteFirefox", &MainWindow::aImportSQLiteFirefoxExecute);
-    wire("aImportJSONChrome", &MainWindow::aImportJSONChromeExecute);
-    wire("aImportURIExplorer", &MainWindow::aImportURIExplorerExecute);
-    wire("aImportADROpera", &MainWindow::aImportADROperaExecute);
+    wire(Command::ImportSQLiteFirefox, &MainWindow::aImportSQLiteFirefoxExecute);
+    wire(Command::ImportJSONChrome, &MainWindow::aImportJSONChromeExecute);
+    wire(Command::ImportURIExplorer, &MainWindow::aImportURIExplorerExecute);
+    wire(Command::ImportADROpera, &MainWindow::aImportADROperaExecute);
 }
 
 void MainWindow::ImportStore(const QString& path, StoreFormat format, const QString& folderName)

@@ -30,14 +30,14 @@ namespace {
 
 const struct
 {
-    const char* action;
+    Command action;
     int size;
-} kZoom[] = {{"actZoomSmall", 8}, {"actZoomMedium", 10}, {"actZoomLarge", 12}, {"aZoomExtraLarge", 14}};
+} kZoom[] = {{Command::ZoomSmall, 8}, {Command::ZoomMedium, 10}, {Command::ZoomLarge, 12}, {Command::ZoomExtraLarge, 14}};
 
-const char* const kDisplayStyles[] = {"actLinkNormal",       "actChangedBrowser", "actLinkText",
-                                      "actCommentNormal",    "actCommentText",    "actTagSymbolAndText",
-                                      "actIconsAndText",     "actTagText",        "aHintDetails",
-                                      "aHintText",           "aHintDisable"};
+const Command kDisplayStyles[] = {Command::LinkAllBrowsersAndText,       Command::LinkChangedBrowsersAndText, Command::LinkText,
+                                      Command::CommentSymbolAndText,    Command::CommentText,    Command::TagSymbolAndText,
+                                      Command::TagIconsAndText,     Command::TagText,        Command::HintDetails,
+                                      Command::HintText,           Command::HintDisable};
 
 // The order that sorts `keys` (one per item) in `direction`; equal keys keep their order.
 template <typename Key, typename Compare>
@@ -250,7 +250,7 @@ void MainWindow::elBookmarksDeleteSelected()
 
 bool MainWindow::ShowThumbnails() const
 {
-    return Action(QStringLiteral("actThumbnail"))->isChecked();
+    return action(Command::ShowThumbnails)->isChecked();
 }
 
 void MainWindow::ShowHideColumns(bool thumbnails)
@@ -270,7 +270,7 @@ void MainWindow::FontSize(QAction* sender)
 {
     sender->setChecked(true);
     for (const auto& zoom : kZoom)
-        if (sender == Action(QString::fromLatin1(zoom.action)))
+        if (sender == action(zoom.action))
             FONT_SIZE = qint16(zoom.size);
     ChangeFont(FONT_SIZE);
     ShowHideColumns(ShowThumbnails());
@@ -290,9 +290,9 @@ void MainWindow::ChangeFont(int size)
 void MainWindow::RepaintVT()
 {
     BookmarkListDelegate* delegate = ListDelegate();
-    delegate->CommentSymbol = Action(QStringLiteral("actCommentNormal"))->isChecked();
-    delegate->tagDisplay = Action(QStringLiteral("actIconsAndText"))->isChecked() ? BookmarkListDelegate::tdIconsAndText
-                           : Action(QStringLiteral("actTagText"))->isChecked()
+    delegate->CommentSymbol = action(Command::CommentSymbolAndText)->isChecked();
+    delegate->tagDisplay = action(Command::TagIconsAndText)->isChecked() ? BookmarkListDelegate::tdIconsAndText
+                           : action(Command::TagText)->isChecked()
                                ? BookmarkListDelegate::tdText
                                : BookmarkListDelegate::tdSymbolAndText;
     delegate->Reload();
@@ -367,22 +367,18 @@ void MainWindow::WireListCommands()
     connect(bookmarkView->header(), &QHeaderView::sectionClicked, this, &MainWindow::elBookmarksColumnClick);
     view->MayReorder = [this]() { return ListMayReorder(); };
     view->ForeignDrop = [this](const QMimeData* data, int row, bool ctrl) {
-        return TagDrop && TagDrop(data, row, ctrl);
+        return TagDropOnList(data, row, ctrl);
     };
     connect(view, &BookmarkListView::itemsDropped, this, &MainWindow::elBookmarksDragDrop);
 
-    QAction* thumbnails = Action(QStringLiteral("actThumbnail"));
+    QAction* thumbnails = action(Command::ShowThumbnails);
     connect(thumbnails, &QAction::triggered, this, [this](bool checked) { ShowHideColumns(checked); });
-    SetBuilt(QStringLiteral("actThumbnail"));
     for (const auto& zoom : kZoom) {
-        QAction* action = Action(QString::fromLatin1(zoom.action));
-        connect(action, &QAction::triggered, this, [this, action]() { FontSize(action); });
-        SetBuilt(QString::fromLatin1(zoom.action));
+        QAction* size = action(zoom.action);
+        connect(size, &QAction::triggered, this, [this, size]() { FontSize(size); });
     }
-    for (const char* name : kDisplayStyles) {
-        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, &MainWindow::RepaintVT);
-        SetBuilt(QString::fromLatin1(name));
-    }
+    for (const Command style : kDisplayStyles)
+        connect(action(style), &QAction::triggered, this, &MainWindow::RepaintVT);
 }
 
 void MainWindow::UpdateListActions() {}

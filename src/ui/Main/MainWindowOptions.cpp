@@ -27,15 +27,15 @@
 
 namespace {
 
-const char* const kLinkActions[] = {"actLinkNormal", "actChangedBrowser", "actLinkText"};
-const char* const kTagActions[] = {"actTagSymbolAndText", "actTagText", "actIconsAndText"};
-const char* const kHintActions[] = {"aHintDetails", "aHintText", "aHintDisable"};
+const Command kLinkActions[] = {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText};
+const Command kTagActions[] = {Command::TagSymbolAndText, Command::TagText, Command::TagIconsAndText};
+const Command kHintActions[] = {Command::HintDetails, Command::HintText, Command::HintDisable};
 const struct
 {
     int size;
-    const char* action;
+    Command action;
 } kZoomActions[] = {
-    {8, "actZoomSmall"}, {10, "actZoomMedium"}, {12, "actZoomLarge"}, {14, "aZoomExtraLarge"}};
+    {8, Command::ZoomSmall}, {10, Command::ZoomMedium}, {12, Command::ZoomLarge}, {14, Command::ZoomExtraLarge}};
 
 void applyColumns(QHeaderView* header, const QList<ColumnLayout>& columns)
 {
@@ -95,11 +95,11 @@ QRect firstStartPlacement(const QRect& available, const QSize& minimum)
 
 } // namespace
 
-void MainWindow::CheckGroup(std::span<const char* const> names, const QList<bool>& checked)
+void MainWindow::CheckGroup(std::span<const Command> ids, const QList<bool>& checked)
 {
-    for (int i = 0; i < int(names.size()); ++i)
+    for (int i = 0; i < int(ids.size()); ++i)
         if (checked.value(i))
-            Action(QString::fromLatin1(names[i]))->setChecked(true);
+            action(ids[i])->setChecked(true);
 }
 
 void MainWindow::LoadOptions()
@@ -138,25 +138,24 @@ void MainWindow::LoadOptions()
     for (QAction* size : agToolbarSize->actions())
         if (size->data().toInt() == s.ToolbarShow)
             actLargeToolbarExecute(size);
-    Action(QStringLiteral("aShowToolbarCaption"))->setChecked(s.ToolbarCaptions);
+    action(Command::ShowToolbarCaptions)->setChecked(s.ToolbarCaptions);
     aShowToolbarCaptionExecute();
 
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(s.SearchPanel);
-    Action(QStringLiteral("actThumbnail"))->setChecked(s.Thumbnails);
+    action(Command::ShowThumbnails)->setChecked(s.Thumbnails);
 
-    Action(QStringLiteral("actGetAll"))->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
+    action(Command::GetAllInfo)->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
 
     CheckGroup(kLinkActions, {s.LinkNormal, s.LinkChanged, s.LinkText});
-    Action(s.CommentNormal ? QStringLiteral("actCommentNormal") : QStringLiteral("actCommentText"))
-        ->setChecked(true);
+    action(s.CommentNormal ? Command::CommentSymbolAndText : Command::CommentText)->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
     RepaintVT();
 
     s.ApplyToGlobals();
     for (const auto& zoom : kZoomActions)
-        Action(QString::fromLatin1(zoom.action))->setChecked(zoom.size == FONT_SIZE);
+        action(zoom.action)->setChecked(zoom.size == FONT_SIZE);
     ApplyFontSize();
     ShowHideColumns(ShowThumbnails());
 
@@ -194,14 +193,14 @@ bool MainWindow::SaveOptions()
     s.Monitor = qMax(0, int(QGuiApplication::screens().indexOf(screen())));
     s.CategoryWidth = CategoryWidth();
     s.ToolbarShow = ToolbarSize();
-    s.ToolbarCaptions = Action(QStringLiteral("aShowToolbarCaption"))->isChecked();
+    s.ToolbarCaptions = action(Command::ShowToolbarCaptions)->isChecked();
     s.SearchPanel = tbSearchText->isVisibleTo(this);
-    s.Thumbnails = Action(QStringLiteral("actThumbnail"))->isChecked();
-    auto checked = [this](const char* name) { return Action(QString::fromLatin1(name))->isChecked(); };
+    s.Thumbnails = action(Command::ShowThumbnails)->isChecked();
+    auto checked = [this](Command id) { return action(id)->isChecked(); };
     s.LinkNormal = checked(kLinkActions[0]);
     s.LinkChanged = checked(kLinkActions[1]);
     s.LinkText = checked(kLinkActions[2]);
-    s.CommentNormal = checked("actCommentNormal");
+    s.CommentNormal = checked(Command::CommentSymbolAndText);
     s.TagNormal = checked(kTagActions[0]);
     s.TagText = checked(kTagActions[1]);
     s.TagIcon = checked(kTagActions[2]);
@@ -227,7 +226,7 @@ void MainWindow::LoadToolbarsLayout()
         bar->setVisible(state.Visible && (bar != tbMain || ToolbarSize() != 0));
     }
     for (const auto& [name, keys] : layout->Shortcuts)
-        if (QAction* action = Action(name))
+        if (QAction* action = fCommands->Named(name))
             action->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
 }
 
@@ -272,12 +271,12 @@ QStringList MainWindow::TranslateWindow()
     };
     QStringList missing = ChangeLanguage(this, hook, QStringLiteral("TfMain"));
     // Menu items that share their command with a toolbar or documented action.
-    const QHash<QString, QString> aliases{{QStringLiteral("miSaveAs"), QStringLiteral("aSaveAs")},
-                                          {QStringLiteral("miAbout"), QStringLiteral("actAbout")}};
+    const QHash<QString, Command> aliases{{QStringLiteral("miSaveAs"), Command::SaveCollectionAs},
+                                          {QStringLiteral("miAbout"), Command::About}};
     for (const Translation& entry : formTranslations(QStringLiteral("TfMain"))) {
         const QString object = QString::fromLatin1(entry.Object);
         if (aliases.contains(object) && entry.Target == TextTarget::Caption) {
-            Action(aliases[object])->setText(entry.Text());
+            action(aliases[object])->setText(entry.Text());
             missing.removeAll(object);
         }
     }

@@ -10,13 +10,12 @@
 
 void MainWindow::WireOptionsCommands()
 {
-    connect(Action(QStringLiteral("actOptions")), &QAction::triggered, this, [this]() { actOptionsExecute(); });
-    SetBuilt(QStringLiteral("actOptions"));
+    connect(action(Command::Options), &QAction::triggered, this, [this]() { actOptionsExecute(); });
 }
 
 void MainWindow::actOptionsExecute(int page)
 {
-    OptionsDialog dialog(Action(QStringLiteral("actGetAll")), this);
+    OptionsDialog dialog(action(Command::GetAllInfo), this);
     dialog.OnLanguageChanged = [this]() { TranslateOpenForms(); };
     dialog.OnBrowsersChanged = [this]() {
         RepaintVT();

@@ -8,9 +8,8 @@
 
 void MainWindow::WirePortableCommands()
 {
-    connect(Action(QStringLiteral("aSearchPortableBrowsers")), &QAction::triggered, this,
+    connect(action(Command::SearchPortableBrowsers), &QAction::triggered, this,
             &MainWindow::aSearchPortableBrowsersExecute);
-    SetBuilt(QStringLiteral("aSearchPortableBrowsers"));
 }
 
 void MainWindow::aSearchPortableBrowsersExecute()
@@ -25,5 +24,5 @@ void MainWindow::aSearchPortableBrowsersExecute()
 void MainWindow::AddPortableSearchItem(QMenu* menu)
 {
     menu->addSeparator();
-    menu->addAction(Action(QStringLiteral("aSearchPortableBrowsers")));
+    menu->addAction(action(Command::SearchPortableBrowsers));
 }

@@ -1,4 +1,5 @@
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
@@ -68,21 +69,6 @@ void MainWindow::WireSearchCommands()
     fSearch->SetFolderOpen([this](const TreeNode* folder) {
         return !fPassword || fPassword->FolderUnlocked(const_cast<TreeNode*>(folder), false);
     });
-    FillComputedView = [this](TreeNode* view) {
-        ComputedView kind = ComputedView::SearchResult;
-        if (view == oPinvault->FavoriteNode())
-            kind = ComputedView::Favorites;
-        else if (view == oPinvault->MostVisitedNode())
-            kind = ComputedView::MostVisited;
-        else if (view == oPinvault->DeadLinksNode())
-            kind = ComputedView::DeadLinks;
-        ListUpdate update(bookmarkList);
-        bookmarkList->Clear();
-        // Each copy looks up its favicon: one listing of the folder answers them all.
-        const FaviconFolderSnapshot favicons;
-        for (TreeNode* node : fSearch->ComputedViewNodes(kind, oPinvault->RootNode()))
-            bookmarkList->Add(*NodeRecord(node), node);
-    };
 
     fSearchHistory = std::make_unique<SearchHistory>();
     cbSearchText->setInsertPolicy(QComboBox::NoInsert);
@@ -96,7 +82,7 @@ void MainWindow::WireSearchCommands()
             ShowSearchHistory();
         }
     });
-    connect(Action(QStringLiteral("btSearchText")), &QAction::triggered, this, &MainWindow::btSearchTextClick);
+    connect(action(Command::FindText), &QAction::triggered, this, &MainWindow::btSearchTextClick);
     fTypingPause = new QTimer(this);
     fTypingPause->setSingleShot(true);
     fTypingPause->setInterval(kTypingPauseMs);
@@ -108,11 +94,11 @@ void MainWindow::WireSearchCommands()
             cbSearchText->setFocus();
     });
     connect(cbSearchText->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::cbSearchTextEdited);
-    connect(Action(QStringLiteral("aFind")), &QAction::triggered, this, [this]() {
+    connect(action(Command::Find), &QAction::triggered, this, [this]() {
         tbSearchText->show();
         cbSearchText->setFocus();
     });
-    QAction* searchBar = Action(QStringLiteral("aToolbarSearchButton"));
+    QAction* searchBar = action(Command::ToolbarFind);
     searchBar->setCheckable(true);
     searchBar->setChecked(tbSearchText->isVisibleTo(this));
     connect(searchBar, &QAction::triggered, this, [this, searchBar]() {
@@ -125,15 +111,14 @@ void MainWindow::WireSearchCommands()
 
     fSearchResults = new SearchResultModel(categoryTree, this);
     fDomainList = new QStandardItemModel(this);
-    ShowDomainList = [this](const QStringList& domains) { ShowDomains(domains); };
     tlbDuplicates = pnAdditional->findChild<QToolBar*>(QStringLiteral("tlbDuplicates"));
-    QAction* checkCopies = makeAction(QStringLiteral("aCheckCopies"), QStringLiteral("Check copies"));
+    QAction* checkCopies = action(Command::CheckCopies);
     tlbDuplicates->addAction(checkCopies);
     tlbDuplicates->hide();
     connect(checkCopies, &QAction::triggered, this, &MainWindow::aCheckCopiesExecute);
-    connect(Action(QStringLiteral("aDeleteDuplicates")), &QAction::triggered, this,
+    connect(action(Command::DeleteDuplicates), &QAction::triggered, this,
             &MainWindow::aDeleteDuplicatesExecute);
-    connect(Action(QStringLiteral("aFindDuplicates")), &QAction::triggered, this, &MainWindow::SearchDuplicate);
+    connect(action(Command::FindDuplicates), &QAction::triggered, this, &MainWindow::SearchDuplicate);
     auto* deleteKey = new QShortcut(QKeySequence::Delete, elvDomains);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, [this]() {
@@ -148,33 +133,35 @@ void MainWindow::WireSearchCommands()
         if (!shown)
             SearchTypeOther = tNil;
     });
-    ShowUnsuccessfulList = [this](WebInfoKind kind) {
-        if (fWebInfoRunner)
-            ShowNodeArray(fWebInfoRunner->Statistics().Unsuccessful(kind), typeOfFailedList(kind),
-                          UnsuccessfulHeading(kind));
-    };
+    connect(fWebInfo.get(), &WebInfoCommands::failedListRequested, this, [this](WebInfoKind kind) {
+        ShowNodeArray(fWebInfo->Runner()->Statistics().Unsuccessful(kind), typeOfFailedList(kind),
+                      UnsuccessfulHeading(kind));
+    });
+    // A failed list on show would mix the last runs' failures with the new ones.
+    connect(fWebInfo.get(), &WebInfoCommands::runStarting, this, [this]() {
+        if (SearchTypeOther == tThumbnail || SearchTypeOther == tTitle || SearchTypeOther == tFavicon ||
+            SearchTypeOther == tDeadCheck)
+            fSearchResults->Clear();
+    });
 
-    connect(Action(QStringLiteral("aGoToBookmarkPos")), &QAction::triggered, this,
+    connect(action(Command::GoToBookmarkPosition), &QAction::triggered, this,
             &MainWindow::aGoToBookmarkPosExecute);
-    connect(Action(QStringLiteral("aFindSelected")), &QAction::triggered, this,
+    connect(action(Command::FindSelected), &QAction::triggered, this,
             &MainWindow::findSelectedText);
-    for (const char* name : {"aFind", "aToolbarSearchButton", "btSearchText", "aFindDuplicates", "aDeleteDuplicates", "aCheckCopies",
-                             "aGoToBookmarkPos", "aFindSelected"})
-        SetBuilt(QString::fromLatin1(name));
 }
 
 void MainWindow::UpdateSearchActions()
 {
     // The bar also comes and goes with the settings and the toolbar's own menu.
-    Action(QStringLiteral("aToolbarSearchButton"))->setChecked(tbSearchText->isVisibleTo(this));
+    action(Command::ToolbarFind)->setChecked(tbSearchText->isVisibleTo(this));
     // Delete stays on with nothing checked: its message tells what to do first.
     const bool duplicates = SearchTypeOther == tDuplicate && !pnAdditional->isHidden();
-    Action(QStringLiteral("aDeleteDuplicates"))->setEnabled(duplicates);
-    Action(QStringLiteral("aCheckCopies"))->setEnabled(duplicates && fSearchResults->rowCount() > 0);
+    action(Command::DeleteDuplicates)->setEnabled(duplicates);
+    action(Command::CheckCopies)->setEnabled(duplicates && fSearchResults->rowCount() > 0);
     const bool listUsed = LastUsedTree == bookmarkView || LastUsedTree == thumbnailView;
-    Action(QStringLiteral("aFindSelected"))->setEnabled(listUsed);
+    action(Command::FindSelected)->setEnabled(listUsed);
 
-    QAction* goTo = Action(QStringLiteral("aGoToBookmarkPos"));
+    QAction* goTo = action(Command::GoToBookmarkPosition);
     bool enabled = false;
     if (focusWidget() == elvDomains) {
         goTo->setVisible(SearchTypeOther != tDomain);
@@ -430,4 +417,21 @@ void MainWindow::FindAll(const QString& text, int mode)
     bookmarkView->scrollTo(fBookmarkModel->index(bookmarkList->FocusedIndex(), 0));
     if (mode == 0 && sbPanels[2])
         sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(FoundNodesResult));
+}
+
+void MainWindow::FillComputedView(TreeNode* view)
+{
+    ComputedView kind = ComputedView::SearchResult;
+    if (view == oPinvault->FavoriteNode())
+        kind = ComputedView::Favorites;
+    else if (view == oPinvault->MostVisitedNode())
+        kind = ComputedView::MostVisited;
+    else if (view == oPinvault->DeadLinksNode())
+        kind = ComputedView::DeadLinks;
+    ListUpdate update(bookmarkList);
+    bookmarkList->Clear();
+    // Each copy looks up its favicon: one listing of the folder answers them all.
+    const FaviconFolderSnapshot favicons;
+    for (TreeNode* node : fSearch->ComputedViewNodes(kind, oPinvault->RootNode()))
+        bookmarkList->Add(*NodeRecord(node), node);
 }

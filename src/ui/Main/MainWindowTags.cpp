@@ -74,10 +74,9 @@ QWidget* PageWith(QWidget* page, QToolBar* toolbar, QWidget* view)
     return page;
 }
 
-QAction* AddButton(QToolBar* toolbar, const char* name, const char* caption)
+QAction* AddButton(QToolBar* toolbar, QAction* action)
 {
-    QAction* action = toolbar->addAction(QString::fromLatin1(caption));
-    action->setObjectName(QString::fromLatin1(name));
+    toolbar->addAction(action);
     return action;
 }
 
@@ -101,22 +100,24 @@ void MainWindow::WireTagCommands()
     OnTotalLinksCounted = requestWhenVisible;
     oPinvault->Store()->OnTagsChanged = requestWhenVisible;
     connect(this, &QObject::destroyed, []() { OnTotalLinksCounted = nullptr; });
-    TagDrop = [this](const QMimeData* data, int row, bool ctrl) { return TagDropOnList(data, row, ctrl); };
 
-    const auto wire = [this](const char* name, auto handler) {
-        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
-        SetBuilt(QString::fromLatin1(name));
+    const auto wire = [this](Command id, auto handler) {
+        connect(action(id), &QAction::triggered, this, handler);
     };
-    wire("aFindTag", [this]() { aFindTagExecute(); });
-    wire("aFindDomain", [this]() { aFindDomainExecute(); });
-    wire("miFindSelectedTag", [this]() { btFindSelectedTagClick(); });
-    wire("miFindSelectedDomain", [this]() { btFindSelectedDomainClick(); });
-    wire("aAllTags", [this]() { aAllTagsExecute(); });
-    wire("miAllDomains", [this]() { btAllDomainsClick(); });
-    wire("miTagImageManager", [this]() { aTagManagerExecute(); });
-    wire("miTagsCategories", [this]() { dpTagsCategory->show(); });
-    RunOnEnter(edTagSearch, Action(QStringLiteral("aFindTag")));
-    RunOnEnter(edDomainSearch, Action(QStringLiteral("aFindDomain")));
+    wire(Command::FindTag, [this]() { aFindTagExecute(); });
+    wire(Command::FindDomain, [this]() { aFindDomainExecute(); });
+    wire(Command::FindSelectedTag, [this]() { btFindSelectedTagClick(); });
+    wire(Command::FindSelectedDomain, [this]() { btFindSelectedDomainClick(); });
+    wire(Command::AllTags, [this]() { aAllTagsExecute(); });
+    wire(Command::AllDomains, [this]() { btAllDomainsClick(); });
+    // The search bars' buttons do what the Search menu's items of the same names do.
+    wire(Command::FindSelectedTagButton, [this]() { btFindSelectedTagClick(); });
+    wire(Command::FindSelectedDomainButton, [this]() { btFindSelectedDomainClick(); });
+    wire(Command::AllDomainsButton, [this]() { btAllDomainsClick(); });
+    wire(Command::TagManager, [this]() { aTagManagerExecute(); });
+    wire(Command::TagCategories, [this]() { dpTagsCategory->show(); });
+    RunOnEnter(edTagSearch, action(Command::FindTag));
+    RunOnEnter(edDomainSearch, action(Command::FindDomain));
     connect(edTagSearch, &QLineEdit::textChanged, this, [this]() { UpdateTagActions(); });
     connect(edDomainSearch, &QLineEdit::textChanged, this, [this]() { UpdateTagActions(); });
     connect(dpTags, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -139,9 +140,9 @@ void MainWindow::CreateTagPages()
     elvTagsImages->CarriesImage = true;
     elvTagsImages->setSortingEnabled(true);
     elvTagsImages->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    connect(AddButton(imageBar, "btAddImageTag", "Add image"), &QAction::triggered, this,
+    connect(AddButton(imageBar, action(Command::AddImageTag)), &QAction::triggered, this,
             [this]() { btAddImageTagClick(); });
-    connect(AddButton(imageBar, "btDeleteImageTag", "Delete"), &QAction::triggered, this,
+    connect(AddButton(imageBar, action(Command::DeleteImageTag)), &QAction::triggered, this,
             [this]() { btDeleteImageTagClick(); });
     connect(elvTagsImages, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { elvTagsImagesItemChanged(item); });
@@ -164,11 +165,13 @@ void MainWindow::CreateTagPages()
     auto* categoryBar = new QToolBar(categoryPage);
     vtTagsCategory = new TagCategoryTree(categoryPage);
     vtTagsCategory->setObjectName(QStringLiteral("vtTagsCategory"));
-    connect(AddButton(categoryBar, "btAddTagCategory", "Add category"), &QAction::triggered, this,
+    connect(AddButton(categoryBar, action(Command::AddTagCategory)), &QAction::triggered, this,
             [this]() { btAddTagCategoryClick(true); });
-    connect(AddButton(categoryBar, "btAddTag", "Add tag"), &QAction::triggered, this,
+    connect(AddButton(categoryBar, action(Command::AddTag)), &QAction::triggered, this,
             [this]() { btAddTagCategoryClick(false); });
-    QAction* remove = AddButton(categoryBar, "btDeleteTagCategory", "Delete");
+    QAction* remove = AddButton(categoryBar, action(Command::DeleteTagCategory));
+    // Delete works in the tag-category tree only, never in the rest of the window.
+    removeAction(remove);
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vtTagsCategory->addAction(remove);
@@ -186,8 +189,8 @@ void MainWindow::UpdateTagActions()
 {
     if (!elvAllTags)
         return;
-    Action(QStringLiteral("aFindTag"))->setEnabled(!edTagSearch->text().trimmed().isEmpty());
-    Action(QStringLiteral("aFindDomain"))->setEnabled(!edDomainSearch->text().trimmed().isEmpty());
+    action(Command::FindTag)->setEnabled(!edTagSearch->text().trimmed().isEmpty());
+    action(Command::FindDomain)->setEnabled(!edDomainSearch->text().trimmed().isEmpty());
 }
 
 void MainWindow::ShowAllTags()
@@ -276,8 +279,8 @@ void MainWindow::aAllTagsExecute()
 
 void MainWindow::btAllDomainsClick()
 {
-    if (ShowDomainList && oPinvault && oPinvault->RootNode())
-        ShowDomainList(Search()->DomainList(oPinvault->RootNode()));
+    if (oPinvault && oPinvault->RootNode())
+        ShowDomains(Search()->DomainList(oPinvault->RootNode()));
 }
 
 void MainWindow::btAddImageTagClick()

@@ -21,10 +21,8 @@ void MainWindow::WireThumbnailCommands()
 {
     // The editor's subject is the list's focused bookmark, which is what the edit panel
     // shows whenever its "..." is enabled.
-    OnEditThumbnail = [this](TreeNode*) { btEditScreenshotClick(); };
-    connect(Action(QStringLiteral("miClearUnusedThbFav")), &QAction::triggered, this,
+    connect(action(Command::ClearUnusedPictures), &QAction::triggered, this,
             &MainWindow::miClearUnusedThbFavClick);
-    SetBuilt(QStringLiteral("miClearUnusedThbFav"));
 }
 
 QSize MainWindow::ThumbnailCellSize() const
@@ -42,7 +40,7 @@ void MainWindow::btEditScreenshotClick()
     const QString link = record->Link();
     const QString file = ThumbnailFile(link);
     auto editor = std::make_unique<ThumbnailEditor>(file, false, ThumbnailCellSize(),
-                                                    Action(QStringLiteral("aGetScreenshot")), this);
+                                                    action(Command::GetScreenshot), this);
     connect(this, &MainWindow::thumbnailWritten, editor.get(), &ThumbnailEditor::ThumbnailWritten);
     ExecDialog(editor.get());
     const bool saved = editor->Saved();

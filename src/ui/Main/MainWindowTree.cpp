@@ -108,8 +108,7 @@ void MainWindow::vPVCategoryClick(QWidget* sender)
         return;
     if (node == oPinvault->FavoriteNode() || node == oPinvault->DeadLinksNode() ||
         node == oPinvault->MostVisitedNode() || node == oPinvault->SearchResultNode()) {
-        if (FillComputedView)
-            FillComputedView(node);
+        FillComputedView(node);
         if (node == oPinvault->MostVisitedNode()) {
             bookmarkList->SetColumnSortDirection(BookmarkListModel::colVisitCount,
                                                 BookmarkList::sdDescending);
@@ -318,7 +317,7 @@ bool MainWindow::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, Tree
         });
     }
     // Data from another program goes into the collection only.
-    return InsertDropData && NodeRecord(target)->BrowserID() == 0 && InCollection(target) &&
+    return NodeRecord(target)->BrowserID() == 0 && InCollection(target) &&
            !ReservedNode(GetParentOfNode(categoryTree, target));
 }
 
@@ -358,7 +357,7 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
                                                      BookProperties::bpTag, target);
             UpdateDataFromEditWindow();
         } else {
-            InsertDropData(data, target, mode, action);
+            InsertDropData(data, target, mode);
             vPVCategoryClick(categoryView);
         }
     }
@@ -394,17 +393,14 @@ void MainWindow::WireTreeCommands()
     });
     connect(categoryView, &CategoryTreeView::currentRightClicked, this,
             [this]() { vPVCategoryClick(categoryView); });
-    connect(Action(QStringLiteral("aDelete")), &QAction::triggered, this, &MainWindow::aDeleteExecute);
-    connect(Action(QStringLiteral("pmiAddNewBookmark")), &QAction::triggered, this,
+    connect(action(Command::Delete), &QAction::triggered, this, &MainWindow::aDeleteExecute);
+    connect(action(Command::AddBookmark), &QAction::triggered, this,
             [this]() { AddBookmarkOrFolder(1); });
-    connect(Action(QStringLiteral("pmiAddNewFolder")), &QAction::triggered, this,
+    connect(action(Command::AddFolder), &QAction::triggered, this,
             [this]() { AddBookmarkOrFolder(2); });
-    connect(Action(QStringLiteral("pmiExpandAll")), &QAction::triggered, this, &MainWindow::pmiExpandAllClick);
-    connect(Action(QStringLiteral("pmiCollapseAll")), &QAction::triggered, this,
+    connect(action(Command::ExpandAll), &QAction::triggered, this, &MainWindow::pmiExpandAllClick);
+    connect(action(Command::CollapseAll), &QAction::triggered, this,
             &MainWindow::pmiCollapseAllClick);
-    for (const char* name :
-         {"aDelete", "pmiAddNewBookmark", "pmiAddNewFolder", "pmiExpandAll", "pmiCollapseAll"})
-        SetBuilt(QString::fromLatin1(name));
 }
 
 void MainWindow::UpdateTreeActions()
@@ -426,12 +422,12 @@ void MainWindow::UpdateTreeActions()
 
     const bool addNew = (treeFocused || listFocused) && InCollection(focused);
     Menu(QStringLiteral("pmiAddNew"))->setEnabled(addNew);
-    Action(QStringLiteral("pmiAddNewBookmark"))->setEnabled(addNew);
-    Action(QStringLiteral("pmiAddNewFolder"))->setEnabled(addNew);
-    Action(QStringLiteral("pmiExpandAll"))->setVisible(treeFocused);
-    Action(QStringLiteral("pmiCollapseAll"))->setVisible(treeFocused);
-    Action(QStringLiteral("aRefresh"))
-        ->setVisible(treeFocused && IsBrowserListNode && IsBrowserListNode(focused));
+    action(Command::AddBookmark)->setEnabled(addNew);
+    action(Command::AddFolder)->setEnabled(addNew);
+    action(Command::ExpandAll)->setVisible(treeFocused);
+    action(Command::CollapseAll)->setVisible(treeFocused);
+    action(Command::Refresh)
+        ->setVisible(treeFocused && IsBrowserListNode(focused));
 
     bool mayDelete = false;
     const bool anySelected = categoryTree->SelectedCount() > 0 || !bookmarkList->SelectedIndexes().isEmpty();
@@ -441,7 +437,7 @@ void MainWindow::UpdateTreeActions()
     else if (listFocused)
         mayDelete = !bookmarkList->SelectedIndexes().isEmpty() &&
                     !InBrowserSection(bookmarkList->Node(bookmarkList->FocusedIndex()));
-    Action(QStringLiteral("aDelete"))->setEnabled(mayDelete);
+    action(Command::Delete)->setEnabled(mayDelete);
 
     // Counts of hidden bookmarks change without a row signal; every command that changes
     // them ends in a click, key or selection change that brings this here.

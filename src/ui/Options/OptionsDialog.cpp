@@ -197,11 +197,11 @@ QWidget* OptionsDialog::CreateBackupPage()
     backup->addWidget(cbChromeBackup);
     connect(cbEnableBackup, &QCheckBox::toggled, this, &OptionsDialog::EnableBackupControls);
     const std::pair<QCheckBox*, int> switches[] = {
-        {cbFirefoxBackup, oBrowserID->Firefox()}, {cbOperaBackup, oBrowserID->Opera()},
-        {cbChromeBackup, oBrowserID->Chrome()}};
+        {cbFirefoxBackup, BrowserRegistry::Firefox()}, {cbOperaBackup, BrowserRegistry::Opera()},
+        {cbChromeBackup, BrowserRegistry::Chrome()}};
     for (const auto& [box, id] : switches)
         connect(box, &QCheckBox::toggled, this, [this, id = id](bool checked) {
-            if (BrowserObject* browser = oBrowserID->GetObject(id); browser && !fFilling)
+            if (BrowserObject* browser = BrowserRegistry::GetObject(id); browser && !fFilling)
                 browser->SetBackupEnable(checked);
         });
 
@@ -331,10 +331,10 @@ void OptionsDialog::FormShow()
     cbMinimizeToTrayWhenClose->setChecked(CLOSETOTRAY);
     cbEnableBackup->setChecked(UseBackup);
     const std::pair<QCheckBox*, int> switches[] = {
-        {cbFirefoxBackup, oBrowserID->Firefox()}, {cbOperaBackup, oBrowserID->Opera()},
-        {cbChromeBackup, oBrowserID->Chrome()}};
+        {cbFirefoxBackup, BrowserRegistry::Firefox()}, {cbOperaBackup, BrowserRegistry::Opera()},
+        {cbChromeBackup, BrowserRegistry::Chrome()}};
     for (const auto& [box, id] : switches) {
-        const BrowserObject* browser = oBrowserID->GetObject(id);
+        const BrowserObject* browser = BrowserRegistry::GetObject(id);
         box->setChecked(browser && browser->BackupEnable());
         box->setProperty("present", browser != nullptr);
     }
@@ -551,8 +551,8 @@ void OptionsDialog::UpdatePortableBrowsers()
     auto* portable = new QTreeWidgetItem(vBrowser, {Localized(QStringLiteral("Portable browsers"))});
     for (QTreeWidgetItem* group : {installed, portable})
         group->setFlags(Qt::ItemIsEnabled);
-    for (int id = 1; id < oBrowserID->Count(); ++id) {
-        const BrowserObject* browser = oBrowserID->GetObject(id);
+    for (int id = 1; id < BrowserRegistry::Count(); ++id) {
+        const BrowserObject* browser = BrowserRegistry::GetObject(id);
         if (!browser)
             continue;
         if (QFileInfo(browser->browser().Installed().Path()).isFile())
@@ -571,19 +571,19 @@ QTreeWidgetItem* OptionsDialog::AddBrowserRow(QTreeWidgetItem* group, int id, bo
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     ShowBrowserRow(item);
     // The parameter is edited in its cell and stored when the edit is left.
-    auto* parameter = new QLineEdit(oBrowserID->GetParameterByIndex(id, portable), vBrowser);
+    auto* parameter = new QLineEdit(BrowserRegistry::GetParameterByIndex(id, portable), vBrowser);
     parameter->setObjectName(cellName("edParameter", id, portable));
     parameter->setFrame(false);
     connect(parameter, &QLineEdit::editingFinished, this,
             [parameter, id, portable]() { SetParameter(parameter->text(), id, portable); });
     vBrowser->setItemWidget(item, colParameter, parameter);
     AddCellButton(item, colBrowserPath, cellName("btBrowserPath", id, portable), [this, id, portable]() {
-        if (EditBrowserPath(id, portable, oBrowserID->GetBrowserPathByIndex(id, portable)))
+        if (EditBrowserPath(id, portable, BrowserRegistry::GetBrowserPathByIndex(id, portable)))
             // The row may move into or out of "Installed browsers".
             QMetaObject::invokeMethod(this, &OptionsDialog::UpdatePortableBrowsers, Qt::QueuedConnection);
     });
     AddCellButton(item, colBookmarkPath, cellName("btBookmarkPath", id, portable), [this, id, portable]() {
-        if (!EditBookmarkPath(id, portable, oBrowserID->GetBrowserData(id, portable, bdBookmarkPath)))
+        if (!EditBookmarkPath(id, portable, BrowserRegistry::GetBrowserData(id, portable, bdBookmarkPath)))
             return;
         if (OnBrowsersChanged)
             OnBrowsersChanged();
@@ -624,12 +624,12 @@ void OptionsDialog::ShowBrowserRow(QTreeWidgetItem* item)
         item->setText(colBrowserPath, desktop ? desktop->Installed().Path() : QString());
         chosen = !oDefaultBrowser || oDefaultBrowser->UseDefault();
     } else {
-        const QString version = oBrowserID->GetBrowserVersion(id, portable);
-        item->setText(colName, oBrowserID->GetBrowserNameByIndex(id) +
+        const QString version = BrowserRegistry::GetBrowserVersion(id, portable);
+        item->setText(colName, BrowserRegistry::GetBrowserNameByIndex(id) +
                                    (version.isEmpty() ? QString() : QLatin1Char(' ') + version));
-        const QString program = oBrowserID->GetBrowserPathByIndex(id, portable);
+        const QString program = BrowserRegistry::GetBrowserPathByIndex(id, portable);
         item->setText(colBrowserPath, QFileInfo(program).isFile() ? program : QStringLiteral("..."));
-        item->setText(colBookmarkPath, oBrowserID->GetBrowserData(id, portable, bdBookmarkPath));
+        item->setText(colBookmarkPath, BrowserRegistry::GetBrowserData(id, portable, bdBookmarkPath));
         chosen = oDefaultBrowser && !oDefaultBrowser->UseDefault() && oDefaultBrowser->ID() == id &&
                  oDefaultBrowser->UsePortable() == portable;
     }
