@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "model/BookmarkRecord.h"
 #include "model/CategoryTree.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "store/BookmarkCollection.h"
 
 #include <QFile>

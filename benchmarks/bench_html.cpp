@@ -6,6 +6,7 @@
 #include "CollectionGenerator.h"
 
 #include "browsers/HTML.h"
+#include "browsers/StoreImport.h"
 #include "common/Globals.h"
 #include "model/CategoryTree.h"
 #include "store/CategoryStore.h"

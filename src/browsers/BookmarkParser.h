@@ -44,7 +44,7 @@ struct HtmlBookmark
 class HtmlBookmarkTree
 {
 public:
-    struct TItem
+    struct Entry
     {
         HtmlBookmark Data;
         int Parent = -1;
@@ -54,13 +54,13 @@ public:
     void Clear();
     // Adds an entry as the last child of `parent` (-1: the top level); returns its index.
     int Add(int parent, HtmlBookmark data);
-    const TItem& Item(int index) const { return fItems[size_t(index)]; }
-    TItem& Item(int index) { return fItems[size_t(index)]; }
+    const Entry& Item(int index) const { return fItems[size_t(index)]; }
+    Entry& Item(int index) { return fItems[size_t(index)]; }
     const std::vector<int>& TopLevel() const { return fTopLevel; }
     int Count() const { return int(fItems.size()); }
 
 private:
-    std::deque<TItem> fItems; // grows without moving what it holds
+    std::deque<Entry> fItems; // grows without moving what it holds
     std::vector<int> fTopLevel;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browsers/BrowserObject.h"
-#include "browsers/ImportTree.h"
+#include "browsers/ImportPlacer.h"
 
 // Chrome in the browser registry: its places on this system and its tree section.
 class ChromeBrowser : public BrowserObject

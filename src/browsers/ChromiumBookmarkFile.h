@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browsers/ImportTree.h"
+#include "browsers/ImportPlacer.h"
 
 #include <QJsonObject>
 #include <QString>

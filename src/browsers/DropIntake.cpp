@@ -10,7 +10,7 @@
 #include "platform/DesktopEntry.h"
 #include "search/NodeDeletion.h"
 #include "store/CategoryStore.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "store/BookmarkCollection.h"
 
 #include <QFileInfo>

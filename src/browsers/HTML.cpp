@@ -1,6 +1,5 @@
 #include "browsers/HTML.h"
 
-#include "browsers/StoreImport.h"
 #include "common/DateTime.h"
 #include "common/LinkText.h"
 #include "common/UserPrompt.h"
@@ -160,7 +159,7 @@ HtmlImportResult LoadHTML(CategoryTree* VT, TreeNode* parent, const QString& fil
     while (!stack.empty()) {
         const auto [index, parentItem] = stack.back();
         stack.pop_back();
-        const HtmlBookmarkTree::TItem& entry = parsed.Item(index);
+        const HtmlBookmarkTree::Entry& entry = parsed.Item(index);
         const HtmlBookmark& item = entry.Data;
         if (item.BookMarkType == HtmlEntryType::btUrl) {
             items.Add(parentItem, std::unique_ptr<BookmarkRecord>(bookmarkRecord(item)));
@@ -174,18 +173,6 @@ HtmlImportResult LoadHTML(CategoryTree* VT, TreeNode* parent, const QString& fil
         }
     }
     static_cast<ImportCounts&>(result) = PlaceImportTree(VT, parent, items, iID == 0, progress);
-    return result;
-}
-
-HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename, const HtmlProgress& progress)
-{
-    HtmlImportResult result;
-    bool made = false;
-    const auto load = [&](TreeNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
-    if (!ImportIntoCollectionFolder(tree, QFileInfo(filename).completeBaseName(), load, made))
-        result.Failed = 1;
-    else if (made)
-        ++result.Folders;
     return result;
 }
 

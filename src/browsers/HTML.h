@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browsers/BookmarkParser.h"
-#include "browsers/ImportTree.h"
+#include "browsers/ImportPlacer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,11 +29,6 @@ struct HtmlImportResult : ImportCounts
 using HtmlProgress = ImportProgress;
 HtmlImportResult LoadHTML(CategoryTree* VT, TreeNode* parent, const QString& filename, int iID,
                            const HtmlProgress& progress = {});
-
-// The import command: into a folder named after the file below the collection root (an
-// existing one of that name is reused), in one transaction of the collection.
-HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename,
-                                 const HtmlProgress& progress = {});
 
 // What to tell the user after an import that did not read the whole file; empty when
 // it did.

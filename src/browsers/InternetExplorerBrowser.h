@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browsers/BrowserObject.h"
-#include "browsers/ImportTree.h"
+#include "browsers/ImportPlacer.h"
 
 // Internet Explorer in the browser registry: its places on this system and its tree section.
 class InternetExplorerBrowser : public BrowserObject

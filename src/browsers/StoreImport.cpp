@@ -9,7 +9,7 @@
 #include "model/TreeHelpers.h"
 #include "model/CategoryTree.h"
 #include "store/CategoryStore.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "store/BookmarkCollection.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
         folderMade = root->ChildCount() > before;
         load(target);
     }
-    TotalLinks(root);
+    TotalLinks(tree, root);
     return true;
 }
 
@@ -127,5 +127,17 @@ ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, 
     } else if (made) {
         ++result.Folders;
     }
+    return result;
+}
+
+HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename, const HtmlProgress& progress)
+{
+    HtmlImportResult result;
+    bool made = false;
+    const auto load = [&](TreeNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
+    if (!ImportIntoCollectionFolder(tree, QFileInfo(filename).completeBaseName(), load, made))
+        result.Failed = 1;
+    else if (made)
+        ++result.Folders;
     return result;
 }

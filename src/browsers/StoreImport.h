@@ -1,6 +1,7 @@
 #pragma once
 
-#include "browsers/ImportTree.h"
+#include "browsers/HTML.h"
+#include "browsers/ImportPlacer.h"
 
 #include <QString>
 
@@ -46,3 +47,8 @@ bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
 // of the collection. The counts include the import folder when it was made.
 ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, StoreFormat format,
                                         const QString& folderName, const ImportProgress& progress = {});
+
+// The import command: into a folder named after the file below the collection root (an
+// existing one of that name is reused), in one transaction of the collection.
+HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename,
+                                 const HtmlProgress& progress = {});

@@ -177,6 +177,9 @@ Q_SIGNALS:
     // Bookmarks came or went outside an update bracket (hidden nodes change no row, so
     // captions that show counts learn of it here; a bracket ends in a reset anyway).
     void linkCountsChanged();
+    // An operation that added or removed bookmarks ended: the collection holds `total`
+    // (TotalLinks).
+    void linksCounted(int total);
     void focusChanged(TreeNode* node);
     void selectionChanged();
     void expandedChanged(TreeNode* node, bool expanded);

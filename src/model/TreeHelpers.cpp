@@ -7,9 +7,6 @@
 
 #include <vector>
 
-int TotalLinksInCategory = 0;
-TreeNode* node_duplicate = nullptr;
-std::function<void()> OnTotalLinksCounted;
 
 TreeNode* AddNodeToVT(CategoryTree* tree, TreeNode* parent, BookmarkRecord* record,
                           AttachMode mode, bool insert)
@@ -66,17 +63,15 @@ int SubFolderChild(const TreeNode* node)
     return UrlNumber(node, false);
 }
 
-void TotalLinks(const TreeNode* collectionRoot)
+void TotalLinks(CategoryTree* tree, const TreeNode* collectionRoot)
 {
-    TotalLinksInCategory = UrlNumber(collectionRoot, false);
-    if (OnTotalLinksCounted)
-        OnTotalLinksCounted();
+    Q_EMIT tree->linksCounted(UrlNumber(collectionRoot, false));
 }
 
-bool DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName)
+TreeNode* DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName)
 {
     if (NameOrLink.isEmpty() || !parent)
-        return false;
+        return nullptr;
     const QLocale locale;
     const QString wanted = locale.toLower(NameOrLink);
     for (TreeNode* child : parent->ChildList()) {
@@ -84,16 +79,13 @@ bool DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDup
         if (!r)
             continue;
         if (NoDuplicateName) {
-            if (locale.toLower(r->Name()) == wanted) {
-                node_duplicate = child;
-                return true;
-            }
+            if (locale.toLower(r->Name()) == wanted)
+                return child;
         } else if (!r->Folder() && locale.toLower(r->Link()) == wanted) {
-            node_duplicate = child;
-            return true;
+            return child;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void UpdatePopularityOfRootNode(const CategoryTree*, const TreeNode* node)

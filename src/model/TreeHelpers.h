@@ -5,17 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 // The shared helpers of the category tree: adding nodes, ancestry, counts of bookmarks,
 // duplicates, popularity and row heights. They work on the tree component only.
 
-// Bookmarks in the whole collection root subtree, as TotalLinks last counted them.
-extern int TotalLinksInCategory;
-// The child DuplicateNode found last.
-extern TreeNode* node_duplicate;
-// Runs after TotalLinks counted (the tag view re-lists its tags when it is visible).
-extern std::function<void()> OnTotalLinksCounted;
 
 // Adds `record` (ownership passes to the node) as the last child of `parent` when
 // `insert` is false, else next to `parent` with `mode`. A bookmark is added hidden.
@@ -33,11 +25,12 @@ bool HasFolderAsChild(const TreeNode* node);
 // are kept by the tree, so this costs nothing however big the folder is.
 int UrlNumber(const TreeNode* node, bool ChildOnly);
 int SubFolderChild(const TreeNode* node);
-// Sets TotalLinksInCategory from the collection root's subtree, then runs OnTotalLinksCounted.
-void TotalLinks(const TreeNode* collectionRoot);
-// Whether a direct child of `parent` has the name (any kind, `NoDuplicateName`) or the link
-// (bookmarks only) `NameOrLink`, both lower-cased; the match is left in node_duplicate.
-bool DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName);
+// Counts the bookmarks of the collection root's subtree after an operation that added or
+// removed some, and tells the tree's listeners (CategoryTree::linksCounted).
+void TotalLinks(CategoryTree* tree, const TreeNode* collectionRoot);
+// The direct child of `parent` that has the name (any kind, `NoDuplicateName`) or the link
+// (bookmarks only) `NameOrLink`, both lower-cased, or null.
+TreeNode* DuplicateNode(const QString& NameOrLink, const TreeNode* parent, bool NoDuplicateName);
 // Raises maxvisitcount and partvisitcount to the most visited bookmark below `node`.
 void UpdatePopularityOfRootNode(const CategoryTree* tree, const TreeNode* node);
 void UpdatePopularity(CategoryTree* tree, const TreeNode* node);

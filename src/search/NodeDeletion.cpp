@@ -43,6 +43,6 @@ int DeleteDuplicatesForGood(BookmarkCollection& collection, const QList<TreeNode
         deleted = DeleteNodesForGood(tree, collection.Store(), doomed);
     }
     UpdatePopularity(tree, collection.RootNode());
-    TotalLinks(collection.RootNode());
+    TotalLinks(tree, collection.RootNode());
     return deleted ? int(doomed.size()) : 0;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-// The database side of the collection: loading a whole file into the category tree,
-// saving a whole tree into a file, and the live writes of every change (CategoryStore).
+// The loader of collection files: the rows of a file read in one scan and put into the
+// category tree, with what could not be read reported at the end.
 
-#include "store/CategoryStore.h"
 #include "store/DataRows.h"
 #include "store/crypto/PasswordVerifier.h"
 

@@ -36,7 +36,6 @@ QString NotIdentical()
 } // namespace
 
 PasswordState* EncodeData = &programPasswordState;
-int NeedPass = pmEnter;
 
 PasswordDialogHook SetPasswordDialog(PasswordDialogHook dialog)
 {
@@ -64,7 +63,6 @@ bool PasswordState::FileEncoded(SQLiteDatabase& db)
 
 bool PasswordState::CheckPass(int mode)
 {
-    NeedPass = mode;
     // A copy: the dialog may install another one while it runs.
     const PasswordDialogHook dialog = installedDialog;
     const bool accepted = dialog && dialog(mode);

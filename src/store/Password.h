@@ -16,9 +16,6 @@ enum PassMode
     pmSetNew = 2  // give a collection without password one
 };
 
-// The mode of the password dialog shown last (0 enter, 1 change, 2 set new).
-extern int NeedPass;
-
 // What the OK button of the password dialog led to. On a refusal `Field` names the edit
 // the message belongs to and `Message` is the (localised) text to show there.
 struct PassCheck

@@ -3,7 +3,7 @@
 #include "TreePersistenceFixture.h"
 
 #include "browsers/DropIntake.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 
 #include <QDir>
 #include <QFile>

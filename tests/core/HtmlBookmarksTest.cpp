@@ -3,6 +3,7 @@
 #include "TreePersistenceFixture.h"
 
 #include "browsers/HTML.h"
+#include "browsers/StoreImport.h"
 #include "common/DateTime.h"
 #include "model/TreeHelpers.h"
 
@@ -310,6 +311,8 @@ TEST_F(HtmlBookmarksTest, ImportingTwiceAddsOnlyWhatIsNewAndIsStored)
 
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>f</H3><DL><DT><A HREF=\"http://a/\">a</A>"
                                            "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
+    int counted = -1;
+    QObject::connect(tree.get(), &CategoryTree::linksCounted, [&counted](int total) { counted = total; });
     const HtmlImportResult second = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 1);
@@ -317,7 +320,7 @@ TEST_F(HtmlBookmarksTest, ImportingTwiceAddsOnlyWhatIsNewAndIsStored)
 
     const QStringList expected{"Mine", "-F", "--a*", "--b*", "-top*"};
     EXPECT_EQ(Shape(*tree, root()), expected);
-    EXPECT_EQ(TotalLinksInCategory, 3);
+    EXPECT_EQ(counted, 3);
     reopen(collection);
     EXPECT_EQ(Shape(*tree, root()), expected);
 }

@@ -6,7 +6,7 @@
 #include "browsers/StoreImport.h"
 #include "common/DateTime.h"
 #include "model/TreeHelpers.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 
 #include <QFile>
 

@@ -340,9 +340,7 @@ TEST_F(PasswordTest, CheckPassWithoutADialogCountsAsCancel)
 {
     EncodeData->SetPassword(md5String("pw"));
     EXPECT_FALSE(EncodeData->CheckPass(pmChange));
-    EXPECT_EQ(NeedPass, pmChange);
     EXPECT_TRUE(EncodeData->HasPassword());
     EXPECT_FALSE(EncodeData->CheckPass(pmEnter));
-    EXPECT_EQ(NeedPass, pmEnter);
     EXPECT_FALSE(EncodeData->HasPassword());
 }

@@ -50,12 +50,10 @@ TEST(TreeHelpers, CountsDuplicatesAndPopularity)
     EXPECT_EQ(UrlNumber(root, true), 1);
     EXPECT_EQ(UrlNumber(root, false), 3);
     EXPECT_EQ(UrlNumber(nullptr, false), 0);
-    int counted = 0;
-    OnTotalLinksCounted = [&counted]() { ++counted; };
-    TotalLinks(root);
-    OnTotalLinksCounted = nullptr;
-    EXPECT_EQ(TotalLinksInCategory, 3);
-    EXPECT_EQ(counted, 1);
+    QList<int> counted;
+    QObject::connect(&tree, &CategoryTree::linksCounted, [&counted](int total) { counted << total; });
+    TotalLinks(&tree, root);
+    EXPECT_EQ(counted, QList<int>{3});
 
     const struct
     {
@@ -67,10 +65,10 @@ TEST(TreeHelpers, CountsDuplicatesAndPopularity)
                  {"work", false, false, {}},                  {"", true, false, {}},
                  {"http://top.example/", false, false, {}}};
     for (const auto& c : cases) {
-        node_duplicate = nullptr;
-        EXPECT_EQ(DuplicateNode(c.text, f, c.byName), c.found) << c.text.toStdString();
-        if (c.found)
-            EXPECT_EQ(NodeRecord(node_duplicate)->Name(), c.match);
+        const TreeNode* match = DuplicateNode(c.text, f, c.byName);
+        EXPECT_EQ(match != nullptr, c.found) << c.text.toStdString();
+        if (match)
+            EXPECT_EQ(NodeRecord(match)->Name(), c.match);
     }
 
     maxvisitcount = 10;

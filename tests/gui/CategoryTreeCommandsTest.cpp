@@ -165,7 +165,7 @@ TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAn
     bookmark(w, root, "top");
     w.categoryTree->SetExpanded(root, true);
     w.categoryTree->SetExpanded(work, true);
-    TotalLinks(root); // as every command that adds or removes nodes does
+    TotalLinks(w.categoryTree, root); // as every command that adds or removes nodes does
 
     const struct
     {
@@ -273,6 +273,8 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
     TreeNode* work = find(w, "Work");
     w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
     select(w, {work});
+    int counted = -1;
+    QObject::connect(w.categoryTree, &CategoryTree::linksCounted, [&counted](int total) { counted = total; });
 
     QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
@@ -281,7 +283,7 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
     EXPECT_EQ(oPinvault->TrashNode()->FirstChild(), work);
     EXPECT_EQ(storedRows().value("Work"), (StoredRow{"", true, false}));
     EXPECT_EQ(storedRows().value("In folder"), (StoredRow{"Work", true, false}));
-    EXPECT_EQ(TotalLinksInCategory, 2);
+    EXPECT_EQ(counted, 2);
 }
 
 TEST_F(CategoryTreeCommandsTest, DeletingFromTheTrashAsksAndTakesTheRowsAwayOnlyOnYes)

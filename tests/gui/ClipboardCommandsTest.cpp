@@ -8,7 +8,7 @@
 #include "model/BookmarkList.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "store/CollectionFile.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
 #include "ui/Main/WebInfoCommands.h"
 

@@ -6,7 +6,7 @@
 #include "common/DateTime.h"
 #include "model/BookmarkRecord.h"
 #include "model/CategoryTree.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"

@@ -102,7 +102,6 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
                 return int(QDialog::Rejected);
             }
             ++shown;
-            EXPECT_EQ(fFindPortableBrowser, f);
             EXPECT_EQ(captions(*f), QStringList({"Internet Explorer", "Firefox", "Opera", "Chrome"}));
             find(*f);
             EXPECT_EQ(captions(*f),
@@ -142,7 +141,6 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
         };
         w.action(Command::SearchPortableBrowsers)->trigger();
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(fFindPortableBrowser, nullptr); // made for one use
         EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({chromeStore}));
     }
     // The candidates and the picks are kept with the browser's settings.

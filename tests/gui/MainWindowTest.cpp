@@ -14,6 +14,7 @@
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QSet>
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <algorithm>
 
 class MainWindowTest : public TempProgramDirectory
 {
@@ -163,6 +166,17 @@ TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsWithTheirCaptionsAndKeys)
 TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
 {
     MainWindow w;
+    // Only the handlers of the window and of its components (the objects it owns that are
+    // no widget, action or group) count: menus, buttons and groups listen too.
+    QList<QObject*> handlers{&w};
+    for (QObject* child : w.children())
+        if (!child->isWidgetType() && !qobject_cast<QAction*>(child) && !qobject_cast<QActionGroup*>(child))
+            handlers << child;
+    const auto handled = [&](QAction* action) {
+        return std::any_of(handlers.cbegin(), handlers.cend(), [action](QObject* handler) {
+            return QObject::disconnect(action, &QAction::triggered, handler, nullptr);
+        });
+    };
     QSet<QString> names;
     for (const CommandRow& row : CommandTable()) {
         QAction* action = w.action(row.Id);
@@ -175,11 +189,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
         else if (row.Id == Command::SyncToolbarVisible)
             EXPECT_FALSE(action->isEnabled());
         else
-            // Only the handlers of the window and its components count: menus and groups
-            // listen too.
-            EXPECT_TRUE(QObject::disconnect(action, &QAction::triggered, &w, nullptr) ||
-                        QObject::disconnect(action, &QAction::triggered, &w.WebInfo(), nullptr))
-                << row.ObjectName;
+            EXPECT_TRUE(handled(action)) << row.ObjectName;
     }
     EXPECT_EQ(names.size(), qsizetype(Command::Count));
 }

@@ -72,7 +72,6 @@ protected:
             EXPECT_NE(options, nullptr) << dialog->metaObject()->className();
             if (!options)
                 return int(QDialog::Rejected);
-            EXPECT_EQ(fOptions, options);
             page = options->CurrentPage();
             options->show();
             act(*options);
@@ -81,7 +80,6 @@ protected:
             return options->result();
         };
         (opener ? opener : w.action(Command::Options))->trigger();
-        EXPECT_EQ(fOptions, nullptr); // freed when it closed
         return page;
     }
 

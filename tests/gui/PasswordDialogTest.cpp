@@ -81,13 +81,11 @@ TEST_F(PasswordDialogTest, EachModeShowsItsPanelsLabelsAndFocus)
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
             EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), '*');
         }
-        EXPECT_EQ(formPassword, d.get());
         heights[c.mode] = d->height();
     }
     // Hidden panels take their height with them.
     EXPECT_LT(heights[pmEnter], heights[pmSetNew]);
     EXPECT_LT(heights[pmSetNew], heights[pmChange]);
-    EXPECT_EQ(formPassword, nullptr);
 }
 
 TEST_F(PasswordDialogTest, OkIsEnabledByTheRuleOfTheMode)

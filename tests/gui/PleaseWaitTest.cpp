@@ -8,7 +8,7 @@
 TEST(PleaseWait, OperationTwoClosesAtTheFirstTick)
 {
     PleaseWaitForm(2, true);
-    EXPECT_EQ(fPleaseWait, nullptr);
+    EXPECT_EQ(PleaseWaitWindow::Current(), nullptr);
 }
 
 TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
@@ -26,27 +26,27 @@ TEST(PleaseWait, OperationOneStopsTheRunsAndWaitsForThem)
     int framesSeen = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&]() {
-        if (fPleaseWait)
-            framesSeen = qMax(framesSeen, fPleaseWait->Frame());
+        if (PleaseWaitWindow::Current())
+            framesSeen = qMax(framesSeen, PleaseWaitWindow::Current()->Frame());
     });
     probe.start(50);
     PleaseWaitForm(1, true);
     EXPECT_TRUE(stopAsked);
     EXPECT_TRUE(ThreadsIsClosed());
-    EXPECT_EQ(fPleaseWait, nullptr);
+    EXPECT_EQ(PleaseWaitWindow::Current(), nullptr);
     EXPECT_GT(framesSeen, 0); // the animation ran meanwhile
 }
 
 TEST(PleaseWait, OnlyOneWindowAtATime)
 {
     PleaseWaitForm(2, false);
-    PleaseWaitWindow* first = fPleaseWait;
+    PleaseWaitWindow* first = PleaseWaitWindow::Current();
     ASSERT_NE(first, nullptr);
     PleaseWaitForm(2, false);
-    EXPECT_EQ(fPleaseWait, first);
+    EXPECT_EQ(PleaseWaitWindow::Current(), first);
     EXPECT_EQ(first->Operation(), 2);
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(fPleaseWait, nullptr);
+    EXPECT_EQ(PleaseWaitWindow::Current(), nullptr);
 }

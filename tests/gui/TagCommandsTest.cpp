@@ -9,6 +9,7 @@
 #include "search/BookmarkSearch.h"
 #include "ui/Main/TagCategoryTree.h"
 #include "ui/Main/TagListWidget.h"
+#include "ui/Main/TagPanels.h"
 
 #include <QAction>
 #include <QDir>
@@ -101,14 +102,14 @@ TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsP
 
     EXPECT_TRUE(w.dpTags->isVisibleTo(&w));
     EXPECT_EQ(w.tsTags->currentIndex(), 1);
-    EXPECT_EQ(items(w.elvAllTags), (QStringList{"News", "tech", "zeta"}));
-    EXPECT_FALSE(item(w.elvAllTags, "tech")->icon().isNull());
-    EXPECT_TRUE(item(w.elvAllTags, "News")->icon().isNull());
+    EXPECT_EQ(items(w.Tags().elvAllTags), (QStringList{"News", "tech", "zeta"}));
+    EXPECT_FALSE(item(w.Tags().elvAllTags, "tech")->icon().isNull());
+    EXPECT_TRUE(item(w.Tags().elvAllTags, "News")->icon().isNull());
 
     // A new tag word shows after the next recount while the panel is open.
     tagged(w, root, "third", "omega");
-    TotalLinks(root);
-    EXPECT_EQ(items(w.elvAllTags), (QStringList{"News", "omega", "tech", "zeta"}));
+    TotalLinks(w.categoryTree, root);
+    EXPECT_EQ(items(w.Tags().elvAllTags), (QStringList{"News", "omega", "tech", "zeta"}));
 }
 
 TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
@@ -144,7 +145,7 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
     // A double click in the all-tags list searches that tag.
     w.action(Command::AllTags)->trigger();
     w.categoryTree->SetFocusedNode(root);
-    Q_EMIT w.elvAllTags->itemDoubleClicked(item(w.elvAllTags, "sports"));
+    Q_EMIT w.Tags().elvAllTags->itemDoubleClicked(item(w.Tags().elvAllTags, "sports"));
     EXPECT_EQ(names(w.Search()->SearchResultNodes()), QStringList{"beta"});
     EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
 }
@@ -177,30 +178,30 @@ TEST_F(TagCommandsTest, TheImageManagerAddsRenamesAndDeletesPicturesOfTheTagFold
 
     ASSERT_TRUE(QFile::exists(TagFolder + "mypic.ico"));
     EXPECT_EQ(QImageReader(TagFolder + "mypic.ico").format(), "ico");
-    EXPECT_EQ(items(w.elvTagsImages), (QStringList{"mypic", "taken"}));
-    EXPECT_FALSE(item(w.elvTagsImages, "mypic")->icon().isNull());
+    EXPECT_EQ(items(w.Tags().elvTagsImages), (QStringList{"mypic", "taken"}));
+    EXPECT_FALSE(item(w.Tags().elvTagsImages, "mypic")->icon().isNull());
 
     // Renames by editing the caption: a taken name, a path and ".." are refused.
     for (const QString& refused : {QString("taken"), QString("a/b"), QString(".."), QString("two words")}) {
         SCOPED_TRACE(refused.toStdString());
-        item(w.elvTagsImages, "mypic")->setText(refused);
-        EXPECT_EQ(items(w.elvTagsImages), (QStringList{"mypic", "taken"}));
+        item(w.Tags().elvTagsImages, "mypic")->setText(refused);
+        EXPECT_EQ(items(w.Tags().elvTagsImages), (QStringList{"mypic", "taken"}));
         EXPECT_TRUE(QFile::exists(TagFolder + "mypic.ico"));
     }
-    item(w.elvTagsImages, "mypic")->setText("renamed");
-    EXPECT_EQ(items(w.elvTagsImages), (QStringList{"renamed", "taken"}));
+    item(w.Tags().elvTagsImages, "mypic")->setText("renamed");
+    EXPECT_EQ(items(w.Tags().elvTagsImages), (QStringList{"renamed", "taken"}));
     EXPECT_FALSE(QFile::exists(TagFolder + "mypic.ico"));
     EXPECT_TRUE(QFile::exists(TagFolder + "renamed.ico"));
 
     // Deleting asks first; No keeps the file.
-    w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "renamed"));
+    w.Tags().elvTagsImages->setCurrentItem(item(w.Tags().elvTagsImages, "renamed"));
     dialogs.answer(UserPrompt::No);
     button(w, "btDeleteImageTag")->trigger();
     EXPECT_TRUE(QFile::exists(TagFolder + "renamed.ico"));
     dialogs.answer(UserPrompt::Yes);
     button(w, "btDeleteImageTag")->trigger();
     EXPECT_FALSE(QFile::exists(TagFolder + "renamed.ico"));
-    EXPECT_EQ(items(w.elvTagsImages), QStringList{"taken"});
+    EXPECT_EQ(items(w.Tags().elvTagsImages), QStringList{"taken"});
     EXPECT_EQ(dialogs.questions.size(), 2);
 }
 
@@ -209,7 +210,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
     {
         ScriptedDialogs dialogs;
         MainWindow w;
-        TagCategoryTree* tree = w.vtTagsCategory;
+        TagCategoryTree* tree = w.Tags().vtTagsCategory;
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         tree->setCurrentItem(tree->RootItem());
         button(w, "btAddTagCategory")->trigger();
@@ -227,7 +228,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
         tagged(w, oPinvault->RootNode(), "page", "news");
         w.action(Command::AllTags)->trigger();
         std::unique_ptr<QMimeData> drag(
-            w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
+            w.Tags().elvAllTags->model()->mimeData({w.Tags().elvAllTags->model()->index(0, 0)}));
         ASSERT_TRUE(tree->model()->dropMimeData(drag.get(), Qt::CopyAction, -1, 0,
                                                 tree->model()->index(0, 0, tree->model()->index(0, 0))));
         dialogs.answer(UserPrompt::No); // the collection itself is not saved
@@ -239,7 +240,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
 
     ScriptedDialogs dialogs;
     MainWindow w;
-    QTreeWidgetItem* work = w.vtTagsCategory->RootItem()->child(0);
+    QTreeWidgetItem* work = w.Tags().vtTagsCategory->RootItem()->child(0);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->text(0), "Work");
     EXPECT_EQ(TagCategoryTree::TagsOf({work}), (QStringList{"jobs", "news"}));
@@ -258,8 +259,8 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     tagged(w, box, "three", "keep");
     w.action(Command::AllTags)->trigger();
     int rebuilds = 0;
-    const auto rebuild = w.tagListRefresh.OnRebuild;
-    w.tagListRefresh.OnRebuild = [&]() {
+    const auto rebuild = w.Tags().tagListRefresh.OnRebuild;
+    w.Tags().tagListRefresh.OnRebuild = [&]() {
         ++rebuilds;
         rebuild();
     };
@@ -276,7 +277,7 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     EXPECT_EQ(storedTags().value("one"), "old red blue");
     EXPECT_EQ(storedTags().value("two"), " red blue");
     EXPECT_EQ(storedTags().value("three"), "keep");
-    EXPECT_TRUE(item(w.elvAllTags, "red") && item(w.elvAllTags, "blue"));
+    EXPECT_TRUE(item(w.Tags().elvAllTags, "red") && item(w.Tags().elvAllTags, "blue"));
     EXPECT_EQ(w.bookmarkList->Item(w.bookmarkList->IndexOfNode(find(w, "two")))->Tag(), " red blue");
 
     // Without Ctrl only the bookmark under the mouse takes the tags.
@@ -295,12 +296,12 @@ TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)
     QDir().mkpath(FaviconFolder);
     savePicture(FaviconFolder + "site.example.ico", "ICO");
 
-    EXPECT_TRUE(w.AddDomainImage("site.example"));
-    EXPECT_FALSE(w.AddDomainImage("none.example"));
-    EXPECT_FALSE(w.AddDomainImage("../site.example"));
+    EXPECT_TRUE(w.Tags().AddDomainImage("site.example"));
+    EXPECT_FALSE(w.Tags().AddDomainImage("none.example"));
+    EXPECT_FALSE(w.Tags().AddDomainImage("../site.example"));
 
     EXPECT_TRUE(QFile::exists(FaviconFolder + "site.example.ico"));
-    EXPECT_EQ(items(w.elvTagsImages), QStringList{"site.example"});
+    EXPECT_EQ(items(w.Tags().elvTagsImages), QStringList{"site.example"});
     EXPECT_FALSE(QFile::exists(TagFolder + "none.example.ico"));
 }
 
@@ -308,7 +309,7 @@ TEST_F(TagCommandsTest, CategoriesMoveIntoOtherCategoriesButNeverIntoTheirOwnBra
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    TagCategoryTree* tree = w.vtTagsCategory;
+    TagCategoryTree* tree = w.Tags().vtTagsCategory;
     QTreeWidgetItem* root = tree->RootItem();
     QTreeWidgetItem* work = tree->AddNode(root, "Work", true);
     QTreeWidgetItem* inner = tree->AddNode(work, "Inner", true);
@@ -348,7 +349,7 @@ TEST_F(TagCommandsTest, CategoriesSortByTheCaseSensitiveOrderOfTheirCharacters)
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    TagCategoryTree* tree = w.vtTagsCategory;
+    TagCategoryTree* tree = w.Tags().vtTagsCategory;
     for (const char* name : {"b", "a", "Z", "B", "_x"})
         tree->AddNode(tree->RootItem(), name, true);
     QStringList order;
@@ -370,8 +371,8 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
     TreeNode* page = tagged(w, box, "page", "old");
     w.action(Command::TagManager)->trigger();
-    ASSERT_EQ(items(w.elvTagsImages), QStringList({"home", "work"}));
-    w.elvTagsImages->setCurrentItem(item(w.elvTagsImages, "work"));
+    ASSERT_EQ(items(w.Tags().elvTagsImages), QStringList({"home", "work"}));
+    w.Tags().elvTagsImages->setCurrentItem(item(w.Tags().elvTagsImages, "work"));
 
     QAbstractItemModel* model = w.categoryView->model();
     auto dropOn = [&](const QMimeData* data, TreeNode* target) {
@@ -380,7 +381,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
                model->dropMimeData(data, Qt::CopyAction, -1, 0, at);
     };
     std::unique_ptr<QMimeData> picture(
-        w.elvTagsImages->model()->mimeData({w.elvTagsImages->currentIndex()}));
+        w.Tags().elvTagsImages->model()->mimeData({w.Tags().elvTagsImages->currentIndex()}));
     ASSERT_TRUE(dropOn(picture.get(), box));
     EXPECT_EQ(NodeRecord(box)->Tag(), "work");
     EXPECT_EQ(storedTags().value("Box"), "work");
@@ -389,7 +390,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     // Not outside the collection, and never from the list of all tags.
     EXPECT_FALSE(dropOn(picture.get(), oPinvault->TrashNode()));
     w.action(Command::AllTags)->trigger();
-    std::unique_ptr<QMimeData> words(w.elvAllTags->model()->mimeData({w.elvAllTags->model()->index(0, 0)}));
+    std::unique_ptr<QMimeData> words(w.Tags().elvAllTags->model()->mimeData({w.Tags().elvAllTags->model()->index(0, 0)}));
     EXPECT_FALSE(dropOn(words.get(), box));
     EXPECT_EQ(NodeRecord(box)->Tag(), "work");
 }

@@ -41,7 +41,6 @@ protected:
         SetPasswordDialog(std::move(previousDialog));
         EncodeData->Clear();
         EncodeData->SetVerifierIterations(PasswordVerifierIterations);
-        NeedPass = pmEnter;
         TempProgramDirectory::TearDown();
     }
 

@@ -27,7 +27,6 @@
 
 #include <memory>
 
-PortableBrowserDialog* fFindPortableBrowser = nullptr;
 
 namespace {
 
@@ -42,7 +41,6 @@ QString pathOf(const QListWidgetItem* item)
 
 PortableBrowserDialog::PortableBrowserDialog(QWidget* parent) : QDialog(parent), fProgressTimer(this)
 {
-    fFindPortableBrowser = this;
     setObjectName(QStringLiteral("fFindPortableBrowser"));
     resize(820, 520);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -69,8 +67,6 @@ PortableBrowserDialog::~PortableBrowserDialog()
         fWorker->wait();
         delete fWorker;
     }
-    if (fFindPortableBrowser == this)
-        fFindPortableBrowser = nullptr;
 }
 
 QWidget* PortableBrowserDialog::CreateFolderSide()
@@ -316,8 +312,6 @@ void PortableBrowserDialog::vBrowserPathChecked(QListWidgetItem* item)
 {
     if (BrowserObject* browser = BrowserRegistry::GetObject(idIndex))
         browser->browser().Portable().SetPath(pathOf(item));
-    if (fOptions)
-        fOptions->UpdatePortableBrowsers();
 }
 
 void PortableBrowserDialog::vBookmarkPathChecked(QListWidgetItem* item)
@@ -326,8 +320,6 @@ void PortableBrowserDialog::vBookmarkPathChecked(QListWidgetItem* item)
         browser->Bookmarks().Portable().SetPath(pathOf(item));
         ImportBookmarksByIndexAndPortable(idIndex, true);
     }
-    if (fOptions)
-        fOptions->UpdatePortableBrowsers();
 }
 
 void PortableBrowserDialog::vBrowserPathDblClick(QListWidgetItem* item)

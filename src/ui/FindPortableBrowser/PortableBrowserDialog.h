@@ -87,5 +87,3 @@ private:
     bool fChecking = false; // the dialog itself changes check states
 };
 
-// The dialog while it exists.
-extern PortableBrowserDialog* fFindPortableBrowser;

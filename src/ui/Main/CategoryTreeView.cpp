@@ -1,5 +1,9 @@
 #include "ui/Main/CategoryTreeView.h"
 
+#include "model/CategoryTree.h"
+#include "ui/Main/CategoryTreeModel.h"
+
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -109,4 +113,82 @@ void CategoryTreeView::requestSubtree(const QModelIndex& top)
         for (int row = model()->rowCount(index) - 1; row >= 0; --row)
             pending.emplace_back(model()->index(row, 0, index));
     }
+}
+
+void CategoryTreeView::Mirror(CategoryTree* tree, CategoryTreeModel* model)
+{
+    fTree = tree;
+    fModel = model;
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (fSyncing)
+            return;
+        fSyncing = true;
+        fTree->SetFocusedNode(fModel->nodeFromIndex(current));
+        fSyncing = false;
+        Q_EMIT currentNodeChanged();
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        if (fSyncing)
+            return;
+        fSyncing = true;
+        fTree->ClearSelection();
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            fTree->SetSelected(fModel->nodeFromIndex(index), true);
+        fSyncing = false;
+    });
+    // Within a reset the view still holds rows of freed nodes; modelReset shows the state.
+    connect(tree, &CategoryTree::selectionChanged, this, [this]() {
+        if (!fSyncing && !fModel->IsResetting())
+            ShowTreeSelection();
+    });
+    connect(tree, &CategoryTree::focusChanged, this, [this]() {
+        if (!fSyncing && !fModel->IsResetting())
+            ShowTreeFocus();
+    });
+    connect(tree, &CategoryTree::scrollRequested, this,
+            [this](TreeNode* node) { scrollTo(fModel->indexFromNode(node)); });
+    // A folder the user opens passes the component's gate before the view shows a child.
+    connect(this, &CategoryTreeView::expandRequested, this, [this](const QModelIndex& index) {
+        TreeNode* node = fModel->nodeFromIndex(index);
+        fTree->SetExpanded(node, true);
+        if (node && node->Expanded) // also when the component was open while the view was not
+            expand(index);
+    });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        TreeNode* node = fModel->nodeFromIndex(index);
+        fTree->SetExpanded(node, true);
+        if (node && !node->Expanded) // a protected folder stayed shut
+            collapse(index);
+    });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { fTree->SetExpanded(fModel->nodeFromIndex(index), false); });
+    connect(tree, &CategoryTree::expandedChanged, this, [this](TreeNode* node, bool expanded) {
+        setExpanded(fModel->indexFromNode(node), expanded);
+    });
+    // A reset forgets the view's expansion, focus and selection; the component remembers them.
+    connect(model, &QAbstractItemModel::modelReset, this, [this]() {
+        for (TreeNode* n = fTree->GetFirst(); n; n = fTree->GetNext(n))
+            if (n->Expanded && n->Visible)
+                setExpanded(fModel->indexFromNode(n), true);
+        ShowTreeFocus();
+        ShowTreeSelection();
+    });
+}
+
+void CategoryTreeView::ShowTreeSelection()
+{
+    QItemSelection selection;
+    for (TreeNode* node : fTree->GetSelectedNodes())
+        if (const QModelIndex index = fModel->indexFromNode(node); index.isValid())
+            selection.select(index, index);
+    fSyncing = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    fSyncing = false;
+}
+
+void CategoryTreeView::ShowTreeFocus()
+{
+    fSyncing = true;
+    selectionModel()->setCurrentIndex(fModel->indexFromNode(fTree->FocusedNode()), QItemSelectionModel::NoUpdate);
+    fSyncing = false;
 }

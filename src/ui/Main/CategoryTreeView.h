@@ -2,6 +2,9 @@
 
 #include <QTreeView>
 
+class CategoryTree;
+class CategoryTreeModel;
+
 // The view of the category tree. A folder opens only after its owner agreed: the clicks
 // and keys that would open a folder become an expandRequested signal instead, and the
 // view expands when the owner tells it to. A folder that must stay shut (a protected one
@@ -16,7 +19,14 @@ class CategoryTreeView : public QTreeView
 public:
     using QTreeView::QTreeView;
 
+    // Keeps the view and the tree component in step both ways: the component holds focus,
+    // selection and expansion, and the view mirrors them through `model`; the user's clicks
+    // and keys go back into the component.
+    void Mirror(CategoryTree* tree, CategoryTreeModel* model);
+
 Q_SIGNALS:
+    // The user made another row current, by click or by key (the component's focus follows).
+    void currentNodeChanged();
     // The user asked to open `index`; the owner expands it (setExpanded) when it may open.
     void expandRequested(const QModelIndex& index);
     // The Delete key.
@@ -36,6 +46,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void ShowTreeSelection();
+    void ShowTreeFocus();
     bool mayOpen(const QModelIndex& index) const;
     bool onBranch(const QModelIndex& index, const QPoint& pos) const;
     // Handles a press or release that opens a folder on its branch; false leaves the event
@@ -43,4 +55,9 @@ private:
     bool branchClicked(QMouseEvent* event);
     // Asks for `top` and then for every folder below it that is open to the view.
     void requestSubtree(const QModelIndex& top);
+
+    CategoryTree* fTree = nullptr;
+    CategoryTreeModel* fModel = nullptr;
+    // Set while a change of one side is being copied to the other.
+    bool fSyncing = false;
 };

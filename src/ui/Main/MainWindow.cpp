@@ -24,6 +24,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
 #include "ui/WebInfo/StatisticsWindow.h"
@@ -57,7 +58,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-MainWindow* mainWindow = nullptr;
 
 // The pictures live in a static library, whose resources are not registered by themselves.
 static void InitResources()
@@ -67,14 +67,11 @@ static void InitResources()
 
 namespace {
 
-// Size codes carried by the four toolbar size actions.
-constexpr int kHide = 0, kSmall = 1, kMedium = 2, kLarge = 3;
 
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Timer1(this)
 {
-    mainWindow = this;
     setObjectName(QStringLiteral("fMain"));
     ExecDialog = [](QDialog* dialog) { return dialog->exec(); };
     ExecMenu = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
@@ -85,7 +82,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Timer1(this)
 MainWindow::~MainWindow()
 {
     FormDestroy();
-    mainWindow = nullptr;
 }
 
 void MainWindow::CreateActions()
@@ -93,26 +89,6 @@ void MainWindow::CreateActions()
     fCommands = std::make_unique<CommandActions>(this);
     connect(action(Command::Exit), &QAction::triggered, this, &MainWindow::miExitClick);
     connect(action(Command::TrayExit), &QAction::triggered, this, &MainWindow::miExitClick);
-    agToolbarSize = new QActionGroup(this);
-    const struct
-    {
-        Command id;
-        int code;
-    } sizes[] = {{Command::LargeToolbar, kLarge},
-                 {Command::MediumToolbar, kMedium},
-                 {Command::SmallToolbar, kSmall},
-                 {Command::HideToolbar, kHide}};
-    for (const auto& s : sizes) {
-        QAction* a = action(s.id);
-        a->setCheckable(true);
-        a->setData(s.code);
-        agToolbarSize->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a]() { actLargeToolbarExecute(a); });
-    }
-    action(Command::LargeToolbar)->setChecked(true);
-    action(Command::ShowToolbarCaptions)->setCheckable(true);
-    connect(action(Command::ShowToolbarCaptions), &QAction::triggered, this,
-            &MainWindow::aShowToolbarCaptionExecute);
     action(Command::ShowThumbnails)->setCheckable(true);
     action(Command::ProtectFolder)->setCheckable(true);
     // Each display style is one of its group.
@@ -174,8 +150,6 @@ void MainWindow::CreateMenus()
     QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
     add(toolbars, {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar, Command::Separator});
     QMenu* skin = menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
-    action(Command::Skin)->setMenu(skin);
-    agSkins = new QActionGroup(this);
     add(toolbars, {Command::ShowToolbarCaptions, Command::SyncToolbarVisible});
     add(view, {Command::ShowThumbnails});
     QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
@@ -437,79 +411,8 @@ void MainWindow::ConnectViews()
     connect(categoryTree, &CategoryTree::focusChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::selectionChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::focusChanged, this, &MainWindow::ScheduleUpdateActions);
-    // The tree component holds focus and selection; the view mirrors them both ways. A
-    // new current row, by click or by key, runs the selection driver.
-    QItemSelectionModel* treeSelection = categoryView->selectionModel();
-    const auto showTreeSelection = [this, treeSelection]() {
-        QItemSelection selection;
-        for (TreeNode* node : categoryTree->GetSelectedNodes())
-            if (const QModelIndex index = fCategoryModel->indexFromNode(node); index.isValid())
-                selection.select(index, index);
-        fSyncingSelection = true;
-        treeSelection->select(selection, QItemSelectionModel::ClearAndSelect);
-        fSyncingSelection = false;
-    };
-    const auto showTreeFocus = [this, treeSelection]() {
-        fSyncingSelection = true;
-        treeSelection->setCurrentIndex(fCategoryModel->indexFromNode(categoryTree->FocusedNode()),
-                                       QItemSelectionModel::NoUpdate);
-        fSyncingSelection = false;
-    };
-    connect(treeSelection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (fSyncingSelection)
-            return;
-        fSyncingSelection = true;
-        categoryTree->SetFocusedNode(fCategoryModel->nodeFromIndex(current));
-        fSyncingSelection = false;
-        vPVCategoryClick(categoryView);
-    });
-    connect(treeSelection, &QItemSelectionModel::selectionChanged, this, [this, treeSelection]() {
-        if (fSyncingSelection)
-            return;
-        fSyncingSelection = true;
-        categoryTree->ClearSelection();
-        for (const QModelIndex& index : treeSelection->selectedIndexes())
-            categoryTree->SetSelected(fCategoryModel->nodeFromIndex(index), true);
-        fSyncingSelection = false;
-    });
-    // Within a reset the view still holds rows of freed nodes; modelReset shows the state.
-    connect(categoryTree, &CategoryTree::selectionChanged, this, [this, showTreeSelection]() {
-        if (!fSyncingSelection && !fCategoryModel->IsResetting())
-            showTreeSelection();
-    });
-    connect(categoryTree, &CategoryTree::focusChanged, this, [this, showTreeFocus]() {
-        if (!fSyncingSelection && !fCategoryModel->IsResetting())
-            showTreeFocus();
-    });
-    connect(categoryTree, &CategoryTree::scrollRequested, this,
-            [this](TreeNode* node) { categoryView->scrollTo(fCategoryModel->indexFromNode(node)); });
-    // A folder the user opens passes the component's gate before the view shows a child.
-    connect(categoryView, &CategoryTreeView::expandRequested, this, [this](const QModelIndex& index) {
-        TreeNode* node = fCategoryModel->nodeFromIndex(index);
-        categoryTree->SetExpanded(node, true);
-        if (node && node->Expanded) // also when the component was open while the view was not
-            categoryView->expand(index);
-    });
-    connect(categoryView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        TreeNode* node = fCategoryModel->nodeFromIndex(index);
-        categoryTree->SetExpanded(node, true);
-        if (node && !node->Expanded) // a protected folder stayed shut
-            categoryView->collapse(index);
-    });
-    connect(categoryView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        categoryTree->SetExpanded(fCategoryModel->nodeFromIndex(index), false);
-    });
-    connect(categoryTree, &CategoryTree::expandedChanged, this, [this](TreeNode* node, bool expanded) {
-        categoryView->setExpanded(fCategoryModel->indexFromNode(node), expanded);
-    });
-    // A reset forgets the view's expansion, focus and selection; the component remembers them.
-    connect(fCategoryModel, &QAbstractItemModel::modelReset, this, [this, showTreeFocus, showTreeSelection]() {
-        for (TreeNode* n = categoryTree->GetFirst(); n; n = categoryTree->GetNext(n))
-            if (n->Expanded && n->Visible)
-                categoryView->setExpanded(fCategoryModel->indexFromNode(n), true);
-        showTreeFocus();
-        showTreeSelection();
-    });
+    categoryView->Mirror(categoryTree, fCategoryModel);
+    connect(categoryView, &CategoryTreeView::currentNodeChanged, this, [this]() { vPVCategoryClick(categoryView); });
 }
 
 void MainWindow::FormCreate()
@@ -522,6 +425,11 @@ void MainWindow::FormCreate()
     CreateActions();
     CreateMenus();
     CreateToolbars();
+    fToolbarLook = new ToolbarLook(tbMain, *fCommands, Menu(QStringLiteral("miSkin")), this);
+    connect(fToolbarLook, &ToolbarLook::imagesChanged, this, [this]() {
+        if (fPassword)
+            fPassword->aEncodeUpdate(action(Command::SetPassword));
+    });
     CreateCentre();
     CreateDocks();
     CreateStatusBar();
@@ -569,8 +477,8 @@ void MainWindow::FormCreate()
     oPinvault->OpenPVBookmarks(categoryTree, collection);
 
     QDir().mkpath(SkinFolder);
-    SkinsLoad(SkinFolder);
-    ApplyToolbarImages();
+    fToolbarLook->LoadSkins(SkinFolder);
+    fToolbarLook->ApplyImages();
 
     CreateProxy();
     CreateWebPageInfo();
@@ -625,7 +533,7 @@ void MainWindow::UpdateActions()
     UpdateClipboardActions();
     aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
     fWebInfo->UpdateActions();
-    aSkinUpdate();
+    fToolbarLook->UpdateSkinActions();
     if (fPassword) {
         fPassword->aEncodeUpdate(action(Command::SetPassword));
         fPassword->aFolderPassUpdate(action(Command::ProtectFolder),
@@ -662,154 +570,6 @@ int MainWindow::SelCountNodes() const
 SQLiteDatabase* MainWindow::CollectionDatabase() const
 {
     return oPinvault ? oPinvault->Base() : nullptr;
-}
-
-QIcon MainWindow::ToolbarIcon(int index) const
-{
-    const int size = ToolbarSize();
-    const auto& list = size == kSmall ? Images.il16 : size == kMedium ? Images.il48 : Images.il75;
-    const auto& disabled = size == kSmall    ? Images.il16
-                           : size == kMedium ? Images.il48Disabled
-                                             : Images.il75Disabled;
-    QIcon icon(list.images.value(index));
-    // The small size has no separate disabled pictures.
-    if (size != kSmall)
-        icon.addPixmap(disabled.images.value(index), QIcon::Disabled);
-    return icon;
-}
-
-int MainWindow::ToolbarSize() const
-{
-    const QAction* checked = agToolbarSize->checkedAction();
-    return checked ? checked->data().toInt() : kLarge;
-}
-
-void MainWindow::ApplyToolbarImages()
-{
-    const int size = ToolbarSize();
-    // The picture list's places; the fourth and fifth have no action of their own.
-    const std::optional<Command> actions[] = {Command::OpenCollection, Command::SaveCollectionAs,
-                                              Command::ToolbarFind,    std::nullopt,
-                                              std::nullopt,            Command::EditPanel,
-                                              Command::GetAllInfo,     Command::RunFavorites};
-    for (int i = 0; i < int(std::size(actions)); ++i)
-        if (actions[i])
-            action(*actions[i])->setIcon(ToolbarIcon(fImageIndexes.value(i, i)));
-    action(Command::Find)->setIcon(action(Command::ToolbarFind)->icon());
-    // The password action shows the lock while a password is set.
-    if (fPassword)
-        fPassword->aEncodeUpdate(action(Command::SetPassword));
-    else
-        action(Command::SetPassword)->setIcon(ToolbarIcon(UnlockImage));
-    const int side = size == kSmall ? 16 : size == kMedium ? 48 : 75;
-    tbMain->setIconSize(QSize(side, side));
-}
-
-void MainWindow::actLargeToolbarExecute(QAction* sizeAction)
-{
-    sizeAction->setChecked(true);
-    tbMain->setVisible(true);
-    const int code = sizeAction->data().toInt();
-    switch (code) {
-    case kHide:
-        tbMain->setVisible(false);
-        break;
-    case kSmall:
-        tbMain->setAutoFillBackground(false);
-        tbMain->setPalette(QPalette());
-        break;
-    case kMedium:
-        LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
-        break;
-    case kLarge:
-        LoadToolbarBitmap(SkinName, QStringLiteral("75x75"));
-        break;
-    }
-    ApplyToolbarImages();
-    aSkinUpdate();
-}
-
-void MainWindow::aShowToolbarCaptionExecute()
-{
-    const bool captions = action(Command::ShowToolbarCaptions)->isChecked();
-    tbMain->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-}
-
-void MainWindow::aSkinUpdate()
-{
-    const int size = ToolbarSize();
-    const bool enabled = size != kSmall && size != kHide;
-    action(Command::Skin)->setEnabled(enabled);
-    Menu(QStringLiteral("miSkin"))->setEnabled(enabled);
-}
-
-void MainWindow::SkinsLoad(const QString& folder)
-{
-    QMenu* skinMenu = Menu(QStringLiteral("miSkin"));
-    for (QAction* old : agSkins->actions()) {
-        agSkins->removeAction(old);
-        delete old;
-    }
-    QStringList skins = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    skins.removeIf(
-        [](const QString& name) { return name == QStringLiteral("__history") || name.startsWith('.'); });
-    QAction* current = nullptr;
-    // Added from the last listed to the first, as the menu always showed them.
-    for (auto it = skins.crbegin(); it != skins.crend(); ++it) {
-        auto* item = new QAction(*it, agSkins);
-        item->setCheckable(true);
-        item->setObjectName(QStringLiteral("miSkin_") + *it);
-        skinMenu->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item]() { SkinChange(item); });
-        if (*it == SkinName)
-            current = item;
-    }
-    if (current)
-        SkinChange(current);
-}
-
-void MainWindow::SkinChange(QAction* item)
-{
-    SkinName = item->text().remove('&');
-    item->setChecked(true);
-    Images.LoadDefaults();
-    if (action(Command::LargeToolbar)->isChecked())
-        LoadToolbarBitmap(SkinName, QStringLiteral("75x75"));
-    else if (action(Command::MediumToolbar)->isChecked())
-        LoadToolbarBitmap(SkinName, QStringLiteral("48x48"));
-    // Each list starts from the built-in pictures, so a skin lacking a size or a picture
-    // keeps the default one instead of showing a wrong image.
-    const QList<int> normal48 =
-        Images.ImportIcons(Images.il48, SkinFolder, SkinName, QString(), QStringLiteral("48x48"));
-    Images.ImportIcons(Images.il48Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"),
-                       QStringLiteral("48x48"));
-    const QList<int> normal75 =
-        Images.ImportIcons(Images.il75, SkinFolder, SkinName, QString(), QStringLiteral("75x75"));
-    Images.ImportIcons(Images.il75Disabled, SkinFolder, SkinName, QStringLiteral("_disabled"),
-                       QStringLiteral("75x75"));
-    const QList<int>& chosen = ToolbarSize() == kMedium ? normal48 : normal75;
-    fImageIndexes.clear();
-    for (int i = 0; i < ToolbarImages::Names().size(); ++i)
-        fImageIndexes << (chosen.value(i, -1) >= 0 ? chosen[i] : i);
-    LockImage = fImageIndexes.value(ToolbarImages::iLock);
-    UnlockImage = fImageIndexes.value(ToolbarImages::iUnlock);
-    ApplyToolbarImages();
-}
-
-void MainWindow::LoadToolbarBitmap(const QString& skin, const QString& size)
-{
-    tbMain->setAutoFillBackground(false);
-    tbMain->setPalette(QPalette());
-    const QString file = SkinFolder + skin + '/' + size + '/' + QStringLiteral("toolbar.bmp");
-    if (!QFileInfo(file).isFile())
-        return;
-    const QPixmap background(file);
-    if (background.isNull())
-        return; // a picture that cannot be loaded leaves the plain band
-    QPalette palette = tbMain->palette();
-    palette.setBrush(QPalette::Window, QBrush(background));
-    tbMain->setPalette(palette);
-    tbMain->setAutoFillBackground(true);
 }
 
 void MainWindow::Timer1Timer()
@@ -982,4 +742,14 @@ void MainWindow::FormDestroy()
     oPinvault = nullptr;
     delete oLanguage;
     oLanguage = nullptr;
+}
+
+int MainWindow::ToolbarSize() const
+{
+    return fToolbarLook->CurrentSize();
+}
+
+QIcon MainWindow::ToolbarIcon(int index) const
+{
+    return fToolbarLook->Icon(index);
 }

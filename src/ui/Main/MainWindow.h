@@ -1,12 +1,9 @@
 #pragma once
 
-#include "search/TagListRefresh.h"
 #include "search/TypeSearch.h"
 #include "ui/Main/CategoryTreeView.h"
 #include "ui/Main/CommandActions.h"
 #include "ui/Main/NodeSelection.h"
-#include "ui/Main/TagIcons.h"
-#include "ui/Main/ToolbarImages.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -26,7 +23,6 @@ class QDialog;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
-class QListWidgetItem;
 class QMimeData;
 class QStackedWidget;
 class QMenu;
@@ -36,8 +32,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class BookmarkList;
-class TagCategoryTree;
-class TagListWidget;
+class TagPanels;
 class BookmarkListDelegate;
 class BookmarkThumbnailView;
 class BookmarkRecord;
@@ -50,6 +45,7 @@ class SearchResultModel;
 class CategoryTreeModel;
 class StatusActivityPanel;
 class CategoryTree;
+class ToolbarLook;
 class WebInfoCommands;
 struct TreeNode;
 enum class AttachMode;
@@ -106,10 +102,7 @@ public:
     QLabel* sbPanels[4];
     StatusActivityPanel* sbActivity;
     QTimer Timer1;
-    QActionGroup* agToolbarSize;
-    QActionGroup* agSkins;
 
-    ToolbarImages Images;
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
     // The open connection of the collection, or null without a file.
@@ -126,12 +119,6 @@ public:
     void ApplicationEvents1Deactivate();
     void Timer1Timer();
     void CheckIfThreadIsRun();
-    void actLargeToolbarExecute(QAction* sizeAction);
-    void aShowToolbarCaptionExecute();
-    void aSkinUpdate();
-    void SkinsLoad(const QString& folder);
-    void SkinChange(QAction* item);
-    void LoadToolbarBitmap(const QString& skin, const QString& size);
     void aHelpExecute();
     void miWebPageClick();
     void actAboutExecute();
@@ -483,53 +470,25 @@ private:
     QToolBar* tlbDuplicates = nullptr;
 
 public:
-    // Tags, tag categories and domains (MainWindowTags.cpp).
+    // The tag and domain searches and tag drops onto the list (MainWindowTags.cpp); the
+    // tag panels are a component of their own.
+    TagPanels& Tags() const { return *fTags; }
     void WireTagCommands();
     void UpdateTagActions();
-    // The all-tags list ("All tags" page) and the tag image manager ("Image manager" page).
-    TagListWidget* elvAllTags = nullptr;
-    TagListWidget* elvTagsImages = nullptr;
-    TagCategoryTree* vtTagsCategory = nullptr;
-    // Gathers the rebuilds of the all-tags list: one per operation.
-    TagListRefresh tagListRefresh;
-    // Re-lists the distinct tag words of the collection, with their pictures.
-    void ShowAllTags();
-    // Re-lists the pictures of the tag folder.
-    void FindTagsImages();
     // Searches `text` as a tag or a domain and shows the Search result folder.
     void FindByType(const QString& text, TypeSearch kind);
     void aFindTagExecute();
     void aFindDomainExecute();
     void btFindSelectedTagClick();
     void btFindSelectedDomainClick();
-    // "Tags": both lists rebuilt, the panel shown on its image manager.
-    void aTagManagerExecute();
-    void aAllTagsExecute();
     void btAllDomainsClick();
-    // Copies a chosen picture into the tag folder as <name>.ico.
-    void btAddImageTagClick();
-    void btDeleteImageTagClick();
-    // Copies the favicon of `domain` into the tag folder as the picture of the tag named
-    // like the domain; false (nothing changed) when there is none or the copy failed.
-    bool AddDomainImage(const QString& domain);
-    // Renames a tag picture; false (nothing changed) for a bad or taken name.
-    bool RenameTagImage(const QString& from, const QString& to);
-    void btAddTagCategoryClick(bool category);
-    void btDeleteTagCategoryClick();
-    // "TagsCategory.data" beside the program.
-    static QString TagsCategoryFile();
-    bool LoadTagsCategories();
-    bool SaveTagsCategories() const;
-
     // Tag drags onto the list: the tag words of a drag appended to the Tag of the row's
     // bookmark (with `ctrl`, of every selected bookmark of the list); with `targetRow` -1
     // only whether it is taken.
     bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
 
 private:
-    void CreateTagPages();
-    void elvTagsImagesItemChanged(QListWidgetItem* item);
-    TagIcons fTagIcons;
+    TagPanels* fTags = nullptr;
 
 public:
     // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (MainWindowThumbnails.cpp).
@@ -591,7 +550,6 @@ private:
     void CreateTray();
     void ConnectViews();
     void SelectStoredCategory();
-    void ApplyToolbarImages();
     void UpdateActions();
     void WireFileCommands();
     void AfterCollectionChange();
@@ -600,16 +558,13 @@ private:
 
     std::unique_ptr<CommandActions> fCommands;
     QHash<QString, QMenu*> fMenus;
-    QList<int> fImageIndexes; // toolbar action image per name of ToolbarImages
+    ToolbarLook* fToolbarLook = nullptr;
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;
     bool fStartInTray = false;
     bool fShownOnce = false;
     int fCategoryWidth = 200;
     bool fClosing = false;
-    bool fSyncingSelection = false;
     bool fActionsUpdatePending = false;
 };
 
-// The main window of the running program.
-extern MainWindow* mainWindow;

@@ -153,7 +153,7 @@ void MainWindow::actPasteExecute()
         NodeTransfer::Insert(data, categoryTree, folder, AttachMode::amAddChildLast);
     }
     RepeatLastSearches();
-    TotalLinks(oPinvault->RootNode());
+    TotalLinks(categoryTree, oPinvault->RootNode());
     vPVCategoryClick(categoryView);
 }
 

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 #include "store/BookmarkCollection.h"
 
 QString MainWindow::ClipboardLinksFileName()

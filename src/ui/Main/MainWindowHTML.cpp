@@ -3,6 +3,7 @@
 #include "ui/Main/MainWindow.h"
 
 #include "browsers/HTML.h"
+#include "browsers/StoreImport.h"
 #include "common/UserPrompt.h"
 #include "model/CategoryTree.h"
 #include "settings/LanguageFile.h"

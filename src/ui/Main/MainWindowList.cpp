@@ -245,7 +245,7 @@ void MainWindow::elBookmarksDeleteSelected()
     }
     if (!folderRecord || folderRecord->BrowserID() == 0)
         UpdatePopularity(categoryTree, oPinvault->RootNode());
-    TotalLinks(oPinvault->RootNode());
+    TotalLinks(categoryTree, oPinvault->RootNode());
 }
 
 bool MainWindow::ShowThumbnails() const

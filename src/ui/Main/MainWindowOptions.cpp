@@ -1,6 +1,7 @@
 // The main window's settings: "settings.ini" applied at start and written at close, the
 // toolbar layout in "Options.ini", and the translation of the window's texts.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/ToolbarLook.h"
 
 #include "common/Globals.h"
 #include "common/INI.h"
@@ -135,11 +136,12 @@ void MainWindow::LoadOptions()
     fCategoryWidth = s.CategoryWidth;
     ApplyCategoryWidth();
 
-    for (QAction* size : agToolbarSize->actions())
-        if (size->data().toInt() == s.ToolbarShow)
-            actLargeToolbarExecute(size);
+    for (const Command size :
+         {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar})
+        if (action(size)->data().toInt() == s.ToolbarShow)
+            fToolbarLook->SetSize(action(size));
     action(Command::ShowToolbarCaptions)->setChecked(s.ToolbarCaptions);
-    aShowToolbarCaptionExecute();
+    fToolbarLook->ApplyCaptions();
 
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(s.SearchPanel);

@@ -194,7 +194,7 @@ void MainWindow::vPVCategoryDeleteSelected()
     }
     if (own)
         UpdatePopularity(categoryTree, oPinvault->RootNode());
-    TotalLinks(oPinvault->RootNode());
+    TotalLinks(categoryTree, oPinvault->RootNode());
     if (categoryTree->SelectedCount() == 0)
         bookmarkList->Clear();
     fCategoryModel->RefreshCounts();
@@ -243,7 +243,7 @@ void MainWindow::AddBookmarkOrFolder(int tag)
         SelectAddedNode(node);
     }
     UpdateDataFromEditWindow();
-    TotalLinks(oPinvault->RootNode());
+    TotalLinks(categoryTree, oPinvault->RootNode());
     fCategoryModel->RefreshCounts();
 }
 
@@ -362,7 +362,7 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
         }
     }
     if (!fromTree)
-        TotalLinks(oPinvault->RootNode());
+        TotalLinks(categoryTree, oPinvault->RootNode());
     fCategoryModel->RefreshCounts();
     return true;
 }

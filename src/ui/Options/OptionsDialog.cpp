@@ -37,7 +37,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-OptionsDialog* fOptions = nullptr;
 
 namespace {
 
@@ -93,7 +92,6 @@ QString portText(const QString& stored)
 
 OptionsDialog::OptionsDialog(QAction* getAll, QWidget* parent) : QDialog(parent), fGetAll(getAll)
 {
-    fOptions = this;
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(QStringLiteral("Options"));
     resize(760, 480);
@@ -122,12 +120,6 @@ OptionsDialog::OptionsDialog(QAction* getAll, QWidget* parent) : QDialog(parent)
     layout->addWidget(pcOptions, 1);
 
     FormShow();
-}
-
-OptionsDialog::~OptionsDialog()
-{
-    if (fOptions == this)
-        fOptions = nullptr;
 }
 
 QWidget* OptionsDialog::CreateGeneralPage()

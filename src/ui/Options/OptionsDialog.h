@@ -39,7 +39,6 @@ public:
 
     // `getAll` is the "Get all" action, whose shortcut the dialog edits.
     explicit OptionsDialog(QAction* getAll, QWidget* parent = nullptr);
-    ~OptionsDialog() override;
 
     void SelectPage(int page);
     int CurrentPage() const;
@@ -149,5 +148,3 @@ private:
     bool fFilling = false;
 };
 
-// The dialog while it is open, else null.
-extern OptionsDialog* fOptions;

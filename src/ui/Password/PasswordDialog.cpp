@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-PasswordDialog* formPassword = nullptr;
 
 namespace {
 
@@ -70,12 +69,6 @@ PasswordDialog::PasswordDialog(int mode, std::function<SQLiteDatabase*()> databa
     pnConfirmPass->setVisible(fMode != pmEnter);
 }
 
-PasswordDialog::~PasswordDialog()
-{
-    if (formPassword == this)
-        formPassword = nullptr;
-}
-
 QWidget* PasswordDialog::MakePanel(QLabel*& label, QLineEdit*& edit, const char* editName)
 {
     auto* panel = new QWidget(this);
@@ -109,7 +102,6 @@ void PasswordDialog::ChangeLanguage()
 
 void PasswordDialog::FormShow()
 {
-    formPassword = this;
     CentreOnScreen();
     (fMode == pmChange ? edtOldPass : edtPassword)->setFocus(Qt::OtherFocusReason);
 }
@@ -217,7 +209,5 @@ void PasswordDialog::moveEvent(QMoveEvent* event)
 void PasswordDialog::hideEvent(QHideEvent* event)
 {
     Balloon->HideHint();
-    if (formPassword == this)
-        formPassword = nullptr;
     QDialog::hideEvent(event);
 }

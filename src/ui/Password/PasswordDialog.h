@@ -22,7 +22,6 @@ class PasswordDialog : public QDialog
 public:
     // `database` gives the open connection of the collection, or null when no file is open.
     PasswordDialog(int mode, std::function<SQLiteDatabase*()> database, QWidget* parent = nullptr);
-    ~PasswordDialog() override;
 
     int Mode() const { return fMode; }
 
@@ -62,5 +61,3 @@ private:
     std::function<SQLiteDatabase*()> fDatabase;
 };
 
-// The password dialog while it is shown; null otherwise.
-extern PasswordDialog* formPassword;

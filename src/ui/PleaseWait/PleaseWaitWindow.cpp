@@ -8,7 +8,16 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-PleaseWaitWindow* fPleaseWait = nullptr;
+namespace {
+
+PleaseWaitWindow* currentWindow = nullptr;
+
+} // namespace
+
+PleaseWaitWindow* PleaseWaitWindow::Current()
+{
+    return currentWindow;
+}
 
 PleaseWaitWindow::PleaseWaitWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
@@ -71,13 +80,13 @@ void PleaseWaitWindow::IconTimerTimer()
 
 void PleaseWaitForm(int operation, bool wait, QWidget* parent)
 {
-    if (fPleaseWait)
+    if (currentWindow)
         return;
     auto* form = new PleaseWaitWindow(parent);
-    fPleaseWait = form;
+    currentWindow = form;
     QObject::connect(form, &QDialog::finished, form, [form]() {
-        if (fPleaseWait == form)
-            fPleaseWait = nullptr;
+        if (currentWindow == form)
+            currentWindow = nullptr;
         form->deleteLater();
     });
     form->SetOperation(operation);

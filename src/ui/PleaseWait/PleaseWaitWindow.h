@@ -17,6 +17,9 @@ class PleaseWaitWindow : public QDialog
 public:
     explicit PleaseWaitWindow(QWidget* parent = nullptr);
 
+    // The please-wait window in existence, if any: there is never more than one.
+    static PleaseWaitWindow* Current();
+
     void SetOperation(int operation);
     int Operation() const { return fOperation; }
     int Frame() const { return fFrame; }
@@ -36,9 +39,6 @@ private:
     int fOperation = 0;
     int fFrame = 0;
 };
-
-// The please-wait window in existence, if any.
-extern PleaseWaitWindow* fPleaseWait;
 
 // Shows the please-wait window for `operation`; modally and until it closes with `wait`.
 // Does nothing while one is already shown.

@@ -1,4 +1,4 @@
-#include "store/LegacyBookmarkFile.h"
+#include "browsers/LegacyBookmarkFile.h"
 
 #include "common/DateTime.h"
 #include "common/Globals.h"

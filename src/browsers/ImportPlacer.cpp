@@ -1,4 +1,4 @@
-#include "browsers/ImportTree.h"
+#include "browsers/ImportPlacer.h"
 
 #include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
@@ -102,21 +102,6 @@ void storeSubtrees(CategoryTree* VT, const std::vector<TreeNode*>& subtrees, Imp
 
 } // namespace
 
-ImportTree::ImportTree() : fFavicons(std::make_unique<FaviconFolderSnapshot>()) {}
-
-ImportTree::~ImportTree() = default;
-
-int ImportTree::Add(int parent, std::unique_ptr<BookmarkRecord> record, bool expand)
-{
-    const int index = int(fItems.size());
-    const int level = parent < 0 ? 1 : fItems[size_t(parent)].Level + 1;
-    const bool merged = record && record->Folder() && level > MaxImportDepth;
-    fMergedFolders += merged ? 1 : 0;
-    fItems.push_back(TItem{std::move(record), parent, {}, expand, merged ? level - 1 : level, merged});
-    (parent < 0 ? fTopLevel : fItems[size_t(parent)].Children).push_back(index);
-    return index;
-}
-
 ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& items, bool store,
                               const ImportProgress& progress)
 {
@@ -147,7 +132,7 @@ ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& ite
             progress(done, items.Count());
         const TStep step = stack.back();
         stack.pop_back();
-        ImportTree::TItem& entry = items.Item(step.Item);
+        ImportTree::Entry& entry = items.Item(step.Item);
         if (entry.Merged) {
             pushChildren(entry.Children, step.Target, step.NewTarget);
             continue;
