@@ -259,10 +259,10 @@ TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
     MainWindow w;
     w.show();
     w.activateWindow();
-    w.FToTray = true; // the click on the tray icon took the activation away
-    w.TrayIcon1Click();
+    w.fToTray = true; // the click on the tray icon took the activation away
+    w.ToggleFromTray();
     EXPECT_FALSE(w.isVisible());
-    w.TrayIcon1Click();
+    w.ToggleFromTray();
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -317,19 +317,19 @@ TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
 TEST_F(MainWindowTest, StatusBarAnimatesWhileWebInformationRuns)
 {
     MainWindow w;
-    EXPECT_FALSE(w.Timer1.isActive());
+    EXPECT_FALSE(w.activityTimer.isActive());
     WebInfoRuns& runs = WebInfoRuns::Instance();
     const int handle = runs.RunStarted([] {});
-    EXPECT_TRUE(w.Timer1.isActive());
-    EXPECT_EQ(w.Timer1.interval(), 150);
-    w.Timer1Timer();
-    w.Timer1Timer();
+    EXPECT_TRUE(w.activityTimer.isActive());
+    EXPECT_EQ(w.activityTimer.interval(), 150);
+    w.AdvanceActivityFrame();
+    w.AdvanceActivityFrame();
     EXPECT_EQ(w.sbActivity->Frame(), 2);
     EXPECT_EQ(w.sbActivity->Text(), "Get webpage info");
     for (int i = 0; i < 6; ++i)
-        w.Timer1Timer();
+        w.AdvanceActivityFrame();
     EXPECT_EQ(w.sbActivity->Frame(), 0); // frames 0 to 7 in turn
     runs.RunFinished(handle);
-    EXPECT_FALSE(w.Timer1.isActive());
+    EXPECT_FALSE(w.activityTimer.isActive());
     EXPECT_EQ(w.sbActivity->Text(), "");
 }

@@ -70,7 +70,7 @@ namespace {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), Timer1(this)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), activityTimer(this)
 {
     setObjectName(QStringLiteral("fMain"));
     ExecDialog = [](QDialog* dialog) { return dialog->exec(); };
@@ -369,14 +369,14 @@ void MainWindow::CreateStatusBar()
         sbPanels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(sbPanels[i]);
     }
-    Timer1.setInterval(150);
-    Timer1.setProperty("tag", 0);
-    connect(&Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    activityTimer.setInterval(150);
+    activityTimer.setProperty("tag", 0);
+    connect(&activityTimer, &QTimer::timeout, this, &MainWindow::AdvanceActivityFrame);
     connect(&WebInfoRuns::Instance(), &WebInfoRuns::activityChanged, this, [this](bool active) {
         if (active) {
-            Timer1.start();
+            activityTimer.start();
         } else {
-            Timer1.stop();
+            activityTimer.stop();
             sbActivity->SetFrame(-1);
         }
     });
@@ -384,21 +384,21 @@ void MainWindow::CreateStatusBar()
 
 void MainWindow::CreateTray()
 {
-    TrayIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
+    trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
     pmTray = new QMenu(this);
     pmTray->setObjectName(QStringLiteral("pmTray"));
     pmTray->addAction(action(Command::TrayExit));
-    TrayIcon1->setContextMenu(pmTray);
-    TrayIcon1->setToolTip(QStringLiteral("Pinvault"));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    trayIcon->setContextMenu(pmTray);
+    trayIcon->setToolTip(QStringLiteral("Pinvault"));
+    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            TrayIcon1Click();
+            ToggleFromTray();
     });
-    TrayIcon1->show();
+    trayIcon->show();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
-            ApplicationEvents1Deactivate();
+            NoteDeactivation();
     });
 }
 
@@ -572,10 +572,10 @@ SQLiteDatabase* MainWindow::CollectionDatabase() const
     return oPinvault ? oPinvault->Base() : nullptr;
 }
 
-void MainWindow::Timer1Timer()
+void MainWindow::AdvanceActivityFrame()
 {
-    const int tag = (Timer1.property("tag").toInt() + 1) % 8;
-    Timer1.setProperty("tag", tag);
+    const int tag = (activityTimer.property("tag").toInt() + 1) % 8;
+    activityTimer.setProperty("tag", tag);
     sbActivity->SetFrame(tag);
 }
 
@@ -635,7 +635,7 @@ void MainWindow::miExitClick()
     fExitRequested = false;
 }
 
-void MainWindow::TrayIcon1Click()
+void MainWindow::ToggleFromTray()
 {
     if (isMinimized()) {
         showNormal();
@@ -646,9 +646,9 @@ void MainWindow::TrayIcon1Click()
     }
     // A click on the tray icon takes the activation away first; a window that had it
     // until then goes to the tray.
-    const bool wasActive = isVisible() && (isActiveWindow() || FToTray);
+    const bool wasActive = isVisible() && (isActiveWindow() || fToTray);
     if (wasActive) {
-        FToTray = false;
+        fToTray = false;
         hide();
         return;
     }
@@ -657,12 +657,12 @@ void MainWindow::TrayIcon1Click()
     activateWindow();
 }
 
-void MainWindow::ApplicationEvents1Deactivate()
+void MainWindow::NoteDeactivation()
 {
-    FToTray = isVisible();
+    fToTray = isVisible();
     fDeactivated.start();
     // Only a click that follows the deactivation at once belongs to it.
-    QTimer::singleShot(500, this, [this]() { FToTray = false; });
+    QTimer::singleShot(500, this, [this]() { fToTray = false; });
 }
 
 void MainWindow::changeEvent(QEvent* event)

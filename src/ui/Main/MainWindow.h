@@ -96,12 +96,12 @@ public:
     QDockWidget* pnEdit;
     QDockWidget* pnAdditional;
     QTreeView* elvDomains;
-    QSystemTrayIcon* TrayIcon1;
+    QSystemTrayIcon* trayIcon;
     QMenu* pmTray;
     QMenu* pmCategory;
     QLabel* sbPanels[4];
     StatusActivityPanel* sbActivity;
-    QTimer Timer1;
+    QTimer activityTimer;
 
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
@@ -115,9 +115,9 @@ public:
     // Returns whether the window may close.
     bool FormCloseQuery();
     void FormClose();
-    void TrayIcon1Click();
-    void ApplicationEvents1Deactivate();
-    void Timer1Timer();
+    void ToggleFromTray();
+    void NoteDeactivation();
+    void AdvanceActivityFrame();
     void CheckIfThreadIsRun();
     void aHelpExecute();
     void miWebPageClick();
@@ -147,7 +147,7 @@ public:
 
     // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
     int ToolbarSize() const;
-    bool FToTray = false;
+    bool fToTray = false;
 
     // Shared by the tree, the list and the edit panel.
     // The view, category tree or bookmark list, that last delivered a selection; the edit
