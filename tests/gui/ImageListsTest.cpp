@@ -1,6 +1,6 @@
 // The shared picture lists: every documented picture is there at list size, every other
 // number is empty, and the special folders can be told apart.
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

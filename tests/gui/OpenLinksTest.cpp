@@ -10,7 +10,7 @@
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
 #include "ui/Main/CategoryTreeDelegate.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QAction>
 #include <QDialog>

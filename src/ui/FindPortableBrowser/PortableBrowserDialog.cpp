@@ -5,7 +5,7 @@
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
 #include "settings/Translation.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 #include "ui/Options/OptionsDialog.h"
 
 #include <QButtonGroup>

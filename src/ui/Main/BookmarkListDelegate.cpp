@@ -5,7 +5,7 @@
 #include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
 #include "ui/Main/BookmarkListModel.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/Main/BookmarkListView.h"
 
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

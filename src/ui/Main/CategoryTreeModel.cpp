@@ -6,7 +6,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/DragMarker.h"
 #include "ui/Main/BookmarkListModel.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 #include "ui/Main/TagListWidget.h"
 
 #include <QFont>

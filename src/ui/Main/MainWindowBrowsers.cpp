@@ -18,7 +18,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/EditPanel.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QAction>
 #include <QFileInfo>

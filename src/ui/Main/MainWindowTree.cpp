@@ -12,7 +12,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 #include "ui/Main/TagListWidget.h"
 #include "ui/Password/PasswordCommands.h"
 

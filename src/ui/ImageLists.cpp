@@ -1,4 +1,4 @@
-#include "ui/Main/ImageLists.h"
+#include "ui/ImageLists.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
