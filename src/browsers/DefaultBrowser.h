@@ -4,7 +4,7 @@
 #include "platform/DefaultBrowserLookup.h"
 
 // The browser that opens links without a browser of their own: the desktop's default
-// browser, or the one the user chose in "desktopBrowser.ini".
+// browser, or the one the user chose in "DefaultBrowser.ini".
 class DefaultBrowser : public BrowserObject
 {
 public:

@@ -7,7 +7,7 @@
 extern QString ProgramDirectory; // folder of the program file, with trailing '/'
 extern QString ProgramFileName;  // full name of the program file
 extern QString DriveName;        // mount point of the drive the program runs from
-extern qint16 DrivesType;        // 2 = removable, see TPlatform drive types
+extern qint16 DrivesType;        // 2 = removable, see the drive types of platform/Drives.h
 extern QString BackupFolder;     // ProgramDirectory + "BACKUP/"
 extern QString ProgramOptions;   // ProgramDirectory + "settings.ini"
 extern QString FaviconFolder;    // "Favicon/" plus the collection's sub-folder while one is open

@@ -29,7 +29,7 @@ struct ColumnListSchema
     int Count() const { return static_cast<int>(Titles.size()); }
 };
 
-extern const ColumnListSchema BookmarkListColumns; // bookmarkList, nine columns
+extern const ColumnListSchema BookmarkListColumns; // the bookmark list (elBookmarks), nine columns
 extern const ColumnListSchema DomainListColumns;   // elvDomains, five columns
 
 // One column layout section. Every column is read (Pos defaults to the last place,
