@@ -319,7 +319,7 @@ void MainWindow::CreateDocks()
     dpTagsCategory->setObjectName(QStringLiteral("dpTagsCategories"));
     dpTagsCategory->setWidget(new QWidget(dpTagsCategory));
     addDockWidget(Qt::RightDockWidgetArea, dpTagsCategory);
-    // The tag panels come with the tag features; until then they stay closed.
+    // The tag panels open when asked for ("Tags", "All tags", "Tags categories").
     dpTags->hide();
     dpTagsCategory->hide();
 

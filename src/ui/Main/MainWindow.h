@@ -139,8 +139,8 @@ public:
     // Width of the category pane in pixels.
     int CategoryWidth() const;
     void ApplyCategoryWidth();
-    // Relabels the window in the current language; returns the names of the documented
-    // controls that this window does not have yet.
+    // Relabels the window in the current language; returns the names in the window's
+    // translation list that no control of the window carries.
     QStringList TranslateWindow();
     // OPTIONS/MINIMIZE: the program starts in the tray.
     bool StartInTray() const { return fStartInTray; }
@@ -232,7 +232,7 @@ public:
     void ChangeFont(int size);
     // Repaints the list after a change of a display style.
     void RepaintVT();
-    // Opens the selected bookmarks of `sender`; empty until browsers can be started.
+    // Opens the selected bookmarks of `sender`; tests replace it so that no browser starts.
     std::function<void(QWidget*)> OpenBookmarkSender;
     // The report view and the thumbnail view of the list share the one model.
     QStackedWidget* bookmarkViews = nullptr;
