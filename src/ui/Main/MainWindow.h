@@ -496,7 +496,6 @@ public:
     // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
     // focused bookmark of the list; nothing when the list was not used last or for a folder.
     void btEditScreenshotClick();
-    void imgEditClick() { btEditScreenshotClick(); }
     // "Clear unused thumbnails and favicons".
     void miClearUnusedThbFavClick();
     // Deletes the files of `pattern` below `folder` that no bookmark of the tree uses;

@@ -1,35 +1,18 @@
 #include "ui/Main/MainWindow.h"
 
-#include "common/Globals.h"
-#include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
 #include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
-#include "search/TagCategories.h"
-#include "search/TagFileName.h"
-#include "settings/LanguageFile.h"
 #include "store/CategoryStore.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/TagListWidget.h"
 #include "ui/Main/TagPanels.h"
 
 #include <QAction>
-#include <QDir>
-#include <QDockWidget>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QTreeView>
-#include <QVBoxLayout>
-
-#include <functional>
 
 namespace {
 
