@@ -8,20 +8,18 @@
 
 #include <memory>
 
-// A new collection saved to `fileName`, the program's collection while it lives: what an
-// import benchmark imports into, one per round.
+// A new collection saved to `fileName`: what an import benchmark imports into, one per
+// round.
 class FreshCollection
 {
 public:
     explicit FreshCollection(const QString& fileName)
         : fTree(std::make_unique<CategoryTree>()), fCollection(std::make_unique<BookmarkCollection>(fTree.get()))
     {
-        oPinvault = fCollection.get();
         fCollection->Store()->SaveCollectionAs(fTree.get(), fileName);
     }
     ~FreshCollection()
     {
-        oPinvault = nullptr;
         fCollection.reset();
         fTree.reset();
     }

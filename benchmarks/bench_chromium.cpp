@@ -125,7 +125,7 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
         const ImportResult result = ImportStoreIntoCollection(
-            collection->Tree(), fixture.bookmarks, StoreFormat::ChromiumJson, QStringLiteral("Chrome"));
+            collection->Collection(), fixture.bookmarks, StoreFormat::ChromiumJson, QStringLiteral("Chrome"));
         state.PauseTiming();
         if (result.Bookmarks != kBookmarks || result.Folders != kFolders + 3 || result.Failed != 0)
             state.SkipWithError("the import did not add every entry");

@@ -75,7 +75,7 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
         const ImportResult result = ImportStoreIntoCollection(
-            collection->Tree(), fixture.places, StoreFormat::FirefoxPlaces, QStringLiteral("places"));
+            collection->Collection(), fixture.places, StoreFormat::FirefoxPlaces, QStringLiteral("places"));
         state.PauseTiming();
         if (!result.Error.isEmpty() || result.Bookmarks != Bookmarks || result.Failed != 0)
             state.SkipWithError("the import did not store every bookmark");

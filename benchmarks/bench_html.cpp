@@ -117,7 +117,7 @@ void BM_ImportIntoNewCollection(benchmark::State& state)
         auto collection = std::make_unique<FreshCollection>(
             fixture.dir.filePath(QStringLiteral("import%1.pvdb").arg(round++)));
         state.ResumeTiming();
-        const HtmlImportResult result = ImportHTMLFile(collection->Tree(), fixture.html);
+        const HtmlImportResult result = ImportHTMLFile(collection->Collection(), fixture.html);
         state.PauseTiming();
         if (result.Bookmarks != 100000 || result.Folders != 5001)
             state.SkipWithError("the import did not add every entry");

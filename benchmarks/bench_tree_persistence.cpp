@@ -65,15 +65,13 @@ double CurrentRssMB()
 }
 
 // The category tree with the collection object on it, as the main window holds them.
-struct TCollection
+struct CollectionOnTree
 {
     std::unique_ptr<CategoryTree> Tree = std::make_unique<CategoryTree>();
     std::unique_ptr<BookmarkCollection> Collection = std::make_unique<BookmarkCollection>(Tree.get());
 
-    TCollection() { oPinvault = Collection.get(); }
-    ~TCollection()
+    ~CollectionOnTree()
     {
-        oPinvault = nullptr;
         Collection.reset();
         Tree.reset();
     }
@@ -99,7 +97,7 @@ void BM_OpenIntoTree(benchmark::State& state)
     int nodes = 0;
     double loaded = 0.0;
     for (auto _ : state) {
-        auto collection = std::make_unique<TCollection>();
+        auto collection = std::make_unique<CollectionOnTree>();
         collection->Open(fixture.file);
         state.PauseTiming();
         nodes = collection->Tree->TotalCount();
@@ -118,7 +116,7 @@ BENCHMARK(BM_OpenIntoTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_SaveAsNewFile(benchmark::State& state)
 {
     TFixture& fixture = Fixture();
-    TCollection collection;
+    CollectionOnTree collection;
     collection.Open(fixture.file);
     int round = 0;
     for (auto _ : state) {
@@ -139,7 +137,7 @@ void BM_SaveIntoExistingSameContent(benchmark::State& state)
 {
     TFixture& fixture = Fixture();
     const QString target = fixture.Copy(QStringLiteral("existing.pvdb"));
-    TCollection collection;
+    CollectionOnTree collection;
     collection.Open(fixture.file);
     for (auto _ : state) {
         state.PauseTiming();
@@ -161,7 +159,7 @@ void BM_DeleteFolderIntoTrash(benchmark::State& state)
         // The copy first: a collection object opens the file its predecessor left in
         // "Pinvault.ini", which must not be replaced under it.
         const QString copy = fixture.Copy(QStringLiteral("trash.pvdb"));
-        auto collection = std::make_unique<TCollection>();
+        auto collection = std::make_unique<CollectionOnTree>();
         collection->Open(copy);
         TreeNode* archive = collection->Root()->FirstChild();
         moved = CountBelow(*collection->Tree, archive);
@@ -186,7 +184,7 @@ void BM_EmptyTrashForGood(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString copy = fixture.Copy(QStringLiteral("empty.pvdb"));
-        auto collection = std::make_unique<TCollection>();
+        auto collection = std::make_unique<CollectionOnTree>();
         collection->Open(copy);
         CategoryTree* tree = collection->Tree.get();
         collection->Store()->MoveToTrash(tree, collection->Root()->FirstChild());

@@ -78,9 +78,9 @@ TFixture& Fixture()
     return fixture;
 }
 
-TreeNode* BigFolder()
+TreeNode* BigFolder(const MainWindow& window)
 {
-    for (TreeNode* n : oPinvault->RootNode()->ChildList())
+    for (TreeNode* n : window.Collection().RootNode()->ChildList())
         if (NodeRecord(n) && NodeRecord(n)->Name() == QLatin1String("Big"))
             return n;
     return nullptr;
@@ -110,10 +110,10 @@ void Click(MainWindow& window, TreeNode* node)
 static void BM_ClickFolderOf10000(benchmark::State& state)
 {
     auto window = OpenWindow(QStringLiteral("click.pvdb"));
-    TreeNode* big = BigFolder();
+    TreeNode* big = BigFolder(*window);
     for (auto _ : state) {
         state.PauseTiming();
-        Click(*window, oPinvault->TrashNode());
+        Click(*window, window->Collection().TrashNode());
         state.ResumeTiming();
         Click(*window, big);
         benchmark::DoNotOptimize(window->bookmarkList->Count());
@@ -126,7 +126,7 @@ BENCHMARK(BM_ClickFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 static void BM_SortFolderOf10000AndStoreOrder(benchmark::State& state)
 {
     auto window = OpenWindow(QStringLiteral("sort.pvdb"));
-    Click(*window, BigFolder());
+    Click(*window, BigFolder(*window));
     const int columns[] = {0, 5, 8, 1};
     int run = 0;
     for (auto _ : state) {
@@ -145,7 +145,7 @@ static void BM_Delete10000ListedIntoTrash(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto window = OpenWindow(QStringLiteral("delete.pvdb"));
-        Click(*window, BigFolder());
+        Click(*window, BigFolder(*window));
         for (int i = 0; i < window->bookmarkList->Count(); ++i)
             window->bookmarkList->SetSelected(i, true);
         window->bookmarkView->setFocus();
@@ -180,7 +180,7 @@ double RssMB()
 static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
 {
     auto window = OpenWindow(QStringLiteral("thumbnails.pvdb"));
-    Click(*window, BigFolder());
+    Click(*window, BigFolder(*window));
     for (int i = 0; i < window->bookmarkList->Count(); ++i) {
         QImage page(320, 240, QImage::Format_RGB32);
         page.fill(QColor::fromHsv(i % 360, 120, 200));

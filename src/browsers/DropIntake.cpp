@@ -11,7 +11,6 @@
 #include "search/NodeDeletion.h"
 #include "store/CategoryStore.h"
 #include "browsers/LegacyBookmarkFile.h"
-#include "store/BookmarkCollection.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -90,8 +89,8 @@ bool IsLocalFile(const QString& link)
 class DropPlace
 {
 public:
-    DropPlace(CategoryTree* tree, TreeNode* target, AttachMode mode)
-        : fTree(tree), fTarget(target ? target : (oPinvault ? oPinvault->RootNode() : nullptr)), fMode(mode)
+    DropPlace(CategoryTree* tree, CategoryStore* store, TreeNode* target, AttachMode mode)
+        : fTree(tree), fStore(store), fTarget(target ? target : tree->GetFirst()), fMode(mode)
     {
     }
 
@@ -101,7 +100,7 @@ public:
         if (!fTarget)
             return nullptr;
         TreeNode* node = AddNodeToVT(fTree, fTarget, record.release(), fMode, true);
-        if (oPinvault && oPinvault->Tree() == fTree && !oPinvault->Store()->InsertDataToBase(fTree, node)) {
+        if (fStore && !fStore->InsertDataToBase(fTree, node)) {
             fTree->DeleteNode(node);
             return nullptr;
         }
@@ -116,14 +115,15 @@ public:
     {
         TreeNode* node = fTarget;
         std::tie(fTarget, fMode) = fPrevious;
-        if (oPinvault && oPinvault->Tree() == fTree)
-            DeleteNodesForGood(fTree, oPinvault->Store(), {node});
+        if (fStore)
+            DeleteNodesForGood(fTree, fStore, {node});
         else
             fTree->DeleteNode(node);
     }
 
 private:
     CategoryTree* fTree;
+    CategoryStore* fStore;
     TreeNode* fTarget;
     AttachMode fMode;
     std::pair<TreeNode*, AttachMode> fPrevious{};
@@ -250,15 +250,15 @@ QStringList DropIntake::OfferedFiles(const QMimeData* data)
     return files;
 }
 
-bool DropIntake::AddUnicodeText(const QMimeData* data, CategoryTree* tree, TreeNode* target,
-                                 AttachMode mode)
+bool DropIntake::AddUnicodeText(const QMimeData* data, CategoryTree* tree, CategoryStore* store,
+                                TreeNode* target, AttachMode mode)
 {
     const QList<TLink> links = OfferedLinks(data);
     // File managers offer their files in the same formats; those are files, not links.
     if (links.isEmpty() ||
         std::all_of(links.begin(), links.end(), [](const TLink& l) { return IsLocalFile(l.Link); }))
         return false;
-    DropPlace place(tree, target, mode);
+    DropPlace place(tree, store, target, mode);
     bool added = false;
     for (const TLink& link : links)
         if (place.Add(Bookmark(link.Name, link.Link)))
@@ -266,13 +266,13 @@ bool DropIntake::AddUnicodeText(const QMimeData* data, CategoryTree* tree, TreeN
     return added;
 }
 
-bool DropIntake::AddFile(const QMimeData* data, CategoryTree* tree, TreeNode* target,
-                          AttachMode mode)
+bool DropIntake::AddFile(const QMimeData* data, CategoryTree* tree, CategoryStore* store, TreeNode* target,
+                         AttachMode mode)
 {
     const QStringList files = OfferedFiles(data);
     if (files.isEmpty())
         return false;
-    DropPlace place(tree, target, mode);
+    DropPlace place(tree, store, target, mode);
     bool taken = true;
     for (const QString& path : files) {
         const QFileInfo file(path);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QMimeData;
+class CategoryStore;
 class CategoryTree;
 struct TreeNode;
 enum class AttachMode;
@@ -13,7 +14,8 @@ enum class AttachMode;
 // from a file manager (Internet shortcuts, ".desktop" links, bookmark HTML files, old text
 // bookmark files (".pvpb", ".txt"), favourites folders). Each new entry goes to the drop place, the
 // first at the target with the attach mode and each further one behind the one before,
-// and is stored when it lies in the collection. Main thread only.
+// and is stored through `store` (the collection's, when `tree` is its tree; else null).
+// Without a target the entries go to the top of the tree. Main thread only.
 class DropIntake
 {
 public:
@@ -36,10 +38,10 @@ public:
 
     // Adds the offered links as bookmarks; false when `data` offers none, or none of them
     // could be added. Local files are not links: they are left to AddFile.
-    static bool AddUnicodeText(const QMimeData* data, CategoryTree* tree, TreeNode* target,
-                               AttachMode mode);
+    static bool AddUnicodeText(const QMimeData* data, CategoryTree* tree, CategoryStore* store,
+                               TreeNode* target, AttachMode mode);
     // Adds the offered files in order, by kind; a file of an unknown kind stops the drop
     // there. False when nothing was offered or one entry failed.
-    static bool AddFile(const QMimeData* data, CategoryTree* tree, TreeNode* target,
+    static bool AddFile(const QMimeData* data, CategoryTree* tree, CategoryStore* store, TreeNode* target,
                         AttachMode mode);
 };

@@ -3,8 +3,6 @@
 #include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
 #include "model/CategoryTree.h"
-#include "store/CategoryStore.h"
-#include "store/BookmarkCollection.h"
 
 #include <QHash>
 #include <QLocale>
@@ -90,7 +88,7 @@ std::pair<int, int> countEntries(const TreeNode* node)
 void storeSubtrees(CategoryTree* VT, const std::vector<TreeNode*>& subtrees, ImportCounts& counts)
 {
     for (TreeNode* node : subtrees) {
-        if (oPinvault->Store()->InsertDataToBase(VT, node))
+        if (VT->OnNodeImported(node))
             continue;
         const auto [folders, bookmarks] = countEntries(node);
         counts.Folders -= folders;
@@ -165,7 +163,7 @@ ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& ite
     }
     for (TreeNode* folder : toExpand)
         VT->SetExpanded(folder, true);
-    if (store && oPinvault && oPinvault->Tree() == VT)
+    if (store && VT->OnNodeImported)
         storeSubtrees(VT, newSubtrees, counts);
     counts.MergedFolders = items.MergedFolders();
     return counts;

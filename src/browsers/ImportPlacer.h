@@ -37,7 +37,8 @@ using ImportProgress = std::function<void(int done, int total)>;
 // Moves the records of `items` below `parent`. A folder merges with a child folder of the
 // same name (any letter case); a bookmark whose link its folder already has (any letter
 // case) is skipped. Records are taken from `items` as they are placed. With `store`, the
-// new subtrees are written to the collection file (the tree must be the collection's);
-// those that cannot be written leave the tree again and count as failed.
+// new subtrees are handed to the tree's owner to keep (CategoryTree::OnNodeImported: the
+// collection writes them to its file); those it cannot keep leave the tree again and
+// count as failed.
 ImportCounts PlaceImportTree(CategoryTree* VT, TreeNode* parent, ImportTree& items, bool store,
                               const ImportProgress& progress = {});

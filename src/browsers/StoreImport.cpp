@@ -95,14 +95,16 @@ ImportResult LoadStore(CategoryTree* VT, TreeNode* node, const QString& path, St
     return result;
 }
 
-bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
+bool ImportIntoCollectionFolder(BookmarkCollection& collection, const QString& folderName,
                                 const std::function<void(TreeNode* target)>& load, bool& folderMade)
 {
-    TreeNode* root = oPinvault->RootNode();
+    CategoryTree* tree = collection.Tree();
+    TreeNode* root = collection.RootNode();
     {
-        CollectionUpdate transaction(oPinvault);
+        CollectionUpdate transaction(collection);
         const int before = root->ChildCount();
-        TreeNode* target = CreateFolderForImport(tree, folderName, root, true, true, false, 0);
+        TreeNode* target =
+            CreateFolderForImport(tree, collection.Store(), folderName, root, true, true, false, 0);
         if (!target)
             return false;
         folderMade = root->ChildCount() > before;
@@ -112,15 +114,15 @@ bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
     return true;
 }
 
-ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, StoreFormat format,
-                                        const QString& folderName, const ImportProgress& progress)
+ImportResult ImportStoreIntoCollection(BookmarkCollection& collection, const QString& path, StoreFormat format,
+                                       const QString& folderName, const ImportProgress& progress)
 {
     ImportResult result;
     bool made = false;
     const auto load = [&](TreeNode* target) {
-        result = LoadStore(tree, target, path, format, 0, progress);
+        result = LoadStore(collection.Tree(), target, path, format, 0, progress);
     };
-    if (!ImportIntoCollectionFolder(tree, folderName, load, made)) {
+    if (!ImportIntoCollectionFolder(collection, folderName, load, made)) {
         result.Failed = 1;
         result.Error =
             QStringLiteral("The folder \"%1\" could not be stored in the collection file.").arg(folderName);
@@ -130,12 +132,15 @@ ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, 
     return result;
 }
 
-HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename, const HtmlProgress& progress)
+HtmlImportResult ImportHTMLFile(BookmarkCollection& collection, const QString& filename,
+                                const HtmlProgress& progress)
 {
     HtmlImportResult result;
     bool made = false;
-    const auto load = [&](TreeNode* target) { result = LoadHTML(tree, target, filename, 0, progress); };
-    if (!ImportIntoCollectionFolder(tree, QFileInfo(filename).completeBaseName(), load, made))
+    const auto load = [&](TreeNode* target) {
+        result = LoadHTML(collection.Tree(), target, filename, 0, progress);
+    };
+    if (!ImportIntoCollectionFolder(collection, QFileInfo(filename).completeBaseName(), load, made))
         result.Failed = 1;
     else if (made)
         ++result.Folders;

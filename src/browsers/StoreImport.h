@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class BookmarkCollection;
 class CategoryTree;
 
 // The kinds of bookmark stores the program imports, told apart by their content.
@@ -39,16 +40,16 @@ ImportResult LoadStore(CategoryTree* VT, TreeNode* node, const QString& path, St
 // name is reused, a new one is bold and stored at once); the links are counted afterwards.
 // False, without calling `load`, when the folder could not be stored; `folderMade` tells
 // whether the folder is new.
-bool ImportIntoCollectionFolder(CategoryTree* tree, const QString& folderName,
+bool ImportIntoCollectionFolder(BookmarkCollection& collection, const QString& folderName,
                                 const std::function<void(TreeNode* target)>& load, bool& folderMade);
 
 // The import commands: the store `path` into the folder `folderName` below the collection
 // root (an existing child of that name is reused, a new one is bold), in one transaction
 // of the collection. The counts include the import folder when it was made.
-ImportResult ImportStoreIntoCollection(CategoryTree* tree, const QString& path, StoreFormat format,
-                                        const QString& folderName, const ImportProgress& progress = {});
+ImportResult ImportStoreIntoCollection(BookmarkCollection& collection, const QString& path, StoreFormat format,
+                                       const QString& folderName, const ImportProgress& progress = {});
 
 // The import command: into a folder named after the file below the collection root (an
 // existing one of that name is reused), in one transaction of the collection.
-HtmlImportResult ImportHTMLFile(CategoryTree* tree, const QString& filename,
+HtmlImportResult ImportHTMLFile(BookmarkCollection& collection, const QString& filename,
                                  const HtmlProgress& progress = {});

@@ -2,14 +2,14 @@
 
 // Opens an update bracket (BeginUpdate) of a component and closes it (EndUpdate) on
 // every path out of the scope, also when an exception leaves it.
-template <typename T> class TUpdateGuard
+template <typename T> class UpdateGuard
 {
 public:
-    explicit TUpdateGuard(T* component) : fComponent(*component) { fComponent.BeginUpdate(); }
-    explicit TUpdateGuard(T& component) : fComponent(component) { fComponent.BeginUpdate(); }
-    ~TUpdateGuard() { fComponent.EndUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+    explicit UpdateGuard(T* component) : fComponent(*component) { fComponent.BeginUpdate(); }
+    explicit UpdateGuard(T& component) : fComponent(component) { fComponent.BeginUpdate(); }
+    ~UpdateGuard() { fComponent.EndUpdate(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
 
 private:
     T& fComponent;

@@ -114,4 +114,4 @@ template <typename Less> void BookmarkList::Sort(Less less)
 }
 
 // Closes a list's update bracket on every path.
-using ListUpdate = TUpdateGuard<BookmarkList>;
+using ListUpdate = UpdateGuard<BookmarkList>;

@@ -157,6 +157,10 @@ public:
     // For each top node of a copy made by CopyTo/LoadSubtree; the handler may delete the
     // copy (DeleteNode) when it cannot be kept.
     std::function<void(TreeNode*)> OnNodeCopied;
+    // For a node an import has just added with its subtree, to be kept by the owner (the
+    // collection writes it to its file); false when it could not be kept. Unset on trees
+    // nothing keeps, such as a browser's view.
+    std::function<bool(TreeNode*)> OnNodeImported;
     std::function<bool(TreeNode*)> OnExpanding; // may refuse an expansion
 
 Q_SIGNALS:
@@ -226,7 +230,7 @@ private:
 };
 
 // Closes a tree's update bracket on every path.
-using TreeUpdate = TUpdateGuard<CategoryTree>;
+using TreeUpdate = UpdateGuard<CategoryTree>;
 
 // The record of a node, or null for no node or a node without one.
 inline BookmarkRecord* NodeRecord(const TreeNode* node)

@@ -24,4 +24,4 @@ private:
 };
 
 // Closes a tag-list bracket on every path.
-using TagListBatch = TUpdateGuard<TagListRefresh>;
+using TagListBatch = UpdateGuard<TagListRefresh>;

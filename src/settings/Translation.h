@@ -31,13 +31,6 @@ struct Translation
     QString Text() const;
 };
 
-// The translation list of one form, by the form's class name.
-struct FormTranslations
-{
-    const char* FormClass;
-    std::span<const Translation> Items;
-};
-
 // Lets the window set what a property cannot: header columns, tree nodes, tab captions.
 // Called first for every entry whose control was found; return true when it has set the
 // text, false to let the generic rules run.
@@ -50,17 +43,6 @@ using TranslationHook = std::function<bool(QObject* target, const Translation& e
 // applied (control missing or nothing to set), each once.
 QStringList ApplyTranslations(QObject* form, std::span<const Translation> list,
                               const TranslationHook& hook = {});
-
-// The seven known forms by their form names: TfMain, TfOptions, TfStatisticInfo,
-// TfEditThumbnail, TfFindPortableBrowser, TformPassword, TfAbout.
-std::span<const FormTranslations> AllFormTranslations();
-// The list of the form named `formClass`; empty for any other form.
-std::span<const Translation> formTranslations(const QString& formClass);
-
-// Translates `form` when its form name (the "FormName" class info of its class, or
-// `formClass` when given) is one of the known forms; any other form is left as it is.
-// Returns what ApplyTranslations returns.
-QStringList ChangeLanguage(QObject* form, const TranslationHook& hook = {}, const QString& formClass = {});
 
 // The texts looked up where they are produced (messages, names of new nodes, captions of
 // special folders), with the suffix their caller appends; for translators' templates.

@@ -19,8 +19,6 @@
 
 #include <vector>
 
-BookmarkCollection* oPinvault = nullptr;
-
 namespace {
 
 QString iniFileName()
@@ -69,29 +67,15 @@ QDateTime creationTime(const QFileInfo& info)
 
 BookmarkCollection::BookmarkCollection(CategoryTree* tree) : fvt(tree)
 {
-    fStore = std::make_unique<CategoryStore>(*this);
     ReadIni();
+    fStore = std::make_unique<CategoryStore>(fConnection, fPassword, fvt, fTrashNode);
 }
 
 BookmarkCollection::~BookmarkCollection()
 {
     if (!fIniWritten)
         WriteIni();
-    fUpdateCount = 0;
-    CommitPending();
     fStore.reset();
-    fBase.reset();
-}
-
-QString CollectionOpenErrorText(const QString& fileName, const QString& reason)
-{
-    return Localized(QStringLiteral("The collection file could not be opened")) + QStringLiteral(": \"") +
-           fileName + QStringLiteral("\"\n") + reason;
-}
-
-QString ReadOnlyNoticeText()
-{
-    return Localized(QStringLiteral("The file or its folder is read-only; changes are not saved"));
 }
 
 void BookmarkCollection::ReadIni()
@@ -132,7 +116,7 @@ TreeNode* BookmarkCollection::AddSpecialFolder(TreeNode* parent, const QString& 
 void BookmarkCollection::BuildTopLevel(bool captureClipboard)
 {
     TreeUpdate update(fvt);
-    CreateRootNode(fvt, Localized(QStringLiteral("Bookmarks")), fBookmarkFileName, false);
+    CreateRootNode(fvt, Localized(QStringLiteral("Bookmarks")), BookmarkFileName(), false);
     fFavoriteNode = AddSpecialFolder(nullptr, Localized(QStringLiteral("Favorites")));
     fMonitoring = AddSpecialFolder(nullptr, Localized(QStringLiteral("Monitoring")));
     fClipboardCapture = AddSpecialFolder(fMonitoring, Localized(QStringLiteral("Clipboard")));
@@ -164,7 +148,7 @@ bool BookmarkCollection::WriteIni()
         ProgramDirectoryRelative += '/';
     ok = ini.WriteString(QStringLiteral("PATH"), QStringLiteral("RELATIVEPATH"), ProgramDirectoryRelative) &&
          ok;
-    QString fileName = fBookmarkFileName;
+    QString fileName = BookmarkFileName();
     if (UseRelativePath && !parent.isEmpty() && !fileName.isEmpty())
         fileName = QDir(parent).relativeFilePath(fileName);
     ok = ini.WriteString(QStringLiteral("BOOKMARK"), QStringLiteral("FILE"), fileName) && ok;
@@ -179,133 +163,15 @@ bool BookmarkCollection::WriteIni()
 
 bool BookmarkCollection::OptimizeDatabase()
 {
-    if (!fBase)
+    if (!Base())
         return true;
     try {
-        fBase->ExecSQL(QStringLiteral("VACUUM"));
+        Base()->ExecSQL(QStringLiteral("VACUUM"));
     } catch (const SQLiteException& e) {
         fStore->ReportWriteError(e);
         return false;
     }
     return true;
-}
-
-void BookmarkCollection::SetBookmarkFileName(const QString& name)
-{
-    CommitPending();
-    fBase.reset();
-    fReadOnlyNoticeGiven = false;
-    fBookmarkFileName = name;
-    if (!pathExists(name))
-        return;
-    try {
-        fBase = std::make_unique<SQLiteDatabase>(OpenCollectionDatabase(name));
-    } catch (const SQLiteException& e) {
-        if (!e.IsReadOnlyMedium() || !OpenAsItIs(name)) {
-            fBookmarkFileName.clear();
-            throw;
-        }
-    }
-    BeginPending();
-}
-
-// The loader reads every older layout, so a file whose upgrade cannot be written is
-// still the collection; only its changes are lost, and the user learns that now rather
-// than at the first edit.
-bool BookmarkCollection::OpenAsItIs(const QString& name)
-{
-    try {
-        fBase = std::make_unique<SQLiteDatabase>(OpenCollectionReadOnly(name));
-    } catch (const SQLiteException&) {
-        return false;
-    }
-    TakeReadOnlyNotice();
-    ReportError(ReadOnlyNoticeText() + QStringLiteral(": \"") + name + '"');
-    return true;
-}
-
-void BookmarkCollection::AdoptConnection(SQLiteDatabase&& base, const QString& fileName)
-{
-    CommitPending();
-    fBase = std::make_unique<SQLiteDatabase>(std::move(base));
-    fReadOnlyNoticeGiven = false;
-    fBookmarkFileName = fileName;
-    BeginPending();
-}
-
-// A connection that goes away inside a bracket first commits what the bracket wrote, as
-// closing the bracket would have.
-void BookmarkCollection::CommitPending()
-{
-    if (!fOwnTransaction)
-        return;
-    fOwnTransaction = false;
-    if (!fBase || !fBase->InTransaction())
-        return;
-    try {
-        fBase->Commit();
-    } catch (const SQLiteException& e) {
-        try {
-            fBase->Rollback();
-        } catch (...) {
-        }
-        ReportError(e.Message());
-    }
-}
-
-// A connection that arrives inside a bracket joins it.
-void BookmarkCollection::BeginPending()
-{
-    if (fUpdateCount == 0 || !fBase || fBase->InTransaction())
-        return;
-    try {
-        fBase->BeginTransaction();
-        fOwnTransaction = true;
-    } catch (const SQLiteException& e) {
-        ReportError(e.Message());
-    }
-}
-
-void BookmarkCollection::BeginUpdate()
-{
-    if (fUpdateCount++ == 0)
-        BeginPending();
-}
-
-void BookmarkCollection::EndUpdate()
-{
-    if (fUpdateCount == 0)
-        return;
-    if (--fUpdateCount > 0)
-        return;
-    CommitPending();
-    ShowGatheredErrors();
-}
-
-void BookmarkCollection::ReportError(const QString& text)
-{
-    if (fUpdateCount > 0) {
-        if (!fGatheredErrors.contains(text))
-            fGatheredErrors << text;
-        return;
-    }
-    Prompt()->ShowError(text);
-}
-
-void BookmarkCollection::ShowGatheredErrors()
-{
-    if (fGatheredErrors.isEmpty())
-        return;
-    const QString text = fGatheredErrors.join(QStringLiteral("\n\n"));
-    fGatheredErrors.clear();
-    Prompt()->ShowError(text);
-}
-
-bool BookmarkCollection::TakeReadOnlyNotice()
-{
-    const bool first = !fReadOnlyNoticeGiven;
-    fReadOnlyNoticeGiven = true;
-    return first;
 }
 
 bool BookmarkCollection::IsEmptyNodes(const TreeNode* node) const
@@ -331,11 +197,11 @@ void BookmarkCollection::OpenPVBookmarks(CategoryTree* tree, const QString& file
     }
     maxvisitcount = 0;
     partvisitcount = 0;
-    bool opened = fBase && fBookmarkFileName == filename;
-    if (!opened && (fBookmarkFileName != filename || pathExists(filename))) {
+    bool opened = Base() && BookmarkFileName() == filename;
+    if (!opened && (BookmarkFileName() != filename || pathExists(filename))) {
         try {
             SetBookmarkFileName(filename);
-            opened = fBase != nullptr;
+            opened = Base() != nullptr;
         } catch (const SQLiteException& e) {
             ReportError(CollectionOpenErrorText(filename, e.Message()));
             MakeUnsaved(tree);
@@ -349,7 +215,8 @@ void BookmarkCollection::OpenPVBookmarks(CategoryTree* tree, const QString& file
             if (QFile::copy(filename, backup))
                 DeleteBackup(QStringLiteral("pvdb"), backup);
         }
-        fStore->ImportFromPVSQLite(filename, tree, root);
+        if (fStore->ImportFromPVSQLite(filename, tree, root) == CategoryStore::LoadOutcome::Refused)
+            MakeUnsaved(tree);
     }
     root = tree->GetFirst();
     tree->ClearSelection();
@@ -378,7 +245,7 @@ void BookmarkCollection::MakeUnsaved(CategoryTree* tree)
 bool BookmarkCollection::SaveBookmarksQuestion(CategoryTree* tree)
 {
     TreeNode* root = tree->GetFirst();
-    if (!root || root->ChildCount() == 0 || QFileInfo::exists(fBookmarkFileName))
+    if (!root || root->ChildCount() == 0 || QFileInfo::exists(BookmarkFileName()))
         return true;
     switch (
         Prompt()->QuestionYesNoCancel(Localized(QStringLiteral("Do you want to save the changes")) + '?')) {
@@ -409,8 +276,8 @@ TreeNode* CreateRootNode(CategoryTree* tree, const QString& rootName, const QStr
     return tree->AddChild(nullptr, record);
 }
 
-TreeNode* CreateFolderForImport(CategoryTree* tree, const QString& name, TreeNode* parent, bool bold,
-                                    bool editable, bool deleted, int id)
+TreeNode* CreateFolderForImport(CategoryTree* tree, CategoryStore* store, const QString& name, TreeNode* parent,
+                                bool bold, bool editable, bool deleted, int id)
 {
     if (!parent)
         parent = tree->GetFirst();
@@ -432,7 +299,7 @@ TreeNode* CreateFolderForImport(CategoryTree* tree, const QString& name, TreeNod
     TreeNode* node = tree->AddChild(parent, record);
     if (id == 0) {
         record->SetBrowserID(0);
-        if (oPinvault && oPinvault->Tree() == tree && !oPinvault->Store()->InsertDataToBase(tree, node)) {
+        if (store && !store->InsertDataToBase(tree, node)) {
             tree->DeleteNode(node);
             return nullptr;
         }

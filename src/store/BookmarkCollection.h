@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/UpdateGuard.h"
+#include "store/CollectionConnection.h"
+#include "store/Password.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,10 @@ class SQLiteDatabase;
 class CategoryTree;
 struct TreeNode;
 
-// The collection object: the collection file and its connection, the collection root and
-// the special folders at the top of the category tree, "Pinvault.ini" with the last file
-// and category, and the relative-path scheme that lets program and collection move
-// together on a removable drive.
+// The collection object: the collection file and its connection, its password state and
+// its store, the collection root and the special folders at the top of the category tree,
+// "Pinvault.ini" with the last file and category, and the relative-path scheme that lets
+// program and collection move together on a removable drive.
 class BookmarkCollection
 {
 public:
@@ -39,38 +41,33 @@ public:
     // The collection root: the first top-level node.
     TreeNode* RootNode() const;
     const QString& SelectedCategory() const { return fSelectedCategory; }
-    const QString& BookmarkFileName() const { return fBookmarkFileName; }
+    const QString& BookmarkFileName() const { return fConnection.FileName(); }
     qint16 BrowserClipboardID() const { return fBrowserClipboardID; }
     CategoryTree* Tree() const { return fvt; }
 
     // The open connection to the collection file, or null while none is open.
-    SQLiteDatabase* Base() const { return fBase.get(); }
+    SQLiteDatabase* Base() const { return fConnection.Base(); }
     // What keeps the tree and the file in step (loading, saving, the live writes).
     CategoryStore* Store() const { return fStore.get(); }
+    // The key material and field seal of the open collection file.
+    PasswordState& PasswordData() { return fPassword; }
 
-    // Makes `name` the collection file. The open connection is closed; when the file
-    // exists a new one is opened, the file checked and upgraded. A file of an older
-    // layout that may only be read cannot be upgraded: it is opened for reading as it is,
-    // and that is said once. Other errors (SQLiteException) reach the caller; the
-    // collection is then unsaved (no file name, no connection) and the tree is left as it is.
-    void SetBookmarkFileName(const QString& name);
+    // Makes `name` the collection file (CollectionConnection::Open); the tree is left as
+    // it is.
+    void SetBookmarkFileName(const QString& name) { fConnection.Open(name); }
     // Makes an open connection the collection's, for `fileName`: a file a save has just
     // created, or a file that may only be read.
-    void AdoptConnection(SQLiteDatabase&& base, const QString& fileName);
+    void AdoptConnection(SQLiteDatabase&& base, const QString& fileName)
+    {
+        fConnection.Adopt(std::move(base), fileName);
+    }
 
-    // One database transaction around a bulk operation: "BEGIN" at the outermost
-    // BeginUpdate and "COMMIT" at its EndUpdate, nothing without a connection. Brackets
-    // nest, so an operation that brackets itself may run inside another; use
-    // CollectionUpdate so that every bracket is closed. Errors reported while a bracket is
-    // open are shown once, when the outermost one closes.
-    void BeginUpdate();
-    void EndUpdate();
-    bool IsUpdating() const { return fUpdateCount > 0; }
+    // One database transaction around a bulk operation (CollectionConnection::BeginUpdate);
+    // use CollectionUpdate so that every bracket is closed.
+    void BeginUpdate() { fConnection.BeginUpdate(); }
+    void EndUpdate() { fConnection.EndUpdate(); }
     // Shows an error of a collection operation (or gathers it while a bracket is open).
-    void ReportError(const QString& text);
-    // Whether an error of a read-only file was already shown for the open connection: one
-    // message is enough when every write of a session fails for that reason.
-    bool TakeReadOnlyNotice();
+    void ReportError(const QString& text) { fConnection.ReportError(text); }
 
     bool IsEmptyNodes(const TreeNode* node) const;
     bool IsSpecialNodes(const TreeNode* node) const;
@@ -95,10 +92,6 @@ public:
 
 private:
     void ReadIni();
-    bool OpenAsItIs(const QString& name);
-    void CommitPending();
-    void BeginPending();
-    void ShowGatheredErrors();
     void BuildTopLevel(bool captureClipboard);
     TreeNode* AddSpecialFolder(TreeNode* parent, const QString& caption);
 
@@ -113,37 +106,26 @@ private:
     TreeNode* fSeparator = nullptr;
     CategoryTree* fvt;
     QString fSelectedCategory = QStringLiteral("\\");
-    QString fBookmarkFileName;
     qint16 fBrowserClipboardID = 100;
     bool fIniWritten = false;
-    std::unique_ptr<SQLiteDatabase> fBase;
+    CollectionConnection fConnection;
+    PasswordState fPassword;
     std::unique_ptr<CategoryStore> fStore;
-    int fUpdateCount = 0;
-    bool fOwnTransaction = false;
-    bool fReadOnlyNoticeGiven = false;
-    QStringList fGatheredErrors;
 };
 
 // Closes a collection update bracket on every path.
-using CollectionUpdate = TUpdateGuard<BookmarkCollection>;
-
-// The message shown when a collection file cannot be opened.
-QString CollectionOpenErrorText(const QString& fileName, const QString& reason);
-// Why nothing is saved into a collection file that may only be read.
-QString ReadOnlyNoticeText();
-
-// The collection object of the running program.
-extern BookmarkCollection* oPinvault;
+using CollectionUpdate = UpdateGuard<BookmarkCollection>;
 
 // Adds a top-level folder named after `path` when a file or folder of that name exists,
 // else after `rootName`.
 TreeNode* CreateRootNode(CategoryTree* tree, const QString& rootName, const QString& path,
                              bool otherBookmarks);
 // The shared way to add a folder: returns an existing child of the same caption (any
-// letter case) instead of creating one; stores the folder when `id` is the collection's
-// (through oPinvault, when `tree` is its tree). Null when the folder could not be stored.
-TreeNode* CreateFolderForImport(CategoryTree* tree, const QString& name, TreeNode* parent, bool bold,
-                                    bool editable, bool deleted, int id);
+// letter case) instead of creating one; stores the folder through `store` (the store of the
+// collection whose tree `tree` is, or null) when `id` is the collection's. Null when the
+// folder could not be stored.
+TreeNode* CreateFolderForImport(CategoryTree* tree, CategoryStore* store, const QString& name, TreeNode* parent,
+                                bool bold, bool editable, bool deleted, int id);
 
 // Category paths: each caption from the top level down followed by "\".
 QString PathNode(const CategoryTree* tree, const TreeNode* node);

@@ -11,7 +11,7 @@
 #include "store/ExportIndex.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/BookmarkCollection.h"
+#include "store/CollectionConnection.h"
 #include "store/Password.h"
 #include "store/PasswordBase.h"
 #include "store/CollectionLoader.h"
@@ -89,19 +89,19 @@ QString writeErrorText(const QString& filename, const QString& detail)
 
 // Gives a file built for a save its name; when that name is the collection's, the
 // collection opens it.
-bool publishNewFile(NewFile& file, BookmarkCollection& collection)
+bool publishNewFile(NewFile& file, CollectionConnection& connection)
 {
     const QString& filename = file.FileName();
     QString error;
     if (!file.Publish(error)) {
-        collection.ReportError(writeErrorText(filename, error));
+        connection.ReportError(writeErrorText(filename, error));
         return false;
     }
     try {
-        if (collection.BookmarkFileName() == filename)
-            collection.SetBookmarkFileName(filename);
+        if (connection.FileName() == filename)
+            connection.Open(filename);
     } catch (const SQLiteException& e) {
-        collection.ReportError(CollectionOpenErrorText(filename, e.Message()));
+        connection.ReportError(CollectionOpenErrorText(filename, e.Message()));
         return false;
     }
     return true;
@@ -117,8 +117,10 @@ void CategoryStore::PushChildrenReversed(std::vector<std::pair<TreeNode*, qint64
         stack.emplace_back(*it, parent);
 }
 
-CategoryStore::CategoryStore(BookmarkCollection& collection)
-    : fCollection(collection), fTree(collection.Tree()), fVerifierIterations(PasswordVerifierIterations)
+CategoryStore::CategoryStore(CollectionConnection& connection, PasswordState& password, CategoryTree* tree,
+                             TreeNode* trash)
+    : fFile(connection), fPassword(password), fTree(tree), fTrash(trash),
+      fVerifierIterations(PasswordVerifierIterations)
 {
     ConnectTreeEvents();
 }
@@ -139,6 +141,7 @@ void CategoryStore::ConnectTreeEvents()
     tree->OnNodeMoved = [this, tree](TreeNode* node) { vPVCategoryNodeMoved(tree, node); };
     tree->OnNodeCopied = [this, tree](TreeNode* node) { vPVCategoryNodeCopied(tree, node); };
     tree->OnFreeNode = [this, tree](TreeNode* node) { FreeNode(tree, node); };
+    tree->OnNodeImported = [this, tree](TreeNode* node) { return InsertDataToBase(tree, node); };
 }
 
 void CategoryStore::DisconnectTreeEvents()
@@ -149,21 +152,22 @@ void CategoryStore::DisconnectTreeEvents()
     fTree->OnNodeMoved = nullptr;
     fTree->OnNodeCopied = nullptr;
     fTree->OnFreeNode = nullptr;
+    fTree->OnNodeImported = nullptr;
 }
 
 SQLiteDatabase* CategoryStore::Base() const
 {
-    return fCollection.Base();
+    return fFile.Base();
 }
 
 TreeNode* CategoryStore::RootNode() const
 {
-    return fCollection.RootNode();
+    return fTree ? fTree->GetFirst() : nullptr;
 }
 
 TreeNode* CategoryStore::TrashNode() const
 {
-    return fCollection.TrashNode();
+    return fTrash;
 }
 
 // A node whose children have rows with a known parent: the collection root and the Trash
@@ -201,12 +205,12 @@ void CategoryStore::ReportWriteError(const std::exception& error)
     // why (a file of an older layout lacks columns the write names).
     if ((sql && sql->IsReadOnlyMedium()) || (Base() && Base()->IsReadOnly())) {
         // Every write of a session on such a file fails the same way: one message.
-        if (!fCollection.TakeReadOnlyNotice())
+        if (!fFile.TakeReadOnlyNotice())
             return;
         reason = ReadOnlyNoticeText() + QStringLiteral(".\n");
     }
-    fCollection.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
-                            QStringLiteral(": \"") + fCollection.BookmarkFileName() + QStringLiteral("\"\n") +
+    fFile.ReportError(Localized(QStringLiteral("The collection file could not be written")) +
+                            QStringLiteral(": \"") + fFile.FileName() + QStringLiteral("\"\n") +
                             reason + errorDetail(error));
 }
 
@@ -226,52 +230,51 @@ void CategoryStore::ReportLoadProblems(const LoadReport& report, const QString& 
                      names.join(QStringLiteral(", "));
     }
     if (!parts.isEmpty())
-        fCollection.ReportError(parts.join(QStringLiteral("\n\n")));
+        fFile.ReportError(parts.join(QStringLiteral("\n\n")));
 }
 
 // ---- Loading ----
 
-bool CategoryStore::ImportFromPVSQLite(const QString& filename, CategoryTree* tree, TreeNode* root)
+CategoryStore::LoadOutcome CategoryStore::ImportFromPVSQLite(const QString& filename, CategoryTree* tree,
+                                                            TreeNode* root)
 {
     if (!QFileInfo::exists(filename) || !Base())
-        return false;
+        return LoadOutcome::NoFile;
     QString verifier;
     try {
         verifier = GetPasswordKey(*Base());
     } catch (const SQLiteException& e) {
-        fCollection.ReportError(CollectionOpenErrorText(filename, e.Message()));
-        fCollection.MakeUnsaved(tree);
-        return false;
+        fFile.ReportError(CollectionOpenErrorText(filename, e.Message()));
+        return LoadOutcome::Refused;
     }
     QString key;
     if (verifier.isEmpty()) {
-        EncodeData->Clear();
+        fPassword.Clear();
     } else {
         std::optional<QString> answer;
         if (OnPasswordQuestion)
             answer = OnPasswordQuestion(filename, verifier);
         if (answer && !VerifierAcceptsKey(verifier, *answer)) {
-            fCollection.ReportError(Localized(QStringLiteral("Incorrect password")));
+            fFile.ReportError(Localized(QStringLiteral("Incorrect password")));
             answer.reset();
         }
         if (!answer) {
-            EncodeData->Clear();
-            fCollection.MakeUnsaved(tree);
-            return false;
+            fPassword.Clear();
+            return LoadOutcome::Refused;
         }
-        EncodeData->SetPassword(*answer);
-        EncodeData->SetFieldSeal({}); // the last file's seal must not outlive it
+        fPassword.SetPassword(*answer);
+        fPassword.SetFieldSeal({}); // the last file's seal must not outlive it
         key = *answer;
         try {
-            EncodeData->SetFieldSeal(ReadFieldSeal(*Base(), key));
+            fPassword.SetFieldSeal(ReadFieldSeal(*Base(), key));
         } catch (const std::exception& e) {
             // Logins and passwords then stay as stored: unreadable, but never lost.
-            fCollection.ReportError(Localized(QStringLiteral("Logins and passwords cannot be read")) +
+            fFile.ReportError(Localized(QStringLiteral("Logins and passwords cannot be read")) +
                                     QStringLiteral(": ") + errorDetail(e));
         }
     }
-    LoadFromPVSQLite(tree, root, key, EncodeData->FieldSeal(), filename);
-    return true;
+    LoadFromPVSQLite(tree, root, key, fPassword.FieldSeal(), filename);
+    return LoadOutcome::Loaded;
 }
 
 void CategoryStore::LoadFromPVSQLite(CategoryTree* tree, TreeNode* root, const QString& key,
@@ -282,7 +285,7 @@ void CategoryStore::LoadFromPVSQLite(CategoryTree* tree, TreeNode* root, const Q
     LoadReport report;
     {
         TreeUpdate treeUpdate(tree);
-        CollectionUpdate transaction(fCollection);
+        ConnectionUpdate transaction(fFile);
         const FaviconFolderSnapshot favicons;
         try {
             DataRows rows = DataRows::Read(*Base());
@@ -318,24 +321,24 @@ bool CategoryStore::SaveDialog(CategoryTree* tree)
 
 bool CategoryStore::SaveCollectionAs(CategoryTree* tree, const QString& fileName)
 {
-    const QString previous = fCollection.BookmarkFileName();
+    const QString previous = fFile.FileName();
     // Asking for the password of a protected target forgets the collection's own.
-    const QString key = EncodeData->Password();
-    const SealKeys seal = EncodeData->FieldSeal();
+    const QString key = fPassword.Password();
+    const SealKeys seal = fPassword.FieldSeal();
     try {
-        fCollection.SetBookmarkFileName(fileName);
+        fFile.Open(fileName);
         TreeUpdate update(tree);
         if (ExportTable(tree, RootNode(), key, fileName))
             return true;
     } catch (const SQLiteException& e) {
-        fCollection.ReportError(CollectionOpenErrorText(fileName, e.Message()));
+        fFile.ReportError(CollectionOpenErrorText(fileName, e.Message()));
     }
-    EncodeData->SetPassword(key);
-    EncodeData->SetFieldSeal(seal);
+    fPassword.SetPassword(key);
+    fPassword.SetFieldSeal(seal);
     try {
-        fCollection.SetBookmarkFileName(previous);
+        fFile.Open(previous);
     } catch (const SQLiteException& e) {
-        fCollection.ReportError(CollectionOpenErrorText(previous, e.Message()));
+        fFile.ReportError(CollectionOpenErrorText(previous, e.Message()));
     }
     return false;
 }
@@ -383,8 +386,8 @@ bool CategoryStore::ExportTable(CategoryTree* tree, TreeNode* node, const QStrin
                     WriteFieldSealParameters(own, MakeFieldSealParameters(fVerifierIterations));
                 fileKey = key;
             }
-            if (!made && fCollection.BookmarkFileName() == filename) {
-                fCollection.AdoptConnection(std::move(own), filename);
+            if (!made && fFile.FileName() == filename) {
+                fFile.Adopt(std::move(own), filename);
                 base = Base();
             } else {
                 base = &own;
@@ -395,11 +398,11 @@ bool CategoryStore::ExportTable(CategoryTree* tree, TreeNode* node, const QStrin
         if (fileKey)
             seal = ReadFieldSeal(*base, *fileKey);
     } catch (const std::exception& e) {
-        fCollection.ReportError(CollectionOpenErrorText(filename, errorDetail(e)));
+        fFile.ReportError(CollectionOpenErrorText(filename, errorDetail(e)));
         return false;
     }
     if (!fileKey) {
-        fCollection.ReportError(Localized(QStringLiteral("The collection file has another password")) +
+        fFile.ReportError(Localized(QStringLiteral("The collection file has another password")) +
                                 QStringLiteral(": \"") + filename + QStringLiteral("\"\n") +
                                 Localized(QStringLiteral("Nothing was saved.")));
         return false;
@@ -411,17 +414,17 @@ bool CategoryStore::ExportTable(CategoryTree* tree, TreeNode* node, const QStrin
         ExportNodes(tree, table, node, *base, 0, *fileKey, seal);
         transaction.Commit();
     } catch (const std::exception& e) {
-        fCollection.ReportError(writeErrorText(filename, errorDetail(e)));
+        fFile.ReportError(writeErrorText(filename, errorDetail(e)));
         return false;
     }
     if (made) {
         own.Close();
-        if (!publishNewFile(*made, fCollection))
+        if (!publishNewFile(*made, fFile))
             return false;
     }
     // Later live writes into the collection's file must use the seal it now has.
-    if (fCollection.BookmarkFileName() == filename)
-        EncodeData->SetFieldSeal(seal);
+    if (fFile.FileName() == filename)
+        fPassword.SetFieldSeal(seal);
     return true;
 }
 

@@ -20,25 +20,26 @@
 class BookmarkList;
 class DataRows;
 class ExportIndex;
-class BookmarkCollection;
+class CollectionConnection;
+class PasswordState;
 class SQLiteDatabase;
 struct LoadReport;
 
 // Keeps the category tree and the collection file in step: loads a file into the tree,
 // saves a whole tree into a file, and writes every change of the collection to the open
-// file at the moment it is made. It works on the tree and the connection of its
-// collection object, which owns it (oPinvault->Store()).
+// file at the moment it is made. The collection object owns it and hands it the tree, the
+// connection of the file and the password state; the store knows nothing of the
+// collection object.
 //
 // The main window sets the hooks below once (the password question, the failed-link
 // lists, the tag view); the tree's move, copy and free events are connected to this store
-// when it is made, so moves and copies of the tree are recorded whoever starts them. Core
-// code reaches it as oPinvault->Store().
+// when it is made, so moves and copies of the tree are recorded whoever starts them.
 //
 // Failures. A write that fails is rolled back as a unit (one edit, one inserted subtree,
 // one move, one marked subtree, one deletion, one reordering) and the in-memory change
 // is not made or is undone, so tree and file never disagree; the operation answers false
 // and the error is shown through the prompt. Inside an update bracket of the collection
-// (BookmarkCollection::BeginUpdate) errors are gathered and shown once when the bracket closes,
+// (CollectionConnection::BeginUpdate) errors are gathered and shown once when the bracket closes,
 // and what ran before the failure is committed.
 class CategoryStore
 {
@@ -49,13 +50,16 @@ public:
     using PasswordQuestion =
         std::function<std::optional<QString>(const QString& fileName, const QString& verifier)>;
 
-    explicit CategoryStore(BookmarkCollection& collection);
+    // Works on `tree`, whose first node is the collection root, and on `trash`, the Trash
+    // folder of that tree.
+    CategoryStore(CollectionConnection& connection, PasswordState& password, CategoryTree* tree,
+                  TreeNode* trash);
     ~CategoryStore();
     CategoryStore(const CategoryStore&) = delete;
     CategoryStore& operator=(const CategoryStore&) = delete;
 
-    // Points the tree's move, copy and free events at this store (done on creation), or
-    // takes them away again.
+    // Points the tree's move, copy, free and import events at this store (done on
+    // creation), or takes them away again.
     void ConnectTreeEvents();
     void DisconnectTreeEvents();
 
@@ -69,9 +73,16 @@ public:
     std::function<void()> OnTagsChanged;
 
     // Loading. ImportFromPVSQLite loads an existing file, open on the collection's
-    // connection, under `root`, asking for the password when the file has one; a cancelled
-    // question leaves the collection empty and unsaved. False when nothing was loaded.
-    bool ImportFromPVSQLite(const QString& filename, CategoryTree* tree, TreeNode* root);
+    // connection, under `root`, asking for the password when the file has one. Refused:
+    // the file could not be read or its password was not given, and the collection is
+    // to become empty and unsaved; NoFile: there was no file to load.
+    enum class LoadOutcome
+    {
+        Loaded,
+        NoFile,
+        Refused
+    };
+    LoadOutcome ImportFromPVSQLite(const QString& filename, CategoryTree* tree, TreeNode* root);
     // The load proper, with `key` the key material of the links (empty: plain) and `seal`
     // the file's seal of logins and passwords.
     void LoadFromPVSQLite(CategoryTree* tree, TreeNode* root, const QString& key, const SealKeys& seal,
@@ -195,8 +206,10 @@ private:
     std::optional<QString> FileKeyForSave(SQLiteDatabase& base, const QString& filename, const QString& key);
     void ReportLoadProblems(const LoadReport& report, const QString& filename);
 
-    BookmarkCollection& fCollection;
+    CollectionConnection& fFile;
+    PasswordState& fPassword;
     QPointer<CategoryTree> fTree;
+    TreeNode* fTrash;
     MoveOrigin fMoveOrigin;
     bool fUndoing = false;
     int fVerifierIterations;

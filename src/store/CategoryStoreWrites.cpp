@@ -13,7 +13,7 @@
 #include "store/ExportIndex.h"
 #include "store/FieldEncoding.h"
 #include "store/FieldKeys.h"
-#include "store/BookmarkCollection.h"
+#include "store/CollectionConnection.h"
 #include "store/Password.h"
 #include "store/PasswordBase.h"
 #include "store/CollectionLoader.h"
@@ -184,8 +184,8 @@ bool CategoryStore::InsertDataToBase(CategoryTree* tree, TreeNode* node)
             oldIds.emplace_back(r, r->IDIndex());
     });
     try {
-        const QString key = EncodeData->Password();
-        const SealKeys& seal = EncodeData->FieldSeal();
+        const QString key = fPassword.Password();
+        const SealKeys& seal = fPassword.FieldSeal();
         SQLiteTransaction unit(*base, SQLiteTransaction::tpRollbackOnFailure);
         const qint64 id = InsertRow(*base, *record, RowParent(parent), deleted, key, seal);
         record->SetIDIndex(qint32(id));
@@ -218,29 +218,29 @@ enum EditKind : std::size_t
     ekDateTime
 };
 
-StoredValue textField(const EditValue& value)
+StoredValue textField(const EditValue& value, const PasswordState&)
 {
     return std::get<QString>(value);
 }
 
-StoredValue linkField(const EditValue& value)
+StoredValue linkField(const EditValue& value, const PasswordState& password)
 {
     const QString& link = std::get<QString>(value);
-    const QString key = EncodeData->Password();
+    const QString key = password.Password();
     return key.isEmpty() ? link : Encrypt(link, key);
 }
 
-template <SecretField Field> StoredValue secretField(const EditValue& value)
+template <SecretField Field> StoredValue secretField(const EditValue& value, const PasswordState& password)
 {
-    return SealField(Field, std::get<QString>(value), EncodeData->FieldSeal());
+    return SealField(Field, std::get<QString>(value), password.FieldSeal());
 }
 
-StoredValue booleanField(const EditValue& value)
+StoredValue booleanField(const EditValue& value, const PasswordState&)
 {
     return BooleanToField(std::get<bool>(value));
 }
 
-StoredValue colorField(const EditValue& value)
+StoredValue colorField(const EditValue& value, const PasswordState&)
 {
     return ColorToField(quint32(std::get<qint64>(value)));
 }
@@ -252,7 +252,7 @@ qint32 visitCount(const EditValue& value)
                                      std::numeric_limits<qint32>::max()));
 }
 
-StoredValue hitsField(const EditValue& value)
+StoredValue hitsField(const EditValue& value, const PasswordState&)
 {
     return visitCount(value);
 }
@@ -262,12 +262,12 @@ void setHits(BookmarkRecord& record, const EditValue& value)
     record.SetHits(visitCount(value));
 }
 
-template <typename T> StoredValue numberField(const EditValue& value)
+template <typename T> StoredValue numberField(const EditValue& value, const PasswordState&)
 {
     return qint64(T(std::get<qint64>(value)));
 }
 
-StoredValue dateField(const EditValue& value)
+StoredValue dateField(const EditValue& value, const PasswordState&)
 {
     return DateTimeToField(std::get<DateTime>(value));
 }
@@ -290,7 +290,7 @@ struct PropertyColumn
     EditKind Kind;
     DataColumn Column;
     BookProperties Stamp;
-    StoredValue (*Stored)(const EditValue&);
+    StoredValue (*Stored)(const EditValue&, const PasswordState&);
     void (*Set)(BookmarkRecord&, const EditValue&);
 };
 
@@ -345,9 +345,9 @@ bool CategoryStore::EditProperty(BookmarkRecord& record, BookProperties property
         return false;
     const PropertyColumn* stamp = propertyColumn(target->Stamp, ekDateTime);
     const DateTime now = Now();
-    fields.insert(fields.begin(), FieldValue{target->Column, target->Stored(value)});
+    fields.insert(fields.begin(), FieldValue{target->Column, target->Stored(value, fPassword)});
     if (stamp)
-        fields.push_back(FieldValue{stamp->Column, stamp->Stored(now)});
+        fields.push_back(FieldValue{stamp->Column, stamp->Stored(now, fPassword)});
     // Records of browser sections have no rows; an edit changes them in memory only.
     const bool collection = record.BrowserID() == 0;
     if (collection && !WriteRecordRow(record, fields))

@@ -11,7 +11,6 @@
 
 namespace {
 
-PasswordState programPasswordState;
 PasswordDialogHook installedDialog;
 
 // Key material compared in constant time, so that how long a check takes says nothing
@@ -34,8 +33,6 @@ QString NotIdentical()
 }
 
 } // namespace
-
-PasswordState* EncodeData = &programPasswordState;
 
 PasswordDialogHook SetPasswordDialog(PasswordDialogHook dialog)
 {
@@ -151,9 +148,4 @@ void PasswordState::PassTableCheck(SQLiteDatabase& db)
 bool PasswordState::IsCollectionPassword(const QString& password) const
 {
     return SameKey(fPassword, PasswordKeyMaterial(password));
-}
-
-void PassTableCheck(SQLiteDatabase& db)
-{
-    EncodeData->PassTableCheck(db);
 }

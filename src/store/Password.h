@@ -126,8 +126,3 @@ private:
     int fVerifierIterations = PasswordVerifierIterations;
 };
 
-// The password state of the running program; created at start, alive until the end.
-extern PasswordState* EncodeData;
-
-// EncodeData's PassTableCheck: the verifier of the open collection's key into `db`.
-void PassTableCheck(SQLiteDatabase& db);

@@ -5,7 +5,6 @@
 #include "model/CategoryTree.h"
 #include "settings/ProxySettings.h"
 #include "store/CategoryStore.h"
-#include "store/BookmarkCollection.h"
 #include "webinfo/FaviconClaims.h"
 #include "webinfo/FaviconFetch.h"
 #include "webinfo/HttpClient.h"
@@ -271,16 +270,11 @@ QList<WebInfoLink> linksOf(const CategoryTree& tree, const QList<TreeNode*>& nod
     return links;
 }
 
-// The store of the open collection when `tree` is its tree: results are written through it.
-CategoryStore* storeOf(const CategoryTree* tree)
-{
-    return oPinvault && oPinvault->Tree() == tree ? oPinvault->Store() : nullptr;
-}
 
 } // namespace
 
-WebInfoRunner::WebInfoRunner(CategoryTree* tree, QObject* parent)
-    : QObject(parent), fTree(tree), fOneTitle(std::make_unique<OneTitle>(tree)),
+WebInfoRunner::WebInfoRunner(CategoryTree* tree, CategoryStore* store, QObject* parent)
+    : QObject(parent), fTree(tree), fStore(store), fOneTitle(std::make_unique<OneTitle>(tree)),
       fScreenshots(std::make_unique<ScreenshotThread>(tree, fStatistics))
 {
     connect(fScreenshots.get(), &ScreenshotThread::thumbnailApplied, this,
@@ -406,8 +400,8 @@ bool WebInfoRunner::applyText(WebInfoKind kind, TreeNode* node, const QString& t
     const BookProperties property = kind == WebInfoKind::Title      ? BookProperties::bpName
                                      : kind == WebInfoKind::Keywords ? BookProperties::bpTag
                                                                       : BookProperties::bpComment;
-    if (CategoryStore* store = storeOf(fTree))
-        return store->EditStringOfBookmark(text, fTree, property, node);
+    if (fStore)
+        return fStore->EditStringOfBookmark(text, fTree, property, node);
     BookmarkRecord* record = node->Record();
     if (property == BookProperties::bpName)
         record->SetName(text);
@@ -421,7 +415,7 @@ bool WebInfoRunner::applyText(WebInfoKind kind, TreeNode* node, const QString& t
 bool WebInfoRunner::storeCheckCode(TreeNode* node, qint16 code)
 {
     BookmarkRecord* record = node->Record();
-    CategoryStore* store = storeOf(fTree);
+    CategoryStore* store = fStore;
     // The store writes the code with the time of the check; records outside the collection
     // (browser sections) it leaves alone, so they get both here.
     if (store && record->BrowserID() == 0)

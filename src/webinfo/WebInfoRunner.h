@@ -10,6 +10,7 @@
 
 class OneTitle;
 class ScreenshotThread;
+class CategoryStore;
 class CategoryTree;
 struct TreeNode;
 
@@ -25,7 +26,9 @@ class WebInfoRunner : public QObject
 {
     Q_OBJECT
 public:
-    explicit WebInfoRunner(CategoryTree* tree, QObject* parent = nullptr);
+    // Results for nodes of the collection are written through `store`, the store of the
+    // collection whose tree `tree` is (null: nothing is written to a file).
+    WebInfoRunner(CategoryTree* tree, CategoryStore* store, QObject* parent = nullptr);
     // Stops every run and waits until all its threads have finished.
     ~WebInfoRunner() override;
 
@@ -74,6 +77,7 @@ private:
     bool busy() const;
 
     CategoryTree* fTree;
+    CategoryStore* fStore;
     WebInfoStatistics fStatistics;
     std::unique_ptr<TRun> fRuns[kWebInfoKinds.size()];
     std::unique_ptr<OneTitle> fOneTitle;

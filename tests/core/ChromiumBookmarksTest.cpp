@@ -230,8 +230,8 @@ TEST_F(ChromiumBookmarksTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
                                      {file.Url("Wörterbuch", "https://dict.example/")},
                                      {file.Url("s", "https://s.example/")}));
     const auto import = [&] {
-        CollectionUpdate transaction(oPinvault);
-        TreeNode* target = CreateFolderForImport(tree.get(), "Chrome", root(), true, true, false, 0);
+        CollectionUpdate transaction(*pv);
+        TreeNode* target = CreateFolderForImport(tree.get(), store(), "Chrome", root(), true, true, false, 0);
         return LoadJSONBookmarks(tree.get(), target, path("Bookmarks"), 0);
     };
     const ImportResult first = import();

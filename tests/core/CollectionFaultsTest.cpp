@@ -77,7 +77,7 @@ TEST_F(CollectionFaultsTest, AStoredFileThatCannotBeOpenedStartsAnEmptyCollectio
 {
     const QString bad = path("stored.pvdb");
     writeFile("stored.pvdb", QByteArray(4096, 'x'));
-    oPinvault = nullptr;
+    pv = nullptr;
     pv.reset(); // it writes "Pinvault.ini" when it goes
     IniFile(path("Pinvault.ini")).WriteString("BOOKMARK", "FILE", bad);
     ScriptedDialogs dialogs;
@@ -121,7 +121,7 @@ protected:
         before = digest(file);
         // The collection's connection may only read, as on a write-protected medium.
         pv->AdoptConnection(SQLiteDatabase(file, SQLiteDatabase::omReadOnly), file);
-        ASSERT_TRUE(store()->ImportFromPVSQLite(file, tree.get(), root()));
+        ASSERT_EQ(store()->ImportFromPVSQLite(file, tree.get(), root()), CategoryStore::LoadOutcome::Loaded);
     }
 
     QString file;
@@ -326,7 +326,6 @@ template <typename Work> bool killedDuring(const QString& file, int rows, Work w
     if (pid == 0) {
         CategoryTree tree;
         BookmarkCollection collection(&tree);
-        oPinvault = &collection;
         collection.OpenPVBookmarks(&tree, file);
         killAfterRows = rows;
         work(tree, collection, killOnRow);

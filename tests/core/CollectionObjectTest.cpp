@@ -55,7 +55,7 @@ TEST_F(CollectionObjectTest, IniRoundTripKeepsCaptureSwitchAndFocusedCategory)
     {
         CategoryTree tree;
         BookmarkCollection pv(&tree);
-        TreeNode* folder = CreateFolderForImport(&tree, "Work", pv.RootNode(), false, true, false, 0);
+        TreeNode* folder = CreateFolderForImport(&tree, nullptr, "Work", pv.RootNode(), false, true, false, 0);
         tree.SetCheckState(pv.clipboardCapture(), TreeNode::csCheckedNormal);
         tree.SetFocusedNode(folder);
         EXPECT_TRUE(pv.WriteIni());
@@ -86,8 +86,8 @@ TEST_F(CollectionObjectTest, PathNodeAndSetPathNode)
 {
     CategoryTree tree;
     BookmarkCollection pv(&tree);
-    TreeNode* a = CreateFolderForImport(&tree, "A", pv.RootNode(), false, true, false, -1);
-    TreeNode* b = CreateFolderForImport(&tree, "B", a, false, true, false, -1);
+    TreeNode* a = CreateFolderForImport(&tree, nullptr, "A", pv.RootNode(), false, true, false, -1);
+    TreeNode* b = CreateFolderForImport(&tree, nullptr, "B", a, false, true, false, -1);
     EXPECT_EQ(PathNode(&tree, b), "Bookmarks\\A\\B\\");
     EXPECT_EQ(PathNode(&tree, nullptr), "\\");
     EXPECT_EQ(PathNode(&tree, pv.clipboardCapture()), "Monitoring\\Clipboard\\");
@@ -107,15 +107,15 @@ TEST_F(CollectionObjectTest, CreateFolderForImportReturnsAnExistingChildOfTheSam
     record->SetName("News");
     TreeNode* bookmark = tree.AddChild(pv.RootNode(), record);
 
-    EXPECT_EQ(CreateFolderForImport(&tree, "news", pv.RootNode(), true, true, false, 0), bookmark);
-    TreeNode* made = CreateFolderForImport(&tree, "Other", nullptr, true, false, true, 0);
+    EXPECT_EQ(CreateFolderForImport(&tree, nullptr, "news", pv.RootNode(), true, true, false, 0), bookmark);
+    TreeNode* made = CreateFolderForImport(&tree, nullptr, "Other", nullptr, true, false, true, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Parent, pv.RootNode());
     EXPECT_TRUE(NodeRecord(made)->Folder() && NodeRecord(made)->Bold() && NodeRecord(made)->Deleted());
     EXPECT_FALSE(NodeRecord(made)->Editable());
     // An empty caption never matches.
-    TreeNode* e1 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
-    TreeNode* e2 = CreateFolderForImport(&tree, "", pv.RootNode(), false, true, false, -1);
+    TreeNode* e1 = CreateFolderForImport(&tree, nullptr, "", pv.RootNode(), false, true, false, -1);
+    TreeNode* e2 = CreateFolderForImport(&tree, nullptr, "", pv.RootNode(), false, true, false, -1);
     EXPECT_NE(e1, e2);
 }
 
@@ -189,7 +189,7 @@ TEST_F(CollectionObjectTest, SaveQuestionOnlyForAnUnsavedNonEmptyCollection)
         EXPECT_TRUE(pv.SaveBookmarksQuestion(&tree));
         EXPECT_TRUE(dialogs.questions.isEmpty());
     }
-    CreateFolderForImport(&tree, "x", pv.RootNode(), false, true, false, 0);
+    CreateFolderForImport(&tree, nullptr, "x", pv.RootNode(), false, true, false, 0);
     ScriptedDialogs dialogs;
     dialogs.answer(UserPrompt::Cancel);
     EXPECT_FALSE(pv.SaveBookmarksQuestion(&tree));

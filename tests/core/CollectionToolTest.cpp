@@ -327,17 +327,16 @@ TEST_F(CollectionToolTest, LoginsAreSealedByTheCollectionPassword)
 {
     const QString sealed = path("sealed.pvdb");
     writeSample(sealed);
-    EncodeData->SetVerifierIterations(1000);
     {
+        PasswordState passwords;
+        passwords.SetVerifierIterations(1000);
         SQLiteDatabase db(sealed);
         db.Prepare("UPDATE DataTable SET login = ?1, password = ?2 WHERE id = 4")
             .BindText(1, EncodeLogin("ann"))
             .BindText(2, EncodePasswordField("s3cret"))
             .Execute();
-        ASSERT_TRUE(EncodeData->SetNewPassword(&db, "pw", "pw").Accepted);
+        ASSERT_TRUE(passwords.SetNewPassword(&db, "pw", "pw").Accepted);
     }
-    EncodeData->Clear();
-    EncodeData->SetVerifierIterations(PasswordVerifierIterations);
     const QString stripped = path("stripped.pvdb");
     ASSERT_TRUE(QFile::copy(sealed, stripped));
     {

@@ -75,7 +75,7 @@ protected:
 
     bool dropFiles(const QStringList& names)
     {
-        return DropIntake::AddFile(files(names).get(), tree.get(), dest, AttachMode::amAddChildLast);
+        return DropIntake::AddFile(files(names).get(), tree.get(), store(), dest, AttachMode::amAddChildLast);
     }
 
     QString file;
@@ -137,7 +137,7 @@ TEST_F(DropIntakeTest, DroppedLinksBecomeStoredHiddenBookmarksInTheirOrder)
     QMimeData data;
     data.setData("text/x-moz-url", MozUrl("https://a.example/\nPage A\nhttps://b.example/\nPage B"));
 
-    EXPECT_TRUE(DropIntake::AddUnicodeText(&data, tree.get(), dest, AttachMode::amAddChildFirst));
+    EXPECT_TRUE(DropIntake::AddUnicodeText(&data, tree.get(), store(), dest, AttachMode::amAddChildFirst));
 
     EXPECT_EQ(Shape(*tree, dest), QStringList({"Page A*", "Page B*"}));
     EXPECT_FALSE(Child(dest, "Page A")->Visible);
@@ -151,10 +151,10 @@ TEST_F(DropIntakeTest, LocalFilesAreNoLinksAndDataWithoutLinksIsNotTaken)
     put("a.url", Shortcut("http://a.example/"));
     QMimeData html;
     html.setHtml("<a href=\"http://h.example/\">H</a>");
-    EXPECT_FALSE(DropIntake::AddUnicodeText(files({"a.url"}).get(), tree.get(), dest,
+    EXPECT_FALSE(DropIntake::AddUnicodeText(files({"a.url"}).get(), tree.get(), store(), dest,
                                              AttachMode::amAddChildLast));
-    EXPECT_FALSE(DropIntake::AddUnicodeText(&html, tree.get(), dest, AttachMode::amAddChildLast));
-    EXPECT_FALSE(DropIntake::AddFile(&html, tree.get(), dest, AttachMode::amAddChildLast));
+    EXPECT_FALSE(DropIntake::AddUnicodeText(&html, tree.get(), store(), dest, AttachMode::amAddChildLast));
+    EXPECT_FALSE(DropIntake::AddFile(&html, tree.get(), store(), dest, AttachMode::amAddChildLast));
     EXPECT_TRUE(Shape(*tree, dest).isEmpty());
 }
 

@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         TreePersistenceTest::SetUp();
-        EncodeData->SetVerifierIterations(1000);
         file = path("secrets.pvdb");
         CreateCurrentLayoutFile(file);
         SQLiteDatabase db(file);
@@ -56,12 +55,6 @@ protected:
                        {"login", EncodeLogin("bob")},
                        {"password", "   "}});
     }
-    void TearDown() override
-    {
-        EncodeData->SetVerifierIterations(PasswordVerifierIterations);
-        TreePersistenceTest::TearDown();
-    }
-
     // Opens `fileName` after a restart, answering the password question with `password`.
     void reopenWith(const QString& fileName, const QString& password)
     {
@@ -88,7 +81,7 @@ protected:
 TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
 {
     open(file);
-    ASSERT_TRUE(EncodeData->SetNewPassword(pv->Base(), "pw", "pw").Accepted);
+    ASSERT_TRUE(password().SetNewPassword(pv->Base(), "pw", "pw").Accepted);
     EXPECT_EQ(verifierForm(SealParameters(file)), VerifierForm::Damaged); // parameters, no hash
     EXPECT_TRUE(SealParameters(file).startsWith("pbkdf2-sha256$1000$"));
     EXPECT_FALSE(OpensWithFieldKeys(Cell(file, 2, "login"), DecodeLogin, "ann"));
@@ -116,7 +109,7 @@ TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
 
     // A whole-tree save into a new file seals them under a seal of its own.
     const QString copy = path("copy.pvdb");
-    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), EncodeData->Password(), copy));
+    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), password().Password(), copy));
     EXPECT_NE(SealParameters(copy), SealParameters(file));
     SQLiteDatabase copied(copy, SQLiteDatabase::omReadOnly);
     SQLiteStatement login = copied.Prepare("SELECT login FROM DataTable WHERE name = 'Bank'");
@@ -131,16 +124,16 @@ TEST_F(FieldSealTest, APasswordSealsTheStoredFieldsAndEveryWriteKeepsThemSealed)
 TEST_F(FieldSealTest, ChangingAndRemovingThePasswordKeepThemReadable)
 {
     open(file);
-    ASSERT_TRUE(EncodeData->SetNewPassword(pv->Base(), "pw", "pw").Accepted);
+    ASSERT_TRUE(password().SetNewPassword(pv->Base(), "pw", "pw").Accepted);
     reopenWith(file, "pw");
     const QString firstSeal = SealParameters(file);
 
-    ASSERT_TRUE(EncodeData->ChangePassword(pv->Base(), "pw", "new", "new").Accepted);
+    ASSERT_TRUE(password().ChangePassword(pv->Base(), "pw", "new", "new").Accepted);
     EXPECT_NE(SealParameters(file), firstSeal);
     reopenWith(file, "new");
     expectBankShows("ann", "s3cret");
 
-    ASSERT_TRUE(EncodeData->ChangePassword(pv->Base(), "new", "", "").Accepted);
+    ASSERT_TRUE(password().ChangePassword(pv->Base(), "new", "", "").Accepted);
     EXPECT_EQ(SealParameters(file), "");
     EXPECT_TRUE(OpensWithFieldKeys(Cell(file, 2, "login"), DecodeLogin, "ann"));
     EXPECT_TRUE(OpensWithFieldKeys(Cell(file, 2, "password"), DecodePasswordField, "s3cret"));
@@ -155,14 +148,14 @@ TEST_F(FieldSealTest, AProtectedFileWithoutASealReadsAsBefore)
         SetVerifier(db, MakePasswordVerifier(PasswordKeyMaterial("pw"), 1000));
     }
     reopenWith(file, "pw");
-    EXPECT_FALSE(EncodeData->FieldSeal().IsSealed());
+    EXPECT_FALSE(password().FieldSeal().IsSealed());
     expectBankShows("ann", "s3cret");
 }
 
 TEST_F(FieldSealTest, DamagedSealParametersLeaveTheFieldsAsStoredAndSaySo)
 {
     open(file);
-    ASSERT_TRUE(EncodeData->SetNewPassword(pv->Base(), "pw", "pw").Accepted);
+    ASSERT_TRUE(password().SetNewPassword(pv->Base(), "pw", "pw").Accepted);
     const QVariant sealedLogin = Cell(file, 2, "login");
     {
         SQLiteDatabase db(file);

@@ -160,9 +160,9 @@ TEST_F(FirefoxStoreTest, ImportingTwiceIntoTheCollectionAddsNothingNew)
     ASSERT_TRUE(store()->SaveCollectionAs(tree.get(), collection));
     open(collection);
     auto import = [&] {
-        CollectionUpdate transaction(oPinvault);
+        CollectionUpdate transaction(*pv);
         TreeNode* target =
-            CreateFolderForImport(tree.get(), QStringLiteral("places"), root(), true, true, false, 0);
+            CreateFolderForImport(tree.get(), store(), QStringLiteral("places"), root(), true, true, false, 0);
         return LoadFirefoxStore(tree.get(), target, places(), QString(), 0);
     };
     const ImportResult first = import();

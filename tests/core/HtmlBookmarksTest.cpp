@@ -304,16 +304,16 @@ TEST_F(HtmlBookmarksTest, ImportingTwiceAddsOnlyWhatIsNewAndIsStored)
     open(collection);
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>F</H3><DL><DT><A HREF=\"http://a/\">a</A></DL>"
                                            "<DT><A HREF=\"http://top/\">top</A></DL>");
-    const HtmlImportResult first = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
+    const HtmlImportResult first = ImportHTMLFile(*pv, path(QStringLiteral("Mine.html")));
     EXPECT_EQ(first.Folders, 2);
     EXPECT_EQ(first.Bookmarks, 2);
-    EXPECT_EQ(ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html"))).Duplicates, 2);
+    EXPECT_EQ(ImportHTMLFile(*pv, path(QStringLiteral("Mine.html"))).Duplicates, 2);
 
     writeFile(QStringLiteral("Mine.html"), "<DL><DT><H3>f</H3><DL><DT><A HREF=\"http://a/\">a</A>"
                                            "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
     int counted = -1;
     QObject::connect(tree.get(), &CategoryTree::linksCounted, [&counted](int total) { counted = total; });
-    const HtmlImportResult second = ImportHTMLFile(tree.get(), path(QStringLiteral("Mine.html")));
+    const HtmlImportResult second = ImportHTMLFile(*pv, path(QStringLiteral("Mine.html")));
     EXPECT_EQ(second.Folders, 0);
     EXPECT_EQ(second.Bookmarks, 1);
     EXPECT_EQ(second.Duplicates, 1);

@@ -137,8 +137,8 @@ TEST_F(InternetShortcutsTest, ImportingTwiceIntoTheCollectionAddsNothingTheSecon
     put("Work/Mail.url", Shortcut("https://mail.example/"));
     put("Top.url", Shortcut("https://top.example/"));
     const auto import = [&] {
-        CollectionUpdate transaction(oPinvault);
-        TreeNode* target = CreateFolderForImport(tree.get(), "Favorites", root(), true, true, false, 0);
+        CollectionUpdate transaction(*pv);
+        TreeNode* target = CreateFolderForImport(tree.get(), store(), "Favorites", root(), true, true, false, 0);
         return LoadIEDir(tree.get(), favorites, target, 0);
     };
     const ImportResult first = import();

@@ -5,7 +5,7 @@
 #include "settings/DialogTranslations.h"
 #include "settings/LanguageFile.h"
 #include "settings/MainWindowTranslations.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 
 #include <QAction>
 #include <QSet>

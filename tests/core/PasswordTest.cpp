@@ -19,16 +19,16 @@ namespace {
 class TypedPasswords
 {
 public:
-    TypedPasswords()
+    explicit TypedPasswords(PasswordState& state)
     {
-        SetPasswordDialog([this](int mode) {
+        SetPasswordDialog([this, &state](int mode) {
             modes << mode;
             if (showings.isEmpty()) {
                 ADD_FAILURE() << "password dialog not expected";
                 return false;
             }
             for (const QString& typed : showings.dequeue()) {
-                const PassCheck check = EncodeData->EnterPassword(typed);
+                const PassCheck check = state.EnterPassword(typed);
                 if (check.Accepted)
                     return true;
                 refusals << check.Message;
@@ -61,20 +61,20 @@ TEST_F(PasswordTest, OlderVerifierOpensWithTheRightPasswordAndAChangeWritesTheNe
 {
     const QString oldKey = md5String("old secret");
     CreateCollection(oldKey, oldKey);
-    TypedPasswords dialog;
+    TypedPasswords dialog(passwords);
     dialog.Showing({"wrong", "old secret"});
 
-    ASSERT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpGiven);
+    ASSERT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpGiven);
     EXPECT_EQ(dialog.modes, QList<int>{pmEnter});
     EXPECT_EQ(dialog.refusals, QStringList{"Incorrect password"});
-    EXPECT_EQ(EncodeData->Password(), oldKey);
+    EXPECT_EQ(passwords.Password(), oldKey);
 
     {
         SQLiteDatabase db = OpenCollectionDatabase(fileName);
-        ASSERT_TRUE(EncodeData->ChangePassword(&db, "old secret", "new secret", "new secret").Accepted);
+        ASSERT_TRUE(passwords.ChangePassword(&db, "old secret", "new secret", "new secret").Accepted);
     }
     const QString newKey = md5String("new secret");
-    EXPECT_EQ(EncodeData->Password(), newKey);
+    EXPECT_EQ(passwords.Password(), newKey);
     ASSERT_EQ(InfoRows().size(), 1);
     const QString verifier = InfoRows().first();
     EXPECT_EQ(verifierForm(verifier), VerifierForm::Pbkdf2);
@@ -91,8 +91,8 @@ TEST_F(PasswordTest, OlderVerifierOpensWithTheRightPasswordAndAChangeWritesTheNe
 
     // The next opening takes the new password only.
     dialog.Showing({"old secret", "new secret"});
-    EncodeData->Clear();
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpGiven);
+    passwords.Clear();
+    EXPECT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpGiven);
     EXPECT_EQ(dialog.refusals, QStringList({"Incorrect password", "Incorrect password"}));
 }
 
@@ -101,14 +101,14 @@ TEST_F(PasswordTest, SettingAPasswordEnciphersEveryBookmarkLinkTrashIncluded)
     CreateCollection();
     {
         SQLiteDatabase db = OpenCollectionDatabase(fileName);
-        ASSERT_TRUE(EncodeData->SetNewPassword(&db, "s3cret pass", "s3cret pass").Accepted);
+        ASSERT_TRUE(passwords.SetNewPassword(&db, "s3cret pass", "s3cret pass").Accepted);
     }
     const QString key = md5String("s3cret pass");
-    EXPECT_EQ(EncodeData->Password(), key);
+    EXPECT_EQ(passwords.Password(), key);
     ExpectLinksEncipheredWith(key);
     ASSERT_EQ(InfoRows().size(), 1);
     EXPECT_TRUE(VerifierAcceptsPassword(InfoRows().first(), "s3cret pass"));
-    EXPECT_TRUE(EncodeData->FileEncoded(fileName));
+    EXPECT_TRUE(passwords.FileEncoded(fileName));
 }
 
 TEST_F(PasswordTest, RemovingThePasswordLeavesPlainLinksAndAnEmptyInfoRow)
@@ -117,17 +117,17 @@ TEST_F(PasswordTest, RemovingThePasswordLeavesPlainLinksAndAnEmptyInfoRow)
     for (const QString& removal : {QString(""), QString("   ")}) {
         SCOPED_TRACE(removal.size());
         QFile::remove(fileName);
-        EncodeData->Clear();
+        passwords.Clear();
         CreateCollection();
         SQLiteDatabase db = OpenCollectionDatabase(fileName);
-        ASSERT_TRUE(EncodeData->SetNewPassword(&db, "pw", "pw").Accepted);
+        ASSERT_TRUE(passwords.SetNewPassword(&db, "pw", "pw").Accepted);
 
-        ASSERT_TRUE(EncodeData->ChangePassword(&db, "pw", removal, removal).Accepted);
+        ASSERT_TRUE(passwords.ChangePassword(&db, "pw", removal, removal).Accepted);
         db.Close();
-        EXPECT_FALSE(EncodeData->HasPassword());
+        EXPECT_FALSE(passwords.HasPassword());
         ExpectLinksPlain();
         EXPECT_EQ(InfoRows(), QStringList{""});
-        EXPECT_FALSE(EncodeData->FileEncoded(fileName));
+        EXPECT_FALSE(passwords.FileEncoded(fileName));
     }
 }
 
@@ -148,30 +148,30 @@ TEST_F(PasswordTest, AFailingRowLeavesEveryRowThePasswordAndTheVerifierAsTheyWer
              db.Prepare("UPDATE DataTable SET link = ?1 WHERE name = 'Trashed'")
                  .BindText(1, EncodeText("http://d.example/", md5String("another key")))
                  .Execute();
-             EncodeData->SetPassword(md5String("pw"));
+             passwords.SetPassword(md5String("pw"));
          },
          SQLiteDatabase::omReadWrite,
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "next", "next"); }},
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "pw", "next", "next"); }},
         {"link that is no envelope, password removed",
          [this] {
              CreateCollection(md5String("pw"), MakePasswordVerifier(md5String("pw"), 1000));
              SQLiteDatabase db(fileName);
              db.ExecSQL("UPDATE DataTable SET link = 'http://plain.example/' WHERE name = 'Trashed'");
-             EncodeData->SetPassword(md5String("pw"));
+             passwords.SetPassword(md5String("pw"));
          },
          SQLiteDatabase::omReadWrite,
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", ""); }},
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "pw", "", ""); }},
         {"read-only connection, password set", [this] { CreateCollection(); }, SQLiteDatabase::omReadOnly,
-         [](SQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "pw", "pw"); }},
+         [this](SQLiteDatabase* db) { return passwords.SetNewPassword(db, "pw", "pw"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(fileName);
-        EncodeData->Clear();
+        passwords.Clear();
         c.prepare();
         const QMap<QString, QString> linksBefore = StoredLinks();
         const QStringList infoBefore = InfoRows();
-        const QString keyBefore = EncodeData->Password();
+        const QString keyBefore = passwords.Password();
 
         SQLiteDatabase db(fileName, c.mode);
         bool threw = false;
@@ -186,7 +186,7 @@ TEST_F(PasswordTest, AFailingRowLeavesEveryRowThePasswordAndTheVerifierAsTheyWer
         EXPECT_TRUE(threw);
         EXPECT_EQ(StoredLinks(), linksBefore);
         EXPECT_EQ(InfoRows(), infoBefore);
-        EXPECT_EQ(EncodeData->Password(), keyBefore);
+        EXPECT_EQ(passwords.Password(), keyBefore);
     }
 }
 
@@ -200,30 +200,30 @@ TEST_F(PasswordTest, RefusedAnswersChangeNeitherTheFileNorTheKey)
         const char* message;
     };
     const QList<Case> cases = {
-        {"enter: wrong password", [](SQLiteDatabase*) { return EncodeData->EnterPassword("pw "); },
+        {"enter: wrong password", [this](SQLiteDatabase*) { return passwords.EnterPassword("pw "); },
          PassCheck::fPassword, "Incorrect password"},
         {"change: wrong old password",
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "PW", "new", "new"); },
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "PW", "new", "new"); },
          PassCheck::fOldPassword, "Incorrect password"},
         {"change: wrong old password and different confirmation",
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "", "new", "other"); },
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "", "new", "other"); },
          PassCheck::fOldPassword, "Incorrect password"},
         {"change: confirmation differs",
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "new", "New"); },
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "pw", "new", "New"); },
          PassCheck::fConfirmPassword, "Password is not identical"},
         {"change: removal not confirmed",
-         [](SQLiteDatabase* db) { return EncodeData->ChangePassword(db, "pw", "", "x"); },
+         [this](SQLiteDatabase* db) { return passwords.ChangePassword(db, "pw", "", "x"); },
          PassCheck::fConfirmPassword, "Password is not identical"},
         {"set new: confirmation differs",
-         [](SQLiteDatabase* db) { return EncodeData->SetNewPassword(db, "new", "new "); },
+         [this](SQLiteDatabase* db) { return passwords.SetNewPassword(db, "new", "new "); },
          PassCheck::fConfirmPassword, "Password is not identical"},
     };
     const QString key = md5String("pw");
     CreateCollection(key, MakePasswordVerifier(key, 1000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(EncodeData->FileEncoded(fileName));
-        EncodeData->SetPassword(key);
+        ASSERT_TRUE(passwords.FileEncoded(fileName));
+        passwords.SetPassword(key);
         const QByteArray before = readFile(fileName);
         SQLiteDatabase db(fileName, SQLiteDatabase::omReadWrite);
 
@@ -232,7 +232,7 @@ TEST_F(PasswordTest, RefusedAnswersChangeNeitherTheFileNorTheKey)
         EXPECT_FALSE(check.Accepted);
         EXPECT_EQ(check.Field, c.field);
         EXPECT_EQ(check.Message, c.message);
-        EXPECT_EQ(EncodeData->Password(), key);
+        EXPECT_EQ(passwords.Password(), key);
         EXPECT_EQ(readFile(fileName), before);
     }
 }
@@ -246,12 +246,12 @@ TEST_F(PasswordTest, ADamagedVerifierRefusesEveryPassword)
         SCOPED_TRACE(verifier.toStdString());
         QFile::remove(fileName);
         CreateCollection(key, verifier);
-        TypedPasswords dialog;
+        TypedPasswords dialog(passwords);
         dialog.Showing({"pw", "", "not a verifier", key});
 
-        EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpCancelled);
+        EXPECT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpCancelled);
         EXPECT_EQ(dialog.refusals.size(), 4);
-        EXPECT_FALSE(EncodeData->HasPassword());
+        EXPECT_FALSE(passwords.HasPassword());
     }
 }
 
@@ -262,40 +262,40 @@ TEST_F(PasswordTest, OpeningAsksOnlyForAFileWithAPasswordAndCancelForgetsTheKey)
         SQLiteDatabase db(fileName);
         db.ExecSQL(CreateDataTableSQL());
     }
-    TypedPasswords dialog;
-    EncodeData->SetPassword(md5String("left over"));
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpNone);
-    EXPECT_FALSE(EncodeData->HasPassword());
+    TypedPasswords dialog(passwords);
+    passwords.SetPassword(md5String("left over"));
+    EXPECT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpNone);
+    EXPECT_FALSE(passwords.HasPassword());
     QFile::remove(fileName);
     CreateCollection(QString(), "");
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpNone);
-    EXPECT_EQ(EncodeData->AskFilePassword(path("missing.pvdb")), FilePassword::fpNone);
+    EXPECT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpNone);
+    EXPECT_EQ(passwords.AskFilePassword(path("missing.pvdb")), FilePassword::fpNone);
     EXPECT_FALSE(QFile::exists(path("missing.pvdb")));
     EXPECT_TRUE(dialog.modes.isEmpty());
 
     QFile::remove(fileName);
     CreateCollection(md5String("pw"), MakePasswordVerifier(md5String("pw"), 1000));
     dialog.Showing({});
-    EncodeData->SetPassword(md5String("left over"));
-    EXPECT_EQ(EncodeData->AskFilePassword(fileName), FilePassword::fpCancelled);
-    EXPECT_FALSE(EncodeData->HasPassword());
+    passwords.SetPassword(md5String("left over"));
+    EXPECT_EQ(passwords.AskFilePassword(fileName), FilePassword::fpCancelled);
+    EXPECT_FALSE(passwords.HasPassword());
 
     SQLiteDatabase db(fileName, SQLiteDatabase::omReadOnly);
     dialog.Showing({"pw"});
-    EXPECT_EQ(EncodeData->AskFilePassword(db), FilePassword::fpGiven);
-    EXPECT_EQ(EncodeData->Password(), md5String("pw"));
+    EXPECT_EQ(passwords.AskFilePassword(db), FilePassword::fpGiven);
+    EXPECT_EQ(passwords.Password(), md5String("pw"));
 }
 
 TEST_F(PasswordTest, APasswordSetWithoutAFileReachesTheFileWhenItIsSaved)
 {
-    ASSERT_TRUE(EncodeData->SetNewPassword(nullptr, "later", "later").Accepted);
-    EXPECT_EQ(EncodeData->Password(), md5String("later"));
+    ASSERT_TRUE(passwords.SetNewPassword(nullptr, "later", "later").Accepted);
+    EXPECT_EQ(passwords.Password(), md5String("later"));
     EXPECT_FALSE(QFile::exists(fileName));
 
     // What a save of the whole tree does with a new file.
     {
         SQLiteDatabase db = CreateCollectionFile(fileName);
-        PassTableCheck(db);
+        passwords.PassTableCheck(db);
     }
     EXPECT_TRUE(VerifierAcceptsPassword(GetPasswordKey(fileName), "later"));
     EXPECT_EQ(InfoRows().size(), 1);
@@ -303,19 +303,19 @@ TEST_F(PasswordTest, APasswordSetWithoutAFileReachesTheFileWhenItIsSaved)
 
 TEST_F(PasswordTest, TheVerifierRowIsWrittenWhereverDataInfoStands)
 {
-    EncodeData->SetPassword(md5String("pw"));
+    passwords.SetPassword(md5String("pw"));
     {
         // No DataInfo at all, then a DataInfo holding another row only.
         SQLiteDatabase db(fileName);
         db.ExecSQL(CreateDataTableSQL());
-        PassTableCheck(db);
+        passwords.PassTableCheck(db);
         EXPECT_TRUE(VerifierAcceptsPassword(GetPasswordKey(db), "pw"));
         db.ExecSQL("DELETE FROM DataInfo; INSERT INTO DataInfo (name,data) VALUES ('Other','kept')");
-        PassTableCheck(db);
+        passwords.PassTableCheck(db);
         EXPECT_TRUE(VerifierAcceptsPassword(GetPasswordKey(db), "pw"));
         // Written again, the row is replaced rather than added.
-        EncodeData->Clear();
-        PassTableCheck(db);
+        passwords.Clear();
+        passwords.PassTableCheck(db);
         EXPECT_EQ(GetPasswordKey(db), "");
         SQLiteStatement other = db.Prepare("SELECT data FROM DataInfo WHERE name = 'Other'");
         ASSERT_TRUE(other.Step());
@@ -338,9 +338,9 @@ TEST_F(PasswordTest, BaseFunctionsOnAFileUseAConnectionOfTheirOwn)
 
 TEST_F(PasswordTest, CheckPassWithoutADialogCountsAsCancel)
 {
-    EncodeData->SetPassword(md5String("pw"));
-    EXPECT_FALSE(EncodeData->CheckPass(pmChange));
-    EXPECT_TRUE(EncodeData->HasPassword());
-    EXPECT_FALSE(EncodeData->CheckPass(pmEnter));
-    EXPECT_FALSE(EncodeData->HasPassword());
+    passwords.SetPassword(md5String("pw"));
+    EXPECT_FALSE(passwords.CheckPass(pmChange));
+    EXPECT_TRUE(passwords.HasPassword());
+    EXPECT_FALSE(passwords.CheckPass(pmEnter));
+    EXPECT_FALSE(passwords.HasPassword());
 }

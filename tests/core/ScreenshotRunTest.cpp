@@ -38,7 +38,7 @@ protected:
     {
         TreePersistenceTest::SetUp();
         QDir().mkpath(ThumbnailFolder);
-        runner = std::make_unique<WebInfoRunner>(tree.get());
+        runner = std::make_unique<WebInfoRunner>(tree.get(), store());
         top = add(nullptr, QStringLiteral("Top"), true);
         path = qgetenv("PATH");
     }

@@ -286,7 +286,7 @@ TEST_F(ProtectedFileTest, TheRightPasswordDeciphersTheLinksAndOneDamagedLinkIsRe
     ScriptedDialogs dialogs;
     open(file);
     EXPECT_EQ(asked, QStringList({file}));
-    EXPECT_EQ(EncodeData->Password(), key);
+    EXPECT_EQ(password().Password(), key);
     EXPECT_EQ(Shape(*tree, root()), QStringList({"F", "-Good*", "-Damaged*"}));
     TreeNode* folder = Child(root(), "F");
     EXPECT_EQ(NodeRecord(Child(folder, "Good"))->Link(), "http://good.example/");
@@ -307,14 +307,14 @@ TEST_F(ProtectedFileTest, CancellingOrHavingNoQuestionLeavesAnEmptyUnsavedCollec
             store()->OnPasswordQuestion = [](const QString&, const QString&) {
                 return std::optional<QString>();
             };
-        EncodeData->SetPassword("stale");
+        password().SetPassword("stale");
         open(file);
         EXPECT_TRUE(Shape(*tree, root()).isEmpty());
         EXPECT_TRUE(Shape(*tree, trash()).isEmpty());
         EXPECT_TRUE(pv->BookmarkFileName().isEmpty());
         EXPECT_EQ(pv->Base(), nullptr);
         EXPECT_EQ(NodeRecord(root())->Name(), "Bookmarks");
-        EXPECT_TRUE(EncodeData->Password().isEmpty());
+        EXPECT_TRUE(password().Password().isEmpty());
     }
 }
 

@@ -133,30 +133,26 @@ inline BookmarkRecord* NewRecord(const QString& name, bool folder, const QString
 
 } // namespace TreeFixture
 
-// A program folder of its own, a tree with the collection object on it (oPinvault points
-// at it while the test runs) and the password state cleared.
+// A program folder of its own and a tree with the collection object on it.
 class TreePersistenceTest : public TempProgramDirectory
 {
 protected:
     void SetUp() override
     {
         TempProgramDirectory::SetUp();
-        EncodeData->Clear();
         tree = std::make_unique<CategoryTree>();
         pv = std::make_unique<BookmarkCollection>(tree.get());
-        oPinvault = pv.get();
-        store()->SetVerifierIterations(1000);
+        fewIterations();
     }
     void TearDown() override
     {
-        oPinvault = nullptr;
         pv.reset();
         tree.reset();
-        EncodeData->Clear();
         TempProgramDirectory::TearDown();
     }
 
     CategoryStore* store() const { return pv->Store(); }
+    PasswordState& password() const { return pv->PasswordData(); }
     TreeNode* root() const { return pv->RootNode(); }
     TreeNode* trash() const { return pv->TrashNode(); }
 
@@ -175,12 +171,17 @@ protected:
     // "Pinvault.ini"), without loading anything yet.
     void restart()
     {
-        oPinvault = nullptr;
         pv.reset();
         tree = std::make_unique<CategoryTree>();
         pv = std::make_unique<BookmarkCollection>(tree.get());
-        oPinvault = pv.get();
+        fewIterations();
+    }
+
+    // Verifiers made with few iterations: tests cannot afford a quarter of a second each.
+    void fewIterations()
+    {
         store()->SetVerifierIterations(1000);
+        password().SetVerifierIterations(1000);
     }
 
     TreeNode* add(TreeNode* parent, const QString& name, bool folder, const QString& link = QString())

@@ -190,7 +190,7 @@ TEST_F(TreeSaveTest, WithThePasswordOfTheFileEveryBookmarkIsInsertedAgain)
 {
     const QString key = PasswordKeyMaterial("pw");
     const QString file = path("locked.pvdb");
-    EncodeData->SetPassword(key);
+    password().SetPassword(key);
     TreeNode* f = add(root(), "F", true);
     add(f, "m", false, "http://m/");
     pv->SetBookmarkFileName(file);
@@ -215,10 +215,10 @@ TEST_F(TreeSaveTest, AFileWithAnotherPasswordIsOnlyWrittenWithItsOwnKey)
         SetVerifier(db, MakePasswordVerifier(fileKey, 1000));
     }
     add(root(), "m", false, "http://m/");
-    EncodeData->SetPassword(PasswordKeyMaterial("mine"));
+    password().SetPassword(PasswordKeyMaterial("mine"));
     {
         ScriptedDialogs dialogs;
-        EXPECT_FALSE(store()->ExportTable(tree.get(), root(), EncodeData->Password(), file));
+        EXPECT_FALSE(store()->ExportTable(tree.get(), root(), password().Password(), file));
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains(file));
         EXPECT_EQ(Count(file), 0);
@@ -226,7 +226,7 @@ TEST_F(TreeSaveTest, AFileWithAnotherPasswordIsOnlyWrittenWithItsOwnKey)
     store()->OnPasswordQuestion = [&](const QString&, const QString&) {
         return std::optional<QString>(fileKey);
     };
-    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), EncodeData->Password(), file));
+    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), password().Password(), file));
     EXPECT_EQ(Decrypt(Cell(file, 1, "link").toString(), fileKey), "http://m/");
 }
 
@@ -235,8 +235,8 @@ TEST_F(TreeSaveTest, AFileWithoutPasswordGetsPlainLinks)
     const QString file = path("plain.pvdb");
     CreateCurrentLayoutFile(file);
     add(root(), "m", false, "http://m/");
-    EncodeData->SetPassword(PasswordKeyMaterial("mine"));
-    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), EncodeData->Password(), file));
+    password().SetPassword(PasswordKeyMaterial("mine"));
+    ASSERT_TRUE(store()->ExportTable(tree.get(), root(), password().Password(), file));
     EXPECT_EQ(Cell(file, 1, "link").toString(), "http://m/");
 }
 

@@ -192,7 +192,7 @@ TEST_F(TreeWriteTest, TheSameLinkWritesNoLinkAndKeepsTheCheckResult)
 TEST_F(TreeWriteTest, WithAPasswordLinksAreStoredEnciphered)
 {
     const QString key = PasswordKeyMaterial("pw");
-    EncodeData->SetPassword(key);
+    password().SetPassword(key);
     TreeNode* mark = stored(root(), "Mark", false, "http://plain.example/");
     EXPECT_NE(cell(mark, "link").toString(), "http://plain.example/");
     EXPECT_EQ(Decrypt(cell(mark, "link").toString(), key), "http://plain.example/");
@@ -506,11 +506,11 @@ TEST_F(TreeWriteTest, PositionsAreOnlyWrittenWhileTheFocusIsInTheCollection)
 
 TEST_F(TreeWriteTest, FoldersForImportAreStored)
 {
-    TreeNode* made = CreateFolderForImport(tree.get(), "Imported", nullptr, true, true, false, 0);
+    TreeNode* made = CreateFolderForImport(tree.get(), store(), "Imported", nullptr, true, true, false, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_GT(id(made), 0);
     EXPECT_EQ(cell(made, "bold").toLongLong(), -1);
-    TreeNode* special = CreateFolderForImport(tree.get(), "Special", nullptr, false, false, false, -1);
+    TreeNode* special = CreateFolderForImport(tree.get(), store(), "Special", nullptr, false, false, false, -1);
     EXPECT_EQ(id(special), 0);
     EXPECT_EQ(Count(file), 1);
 }
@@ -525,7 +525,7 @@ TEST_F(TreeWriteTest, FreeingANodeTellsTheFailedListsButNotWhileTheTreeDies)
     EXPECT_EQ(forgotten, QStringList({"m", "F"}));
     forgotten.clear();
     add(root(), "Left", true);
-    oPinvault = nullptr;
+    pv = nullptr;
     pv.reset(); // takes its handlers away from the tree
     tree.reset();
     EXPECT_TRUE(forgotten.isEmpty());

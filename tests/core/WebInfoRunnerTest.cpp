@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         TreePersistenceTest::SetUp();
-        runner = std::make_unique<WebInfoRunner>(tree.get());
+        runner = std::make_unique<WebInfoRunner>(tree.get(), store());
         top = add(nullptr, QStringLiteral("Top"), true);
     }
     void TearDown() override
@@ -422,7 +422,7 @@ TEST_F(WebInfoRunnerTest, ResultsReachTheCollectionFile)
     server.route("/named", page("<title>New name</title>"));
     runner.reset();
     reopen(file);
-    runner = std::make_unique<WebInfoRunner>(tree.get());
+    runner = std::make_unique<WebInfoRunner>(tree.get(), store());
     TreeNode* work = TreeFixture::Child(root(), QStringLiteral("Work"));
     ASSERT_NE(work, nullptr);
 

@@ -43,7 +43,7 @@ protected:
 
     static TreeNode* folder(MainWindow& w, TreeNode* parent, const QString& name)
     {
-        return CreateFolderForImport(w.categoryTree, name, parent, false, true, false, 0);
+        return CreateFolderForImport(w.categoryTree, w.Collection().Store(), name, parent, false, true, false, 0);
     }
 
     // A stored bookmark below `parent`, shaped by `shape`.
@@ -56,7 +56,7 @@ protected:
         if (shape)
             shape(*r);
         TreeNode* node = w.categoryTree->AddChild(parent, r, false);
-        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
+        w.Collection().Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -102,7 +102,7 @@ protected:
 
     static bool inTrash(MainWindow& w, TreeNode* node)
     {
-        return w.categoryTree->HasAsParent(node, oPinvault->TrashNode());
+        return w.categoryTree->HasAsParent(node, w.Collection().TrashNode());
     }
 
     // Waits for the thumbnail worker until `done` holds or a generous bound passed.
@@ -120,7 +120,7 @@ TEST_F(BookmarkListTest, HeaderClicksAlternatePerFolderAndTheOrderSurvivesReopen
     MainWindow w;
     w.show();
     open(w, dialogs);
-    TreeNode* sorted = folder(w, oPinvault->RootNode(), "Sorted");
+    TreeNode* sorted = folder(w, w.Collection().RootNode(), "Sorted");
     for (const char* name : {"b", "C", "a"})
         bookmark(w, sorted, name);
     list(w, sorted);
@@ -136,17 +136,17 @@ TEST_F(BookmarkListTest, HeaderClicksAlternatePerFolderAndTheOrderSurvivesReopen
     EXPECT_EQ(NodeRecord(sorted)->SortColumn(), BookmarkListModel::colName);
 
     // The Favorites view lists others' bookmarks; its header sorts nothing.
-    list(w, oPinvault->FavoriteNode());
+    list(w, w.Collection().FavoriteNode());
     for (TreeNode* child : sorted->ChildList())
         w.bookmarkList->Add(*NodeRecord(child), child);
     const QStringList before = names(w);
     clickHeader(w, BookmarkListModel::colName);
     clickHeader(w, BookmarkListModel::colName);
     EXPECT_EQ(names(w), before);
-    EXPECT_EQ(NodeRecord(oPinvault->FavoriteNode())->Sorting(), 0);
+    EXPECT_EQ(NodeRecord(w.Collection().FavoriteNode())->Sorting(), 0);
 
     open(w, dialogs);
-    TreeNode* reopened = oPinvault->RootNode()->LastChild();
+    TreeNode* reopened = w.Collection().RootNode()->LastChild();
     ASSERT_EQ(NodeRecord(reopened)->Name(), "Sorted");
     list(w, reopened);
     EXPECT_EQ(names(w), (QStringList{"C", "b", "a"}));
@@ -159,7 +159,7 @@ TEST_F(BookmarkListTest, DateAndVisitCountColumnsSortByTheirValues)
     MainWindow w;
     w.show();
     open(w, dialogs);
-    TreeNode* dates = folder(w, oPinvault->RootNode(), "Dates");
+    TreeNode* dates = folder(w, w.Collection().RootNode(), "Dates");
     // As text "1/10/24" would come before "1/9/24".
     const struct
     {
@@ -222,7 +222,7 @@ TEST_F(BookmarkListTest, ATagIconThatIsNoPictureIsDeletedWhenItsCellIsPainted)
     w.show();
     writeFile("Tag/bad.ico", "not a picture");
     ASSERT_TRUE(QFile::exists(TagFolder + "bad.ico"));
-    TreeNode* tagged = folder(w, oPinvault->RootNode(), "Tagged");
+    TreeNode* tagged = folder(w, w.Collection().RootNode(), "Tagged");
     bookmark(w, tagged, "page", [](BookmarkRecord& r) { r.SetTag("bad, news"); });
     w.action(Command::TagIconsAndText)->trigger();
     list(w, tagged);
@@ -261,7 +261,7 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     MainWindow w;
     w.show();
     open(w, dialogs);
-    TreeNode* own = folder(w, oPinvault->RootNode(), "Own");
+    TreeNode* own = folder(w, w.Collection().RootNode(), "Own");
     TreeNode* a = bookmark(w, own, "a");
     bookmark(w, own, "b");
     TreeNode* c = bookmark(w, own, "c");
@@ -276,11 +276,11 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     EXPECT_EQ(childNames(own), QStringList{"b"});
 
     open(w, dialogs);
-    EXPECT_EQ(childNames(oPinvault->RootNode()->LastChild()), QStringList{"b"});
+    EXPECT_EQ(childNames(w.Collection().RootNode()->LastChild()), QStringList{"b"});
 
     // The "Delete" action does the same from the thumbnail view.
     w.action(Command::ShowThumbnails)->trigger();
-    TreeNode* reopened = oPinvault->RootNode()->LastChild();
+    TreeNode* reopened = w.Collection().RootNode()->LastChild();
     list(w, reopened);
     select(w, {0});
     w.activateWindow();
@@ -299,7 +299,7 @@ TEST_F(BookmarkListTest, DeleteInTheTrashAsksAndDeletesForGood)
     MainWindow w;
     w.show();
     open(w, dialogs);
-    TreeNode* trash = oPinvault->TrashNode();
+    TreeNode* trash = w.Collection().TrashNode();
     list(w, trash);
     const int trashed = names(w).indexOf("Trashed");
     ASSERT_GE(trashed, 0);
@@ -325,15 +325,15 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
     MainWindow w;
     w.show();
     open(w, dialogs);
-    TreeNode* own = oPinvault->RootNode()->FirstChild()->FirstChild(); // "In folder"
+    TreeNode* own = w.Collection().RootNode()->FirstChild()->FirstChild(); // "In folder"
     TreeNode* trashed = nullptr;
-    for (TreeNode* child : oPinvault->TrashNode()->ChildList())
+    for (TreeNode* child : w.Collection().TrashNode()->ChildList())
         if (NodeRecord(child)->Name() == "Trashed")
             trashed = child;
     ASSERT_EQ(NodeRecord(own)->Name(), "In folder");
     ASSERT_NE(trashed, nullptr);
     // The view shows bookmarks of other folders, as Favorites does.
-    list(w, oPinvault->FavoriteNode());
+    list(w, w.Collection().FavoriteNode());
     w.bookmarkList->Add(*NodeRecord(own), own);
     w.bookmarkList->Add(*NodeRecord(trashed), trashed);
     select(w, {0, 1});
@@ -347,7 +347,7 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
 
     // Nothing editable: nothing changes, and the user is told.
     NodeRecord(own)->SetEditable(false);
-    list(w, oPinvault->FavoriteNode());
+    list(w, w.Collection().FavoriteNode());
     w.bookmarkList->Add(*NodeRecord(own), own);
     select(w, {0});
     w.elBookmarksDeleteSelected();
@@ -360,7 +360,7 @@ TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
     ScriptedDialogs dialogs;
     MainWindow w;
     w.show();
-    TreeNode* keys = folder(w, oPinvault->RootNode(), "Keys");
+    TreeNode* keys = folder(w, w.Collection().RootNode(), "Keys");
     for (const char* name : {"first", "second"})
         bookmark(w, keys, name);
     list(w, keys);
@@ -396,7 +396,7 @@ TEST_F(BookmarkListTest, ThumbnailsAreCutNotScaledAndAFileThatIsNoPictureIsDelet
     MainWindow w;
     w.resize(900, 600);
     w.show();
-    TreeNode* pages = folder(w, oPinvault->RootNode(), "Pages");
+    TreeNode* pages = folder(w, w.Collection().RootNode(), "Pages");
     const QStringList links{"http://shown.example/", "http://missing.example/", "http://broken.example/"};
     for (const QString& link : links)
         bookmark(w, pages, QUrl(link).host(), [&](BookmarkRecord& r) { r.SetLink(link); });

@@ -140,7 +140,7 @@ protected:
     {
         w.resize(900, 900);
         w.show();
-        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+        w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     }
 
     static void writeIcon(const QString& file, Qt::GlobalColor color)
@@ -155,7 +155,7 @@ protected:
 TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAndViewsNone)
 {
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* work = folder(w, root, "Work");
     TreeNode* inner = folder(w, work, "Inner");
     for (const char* name : {"w1", "w2", "w3"})
@@ -178,10 +178,10 @@ TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAn
         {work, root, "Bookmarks ( 18 )"},
         {inner, inner, "Inner ( 14 / 14 )"},
         {inner, work, "Work"},
-        {oPinvault->TrashNode(), oPinvault->TrashNode(), "Trash"},
-        {oPinvault->FavoriteNode(), oPinvault->FavoriteNode(), "Favorites"},
-        {oPinvault->Monitoring(), oPinvault->Monitoring(), "Monitoring ( 0 / 0 )"},
-        {oPinvault->TrashNode(), root, "Bookmarks ( 18 )"},
+        {w.Collection().TrashNode(), w.Collection().TrashNode(), "Trash"},
+        {w.Collection().FavoriteNode(), w.Collection().FavoriteNode(), "Favorites"},
+        {w.Collection().Monitoring(), w.Collection().Monitoring(), "Monitoring ( 0 / 0 )"},
+        {w.Collection().TrashNode(), root, "Bookmarks ( 18 )"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -195,22 +195,22 @@ TEST_F(CategoryTreeCommandsTest, EachSpecialFolderHasItsOwnPictureAndTheSeparato
 {
     MainWindow w;
     showAll(w);
-    TreeNode* plain = folder(w, oPinvault->RootNode(), "Plain");
+    TreeNode* plain = folder(w, w.Collection().RootNode(), "Plain");
     const QImage folderPicture = picture(w, plain);
     ASSERT_FALSE(folderPicture.isNull());
     QList<QImage> seen{folderPicture};
     for (TreeNode* special :
-         {oPinvault->FavoriteNode(), oPinvault->Monitoring(), oPinvault->clipboardCapture(),
-          oPinvault->ReportsNode(), oPinvault->MostVisitedNode(), oPinvault->DeadLinksNode(),
-          oPinvault->SearchResultNode(), oPinvault->TrashNode()}) {
+         {w.Collection().FavoriteNode(), w.Collection().Monitoring(), w.Collection().clipboardCapture(),
+          w.Collection().ReportsNode(), w.Collection().MostVisitedNode(), w.Collection().DeadLinksNode(),
+          w.Collection().SearchResultNode(), w.Collection().TrashNode()}) {
         SCOPED_TRACE(NodeRecord(special)->Name().toStdString());
         const QImage image = picture(w, special);
         EXPECT_FALSE(image.isNull());
         EXPECT_FALSE(seen.contains(image)) << "told apart from the folder and the others";
         seen << image;
     }
-    EXPECT_TRUE(picture(w, oPinvault->Separator()).isNull());
-    EXPECT_EQ(w.categoryView->visualRect(index(w, oPinvault->Separator())).height(), 1);
+    EXPECT_TRUE(picture(w, w.Collection().Separator()).isNull());
+    EXPECT_EQ(w.categoryView->visualRect(index(w, w.Collection().Separator())).height(), 1);
     EXPECT_EQ(w.categoryView->visualRect(index(w, plain)).height(), GetFontSize());
 }
 
@@ -219,7 +219,7 @@ TEST_F(CategoryTreeCommandsTest, ATagIconReplacesTheFolderPictureAndAFileThatIsN
     writeIcon(TagFolder + "work.ico", Qt::red);
     writeFile(TagFolder + "broken.ico", "not a picture");
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     const QImage folderPicture = picture(w, folder(w, root, "Plain"));
     const struct
     {
@@ -251,7 +251,7 @@ TEST_F(CategoryTreeCommandsTest, ATagWordThatIsAPathNeverReachesAFileOutsideTheT
     ASSERT_TRUE(QDir().mkpath(TagFolder + "a"));
     writeFile(TagFolder + "a/b.ico", "not a picture");
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     const QImage folderPicture = picture(w, folder(w, root, "Plain"));
     for (const char* tag : {"../x", "../good", "..", ".", "a/b", "..\\x", "a\\b"}) {
         SCOPED_TRACE(tag);
@@ -271,7 +271,7 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
     showAll(w);
     open(w, dialogs);
     TreeNode* work = find(w, "Work");
-    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+    w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     select(w, {work});
     int counted = -1;
     QObject::connect(w.categoryTree, &CategoryTree::linksCounted, [&counted](int total) { counted = total; });
@@ -279,8 +279,8 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
     QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(work->Parent, oPinvault->TrashNode());
-    EXPECT_EQ(oPinvault->TrashNode()->FirstChild(), work);
+    EXPECT_EQ(work->Parent, w.Collection().TrashNode());
+    EXPECT_EQ(w.Collection().TrashNode()->FirstChild(), work);
     EXPECT_EQ(storedRows().value("Work"), (StoredRow{"", true, false}));
     EXPECT_EQ(storedRows().value("In folder"), (StoredRow{"Work", true, false}));
     EXPECT_EQ(counted, 2);
@@ -295,7 +295,7 @@ TEST_F(CategoryTreeCommandsTest, DeletingFromTheTrashAsksAndTakesTheRowsAwayOnly
         MainWindow w;
         showAll(w);
         open(w, dialogs);
-        w.categoryTree->SetExpanded(oPinvault->TrashNode(), true);
+        w.categoryTree->SetExpanded(w.Collection().TrashNode(), true);
         select(w, {find(w, "Old")});
         dialogs.answer(yes ? UserPrompt::Yes : UserPrompt::No);
 
@@ -319,23 +319,23 @@ TEST_F(CategoryTreeCommandsTest, AMixedSelectionIsDecidedNodeByNode)
     ScriptedDialogs dialogs;
     MainWindow w;
     open(w, dialogs);
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* work = find(w, "Work");
     TreeNode* sub = folder(w, work, "Sub");
     w.categoryTree->SetExpanded(root, true);
     w.categoryTree->SetExpanded(work, true);
-    w.categoryTree->SetExpanded(oPinvault->TrashNode(), true);
+    w.categoryTree->SetExpanded(w.Collection().TrashNode(), true);
     select(w, {work, sub, find(w, "Old"), root});
     dialogs.answer(UserPrompt::Yes);
 
     w.action(Command::Delete)->trigger();
 
     EXPECT_EQ(dialogs.questions.size(), 1);
-    EXPECT_EQ(subtree(w, oPinvault->TrashNode()), QStringList({"Work", "-In folder", "-Sub", "Trashed"}));
+    EXPECT_EQ(subtree(w, w.Collection().TrashNode()), QStringList({"Work", "-In folder", "-Sub", "Trashed"}));
     const QMap<QString, StoredRow> rows = storedRows();
     EXPECT_EQ(rows.value("Sub"), (StoredRow{"Work", true, false}));
     EXPECT_FALSE(rows.contains("Old"));
-    EXPECT_EQ(oPinvault->RootNode(), root);
+    EXPECT_EQ(w.Collection().RootNode(), root);
     EXPECT_FALSE(root->Selected);
 }
 
@@ -345,7 +345,7 @@ TEST_F(CategoryTreeCommandsTest, NothingEditableIsDeletedAndTheUserIsTold)
     MainWindow w;
     showAll(w);
     const QStringList before = subtree(w, w.categoryTree->RootNode());
-    select(w, {oPinvault->RootNode(), oPinvault->FavoriteNode(), oPinvault->TrashNode()});
+    select(w, {w.Collection().RootNode(), w.Collection().FavoriteNode(), w.Collection().TrashNode()});
 
     QTest::keyClick(w.categoryView, Qt::Key_Delete);
 
@@ -357,17 +357,17 @@ TEST_F(CategoryTreeCommandsTest, NothingEditableIsDeletedAndTheUserIsTold)
 TEST_F(CategoryTreeCommandsTest, DeleteIsOfferedForFoldersButNotForTheRootOrTheSpecialFolders)
 {
     MainWindow w;
-    TreeNode* work = folder(w, oPinvault->RootNode(), "Work");
-    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+    TreeNode* work = folder(w, w.Collection().RootNode(), "Work");
+    w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     const struct
     {
         TreeNode* node;
         bool enabled;
     } cases[] = {{work, true},
-                 {oPinvault->RootNode(), false},
-                 {oPinvault->FavoriteNode(), false},
-                 {oPinvault->TrashNode(), false},
-                 {oPinvault->clipboardCapture(), false}};
+                 {w.Collection().RootNode(), false},
+                 {w.Collection().FavoriteNode(), false},
+                 {w.Collection().TrashNode(), false},
+                 {w.Collection().clipboardCapture(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(NodeRecord(c.node)->Name().toStdString());
         w.categoryTree->SetExpanded(c.node->Parent, true);
@@ -380,12 +380,12 @@ TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheS
 {
     MainWindow w;
     showAll(w);
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* a = folder(w, root, "A");
     TreeNode* a1 = folder(w, a, "A1");
     TreeNode* a11 = folder(w, a1, "A11");
     TreeNode* b = folder(w, root, "B");
-    for (TreeNode* open : {a, a1, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+    for (TreeNode* open : {a, a1, w.Collection().Monitoring(), w.Collection().ReportsNode()})
         w.categoryTree->SetExpanded(open, true);
     select(w, {a});
     const std::unique_ptr<QMimeData> drag = treeDrag(w);
@@ -406,15 +406,15 @@ TEST_F(CategoryTreeCommandsTest, DropsIntoTheDraggedFolderItselfItsParentAndTheS
         {"onto itself", a, On, false},
         {"onto its parent", root, On, false},
         {"next to the collection root", root, Above, false},
-        {"onto Favorites", oPinvault->FavoriteNode(), On, false},
-        {"onto Monitoring", oPinvault->Monitoring(), On, false},
-        {"onto Clipboard", oPinvault->clipboardCapture(), On, false},
-        {"onto Reports", oPinvault->ReportsNode(), On, false},
-        {"onto Most visited", oPinvault->MostVisitedNode(), On, false},
-        {"onto Dead links", oPinvault->DeadLinksNode(), On, false},
-        {"onto Search result", oPinvault->SearchResultNode(), On, false},
-        {"onto Trash", oPinvault->TrashNode(), On, false},
-        {"onto the separator", oPinvault->Separator(), On, false},
+        {"onto Favorites", w.Collection().FavoriteNode(), On, false},
+        {"onto Monitoring", w.Collection().Monitoring(), On, false},
+        {"onto Clipboard", w.Collection().clipboardCapture(), On, false},
+        {"onto Reports", w.Collection().ReportsNode(), On, false},
+        {"onto Most visited", w.Collection().MostVisitedNode(), On, false},
+        {"onto Dead links", w.Collection().DeadLinksNode(), On, false},
+        {"onto Search result", w.Collection().SearchResultNode(), On, false},
+        {"onto Trash", w.Collection().TrashNode(), On, false},
+        {"onto the separator", w.Collection().Separator(), On, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -432,11 +432,11 @@ TEST_F(CategoryTreeCommandsTest, ALockedProtectedFolderTakesNoDrop)
 {
     MainWindow w;
     showAll(w);
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* safe = folder(w, root, "Safe");
     folder(w, root, "Moving");
     NodeRecord(safe)->SetFolderPass(true);
-    EncodeData->SetPassword(md5String("pw"));
+    w.Collection().PasswordData().SetPassword(md5String("pw"));
     select(w, {find(w, "Moving")});
     const std::unique_ptr<QMimeData> drag = treeDrag(w);
 
@@ -466,17 +466,17 @@ TEST_F(CategoryTreeCommandsTest, ADropMovesWithinTheCollectionAndCopiesWithCtrlA
         MainWindow w;
         showAll(w);
         open(w, dialogs);
-        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
-        TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+        w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
+        TreeNode* dest = folder(w, w.Collection().RootNode(), "Dest");
         select(w, {find(w, "Work")});
 
         EXPECT_TRUE(dragTo(w, *treeDrag(w), dest, c.where, true, c.modifiers));
 
-        EXPECT_EQ(subtree(w, oPinvault->RootNode(), true), c.folders);
+        EXPECT_EQ(subtree(w, w.Collection().RootNode(), true), c.folders);
         EXPECT_EQ(subtree(w, dest), c.inDest);
         EXPECT_EQ(dest->Expanded, c.where == On);
         open(w, dialogs);
-        EXPECT_EQ(subtree(w, oPinvault->RootNode(), true), c.folders) << "as stored";
+        EXPECT_EQ(subtree(w, w.Collection().RootNode(), true), c.folders) << "as stored";
         EXPECT_EQ(subtree(w, find(w, "Dest")), c.inDest) << "as stored";
         QFile::remove(fileName);
     }
@@ -489,13 +489,13 @@ TEST_F(CategoryTreeCommandsTest, ListBookmarksDroppedOnAFolderMoveAndOnFavorites
     MainWindow w;
     showAll(w);
     open(w, dialogs);
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     w.categoryTree->SetExpanded(root, true);
     select(w, {root});
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
     w.bookmarkList->SetSelected(0, true);
 
-    EXPECT_TRUE(dragTo(w, *listDrag(w), oPinvault->FavoriteNode(), On, true));
+    EXPECT_TRUE(dragTo(w, *listDrag(w), w.Collection().FavoriteNode(), On, true));
     EXPECT_TRUE(storedRows().value("Top").favorite);
     EXPECT_TRUE(w.bookmarkList->Item(0)->Favorite()) << "the list's copy follows";
     EXPECT_EQ(find(w, "Top")->Parent, root);
@@ -513,7 +513,7 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
     MainWindow w;
     open(w, dialogs);
     TreeNode* work = find(w, "Work");
-    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+    w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     select(w, {work});
     ASSERT_TRUE(w.action(Command::AddBookmark)->isEnabled());
 
@@ -535,7 +535,7 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
     EXPECT_EQ(storedRows().value("New Folder").parent, "Work");
 
     // The special folders take nothing new.
-    select(w, {oPinvault->FavoriteNode()});
+    select(w, {w.Collection().FavoriteNode()});
     EXPECT_FALSE(w.action(Command::AddFolder)->isEnabled());
 }
 
@@ -547,8 +547,8 @@ TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2To
     showAll(w);
     open(w, dialogs);
     CategoryTreeView* view = w.categoryView;
-    w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
-    select(w, {oPinvault->RootNode()});
+    w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
+    select(w, {w.Collection().RootNode()});
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
 
     QTest::keyClick(view, Qt::Key_Down);
@@ -575,7 +575,7 @@ TEST_F(CategoryTreeCommandsTest, AtStartTheKeyboardIsInTheTreeOnTheStoredFolder)
     MainWindow w;
     w.show();
     EXPECT_EQ(w.focusWidget(), w.categoryView);
-    EXPECT_EQ(w.categoryView->currentIndex(), index(w, oPinvault->RootNode()));
+    EXPECT_EQ(w.categoryView->currentIndex(), index(w, w.Collection().RootNode()));
     EXPECT_EQ(w.LastUsedTree, w.categoryView);
 }
 
@@ -584,22 +584,22 @@ TEST_F(CategoryTreeCommandsTest, ExpandAllLeavesALockedFolderShutAndCollapseAllC
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* outer = folder(w, root, "Outer");
     TreeNode* inner = folder(w, outer, "Inner");
     folder(w, inner, "Deep");
     TreeNode* safe = folder(w, root, "Safe");
     folder(w, safe, "Hidden");
     NodeRecord(safe)->SetFolderPass(true);
-    EncodeData->SetPassword(md5String("pw"));
+    w.Collection().PasswordData().SetPassword(md5String("pw"));
 
     w.action(Command::ExpandAll)->trigger();
-    for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring(), oPinvault->ReportsNode()})
+    for (TreeNode* n : {root, outer, inner, w.Collection().Monitoring(), w.Collection().ReportsNode()})
         EXPECT_TRUE(w.categoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
     EXPECT_FALSE(w.categoryView->isExpanded(index(w, safe)));
     EXPECT_TRUE(dialogs.passwordBoxes.isEmpty());
 
     w.action(Command::CollapseAll)->trigger();
-    for (TreeNode* n : {root, outer, inner, oPinvault->Monitoring()})
+    for (TreeNode* n : {root, outer, inner, w.Collection().Monitoring()})
         EXPECT_FALSE(w.categoryView->isExpanded(index(w, n)));
 }

@@ -16,7 +16,7 @@ protected:
     // A folder below `parent`, stored when the collection has a file.
     static TreeNode* folder(MainWindow& w, TreeNode* parent, const QString& name)
     {
-        return CreateFolderForImport(w.categoryTree, name, parent, false, true, false, 0);
+        return CreateFolderForImport(w.categoryTree, w.Collection().Store(), name, parent, false, true, false, 0);
     }
 
     // A bookmark below `parent`, stored when the collection has a file.
@@ -26,7 +26,7 @@ protected:
         r->SetName(name);
         r->SetLink("http://" + name + ".example/");
         TreeNode* node = AddNodeToVT(w.categoryTree, parent, r);
-        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
+        w.Collection().Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -55,5 +55,5 @@ protected:
     }
 
     // The names below the collection's root.
-    static QStringList collection(MainWindow& w) { return subtree(w, oPinvault->RootNode()); }
+    static QStringList collection(MainWindow& w) { return subtree(w, w.Collection().RootNode()); }
 };

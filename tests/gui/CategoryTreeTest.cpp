@@ -35,7 +35,7 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     dialogs.pickFile(fileName);
     w.action(Command::OpenCollection)->trigger();
     CategoryTree* tree = w.categoryTree;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* work = root->FirstChild();
     ASSERT_EQ(NodeRecord(work)->Name(), "Work");
     w.categoryView->setCurrentIndex(index(w, work));
@@ -63,8 +63,8 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     }
     EXPECT_FALSE(tree->MoveTo(stuck, work, AttachMode::amAddChildFirst)); // the store moves it back
     EXPECT_EQ(dialogs.errors.size(), 1);
-    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(tree, b));
-    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(tree, b));
+    ASSERT_TRUE(w.Collection().Store()->MoveToTrash(tree, b));
+    ASSERT_TRUE(w.Collection().Store()->DeleteNowNode(tree, b));
     tree->DeleteNode(b);
     {
         TreeUpdate update(tree);
@@ -84,7 +84,7 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
 {
     MainWindow w;
     CategoryTree* tree = w.categoryTree;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* first = folder(w, root, "First");
     TreeNode* moving = folder(w, root, "Moving");
     TreeNode* inner = folder(w, moving, "Inner");
@@ -106,7 +106,7 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
         {"into another folder",
          [&] { return tree->MoveTo(moving, last, AttachMode::amAddChildFirst); }},
         {"out of it again", [&] { return tree->MoveTo(moving, last, AttachMode::amInsertBefore); }},
-        {"into the Trash", [&] { return oPinvault->Store()->MoveToTrash(tree, moving); }},
+        {"into the Trash", [&] { return w.Collection().Store()->MoveToTrash(tree, moving); }},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.what);
@@ -130,13 +130,13 @@ TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
     MainWindow w;
     w.show();
     CategoryTreeView* view = w.categoryView;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     TreeNode* work = folder(w, root, "Work");
     TreeNode* inner = folder(w, work, "Inner");
     w.categoryTree->SetExpanded(root, true);
     view->setCurrentIndex(index(w, work)); // chosen before it is protected: no question yet
     NodeRecord(work)->SetFolderPass(true);
-    EncodeData->SetPassword(md5String("pw"));
+    w.Collection().PasswordData().SetPassword(md5String("pw"));
 
     QList<bool> expandedWhileAsked;
     QList<bool> childShownWhileAsked;

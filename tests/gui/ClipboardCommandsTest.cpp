@@ -66,14 +66,14 @@ protected:
     // A click on the Clipboard folder's check box.
     static void switchCapture(MainWindow& w, bool on)
     {
-        ASSERT_TRUE(w.fCategoryModel->setData(index(w, oPinvault->clipboardCapture()),
+        ASSERT_TRUE(w.fCategoryModel->setData(index(w, w.Collection().clipboardCapture()),
                                               on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
     }
 
-    static QStringList captured()
+    static QStringList captured(const MainWindow& w)
     {
         QStringList links;
-        for (const TreeNode* n : oPinvault->clipboardCapture()->ChildList())
+        for (const TreeNode* n : w.Collection().clipboardCapture()->ChildList())
             links << NodeRecord(n)->Link();
         return links;
     }
@@ -154,7 +154,7 @@ protected:
     {
         w.resize(900, 900);
         w.show();
-        w.categoryTree->SetExpanded(oPinvault->RootNode(), true);
+        w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     }
 };
 
@@ -172,8 +172,8 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
 
         clipboard->setText("Read this: " + server.url("/page") + " and tell me.");
 
-        ASSERT_EQ(captured(), QStringList{server.url("/page")});
-        TreeNode* node = oPinvault->clipboardCapture()->FirstChild();
+        ASSERT_EQ(captured(w), QStringList{server.url("/page")});
+        TreeNode* node = w.Collection().clipboardCapture()->FirstChild();
         EXPECT_FALSE(node->Visible);
         EXPECT_EQ(NodeRecord(node)->BrowserID(), 100);
         EXPECT_TRUE(QTest::qWaitFor([&] { return NodeRecord(node)->Name() == "The Page"; }, 10000));
@@ -182,7 +182,7 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
         clipboard->setText(server.url("/PAGE"));
         clipboard->setText(server.url("/other").toUpper());
         clipboard->setText("Edit httpd.conf first");
-        EXPECT_EQ(captured(), QStringList{server.url("/page")});
+        EXPECT_EQ(captured(w), QStringList{server.url("/page")});
         w.WebInfo().Runner()->WaitForAll();
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.waitUntilIdle(100); }, 5000));
         EXPECT_EQ(server.requests().size(), 1);
@@ -191,11 +191,11 @@ TEST_F(ClipboardCommandsTest, ACopiedSentenceGivesItsLinkOnceNamedAfterThePageAn
 
     // The next run has the link, named, and capture still on.
     MainWindow again;
-    EXPECT_EQ(captured(), QStringList{server.url("/page")});
-    EXPECT_EQ(NodeRecord(oPinvault->clipboardCapture()->FirstChild())->Name(), "The Page");
-    EXPECT_EQ(oPinvault->clipboardCapture()->fCheckState, TreeNode::csCheckedNormal);
+    EXPECT_EQ(captured(again), QStringList{server.url("/page")});
+    EXPECT_EQ(NodeRecord(again.Collection().clipboardCapture()->FirstChild())->Name(), "The Page");
+    EXPECT_EQ(again.Collection().clipboardCapture()->fCheckState, TreeNode::csCheckedNormal);
     QGuiApplication::clipboard()->setText(server.url("/PAGE") + " again");
-    EXPECT_EQ(captured(), QStringList{server.url("/page")});
+    EXPECT_EQ(captured(again), QStringList{server.url("/page")});
 }
 
 TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOff)
@@ -215,11 +215,11 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     clipboard->setMimeData(secret);
     // The program's own copy of a password and of a login.
     TreeNode* top = find(w, "Top");
-    oPinvault->Store()->EditStringOfBookmark(server.url("/password"), w.categoryTree,
+    w.Collection().Store()->EditStringOfBookmark(server.url("/password"), w.categoryTree,
                                              BookProperties::bpPassword, top);
-    oPinvault->Store()->EditStringOfBookmark(server.url("/login"), w.categoryTree, BookProperties::bpLogin,
+    w.Collection().Store()->EditStringOfBookmark(server.url("/login"), w.categoryTree, BookProperties::bpLogin,
                                              top);
-    w.categoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
     w.vPVCategoryClick(w.categoryView);
     const int row = w.bookmarkList->IndexOfNode(top);
     ASSERT_GE(row, 0);
@@ -231,18 +231,18 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
         w.Commands().Named(QString::fromLatin1(action))->trigger();
     }
     EXPECT_EQ(clipboard->text(), server.url("/login"));
-    EXPECT_TRUE(captured().isEmpty());
+    EXPECT_TRUE(captured(w).isEmpty());
 
     // Switched off, then on again.
     switchCapture(w, false);
     clipboard->setText(server.url("/off"));
-    EXPECT_TRUE(captured().isEmpty());
+    EXPECT_TRUE(captured(w).isEmpty());
     switchCapture(w, true);
-    selectInTree(w, oPinvault->clipboardCapture());
+    selectInTree(w, w.Collection().clipboardCapture());
     clipboard->setText(server.url("/on"));
-    EXPECT_EQ(captured(), QStringList{server.url("/on")});
+    EXPECT_EQ(captured(w), QStringList{server.url("/on")});
     ASSERT_EQ(w.bookmarkList->Count(), 1) << "the listed Clipboard folder shows the new link";
-    EXPECT_EQ(w.bookmarkList->Node(0), oPinvault->clipboardCapture()->FirstChild());
+    EXPECT_EQ(w.bookmarkList->Node(0), w.Collection().clipboardCapture()->FirstChild());
     w.WebInfo().Runner()->WaitForAll();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.waitUntilIdle(100); }, 5000));
@@ -260,7 +260,7 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
         TreeNode* work = find(a, "Work");
         TreeNode* sub = folder(a, work, "Sub");
         bookmark(a, sub, "deep");
-        oPinvault->Store()->EditStringOfBookmark("me", a.categoryTree, BookProperties::bpLogin,
+        a.Collection().Store()->EditStringOfBookmark("me", a.categoryTree, BookProperties::bpLogin,
                                                  find(a, "In folder"));
         selectInTree(a, work);
         ASSERT_TRUE(enabled(a, "aCopy"));
@@ -270,9 +270,9 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
 
     MainWindow b;
     open(b, dialogs, second);
-    selectInTree(b, oPinvault->TrashNode());
+    selectInTree(b, b.Collection().TrashNode());
     EXPECT_FALSE(enabled(b, "aPaste")) << "the Trash takes no paste";
-    selectInTree(b, oPinvault->RootNode());
+    selectInTree(b, b.Collection().RootNode());
     ASSERT_TRUE(enabled(b, "aPaste"));
     b.action(Command::Paste)->trigger();
 
@@ -291,7 +291,7 @@ TEST_F(ClipboardCommandsTest, AFolderCopiedInOneWindowIsPastedWholeInAnother)
     EXPECT_EQ(sorted(collection(b)), pasted);
 
     QGuiApplication::clipboard()->setText("plain text");
-    selectInTree(b, oPinvault->RootNode());
+    selectInTree(b, b.Collection().RootNode());
     EXPECT_FALSE(enabled(b, "aPaste")) << "no nodes on the clipboard";
 }
 
@@ -310,7 +310,7 @@ TEST_F(ClipboardCommandsTest, ACopyOfATrashFolderPastedIntoTheCollectionStaysOut
     EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), work);
     open(w, dialogs, fileName);
     EXPECT_EQ(sorted(subtree(w, find(w, "Work"))), work);
-    EXPECT_EQ(sorted(subtree(w, oPinvault->TrashNode())), sorted({"Old", "-Trashed in folder", "Trashed"}));
+    EXPECT_EQ(sorted(subtree(w, w.Collection().TrashNode())), sorted({"Old", "-Trashed in folder", "Trashed"}));
 }
 
 TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
@@ -409,7 +409,7 @@ TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
     MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    w.categoryView->setCurrentIndex(index(w, oPinvault->RootNode()));
+    w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
     w.vPVCategoryClick(w.categoryView);
     ASSERT_GT(w.bookmarkList->Count(), 0);
     QMimeData firefox;
@@ -436,7 +436,7 @@ TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAn
     MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TreeNode* dest = folder(w, w.Collection().RootNode(), "Dest");
     TreeNode* work = find(w, "Work");
     // What the other copy's drag offers: its marker, naming its own model, and its nodes.
     QMimeData other;
@@ -452,7 +452,7 @@ TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAn
     EXPECT_TRUE(dropOn(w, other, dest));
 
     EXPECT_EQ(subtree(w, dest), QStringList({"Work", "-In folder"}));
-    EXPECT_EQ(work->Parent, oPinvault->RootNode()) << "the selection here stays where it is";
+    EXPECT_EQ(work->Parent, w.Collection().RootNode()) << "the selection here stays where it is";
     open(w, dialogs, fileName);
     EXPECT_EQ(subtree(w, find(w, "Dest")), QStringList({"Work", "-In folder"}));
 }
@@ -464,7 +464,7 @@ TEST_F(ClipboardCommandsTest, AListDragFromAnotherCopyOfTheProgramMovesNothingHe
     MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    TreeNode* dest = folder(w, oPinvault->RootNode(), "Dest");
+    TreeNode* dest = folder(w, w.Collection().RootNode(), "Dest");
     TreeNode* work = find(w, "Work");
     selectInTree(w, work);
     ASSERT_GT(w.bookmarkList->Count(), 0);

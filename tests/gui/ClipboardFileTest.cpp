@@ -28,8 +28,8 @@ protected:
         r->SetName(name);
         r->SetLink(link);
         r->SetDateAdded(added);
-        r->SetBrowserID(oPinvault->BrowserClipboardID());
-        TreeNode* node = w.categoryTree->InsertNode(oPinvault->clipboardCapture(),
+        r->SetBrowserID(w.Collection().BrowserClipboardID());
+        TreeNode* node = w.categoryTree->InsertNode(w.Collection().clipboardCapture(),
                                                         AttachMode::amAddChildFirst, r);
         w.categoryTree->SetVisible(node, false);
     }
@@ -38,7 +38,7 @@ protected:
     // date added.
     static QStringList listedClipboard(MainWindow& w)
     {
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->clipboardCapture()));
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(w.Collection().clipboardCapture()));
         QStringList rows;
         for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row) {
             QStringList cells;
@@ -69,7 +69,7 @@ TEST_F(ClipboardFileTest, CapturedLinksSurviveACloseAndANewWindow)
 
     MainWindow again;
     EXPECT_EQ(listedClipboard(again), before);
-    for (TreeNode* n : oPinvault->clipboardCapture()->ChildList()) {
+    for (TreeNode* n : again.Collection().clipboardCapture()->ChildList()) {
         EXPECT_FALSE(n->Visible);
         EXPECT_EQ(NodeRecord(n)->BrowserID(), 100);
     }
@@ -100,7 +100,7 @@ TEST_F(ClipboardFileTest, AFileThatCannotBeReadLeavesTheFolderEmptyWithoutAWord)
     }
     MainWindow w;
     EXPECT_TRUE(listedClipboard(w).isEmpty());
-    EXPECT_EQ(oPinvault->clipboardCapture()->ChildCount(), 0);
+    EXPECT_EQ(w.Collection().clipboardCapture()->ChildCount(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }

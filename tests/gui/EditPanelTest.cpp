@@ -74,7 +74,7 @@ TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)
     importedRecord->SetLink("http://imported.example/");
     importedRecord->SetBrowserID(1);
     TreeNode* imported = tree->AddChild(browser, importedRecord, false);
-    oPinvault->Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
+    w.Collection().Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
     const EditPanel* p = w.editPanel;
     const struct
     {
@@ -86,8 +86,8 @@ TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)
     } cases[] = {
         {"folder in the tree", [&] { clickInTree(w, named(w, "Work")); }, "Work", "NxCTxx-"},
         {"own bookmark in the list", [&] { clickInList(w, named(w, "Top")); }, "Top", "NLCTUP."},
-        {"collection root", [&] { clickInTree(w, oPinvault->RootNode()); }, "", "xxxxxx-"},
-        {"special folder", [&] { clickInTree(w, oPinvault->TrashNode()); }, "", "xxxxxx-"},
+        {"collection root", [&] { clickInTree(w, w.Collection().RootNode()); }, "", "xxxxxx-"},
+        {"special folder", [&] { clickInTree(w, w.Collection().TrashNode()); }, "", "xxxxxx-"},
         {"browser folder in the tree", [&] { clickInTree(w, browser); }, "Browser", "Nxxxxx-"},
         {"browser bookmark in the list", [&] { clickInList(w, imported); }, "Imported", "NLxxxx."},
     };
@@ -227,8 +227,8 @@ TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
     EXPECT_EQ(stored("Shown", "link").toString(), PlainLinks["Top"]);
 
     // A node that is gone takes nothing.
-    ASSERT_TRUE(oPinvault->Store()->MoveToTrash(w.categoryTree, top));
-    ASSERT_TRUE(oPinvault->Store()->DeleteNowNode(w.categoryTree, top));
+    ASSERT_TRUE(w.Collection().Store()->MoveToTrash(w.categoryTree, top));
+    ASSERT_TRUE(w.Collection().Store()->DeleteNowNode(w.categoryTree, top));
     w.categoryTree->DeleteNode(top);
     typeAndEnter(w.editPanel->edName, "Gone");
     EXPECT_FALSE(stored("Gone", "name").isValid());
@@ -265,7 +265,7 @@ TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
     EXPECT_FALSE(w.editPanel->lbSecretsObscured->isHidden());
     typeAndEnter(w.editPanel->edLogin, "me");
     typeAndEnter(w.editPanel->edPass, "secret");
-    ASSERT_TRUE(EncodeData->SetNewPassword(oPinvault->Base(), "pw", "pw").Accepted);
+    ASSERT_TRUE(w.Collection().PasswordData().SetNewPassword(w.Collection().Base(), "pw", "pw").Accepted);
     const QString sealed = fileName;
     fileName = path("stripped.pvdb");
     ASSERT_TRUE(QFile::copy(sealed, fileName));
@@ -282,7 +282,7 @@ TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
     EXPECT_EQ(w.editPanel->edPass->text(), "");
 
     fileName = sealed;
-    SetPasswordDialog([](int) { return EncodeData->EnterPassword("pw").Accepted; });
+    SetPasswordDialog([&w](int) { return w.Collection().PasswordData().EnterPassword("pw").Accepted; });
     open(w);
     clickInList(w, named(w, "Top"));
     EXPECT_EQ(w.editPanel->edLogin->text(), "me");
@@ -297,8 +297,8 @@ TEST_F(EditPanelTest, ALoginThatNoLongerDeciphersIsShutAndKept)
     MainWindow w;
     open(w);
     TreeNode* top = named(w, "Top");
-    oPinvault->Store()->EditStringOfBookmark("me", w.categoryTree, BookProperties::bpLogin, top);
-    oPinvault->Store()->EditStringOfBookmark("secret", w.categoryTree, BookProperties::bpPassword, top);
+    w.Collection().Store()->EditStringOfBookmark("me", w.categoryTree, BookProperties::bpLogin, top);
+    w.Collection().Store()->EditStringOfBookmark("secret", w.categoryTree, BookProperties::bpPassword, top);
     const QString login = stored("Top", "login").toString();
     SetLoginKey("another key");
     clickInList(w, top);
@@ -368,7 +368,7 @@ TEST_F(EditPanelTest, BoldAndFavouriteToggleTheFocusedRecordAndAreStored)
     refreshActions(w);
     EXPECT_TRUE(w.action(Command::Bold)->isEnabled());
     EXPECT_FALSE(w.action(Command::Favorite)->isEnabled());
-    clickInTree(w, oPinvault->TrashNode());
+    clickInTree(w, w.Collection().TrashNode());
     refreshActions(w);
     EXPECT_FALSE(w.action(Command::Bold)->isEnabled());
     EXPECT_FALSE(w.action(Command::Color)->isEnabled());
@@ -379,9 +379,9 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
     MainWindow w;
     open(w);
     CategoryTree* tree = w.categoryTree;
-    oPinvault->Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
-    oPinvault->Store()->EditStringOfBookmark("secret", tree, BookProperties::bpPassword, named(w, "Top"));
-    oPinvault->Store()->EditStringOfBookmark("only", tree, BookProperties::bpPassword,
+    w.Collection().Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
+    w.Collection().Store()->EditStringOfBookmark("secret", tree, BookProperties::bpPassword, named(w, "Top"));
+    w.Collection().Store()->EditStringOfBookmark("only", tree, BookProperties::bpPassword,
                                              named(w, "In folder"));
     const struct
     {
@@ -435,7 +435,7 @@ TEST_F(EditPanelTest, TheThumbnailIsShownAndAFileThatIsNoPictureIsDeleted)
     open(w);
     TreeNode* top = named(w, "Top");
     // A link that reads as a path still names a file inside the thumbnail folder.
-    oPinvault->Store()->EditStringOfBookmark("http://../../victim", w.categoryTree, BookProperties::bpLink,
+    w.Collection().Store()->EditStringOfBookmark("http://../../victim", w.categoryTree, BookProperties::bpLink,
                                              top);
     const QString thumbnail = ThumbnailFolder + ClearName("http://../../victim", '_') + ".jpg";
     ASSERT_TRUE(QDir().mkpath(ThumbnailFolder + "../.."));

@@ -24,7 +24,7 @@ protected:
     QStringList collection(MainWindow& w)
     {
         QStringList out;
-        TreeNode* root = oPinvault->RootNode();
+        TreeNode* root = w.Collection().RootNode();
         for (TreeNode* n = w.categoryTree->GetNext(root); n && w.categoryTree->HasAsParent(n, root);
              n = w.categoryTree->GetNext(n))
             out << NodeRecord(n)->Name();
@@ -33,7 +33,7 @@ protected:
 
     TreeNode* addFolder(MainWindow& w, const QString& name)
     {
-        return CreateFolderForImport(w.categoryTree, name, oPinvault->RootNode(), false, true, false, 0);
+        return CreateFolderForImport(w.categoryTree, w.Collection().Store(), name, w.Collection().RootNode(), false, true, false, 0);
     }
 
     void addBookmark(MainWindow& w, TreeNode* parent, const QString& name, const QString& link)
@@ -43,7 +43,7 @@ protected:
         r->SetLink(link);
         TreeNode* node = w.categoryTree->AddChild(parent, r);
         w.categoryTree->SetVisible(node, false);
-        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
+        w.Collection().Store()->InsertDataToBase(w.categoryTree, node);
     }
 
     // Answers the password dialog of the window with `password` and counts the questions.
@@ -107,10 +107,10 @@ TEST_F(FileCommandsTest, SaveAsAddsTheExtensionAndReloadsTheCollectionFromTheFil
     dialogs.pickFile(path("mine"));
     w.action(Command::SaveCollectionAs)->trigger();
     EXPECT_TRUE(QFile::exists(path("mine.pvdb")));
-    EXPECT_EQ(oPinvault->BookmarkFileName(), path("mine.pvdb"));
-    EXPECT_EQ(NodeRecord(oPinvault->RootNode())->Name(), path("mine.pvdb"));
+    EXPECT_EQ(w.Collection().BookmarkFileName(), path("mine.pvdb"));
+    EXPECT_EQ(NodeRecord(w.Collection().RootNode())->Name(), path("mine.pvdb"));
     EXPECT_EQ(collection(w), QStringList({"Work", "Docs"}));
-    EXPECT_NE(NodeRecord(oPinvault->RootNode()->FirstChild())->IDIndex(), 0); // reloaded rows
+    EXPECT_NE(NodeRecord(w.Collection().RootNode()->FirstChild())->IDIndex(), 0); // reloaded rows
     EXPECT_TRUE(QFileInfo(path("Favicon/mine")).isDir());
 
     // A name with any extension is used as chosen.
@@ -136,8 +136,8 @@ TEST_F(FileCommandsTest, NewAndOpenAskToSaveAnUnsavedCollectionAndCancelKeepsIt)
     dialogs.answer(UserPrompt::No);
     w.action(Command::NewCollection)->trigger();
     EXPECT_TRUE(collection(w).isEmpty());
-    EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
-    EXPECT_EQ(NodeRecord(oPinvault->RootNode())->Name(), "Bookmarks");
+    EXPECT_TRUE(w.Collection().BookmarkFileName().isEmpty());
+    EXPECT_EQ(NodeRecord(w.Collection().RootNode())->Name(), "Bookmarks");
 }
 
 TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollection)
@@ -148,7 +148,7 @@ TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollec
     dialogs.pickFile(fileName);
     w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().RootNode());
 
     writeFile("notes.pvdb", "these are no bookmarks, just text that is long enough to be a header....");
     const QByteArray before = readFile("notes.pvdb");
@@ -157,7 +157,7 @@ TEST_F(FileCommandsTest, OpenLoadsAFileAndARefusedFileLeavesAnEmptyUnsavedCollec
     ASSERT_FALSE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.errors.last().contains(path("notes.pvdb"))) << dialogs.errors.last().toStdString();
     EXPECT_TRUE(collection(w).isEmpty());
-    EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+    EXPECT_TRUE(w.Collection().BookmarkFileName().isEmpty());
     EXPECT_EQ(readFile("notes.pvdb"), before);
 }
 
@@ -169,7 +169,7 @@ TEST_F(FileCommandsTest, OptimizeKeepsTheCollection)
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
     w.action(Command::OptimizeDatabase)->trigger();
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    EXPECT_EQ(oPinvault->BookmarkFileName(), fileName);
+    EXPECT_EQ(w.Collection().BookmarkFileName(), fileName);
 }
 
 TEST_F(FileCommandsTest, AProtectedFileAsksForThePasswordOnceAndItsLinksReadBack)
@@ -183,9 +183,9 @@ TEST_F(FileCommandsTest, AProtectedFileAsksForThePasswordOnceAndItsLinksReadBack
     w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(passwordQuestions, 1);
     EXPECT_EQ(collection(w), QStringList({"Work", "In folder", "Top", "Blank"}));
-    TreeNode* top = oPinvault->RootNode()->ChildList()[1];
+    TreeNode* top = w.Collection().RootNode()->ChildList()[1];
     EXPECT_EQ(NodeRecord(top)->Link(), PlainLinks["Top"]);
-    EXPECT_EQ(EncodeData->Password(), key);
+    EXPECT_EQ(w.Collection().PasswordData().Password(), key);
 }
 
 TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndTheFileAsItWas)
@@ -203,7 +203,7 @@ TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndT
     w.action(Command::OpenCollection)->trigger();
     EXPECT_EQ(passwordQuestions, 1);
     EXPECT_TRUE(collection(w).isEmpty());
-    EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+    EXPECT_TRUE(w.Collection().BookmarkFileName().isEmpty());
     EXPECT_EQ(readFile(fileName), before);
 }
 
@@ -228,7 +228,7 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
                 w.Commands().Named(QString::fromLatin1(command))->trigger();
                 EXPECT_FALSE(closed);
                 EXPECT_EQ(collection(w), QStringList({"Unsaved"}));
-                EXPECT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+                EXPECT_TRUE(w.Collection().BookmarkFileName().isEmpty());
                 EXPECT_EQ(dialogs.fileDialogs.size(), 1); // Open went no further
                 ASSERT_FALSE(dialogs.errors.isEmpty());
                 EXPECT_TRUE(dialogs.errors.last().contains(target.file))
@@ -267,8 +267,8 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
         ASSERT_FALSE(dialogs.errors.isEmpty());
         EXPECT_TRUE(dialogs.errors.last().contains(target.file)) << dialogs.errors.last().toStdString();
         EXPECT_EQ(collection(w), loaded);
-        EXPECT_EQ(oPinvault->BookmarkFileName(), fileName);
-        EXPECT_EQ(EncodeData->Password(), key);
+        EXPECT_EQ(w.Collection().BookmarkFileName(), fileName);
+        EXPECT_EQ(w.Collection().PasswordData().Password(), key);
         EXPECT_EQ(QFile::exists(target.file), existed);
         EXPECT_EQ(contentOf(target.file), before);
     }

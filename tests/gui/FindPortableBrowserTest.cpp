@@ -5,7 +5,7 @@
 #include "browsers/ChromeBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "common/INI.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "ui/FindPortableBrowser/PortableBrowserDialog.h"
 
 #include <QAbstractButton>

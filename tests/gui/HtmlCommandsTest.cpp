@@ -22,7 +22,7 @@ protected:
     // The captions of the collection root's rows in the tree's model.
     static QStringList topRows(MainWindow& w)
     {
-        const QModelIndex root = index(w, oPinvault->RootNode());
+        const QModelIndex root = index(w, w.Collection().RootNode());
         QStringList out;
         for (int row = 0; row < w.fCategoryModel->rowCount(root); ++row)
             out << w.fCategoryModel->index(row, 0, root).data(Qt::DisplayRole).toString();
@@ -96,7 +96,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     open(w, dialogs);
     dialogs.pickFile(path("out"));
     w.action(Command::ExportCollection)->trigger();
-    const QString root = NodeRecord(oPinvault->RootNode())->Name();
+    const QString root = NodeRecord(w.Collection().RootNode())->Name();
     EXPECT_EQ(entries("out.html"), QStringList({root, "Work", "In folder", "Top", "Blank"}));
     EXPECT_TRUE(dialogs.questions.isEmpty());
 
@@ -108,7 +108,7 @@ TEST_F(HtmlCommandsTest, ExportWritesTheCollectionAsksBeforeReplacingAndLeavesLo
     EXPECT_EQ(readFile("out.html"), "kept");
     ASSERT_EQ(dialogs.questions.size(), 1);
 
-    EncodeData->SetPassword(PasswordKeyMaterial("secret"));
+    w.Collection().PasswordData().SetPassword(PasswordKeyMaterial("secret"));
     NodeRecord(find(w, "Work"))->SetFolderPass(true);
     dialogs.pickFile(path("out"));
     dialogs.answer(UserPrompt::Yes);
@@ -132,9 +132,9 @@ TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeO
     open(w, dialogs);
     TreeNode* work = find(w, "Work");
     TreeNode* inner = folder(w, work, "Inner");
-    TreeNode* other = folder(w, oPinvault->RootNode(), "Other");
+    TreeNode* other = folder(w, w.Collection().RootNode(), "Other");
     bookmark(w, other, "o");
-    folder(w, oPinvault->RootNode(), "Sibling");
+    folder(w, w.Collection().RootNode(), "Sibling");
     QAction* exportSelected = w.action(Command::ExportSelected);
     w.show();
     w.activateWindow();

@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
                            "-Dead links", "Search result", "Trash", "", "Internet Explorer", "-Installed",
                            "-Portable", "Firefox", "-Installed", "-Portable", "Opera", "-Installed", "-Portable",
                            "Chrome", "-Installed", "-Portable"}));
-    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().RootNode());
     EXPECT_EQ(w.categoryView->currentIndex().data().toString(), "Bookmarks");
     for (const char* folder : {"BACKUP", "Favicon", "Thumbnails", "Tag", "Skin"})
         EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
@@ -87,11 +87,11 @@ TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
 {
     {
         MainWindow w;
-        TreeNode* clipboard = oPinvault->clipboardCapture();
+        TreeNode* clipboard = w.Collection().clipboardCapture();
         const QModelIndex index = w.fCategoryModel->indexFromNode(clipboard);
         ASSERT_TRUE(w.fCategoryModel->setData(index, Qt::Checked, Qt::CheckStateRole));
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(oPinvault->TrashNode()));
-        EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->TrashNode());
+        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(w.Collection().TrashNode()));
+        EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().TrashNode());
         EXPECT_TRUE(w.close());
     }
     IniFile ini(path("Pinvault.ini"));
@@ -102,23 +102,23 @@ TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
     EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
 
     MainWindow again;
-    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(oPinvault->clipboardCapture());
+    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(again.Collection().clipboardCapture());
     EXPECT_EQ(clipboard.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(again.categoryTree->FocusedNode(), oPinvault->TrashNode());
+    EXPECT_EQ(again.categoryTree->FocusedNode(), again.Collection().TrashNode());
 }
 
 TEST_F(MainWindowTest, AStaleStoredCategoryFocusesTheRoot)
 {
     IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "SELECTED", "Bookmarks\\Gone\\");
     MainWindow w;
-    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().RootNode());
 }
 
 TEST_F(MainWindowTest, DamagedIniFileStillStarts)
 {
     writeFile("Pinvault.ini", QByteArray("\xFF\x00garbage[[[\n=\n[PROGRAM\nSELECTED", 30));
     MainWindow w;
-    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->RootNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().RootNode());
 }
 
 TEST_F(MainWindowTest, MenusCarryTheDocumentedActionsWithTheirCaptionsAndKeys)

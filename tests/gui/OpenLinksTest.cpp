@@ -196,7 +196,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
     open(w);
     TreeNode* option = bookmark(w, find(w, "Work"), "option");
     NodeRecord(option)->SetLink("--remote-debugging-port=9222");
-    oPinvault->Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.categoryTree,
+    w.Collection().Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.categoryTree,
                                              BookProperties::bpLink, option);
     clickInList(w, option);
     QTest::keyClick(w.bookmarkView, Qt::Key_Return);
@@ -231,11 +231,11 @@ TEST_F(OpenLinksTest, RunFavoritesOpensEachFavoriteWithItsOwnBrowser)
     MainWindow w;
     open(w);
     for (const char* name : {"In folder", "Top"})
-        oPinvault->Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpFavorite,
+        w.Collection().Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpFavorite,
                                                   find(w, name));
-    oPinvault->Store()->EditIntegerOfBookmark(3, w.categoryTree, BookProperties::bpImageIndex,
+    w.Collection().Store()->EditIntegerOfBookmark(3, w.categoryTree, BookProperties::bpImageIndex,
                                               find(w, "Top"));
-    oPinvault->Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpPortableBrowser,
+    w.Collection().Store()->EditBooleanOfBookmark(true, w.categoryTree, BookProperties::bpPortableBrowser,
                                               find(w, "Top"));
     w.action(Command::RunFavorites)->trigger();
     // A favourite without a browser of its own takes the default browser's program alone.

@@ -26,9 +26,9 @@ protected:
         db = OpenCollectionDatabase(fileName);
         // "Protect folder" writes through the collection's store, on a connection of its own.
         pv = std::make_unique<BookmarkCollection>(&tree);
-        oPinvault = pv.get();
+        pv->PasswordData().SetVerifierIterations(1000);
         pv->AdoptConnection(OpenCollectionDatabase(fileName), fileName);
-        commands = std::make_unique<PasswordCommands>(&tree, [this] { return db.IsOpen() ? &db : nullptr; });
+        commands = std::make_unique<PasswordCommands>(*pv);
         tree.OnExpanding = [this](TreeNode* node) { return commands->vPVCategoryExpanding(node); };
 
         root = pv->RootNode();
@@ -48,7 +48,6 @@ protected:
     {
         tree.OnExpanding = nullptr;
         commands.reset();
-        oPinvault = nullptr;
         pv.reset();
         db.Close();
         PasswordFixture::TearDown();
@@ -108,7 +107,7 @@ TEST_F(PasswordCommandsTest, TheExpandingGateAsksOnceAndThenStaysUnlocked)
     Work()->SetFolderPass(true);
     EXPECT_TRUE(Expand(work));
 
-    EncodeData->SetPassword(md5String("pw"));
+    pv->PasswordData().SetPassword(md5String("pw"));
     prompt.typePassword("wrong");
     EXPECT_FALSE(Expand(work));
     prompt.cancelPassword();
@@ -134,7 +133,7 @@ TEST_F(PasswordCommandsTest, TheExpandingGateAsksOnceAndThenStaysUnlocked)
 TEST_F(PasswordCommandsTest, ProtectingAFolderClosesItAndTheNextExpansionAsks)
 {
     ScriptedDialogs prompt;
-    EncodeData->SetPassword(md5String("pw"));
+    pv->PasswordData().SetPassword(md5String("pw"));
     ASSERT_TRUE(Expand(work));
 
     commands->aFolderPassExecute();
@@ -183,7 +182,7 @@ TEST_F(PasswordCommandsTest, WithoutACollectionPasswordTheFlagTogglesWithoutAQue
 TEST_F(PasswordCommandsTest, AFailedWriteIsShownOnceAndLeavesTheFolderAsTheFileHasIt)
 {
     ScriptedDialogs prompt;
-    EncodeData->SetPassword(md5String("pw"));
+    pv->PasswordData().SetPassword(md5String("pw"));
     pv->AdoptConnection(SQLiteDatabase(fileName, SQLiteDatabase::omReadOnly), fileName);
     const DateTime modified = Work()->DateModified();
     ASSERT_TRUE(Expand(work));
@@ -258,7 +257,7 @@ TEST_F(PasswordCommandsTest, SetPasswordSetsChangesAndRemovesWithTheLockFollowin
     AnswerDialog("", "pw", "pw");
     commands->aEncodeExecute();
     commands->aEncodeUpdate(&aEncode);
-    EXPECT_EQ(EncodeData->Password(), md5String("pw"));
+    EXPECT_EQ(pv->PasswordData().Password(), md5String("pw"));
     ExpectLinksEncipheredWith(md5String("pw"));
 
     AnswerDialog("pw", "pw2", "pw2");
@@ -277,14 +276,14 @@ TEST_F(PasswordCommandsTest, SetPasswordSetsChangesAndRemovesWithTheLockFollowin
 
 TEST_F(PasswordCommandsTest, CheckPassShowsTheDialogAndCancellingTheEntryForgetsTheKey)
 {
-    EncodeData->SetPassword(md5String("pw"));
+    pv->PasswordData().SetPassword(md5String("pw"));
     AnswerDialog("", "pw", "", false);
-    EXPECT_FALSE(EncodeData->CheckPass(pmEnter));
-    EXPECT_FALSE(EncodeData->HasPassword());
+    EXPECT_FALSE(pv->PasswordData().CheckPass(pmEnter));
+    EXPECT_FALSE(pv->PasswordData().HasPassword());
     EXPECT_EQ(modes, QList<int>{pmEnter});
 
     // Once the object is gone, nothing shows the dialog any more.
     commands.reset();
-    EXPECT_FALSE(EncodeData->CheckPass(pmSetNew));
+    EXPECT_FALSE(pv->PasswordData().CheckPass(pmSetNew));
     EXPECT_EQ(modes.size(), 1);
 }

@@ -26,7 +26,7 @@ protected:
     // A dialog shown without waiting, on the open collection file.
     std::unique_ptr<PasswordDialog> Show(int mode)
     {
-        auto dialog = std::make_unique<PasswordDialog>(mode, [this] { return db.IsOpen() ? &db : nullptr; });
+        auto dialog = std::make_unique<PasswordDialog>(mode, passwords, [this] { return db.IsOpen() ? &db : nullptr; });
         dialog->show();
         return dialog;
     }
@@ -133,9 +133,9 @@ TEST_F(PasswordDialogTest, ARefusalShowsItsBalloonAtItsEditAndKeepsTheDialogOpen
     db = OpenCollectionDatabase(fileName);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.message);
-        ASSERT_TRUE(EncodeData->FileEncoded(fileName));
-        EncodeData->SetPassword(c.mode == pmSetNew ? QString() : key);
-        const QString keyBefore = EncodeData->Password();
+        ASSERT_TRUE(passwords.FileEncoded(fileName));
+        passwords.SetPassword(c.mode == pmSetNew ? QString() : key);
+        const QString keyBefore = passwords.Password();
         auto d = Show(c.mode);
         Type(*d, c.old, c.password, c.confirmation);
         ClickOK(*d);
@@ -148,7 +148,7 @@ TEST_F(PasswordDialogTest, ARefusalShowsItsBalloonAtItsEditAndKeepsTheDialogOpen
         EXPECT_EQ(d->Balloon->Text(), c.message);
         ASSERT_TRUE(d->Balloon->Target());
         EXPECT_EQ(d->Balloon->Target()->objectName(), c.at);
-        EXPECT_EQ(EncodeData->Password(), keyBefore);
+        EXPECT_EQ(passwords.Password(), keyBefore);
         // The balloon goes when the dialog is moved.
         d->move(d->pos() + QPoint(7, 7));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !d->Balloon->IsActive(); }, 2000));
@@ -159,14 +159,14 @@ TEST_F(PasswordDialogTest, ARefusalShowsItsBalloonAtItsEditAndKeepsTheDialogOpen
 
 TEST_F(PasswordDialogTest, RightAnswersCloseTheDialogWithOkAndDoTheirWork)
 {
-    ASSERT_TRUE(EncodeData->FileEncoded(fileName));
+    ASSERT_TRUE(passwords.FileEncoded(fileName));
     {
         auto d = Show(pmEnter);
         Type(*d, "", "pw", "");
         ClickOK(*d);
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Accepted);
-        EXPECT_EQ(EncodeData->Password(), key);
+        EXPECT_EQ(passwords.Password(), key);
     }
     db = OpenCollectionDatabase(fileName);
     {
@@ -174,7 +174,7 @@ TEST_F(PasswordDialogTest, RightAnswersCloseTheDialogWithOkAndDoTheirWork)
         Type(*d, "pw", "", "");
         QTest::keyClick(d->edtOldPass, Qt::Key_Return); // the default button
         EXPECT_EQ(d->result(), QDialog::Accepted);
-        EXPECT_FALSE(EncodeData->HasPassword());
+        EXPECT_FALSE(passwords.HasPassword());
         ExpectLinksPlain();
     }
     {
@@ -182,7 +182,7 @@ TEST_F(PasswordDialogTest, RightAnswersCloseTheDialogWithOkAndDoTheirWork)
         Type(*d, "", "fresh", "fresh");
         ClickOK(*d);
         EXPECT_EQ(d->result(), QDialog::Accepted);
-        EXPECT_EQ(EncodeData->Password(), md5String("fresh"));
+        EXPECT_EQ(passwords.Password(), md5String("fresh"));
         ExpectLinksEncipheredWith(md5String("fresh"));
         EXPECT_TRUE(VerifierAcceptsPassword(InfoRows().value(0), "fresh"));
     }
@@ -192,9 +192,9 @@ TEST_F(PasswordDialogTest, AFailureInTheFileIsShownAndEndsTheDialogWithoutChange
 {
     db = OpenCollectionDatabase(fileName);
     db.ExecSQL("UPDATE DataTable SET link = 'not an envelope' WHERE name = 'Top'");
-    ASSERT_TRUE(EncodeData->FileEncoded(db));
-    EncodeData->SetPassword(key);
-    const QString verifierBefore = EncodeData->Verifier();
+    ASSERT_TRUE(passwords.FileEncoded(db));
+    passwords.SetPassword(key);
+    const QString verifierBefore = passwords.Verifier();
     ScriptedDialogs prompt;
     auto d = Show(pmChange);
     Type(*d, "pw", "next", "next");
@@ -203,8 +203,8 @@ TEST_F(PasswordDialogTest, AFailureInTheFileIsShownAndEndsTheDialogWithoutChange
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(prompt.errors, QStringList{"Invalid data"});
-    EXPECT_EQ(EncodeData->Password(), key);
-    EXPECT_EQ(EncodeData->Verifier(), verifierBefore);
+    EXPECT_EQ(passwords.Password(), key);
+    EXPECT_EQ(passwords.Verifier(), verifierBefore);
     EXPECT_EQ(InfoRows(), QStringList{verifierBefore});
     EXPECT_EQ(StoredLinks().value("Top"), "not an envelope");
 }

@@ -35,7 +35,7 @@ protected:
         window = std::make_unique<MainWindow>();
         dialogs.pickFile(fileName);
         w().action(Command::OpenCollection)->trigger();
-        root = oPinvault->RootNode();
+        root = w().Collection().RootNode();
     }
 
     void TearDown() override
@@ -56,7 +56,7 @@ protected:
         if (edit)
             edit(*r);
         TreeNode* node = AddNodeToVT(w().categoryTree, parent, r);
-        oPinvault->Store()->InsertDataToBase(w().categoryTree, node);
+        w().Collection().Store()->InsertDataToBase(w().categoryTree, node);
         return node;
     }
 
@@ -135,7 +135,7 @@ TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultF
     add(root, "Mail", "http://post.example/letters");
     add(root, "Unrelated", "http://plain.example/");
     // A bookmark in the Trash is found too.
-    AddNodeToVT(w().categoryTree, oPinvault->TrashNode(), [] {
+    AddNodeToVT(w().categoryTree, w().Collection().TrashNode(), [] {
         auto* r = new BookmarkRecord;
         r->SetName("Old news");
         return r;
@@ -146,7 +146,7 @@ TEST_F(SearchCommandsTest, TwoWordsFindEitherWordAnywhereAndFillTheSearchResultF
     EXPECT_TRUE(w().tbSearchText->isVisibleTo(&w()));
 
     search("NEWS letter");
-    EXPECT_EQ(w().categoryTree->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w().categoryTree->FocusedNode(), w().Collection().SearchResultNode());
     QStringList found = listNames();
     found.sort();
     EXPECT_EQ(found, QStringList({"Daily news", "Mail", "Old news", "Reading"}));
@@ -169,7 +169,7 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
     EXPECT_TRUE(w().Search()->SearchResultNodes().isEmpty()) << "no keystroke waits for a search";
     QTest::keyClicks(box, "h"); // typed within the pause: only "alph" is searched
     QTRY_COMPARE(listNames(), QStringList({"Alpha one"}));
-    EXPECT_EQ(w().categoryTree->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w().categoryTree->FocusedNode(), w().Collection().SearchResultNode());
     EXPECT_TRUE(box->hasFocus()) << "the typing goes on in the box";
     EXPECT_TRUE(w().searchHistory().Entries().isEmpty()) << "only a search asked for joins the history";
 
@@ -232,16 +232,16 @@ TEST_F(SearchCommandsTest, ComputedFoldersListTheCollectionsMatchingBookmarks)
     trashed->SetFavorite(true);
     trashed->SetHits(9);
     trashed->SetCheckCode(0);
-    AddNodeToVT(w().categoryTree, oPinvault->TrashNode(), trashed);
+    AddNodeToVT(w().categoryTree, w().Collection().TrashNode(), trashed);
 
     const struct
     {
         TreeNode* view;
         QStringList names;
     } cases[] = {
-        {oPinvault->FavoriteNode(), {"Liked"}},
-        {oPinvault->MostVisitedNode(), {"Seen often", "Seen twice"}},
-        {oPinvault->DeadLinksNode(), {"Gone"}},
+        {w().Collection().FavoriteNode(), {"Liked"}},
+        {w().Collection().MostVisitedNode(), {"Seen often", "Seen twice"}},
+        {w().Collection().DeadLinksNode(), {"Gone"}},
     };
     for (const auto& c : cases) {
         showFolder(c.view);

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/CategoryTree.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoStatistics.h"
 

@@ -39,7 +39,7 @@ protected:
         r->SetLink("http://" + name + ".example/");
         r->SetTag(tag);
         TreeNode* node = AddNodeToVT(w.categoryTree, parent, r);
-        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
+        w.Collection().Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -93,7 +93,7 @@ TEST_F(TagCommandsTest, AllTagsListsEachWordOnceWithoutOneLetterWordsAndWithItsP
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     tagged(w, root, "first", "News, tech x");
     tagged(w, folder(w, root, "Sub"), "second", "news  zeta");
     savePicture(TagFolder + "tech.ico", "ICO");
@@ -116,7 +116,7 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    TreeNode* root = oPinvault->RootNode();
+    TreeNode* root = w.Collection().RootNode();
     tagged(w, root, "alpha", "News, tech x");
     tagged(w, root, "beta", "sports");
     bookmark(w, root, "gamma");
@@ -137,7 +137,7 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
         ASSERT_TRUE(w.Commands().Named(QString::fromLatin1(c.action))->isEnabled());
         w.Commands().Named(QString::fromLatin1(c.action))->trigger();
         EXPECT_EQ(names(w.Search()->SearchResultNodes()), c.hits);
-        EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
+        EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().SearchResultNode());
     }
     w.edTagSearch->clear();
     EXPECT_FALSE(w.action(Command::FindTag)->isEnabled());
@@ -147,15 +147,15 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
     w.categoryTree->SetFocusedNode(root);
     Q_EMIT w.Tags().elvAllTags->itemDoubleClicked(item(w.Tags().elvAllTags, "sports"));
     EXPECT_EQ(names(w.Search()->SearchResultNodes()), QStringList{"beta"});
-    EXPECT_EQ(w.categoryTree->FocusedNode(), oPinvault->SearchResultNode());
+    EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().SearchResultNode());
 }
 
 TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
 {
     ScriptedDialogs dialogs;
     MainWindow w;
-    bookmark(w, oPinvault->RootNode(), "beta");
-    bookmark(w, oPinvault->RootNode(), "alpha");
+    bookmark(w, w.Collection().RootNode(), "beta");
+    bookmark(w, w.Collection().RootNode(), "alpha");
 
     w.action(Command::AllDomains)->trigger();
 
@@ -225,7 +225,7 @@ TEST_F(TagCommandsTest, TagCategoriesSurviveAWindowThroughTheirFile)
         button(w, "btDeleteTagCategory")->trigger();
 
         // Tags dragged from the all-tags list onto a category join it.
-        tagged(w, oPinvault->RootNode(), "page", "news");
+        tagged(w, w.Collection().RootNode(), "page", "news");
         w.action(Command::AllTags)->trigger();
         std::unique_ptr<QMimeData> drag(
             w.Tags().elvAllTags->model()->mimeData({w.Tags().elvAllTags->model()->index(0, 0)}));
@@ -253,7 +253,7 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     MainWindow w;
     dialogs.pickFile(fileName);
     w.action(Command::OpenCollection)->trigger();
-    TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
+    TreeNode* box = folder(w, w.Collection().RootNode(), "Box");
     tagged(w, box, "one", "old");
     tagged(w, box, "two", "");
     tagged(w, box, "three", "keep");
@@ -368,7 +368,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     MainWindow w;
     dialogs.pickFile(fileName);
     w.action(Command::OpenCollection)->trigger();
-    TreeNode* box = folder(w, oPinvault->RootNode(), "Box");
+    TreeNode* box = folder(w, w.Collection().RootNode(), "Box");
     TreeNode* page = tagged(w, box, "page", "old");
     w.action(Command::TagManager)->trigger();
     ASSERT_EQ(items(w.Tags().elvTagsImages), QStringList({"home", "work"}));
@@ -388,7 +388,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     EXPECT_EQ(NodeRecord(page)->Tag(), "old") << "the folder's bookmarks keep theirs";
 
     // Not outside the collection, and never from the list of all tags.
-    EXPECT_FALSE(dropOn(picture.get(), oPinvault->TrashNode()));
+    EXPECT_FALSE(dropOn(picture.get(), w.Collection().TrashNode()));
     w.action(Command::AllTags)->trigger();
     std::unique_ptr<QMimeData> words(w.Tags().elvAllTags->model()->mimeData({w.Tags().elvAllTags->model()->index(0, 0)}));
     EXPECT_FALSE(dropOn(words.get(), box));

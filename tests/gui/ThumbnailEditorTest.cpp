@@ -233,7 +233,7 @@ TEST_F(ThumbnailEditorTest, ClearUnusedLeavesEveryCollectionsPicturesAloneWithou
     QFile f(other);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ASSERT_TRUE(oPinvault->BookmarkFileName().isEmpty());
+    ASSERT_TRUE(w.Collection().BookmarkFileName().isEmpty());
     w.action(Command::ClearUnusedPictures)->trigger();
     EXPECT_TRUE(QFile::exists(other));
 }

@@ -32,7 +32,7 @@ protected:
         r->SetLink("http://" + name + ".example/");
         r->SetDateAdded(Now());
         TreeNode* node = AddNodeToVT(w.categoryTree, parent, r);
-        oPinvault->Store()->InsertDataToBase(w.categoryTree, node);
+        w.Collection().Store()->InsertDataToBase(w.categoryTree, node);
         return node;
     }
 
@@ -83,7 +83,7 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
         for (const char* name : {"beta", "alpha", "gamma"})
             dated(w, work, name);
         bookmark(w, sub, "deep");
-        TreeNode* later = folder(w, oPinvault->RootNode(), "Later");
+        TreeNode* later = folder(w, w.Collection().RootNode(), "Later");
 
         // The folder the person clicks shows its own and its whole count; the list shows
         // its bookmarks with their date added and a picture in the name column.

@@ -31,7 +31,7 @@ protected:
             setSwitch(kind, false);
         GetWebPageInfo->SetShowReportStart(false);
         GetWebPageInfo->SetShowReportEnd(false);
-        sites = folder(w(), oPinvault->RootNode(), "Sites");
+        sites = folder(w(), w().Collection().RootNode(), "Sites");
     }
 
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
         r->SetName(name);
         r->SetLink(server.url(QString::fromLatin1(path)));
         TreeNode* node = AddNodeToVT(w().categoryTree, sites, r);
-        oPinvault->Store()->InsertDataToBase(w().categoryTree, node);
+        w().Collection().Store()->InsertDataToBase(w().categoryTree, node);
         return node;
     }
 

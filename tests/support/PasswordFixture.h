@@ -14,7 +14,7 @@
 #include <initializer_list>
 
 // A collection file with bookmarks in folders, at the top level and in the Trash, and
-// the password state reset around each test. Verifiers are made with few iterations.
+// a password state of its own. Verifiers are made with few iterations.
 class PasswordFixture : public TempProgramDirectory
 {
 protected:
@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         TempProgramDirectory::SetUp();
-        EncodeData->Clear();
-        EncodeData->SetVerifierIterations(1000);
+        passwords.SetVerifierIterations(1000);
         previousDialog = SetPasswordDialog({});
         fileName = path("collection.pvdb");
     }
@@ -39,8 +38,6 @@ protected:
     void TearDown() override
     {
         SetPasswordDialog(std::move(previousDialog));
-        EncodeData->Clear();
-        EncodeData->SetVerifierIterations(PasswordVerifierIterations);
         TempProgramDirectory::TearDown();
     }
 
@@ -125,6 +122,8 @@ protected:
     }
 
     QString fileName;
+    // A password state of its own, for tests of the state and the dialog alone.
+    PasswordState passwords;
 
 private:
     PasswordDialogHook previousDialog;

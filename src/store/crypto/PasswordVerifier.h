@@ -22,7 +22,7 @@ enum class VerifierForm
     Damaged      // anything else: no password is correct
 };
 
-// The key material of a password, as Encrypt and EncodeData use it.
+// The key material of a password, as Encrypt and the password state use it.
 QString PasswordKeyMaterial(const QString& password);
 
 VerifierForm verifierForm(const QString& verifier);

@@ -154,7 +154,7 @@ int runCheck(const ToolCall& call, QTextStream& out, QTextStream& err)
         QDir().mkpath(FaviconFolder);
 
     const QList<WebInfoKind> kinds = kindsOf(call);
-    WebInfoRunner runner(&tree);
+    WebInfoRunner runner(&tree, session.Collection().Store());
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
     FaviconFolder = previousFavicons;
     const WebInfoStatistics& statistics = runner.Statistics();

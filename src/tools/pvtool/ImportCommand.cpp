@@ -75,7 +75,7 @@ int runImport(const ToolCall& call, QTextStream& out, QTextStream& err)
         if (const int code = session.Open(made ? made->WorkName() : target, create, call.PasswordFile);
             code != teOk)
             return code;
-        CategoryTree& tree = session.Tree();
+        BookmarkCollection& collection = session.Collection();
         // Progress once a second, and only for an import that takes longer than that.
         QElapsedTimer clock;
         clock.start();
@@ -88,14 +88,14 @@ int runImport(const ToolCall& call, QTextStream& out, QTextStream& err)
         };
         if (format == StoreFormat::Html) {
             // A file cut short still gives what it holds: a notice, not a failure.
-            const HtmlImportResult html = ImportHTMLFile(&tree, source, progress);
+            const HtmlImportResult html = ImportHTMLFile(collection, source, progress);
             counts = html;
             problem = HtmlImportProblem(html, source);
             readFailed = html.Outcome == BookmarkParser::TOutcome::Unreadable ||
                          html.Outcome == BookmarkParser::TOutcome::NoList;
         } else {
             const ImportResult result =
-                ImportStoreIntoCollection(&tree, source, format, ImportFolderName(source), progress);
+                ImportStoreIntoCollection(collection, source, format, ImportFolderName(source), progress);
             counts = result;
             problem = result.Error.isEmpty() ? ImportNotice(result) : result.Error;
             readFailed = !result.Error.isEmpty();

@@ -5,16 +5,12 @@
 
 #include <QString>
 
-// Makes `tree`'s collection the program's one while it lives, for commands that write a
-// collection file through the program's own collection object.
+// A collection object on `tree`, for commands that write a collection file the way the
+// window does.
 class ToolCollection
 {
 public:
-    explicit ToolCollection(CategoryTree* tree) : Collection(tree), fPrevious(oPinvault)
-    {
-        oPinvault = &Collection;
-    }
-    ~ToolCollection() { oPinvault = fPrevious; }
+    explicit ToolCollection(CategoryTree* tree) : Collection(tree) {}
     ToolCollection(const ToolCollection&) = delete;
     ToolCollection& operator=(const ToolCollection&) = delete;
 
@@ -24,7 +20,4 @@ public:
     bool Open(const QString& fileName, bool create, const QString& passwordFile, bool& protectedFile);
 
     BookmarkCollection Collection;
-
-private:
-    BookmarkCollection* fPrevious;
 };

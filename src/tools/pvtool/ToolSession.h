@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/CategoryTree.h"
-#include "tools/pvtool/ForgetKey.h"
 #include "tools/pvtool/ScratchProgramFolder.h"
 #include "tools/pvtool/ToolCollection.h"
 #include "tools/pvtool/ToolPrompt.h"
@@ -10,9 +9,9 @@
 #include <QTextStream>
 
 // What a command that writes a collection file works in: a scratch program folder, the
-// prompt of the command line, the file's key forgotten at the end and the program's
-// collection object on the file. Members are made in that order and go in the reverse
-// one, so the collection is closed before its key is forgotten and the folders restored.
+// prompt of the command line and a collection object on the file, which keeps the file's
+// key while the command runs. Members are made in that order and go in the reverse one,
+// so the collection and its key are gone before the folders are restored.
 class ToolSession
 {
 public:
@@ -33,7 +32,6 @@ private:
     QTextStream& fErr;
     ScratchProgramFolder fProgramFolder;
     ToolPrompt fPrompt;
-    const ForgetKey fForgetKey;
     CategoryTree fTree;
     ToolCollection fOpen;
 };

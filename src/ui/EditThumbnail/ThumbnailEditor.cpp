@@ -2,7 +2,7 @@
 
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "settings/WebPageInfo.h"
 #include "webinfo/ThumbnailFile.h"
 

@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "ui/ImageLists.h"
 #include "ui/Options/OptionsDialog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Main/AboutDialog.h"
 
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

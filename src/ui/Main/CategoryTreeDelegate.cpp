@@ -17,7 +17,8 @@ CategoryTreeDelegate::CategoryTreeDelegate(const CategoryTreeModel* model, QObje
 
 bool CategoryTreeDelegate::isSeparator(const QModelIndex& index) const
 {
-    return oPinvault && fModel->nodeFromIndex(index) == oPinvault->Separator();
+    const BookmarkCollection* collection = fModel->Collection();
+    return collection && fModel->nodeFromIndex(index) == collection->Separator();
 }
 
 bool CategoryTreeDelegate::hasButton(const QModelIndex& index) const

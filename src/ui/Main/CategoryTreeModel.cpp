@@ -159,9 +159,9 @@ QString CategoryTreeModel::Caption(const TreeNode* node) const
     const auto counts = [&record](const QString& numbers) {
         return record->Name() + QStringLiteral(" ( ") + numbers + QStringLiteral(" )");
     };
-    if (oPinvault && node == oPinvault->RootNode())
+    if (fCollection && node == fCollection->RootNode())
         return counts(QString::number(UrlNumber(node, false))); // what TotalLinks counts, kept current
-    if (node == fTree->FocusedNode() && !(oPinvault && oPinvault->IsEmptyNodes(node)))
+    if (node == fTree->FocusedNode() && !(fCollection && fCollection->IsEmptyNodes(node)))
         return counts(QString::number(UrlNumber(node, true)) + QStringLiteral(" / ") +
                       QString::number(UrlNumber(node, false)));
     return record->Name();
@@ -169,14 +169,14 @@ QString CategoryTreeModel::Caption(const TreeNode* node) const
 
 QVariant CategoryTreeModel::Decoration(const TreeNode* node, const BookmarkRecord& record) const
 {
-    if (oPinvault) {
-        if (node == oPinvault->Separator())
+    if (fCollection) {
+        if (node == fCollection->Separator())
             return {};
         const std::pair<const TreeNode*, int> special[] = {
-            {oPinvault->SearchResultNode(), 2},  {oPinvault->FavoriteNode(), 7},
-            {oPinvault->DeadLinksNode(), 22},    {oPinvault->ReportsNode(), 38},
-            {oPinvault->MostVisitedNode(), 39},  {oPinvault->TrashNode(), 45},
-            {oPinvault->clipboardCapture(), 33}, {oPinvault->Monitoring(), 40}};
+            {fCollection->SearchResultNode(), 2},  {fCollection->FavoriteNode(), 7},
+            {fCollection->DeadLinksNode(), 22},    {fCollection->ReportsNode(), 38},
+            {fCollection->MostVisitedNode(), 39},  {fCollection->TrashNode(), 45},
+            {fCollection->clipboardCapture(), 33}, {fCollection->Monitoring(), 40}};
         for (const auto& [folder, image] : special)
             if (node == folder)
                 return ImageLists::Icon(ImageLists::ilIcons, image);
@@ -363,6 +363,6 @@ void CategoryTreeModel::onFocusChanged(TreeNode* node)
 void CategoryTreeModel::RefreshCounts()
 {
     onNodeChanged(fTree->FocusedNode());
-    if (oPinvault)
-        onNodeChanged(oPinvault->RootNode());
+    if (fCollection)
+        onNodeChanged(fCollection->RootNode());
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class BookmarkCollection;
 class QMimeData;
 
 // Shows the visible nodes of the category tree. It answers every question from the
@@ -36,6 +37,11 @@ public:
     };
 
     explicit CategoryTreeModel(CategoryTree* tree, QObject* parent = nullptr);
+
+    // The collection whose special folders and root the tree shows; captions and pictures
+    // of those rows follow it. Null for a tree without a collection.
+    void SetCollection(const BookmarkCollection* collection) { fCollection = collection; }
+    const BookmarkCollection* Collection() const { return fCollection; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -101,6 +107,7 @@ private:
     void onFocusChanged(TreeNode* node);
 
     CategoryTree* fTree;
+    const BookmarkCollection* fCollection = nullptr;
     QIcon fFolderIcon;
     QIcon fFolderOpenIcon;
     mutable TagIcons fTagIcons;

@@ -23,6 +23,7 @@
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
+#include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
@@ -438,12 +439,12 @@ void MainWindow::FormCreate()
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
 
     oLanguage = new LanguageFile;
-    oPinvault = new BookmarkCollection(categoryTree);
+    fCollection = std::make_unique<BookmarkCollection>(categoryTree);
+    fCategoryModel->SetCollection(fCollection.get());
     LoadOptions();
     CreateBrowserObjects();
     // Before the collection loads, so that its password question shows the real dialog.
-    fPassword = std::make_unique<PasswordCommands>(
-        categoryTree, [this]() { return CollectionDatabase(); }, this);
+    fPassword = std::make_unique<PasswordCommands>(*fCollection, this);
     fPassword->ExecDialog = [this](QDialog* dialog) { return ExecDialog(dialog); };
     fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
     categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
@@ -461,8 +462,8 @@ void MainWindow::FormCreate()
     WireListCommands();
     WireEditCommands();
     WireBrowserCommands();
-    WireHTMLCommands();
-    WireImportCommands();
+    fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
+    connect(fImportExport, &ImportExportCommands::imported, this, [this]() { vPVCategoryClick(categoryView); });
     WirePortableCommands();
     WireOptionsCommands();
     WireWebInfoCommands();
@@ -471,10 +472,10 @@ void MainWindow::FormCreate()
     WireThumbnailCommands();
     WireClipboardCommands();
 
-    const QString collection = oPinvault->BookmarkFileName();
+    const QString collection = fCollection->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
     QDir().mkpath(TagFolder);
-    oPinvault->OpenPVBookmarks(categoryTree, collection);
+    fCollection->OpenPVBookmarks(categoryTree, collection);
 
     QDir().mkpath(SkinFolder);
     fToolbarLook->LoadSkins(SkinFolder);
@@ -497,9 +498,9 @@ void MainWindow::SessionEnding()
 
 void MainWindow::SelectStoredCategory()
 {
-    TreeNode* node = SetPathNode(categoryTree, oPinvault->SelectedCategory(), false, false);
+    TreeNode* node = SetPathNode(categoryTree, fCollection->SelectedCategory(), false, false);
     // The nameless separator's path is "\", the path of no node at all.
-    if (!node || node == oPinvault->Separator())
+    if (!node || node == fCollection->Separator())
         node = categoryTree->GetFirst();
     categoryTree->ClearSelection();
     categoryTree->SetSelected(node, true);
@@ -531,7 +532,7 @@ void MainWindow::UpdateActions()
     UpdateSearchActions();
     UpdateTagActions();
     UpdateClipboardActions();
-    aExportSelectedUpdate(); // follows the keyboard and the tree's selection, as the others do
+    fImportExport->UpdateActions(); // follows the keyboard and the tree's selection, as the others do
     fWebInfo->UpdateActions();
     fToolbarLook->UpdateSkinActions();
     if (fPassword) {
@@ -543,12 +544,12 @@ void MainWindow::UpdateActions()
 
 bool MainWindow::ReservedNode(const TreeNode* node) const
 {
-    return oPinvault && (oPinvault->IsEmptyNodes(node) || oPinvault->IsSpecialNodes(node));
+    return fCollection && (fCollection->IsEmptyNodes(node) || fCollection->IsSpecialNodes(node));
 }
 
 bool MainWindow::InCollection(const TreeNode* node) const
 {
-    const TreeNode* root = oPinvault ? oPinvault->RootNode() : nullptr;
+    const TreeNode* root = fCollection ? fCollection->RootNode() : nullptr;
     return root && node && (node == root || categoryTree->HasAsParent(node, root));
 }
 
@@ -565,11 +566,6 @@ int MainWindow::SelCountNodes() const
     if (LastUsedTree == bookmarkView)
         return int(bookmarkList->SelectedIndexes().size());
     return 0;
-}
-
-SQLiteDatabase* MainWindow::CollectionDatabase() const
-{
-    return oPinvault ? oPinvault->Base() : nullptr;
 }
 
 void MainWindow::AdvanceActivityFrame()
@@ -708,7 +704,7 @@ bool MainWindow::FormCloseQuery()
     CheckIfThreadIsRun();
     if (GetWebPageInfo)
         GetWebPageInfo->SetCanShow(true);
-    const bool mayClose = oPinvault->SaveBookmarksQuestion(categoryTree);
+    const bool mayClose = fCollection->SaveBookmarksQuestion(categoryTree);
     // The captured links are kept whatever the answer: they are not part of the collection.
     SaveClipboardLinks();
     return mayClose;
@@ -738,8 +734,7 @@ void MainWindow::FormDestroy()
     FreeBrowserObjects();
     FreeWebPageInfo();
     FreeProxy();
-    delete oPinvault;
-    oPinvault = nullptr;
+    fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;
 }

@@ -39,7 +39,9 @@ class BookmarkRecord;
 class PasswordCommands;
 class SQLiteDatabase;
 class BookmarkListModel;
+class BookmarkCollection;
 class BookmarkSearch;
+class ImportExportCommands;
 class SearchHistory;
 class SearchResultModel;
 class CategoryTreeModel;
@@ -49,7 +51,6 @@ class ToolbarLook;
 class WebInfoCommands;
 struct TreeNode;
 enum class AttachMode;
-enum class StoreFormat;
 class QMimeData;
 
 // The main window: the category tree and the bookmark list with their menus, toolbar,
@@ -71,6 +72,11 @@ public:
     std::function<int(QDialog*)> ExecDialog;
     // Opens a popup menu at a place of the screen until it closes; tests replace it.
     std::function<void(QMenu*, const QPoint&)> ExecMenu;
+
+    // The open collection: its tree, file, store and password state.
+    BookmarkCollection& Collection() const { return *fCollection; }
+    // The imports into the collection and the HTML exports out of it.
+    ImportExportCommands& ImportExport() const { return *fImportExport; }
 
     // Data components and their views.
     CategoryTree* categoryTree;
@@ -105,8 +111,6 @@ public:
 
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
-    // The open connection of the collection, or null without a file.
-    SQLiteDatabase* CollectionDatabase() const;
     // The icon of an index of the toolbar's current picture list.
     QIcon ToolbarIcon(int index) const;
 
@@ -288,25 +292,6 @@ private:
     QList<QAction*> fSetBrowserActions;
 
 public:
-    // Imports of browser stores (MainWindowImport.cpp).
-    void WireImportCommands();
-    // "SQLite - Firefox...", "JSON - Google Chrome...", "ADR - Opera...": a store file into
-    // a folder named after it; "URL - Favorites...": a folder of Internet shortcuts into a
-    // folder of its name.
-    void aImportSQLiteFirefoxExecute();
-    void aImportJSONChromeExecute();
-    void aImportADROperaExecute();
-    void aImportURIExplorerExecute();
-    // One store into the folder `FolderName` below the collection root; errors are shown.
-    void ImportFromFirefox(const QString& filename, const QString& FolderName);
-    void ImportFromChrome(const QString& filename, const QString& FolderName);
-    void ImportFromOpera(const QString& filename, const QString& FolderName);
-    void ImportFromIE(const QString& Directory, const QString& FolderName);
-
-private:
-    void ImportStore(const QString& path, StoreFormat format, const QString& folderName);
-
-public:
     // Portable browsers (MainWindowPortable.cpp).
     void WirePortableCommands();
     // "Search in folder...": the portable browsers dialog, made for this one use and run
@@ -337,19 +322,6 @@ public:
     bool SaveClipboardLinks();
 
 public:
-    // HTML bookmark files (MainWindowHTML.cpp).
-    void WireHTMLCommands();
-    // "HTML - Bookmarks...": a browser's bookmark file into a folder named after it.
-    void aImportHTMLExecute();
-    // "Pinvault...": the whole collection into a bookmark file.
-    void miExportPinvaultClick();
-    // A browser's section (its installed or portable node) into a file, as that node alone.
-    void aExportToHtml(TreeNode* node);
-    // "Export selected...": the tree's selected folders, each with its subtree.
-    void aExportSelectedExecute();
-    // Offered while the category tree has the keyboard and a selection.
-    void aExportSelectedUpdate();
-
     // Edit panel (MainWindowEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();
@@ -459,6 +431,7 @@ private:
     void elvDomainsItemActivated(const QModelIndex& index);
     bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
     std::unique_ptr<BookmarkSearch> fSearch;
+    std::unique_ptr<BookmarkCollection> fCollection;
     std::unique_ptr<SearchHistory> fSearchHistory;
     class QTimer* fTypingPause = nullptr;
     void cbSearchTextEdited(const QString& text);
@@ -556,6 +529,7 @@ private:
     void SessionEnding();
 
     std::unique_ptr<CommandActions> fCommands;
+    ImportExportCommands* fImportExport = nullptr;
     QHash<QString, QMenu*> fMenus;
     ToolbarLook* fToolbarLook = nullptr;
     QElapsedTimer fDeactivated;

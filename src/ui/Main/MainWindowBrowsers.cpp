@@ -8,6 +8,7 @@
 #include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
 #include "browsers/OperaBrowser.h"
+#include "browsers/StoreImport.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
@@ -18,6 +19,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/EditPanel.h"
+#include "ui/Main/ImportExportCommands.h"
 #include "ui/ImageLists.h"
 
 #include <QAction>
@@ -177,7 +179,7 @@ void MainWindow::CreateBrowserActions(const BrowserObject* browser)
         connect(action, &QAction::triggered, this, [this, action]() {
             const BrowserChoice c = choiceOf(action);
             if (const BrowserObject* b = BrowserRegistry::GetObject(c.id))
-                aExportToHtml(c.portable ? b->PortableNode() : b->InstallNode());
+                fImportExport->ExportNode(c.portable ? b->PortableNode() : b->InstallNode());
         });
         fExportActions << action;
     }
@@ -221,13 +223,11 @@ void MainWindow::ImportBrowsersBookmarksExecute(const QAction* action)
     // The import folder is named like the entry, the documented caption.
     const QString caption = actionCaption(browser, c.portable);
     if (c.id == BrowserRegistry::IExplorer())
-        ImportFromIE(path, caption);
+        fImportExport->ImportStore(path, StoreFormat::UrlFolder, caption);
     else if (c.id == BrowserRegistry::Firefox())
-        ImportFromFirefox(path, caption);
-    else if (c.id == BrowserRegistry::Opera())
-        ImportFromOpera(path, caption);
-    else if (c.id == BrowserRegistry::Chrome())
-        ImportFromChrome(path, caption);
+        fImportExport->ImportStore(path, StoreFormat::FirefoxPlaces, caption);
+    else if (c.id == BrowserRegistry::Opera() || c.id == BrowserRegistry::Chrome())
+        fImportExport->ImportStore(path, StoreFormat::ChromiumJson, caption);
 }
 
 void MainWindow::ImportBrowsersBookmarksUpdate()
@@ -238,7 +238,7 @@ void MainWindow::ImportBrowsersBookmarksUpdate()
 
 void MainWindow::UpdateBrowserActions()
 {
-    if (!oPinvault)
+    if (!fCollection)
         return;
     for (QAction* action : fOpenWithActions) {
         const BrowserChoice c = choiceOf(action);
@@ -295,7 +295,7 @@ void MainWindow::RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPo
         return;
     }
     Shell::StartProgram(executable, *arguments);
-    oPinvault->Store()->EditIntegerOfBookmark(record->Hits() + 1, categoryTree, BookProperties::bpHits, node);
+    fCollection->Store()->EditIntegerOfBookmark(record->Hits() + 1, categoryTree, BookProperties::bpHits, node);
     UpdateNodesOfSelectedCategory(node);
 }
 
@@ -337,8 +337,8 @@ void MainWindow::SetBrowserExecute(const QAction* action)
         TreeNode* node = bookmarkList->Node(index);
         if (!node || !NodeRecord(node))
             continue;
-        oPinvault->Store()->EditIntegerOfBookmark(value, categoryTree, BookProperties::bpImageIndex, node);
-        oPinvault->Store()->EditBooleanOfBookmark(c.portable, categoryTree, BookProperties::bpPortableBrowser,
+        fCollection->Store()->EditIntegerOfBookmark(value, categoryTree, BookProperties::bpImageIndex, node);
+        fCollection->Store()->EditBooleanOfBookmark(c.portable, categoryTree, BookProperties::bpPortableBrowser,
                                                   node);
         // Each item from its own node: the focused item is not the only one selected.
         UpdateNodesOfSelectedCategory(node);

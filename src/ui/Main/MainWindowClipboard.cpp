@@ -53,13 +53,13 @@ void MainWindow::WireClipboardCommands()
 
 void MainWindow::captureClipboardChange()
 {
-    if (fClosing || !oPinvault || categoryTree->IsDestroying())
+    if (fClosing || !fCollection || categoryTree->IsDestroying())
         return;
-    TreeNode* folder = oPinvault->clipboardCapture();
+    TreeNode* folder = fCollection->clipboardCapture();
     if (!folder || folder->fCheckState != TreeNode::csCheckedNormal)
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    TreeNode* node = fClipboardCapture->Capture(data, folder, oPinvault->BrowserClipboardID());
+    TreeNode* node = fClipboardCapture->Capture(data, folder, fCollection->BrowserClipboardID());
     if (!node)
         return;
     // A listed Clipboard folder shows the new link at once.
@@ -84,7 +84,7 @@ bool MainWindow::MayPasteNodes() const
 {
     const TreeNode* node = categoryTree->FocusedNode();
     const BookmarkRecord* record = NodeRecord(node);
-    if (!oPinvault || !record || !record->Folder() || ReservedNode(node) || InBrowserSection(*record))
+    if (!fCollection || !record || !record->Folder() || ReservedNode(node) || InBrowserSection(*record))
         return false;
     return NodeTransfer::Offers(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
 }
@@ -148,12 +148,12 @@ void MainWindow::actPasteExecute()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     {
         // The copy event stores each pasted subtree; one transaction holds them all.
-        CollectionUpdate transaction(oPinvault);
+        CollectionUpdate transaction(*fCollection);
         TreeUpdate update(categoryTree);
         NodeTransfer::Insert(data, categoryTree, folder, AttachMode::amAddChildLast);
     }
     RepeatLastSearches();
-    TotalLinks(categoryTree, oPinvault->RootNode());
+    TotalLinks(categoryTree, fCollection->RootNode());
     vPVCategoryClick(categoryView);
 }
 

@@ -16,13 +16,13 @@ QString MainWindow::ClipboardLinksFileName()
 void MainWindow::LoadClipboardLinks()
 {
     // What cannot be read is lost: the links were only captured, never part of the collection.
-    LoadPVBookmarks(categoryTree, oPinvault->clipboardCapture(), ClipboardLinksFileName(),
-                    oPinvault->BrowserClipboardID());
+    LoadPVBookmarks(categoryTree, fCollection->clipboardCapture(), ClipboardLinksFileName(),
+                    fCollection->BrowserClipboardID());
 }
 
 bool MainWindow::SaveClipboardLinks()
 {
-    if (CreateOldBookmarkFile(categoryTree, oPinvault->clipboardCapture(), ClipboardLinksFileName()))
+    if (CreateOldBookmarkFile(categoryTree, fCollection->clipboardCapture(), ClipboardLinksFileName()))
         return true;
     Prompt()->ShowMessage(Localized(QStringLiteral("Clipboard links not saved")));
     return false;

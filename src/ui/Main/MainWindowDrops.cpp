@@ -5,6 +5,7 @@
 #include "browsers/DropIntake.h"
 #include "model/NodeTransfer.h"
 #include "model/CategoryTree.h"
+#include "store/BookmarkCollection.h"
 
 #include <QMimeData>
 
@@ -12,6 +13,7 @@ bool MainWindow::InsertDropData(const QMimeData* data, TreeNode* target, AttachM
 {
     if (NodeTransfer::Offers(data))
         return !NodeTransfer::Insert(data, categoryTree, target, mode).isEmpty();
-    return DropIntake::AddUnicodeText(data, categoryTree, target, mode) ||
-           DropIntake::AddFile(data, categoryTree, target, mode);
+    CategoryStore* store = fCollection->Store();
+    return DropIntake::AddUnicodeText(data, categoryTree, store, target, mode) ||
+           DropIntake::AddFile(data, categoryTree, store, target, mode);
 }

@@ -123,7 +123,7 @@ void MainWindow::vChange(QWidget* sender)
         ShowSecret(panel->edLogin, record->Login(), DecodeLogin);
         ShowSecret(panel->edPass, record->Password(), DecodePasswordField);
     }
-    panel->lbSecretsObscured->setVisible(secrets && !EncodeData->HasPassword());
+    panel->lbSecretsObscured->setVisible(secrets && !fCollection->PasswordData().HasPassword());
     if (!record->Folder())
         LoadScreenshotFromFile(record->Link(), false);
 }
@@ -180,7 +180,7 @@ void MainWindow::SaveEditChange(const QString& text, int property)
 {
     TreeNode* node = EditedNode();
     if (NodeRecord(node) &&
-        oPinvault->Store()->EditStringOfBookmark(text, categoryTree, BookProperties(property), node))
+        fCollection->Store()->EditStringOfBookmark(text, categoryTree, BookProperties(property), node))
         UpdateNodeInViews(node);
 }
 
@@ -218,7 +218,7 @@ void MainWindow::aColorExecute()
 void MainWindow::SetColorToNodes(QWidget* view, const QColor& color)
 {
     TreeNode* node = FocusedNodeOf(view);
-    if (!NodeRecord(node) || !oPinvault->Store()->EditIntegerOfBookmark(ColorToValue(color), categoryTree,
+    if (!NodeRecord(node) || !fCollection->Store()->EditIntegerOfBookmark(ColorToValue(color), categoryTree,
                                                                         BookProperties::bpColor, node))
         return;
     UpdateNodeInViews(node);
@@ -251,7 +251,7 @@ void MainWindow::ToggleAttribute(QWidget* view, int property)
     if (const BookmarkRecord* record = NodeRecord(node)) {
         const bool bold = BookProperties(property) == BookProperties::bpBold;
         const bool value = bold ? record->Bold() : record->Favorite();
-        if (oPinvault->Store()->EditBooleanOfBookmark(!value, categoryTree, BookProperties(property), node))
+        if (fCollection->Store()->EditBooleanOfBookmark(!value, categoryTree, BookProperties(property), node))
             UpdateNodeInViews(node);
     }
     // The action toggled its own check mark; the record decides it.

@@ -27,13 +27,13 @@ void MainWindow::WireFileCommands()
     connect(action(Command::OptimizeDatabase), &QAction::triggered, this,
             &MainWindow::miOptimizeDatabaseClick);
     // The loader asks for the password of a protected file through the password dialog.
-    oPinvault->Store()->OnPasswordQuestion = [](const QString& fileName,
+    fCollection->Store()->OnPasswordQuestion = [this](const QString& fileName,
                                                 const QString&) -> std::optional<QString> {
-        switch (EncodeData->AskFilePassword(fileName)) {
+        switch (fCollection->PasswordData().AskFilePassword(fileName)) {
         case FilePassword::fpNone:
             return QString();
         case FilePassword::fpGiven:
-            return EncodeData->Password();
+            return fCollection->PasswordData().Password();
         case FilePassword::fpCancelled:
             return std::nullopt;
         }
@@ -50,20 +50,20 @@ void MainWindow::AfterCollectionChange()
 void MainWindow::newCollection()
 {
     CheckIfThreadIsRun();
-    if (!oPinvault->SaveBookmarksQuestion(categoryTree))
+    if (!fCollection->SaveBookmarksQuestion(categoryTree))
         return;
-    EncodeData->Clear();
-    oPinvault->SetBookmarkFileName(QString());
+    fCollection->PasswordData().Clear();
+    fCollection->SetBookmarkFileName(QString());
     SetCollectionFolders(QString());
     fWebInfo->ClearUnsuccessfulList();
-    oPinvault->OpenPVBookmarks(categoryTree, QString());
+    fCollection->OpenPVBookmarks(categoryTree, QString());
     AfterCollectionChange();
 }
 
 void MainWindow::openCollection()
 {
     CheckIfThreadIsRun();
-    if (!oPinvault->SaveBookmarksQuestion(categoryTree))
+    if (!fCollection->SaveBookmarksQuestion(categoryTree))
         return;
     const QString fileName = Prompt()->GetOpenFileName(Localized(QStringLiteral("Open")), kCollectionFilter);
     if (!fileName.isEmpty())
@@ -74,17 +74,17 @@ void MainWindow::ResetAndOpenFile(const QString& filename)
 {
     QString opened = filename;
     try {
-        oPinvault->SetBookmarkFileName(filename);
+        fCollection->SetBookmarkFileName(filename);
     } catch (const SQLiteException& e) {
         // The file stays as it is; the collection becomes empty and unsaved.
         Prompt()->ShowError(CollectionOpenErrorText(filename, e.Message()));
         opened.clear();
-        oPinvault->SetBookmarkFileName(QString());
+        fCollection->SetBookmarkFileName(QString());
     }
-    EncodeData->Clear();
+    fCollection->PasswordData().Clear();
     SetCollectionFolders(opened);
     fWebInfo->ClearUnsuccessfulList();
-    oPinvault->OpenPVBookmarks(categoryTree, opened);
+    fCollection->OpenPVBookmarks(categoryTree, opened);
     AfterCollectionChange();
 }
 
@@ -92,14 +92,14 @@ void MainWindow::saveCollectionAs()
 {
     // Reloading from the saved file gives every record its row id there; a failed save
     // leaves the collection as it was.
-    if (oPinvault->Store()->SaveDialog(categoryTree))
-        ResetAndOpenFile(oPinvault->BookmarkFileName());
+    if (fCollection->Store()->SaveDialog(categoryTree))
+        ResetAndOpenFile(fCollection->BookmarkFileName());
 }
 
 void MainWindow::miOptimizeDatabaseClick()
 {
     // An unsaved collection has nothing to optimize, and reloading would empty it.
-    if (!oPinvault->Base() || !oPinvault->OptimizeDatabase())
+    if (!fCollection->Base() || !fCollection->OptimizeDatabase())
         return;
-    ResetAndOpenFile(oPinvault->BookmarkFileName());
+    ResetAndOpenFile(fCollection->BookmarkFileName());
 }

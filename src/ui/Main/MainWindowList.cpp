@@ -111,7 +111,7 @@ void MainWindow::elBookmarksColumnClick(int column)
     TreeNode* folder = categoryTree->FocusedNode();
     if (!InCollection(folder)) {
         // Of the computed views only the search result may be sorted; it has no order to keep.
-        if (oPinvault && folder && folder == oPinvault->SearchResultNode()) {
+        if (fCollection && folder && folder == fCollection->SearchResultNode()) {
             bookmarkList->SetColumnSortDirection(column, BookmarkList::sdAscending);
             SortBookmarks(column);
         }
@@ -169,8 +169,8 @@ void MainWindow::SortBookmarks(int column)
 
 void MainWindow::UpdateBookmarksPosition()
 {
-    if (oPinvault && InCollection(categoryTree->FocusedNode()))
-        oPinvault->Store()->UpdateBookmarksPosition(*bookmarkList);
+    if (fCollection && InCollection(categoryTree->FocusedNode()))
+        fCollection->Store()->UpdateBookmarksPosition(*bookmarkList);
 }
 
 bool MainWindow::ListMayReorder() const
@@ -189,11 +189,11 @@ void MainWindow::elBookmarksDragDrop(int insertBefore)
 void MainWindow::elBookmarksDeleteSelected()
 {
     const QList<int> selected = bookmarkList->SelectedIndexes();
-    if (selected.isEmpty() || !oPinvault)
+    if (selected.isEmpty() || !fCollection)
         return;
     TreeNode* folder = categoryTree->FocusedNode();
     const BookmarkRecord* folderRecord = NodeRecord(folder);
-    TreeNode* trash = oPinvault->TrashNode();
+    TreeNode* trash = fCollection->TrashNode();
     auto inTrash = [&](const TreeNode* n) { return trash && n && (n == trash || categoryTree->HasAsParent(n, trash)); };
     // Only own bookmarks outside the Trash have a Trash to go to; the rest goes for good.
     auto forGood = [&](const TreeNode* n) { return !InCollection(n) || NodeRecord(n)->BrowserID() != 0; };
@@ -228,14 +228,14 @@ void MainWindow::elBookmarksDeleteSelected()
         if (!topSet.contains(node))
             removed << itemsOf[node]; // goes with its selected ancestor
     {
-        CollectionUpdate transaction(oPinvault);
+        CollectionUpdate transaction(*fCollection);
         TreeUpdate treeUpdate(categoryTree);
         ListUpdate listUpdate(bookmarkList);
         QList<TreeNode*> doomed;
         for (TreeNode* node : top) {
             if (forGood(node))
                 doomed << node;
-            else if (oPinvault->Store()->MoveToTrash(categoryTree, node))
+            else if (fCollection->Store()->MoveToTrash(categoryTree, node))
                 removed << itemsOf[node];
         }
         if (DeleteNodesForGood(doomed))
@@ -244,8 +244,8 @@ void MainWindow::elBookmarksDeleteSelected()
         bookmarkList->DeleteItems(removed);
     }
     if (!folderRecord || folderRecord->BrowserID() == 0)
-        UpdatePopularity(categoryTree, oPinvault->RootNode());
-    TotalLinks(categoryTree, oPinvault->RootNode());
+        UpdatePopularity(categoryTree, fCollection->RootNode());
+    TotalLinks(categoryTree, fCollection->RootNode());
 }
 
 bool MainWindow::ShowThumbnails() const

@@ -11,7 +11,7 @@
 #include "settings/MainWindowTranslations.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ToolbarLayout.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "store/BookmarkCollection.h"
 
 #include <QAbstractItemView>
@@ -251,7 +251,7 @@ void MainWindow::SaveOptionsAndSettings()
 {
     bool saved = SaveToolbarsLayout();
     saved = SaveOptions() && saved;
-    saved = oPinvault->WriteIni() && saved;
+    saved = fCollection->WriteIni() && saved;
     if (!saved)
         Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
 }

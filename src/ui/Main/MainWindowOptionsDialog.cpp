@@ -2,7 +2,7 @@
 // when the dialog changes the language.
 #include "ui/Main/MainWindow.h"
 
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "ui/Options/OptionsDialog.h"
 
 #include <QAction>

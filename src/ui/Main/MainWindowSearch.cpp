@@ -222,7 +222,7 @@ void MainWindow::FindText()
 {
     fTypingPause->stop();
     const QString text = cbSearchText->currentText();
-    if (text.trimmed().isEmpty() || !oPinvault)
+    if (text.trimmed().isEmpty() || !fCollection)
         return;
     fSearch->FindSpecificText(text, tSearchText);
     SelectSearchResultNode();
@@ -230,7 +230,7 @@ void MainWindow::FindText()
 
 void MainWindow::SelectSearchResultNode()
 {
-    TreeNode* result = oPinvault->SearchResultNode();
+    TreeNode* result = fCollection->SearchResultNode();
     categoryTree->ClearSelection();
     categoryTree->SetSelected(result, true);
     categoryTree->SetFocusedNode(result);
@@ -261,7 +261,7 @@ void MainWindow::ShowNodeArray(const QList<TreeNode*>& nodes, TypeSearch kind, c
 
 void MainWindow::SearchDuplicate()
 {
-    if (oPinvault)
+    if (fCollection)
         ShowNodeArray({}, tDuplicate, Localized(QStringLiteral("Duplicates")));
 }
 
@@ -282,7 +282,7 @@ void MainWindow::aCheckCopiesExecute()
 
 void MainWindow::aDeleteDuplicatesExecute()
 {
-    if (SearchTypeOther != tDuplicate || !oPinvault)
+    if (SearchTypeOther != tDuplicate || !fCollection)
         return;
     const QList<TreeNode*> checked = fSearchResults->CheckedNodes();
     if (checked.isEmpty()) {
@@ -294,7 +294,7 @@ void MainWindow::aDeleteDuplicatesExecute()
     TreeNode* focused = categoryTree->FocusedNode();
     const bool listed = std::any_of(checked.cbegin(), checked.cend(),
                                     [focused](const TreeNode* node) { return node->Parent == focused; });
-    DeleteDuplicatesForGood(*oPinvault, checked);
+    DeleteDuplicatesForGood(*fCollection, checked);
     fSearchResults->Purge();
     if (listed)
         LoadCategoryBookmarks(focused);
@@ -422,16 +422,16 @@ void MainWindow::FindAll(const QString& text, int mode)
 void MainWindow::FillComputedView(TreeNode* view)
 {
     ComputedView kind = ComputedView::SearchResult;
-    if (view == oPinvault->FavoriteNode())
+    if (view == fCollection->FavoriteNode())
         kind = ComputedView::Favorites;
-    else if (view == oPinvault->MostVisitedNode())
+    else if (view == fCollection->MostVisitedNode())
         kind = ComputedView::MostVisited;
-    else if (view == oPinvault->DeadLinksNode())
+    else if (view == fCollection->DeadLinksNode())
         kind = ComputedView::DeadLinks;
     ListUpdate update(bookmarkList);
     bookmarkList->Clear();
     // Each copy looks up its favicon: one listing of the folder answers them all.
     const FaviconFolderSnapshot favicons;
-    for (TreeNode* node : fSearch->ComputedViewNodes(kind, oPinvault->RootNode()))
+    for (TreeNode* node : fSearch->ComputedViewNodes(kind, fCollection->RootNode()))
         bookmarkList->Add(*NodeRecord(node), node);
 }

@@ -26,10 +26,10 @@ void RunOnEnter(QLineEdit* edit, QAction* action)
 
 void MainWindow::WireTagCommands()
 {
-    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fSearch, elvDomains, this);
+    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fCollection, *fSearch, elvDomains, this);
     connect(fTags, &TagPanels::tagSearchRequested, this, [this](const QString& tag) { FindByType(tag, tTag); });
     connect(categoryTree, &CategoryTree::linksCounted, fTags, &TagPanels::RefreshWhenVisible);
-    oPinvault->Store()->OnTagsChanged = [this]() { fTags->RefreshWhenVisible(); };
+    fCollection->Store()->OnTagsChanged = [this]() { fTags->RefreshWhenVisible(); };
     connect(this, &MainWindow::closed, fTags, &TagPanels::SaveTagsCategories);
 
     const auto wire = [this](Command id, auto handler) {
@@ -99,14 +99,14 @@ void MainWindow::btFindSelectedDomainClick()
 
 void MainWindow::btAllDomainsClick()
 {
-    if (oPinvault && oPinvault->RootNode())
-        ShowDomains(Search()->DomainList(oPinvault->RootNode()));
+    if (fCollection && fCollection->RootNode())
+        ShowDomains(Search()->DomainList(fCollection->RootNode()));
 }
 
 bool MainWindow::TagDropOnList(const QMimeData* data, int targetRow, bool ctrl)
 {
     const QStringList tags = TagListWidget::TagsOf(data);
-    if (tags.isEmpty() || !oPinvault)
+    if (tags.isEmpty() || !fCollection)
         return false;
     if (targetRow < 0)
         return true;
@@ -126,7 +126,7 @@ bool MainWindow::TagDropOnList(const QMimeData* data, int targetRow, bool ctrl)
             const BookmarkRecord* record = NodeRecord(node);
             if (!record || !record->Editable())
                 continue;
-            if (oPinvault->Store()->EditStringOfBookmark(record->Tag() + added, categoryTree,
+            if (fCollection->Store()->EditStringOfBookmark(record->Tag() + added, categoryTree,
                                                          BookProperties::bpTag, node))
                 UpdateNodeInViews(node);
         }

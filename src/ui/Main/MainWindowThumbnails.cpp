@@ -55,7 +55,7 @@ void MainWindow::miClearUnusedThbFavClick()
 {
     // Without a collection file the folders are the shared ones that hold every
     // collection's pictures in folders of their own: none of them may go.
-    if (!oPinvault || oPinvault->BookmarkFileName().isEmpty())
+    if (!fCollection || fCollection->BookmarkFileName().isEmpty())
         return;
     DeleteUnusedGraphics(FaviconFolder, QStringLiteral("*.ico"));
     DeleteUnusedGraphics(ThumbnailFolder, QStringLiteral("*.jpg"));

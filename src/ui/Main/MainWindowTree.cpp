@@ -104,19 +104,19 @@ void MainWindow::vPVCategoryClick(QWidget* sender)
     SearchSelectedText = false;
     vChange(sender);
     TreeNode* node = categoryTree->FocusedNode();
-    if (!oPinvault || !node)
+    if (!fCollection || !node)
         return;
-    if (node == oPinvault->FavoriteNode() || node == oPinvault->DeadLinksNode() ||
-        node == oPinvault->MostVisitedNode() || node == oPinvault->SearchResultNode()) {
+    if (node == fCollection->FavoriteNode() || node == fCollection->DeadLinksNode() ||
+        node == fCollection->MostVisitedNode() || node == fCollection->SearchResultNode()) {
         FillComputedView(node);
-        if (node == oPinvault->MostVisitedNode()) {
+        if (node == fCollection->MostVisitedNode()) {
             bookmarkList->SetColumnSortDirection(BookmarkListModel::colVisitCount,
                                                 BookmarkList::sdDescending);
             SortBookmarks(BookmarkListModel::colVisitCount);
         }
         return;
     }
-    if (node == oPinvault->ReportsNode() || node == oPinvault->Monitoring())
+    if (node == fCollection->ReportsNode() || node == fCollection->Monitoring())
         return; // containers: nothing to list
     LoadCategoryBookmarks(node);
 }
@@ -155,9 +155,9 @@ void MainWindow::SelectAddedNode(TreeNode* node)
 
 void MainWindow::vPVCategoryDeleteSelected()
 {
-    if (!oPinvault)
+    if (!fCollection)
         return;
-    TreeNode* trash = oPinvault->TrashNode();
+    TreeNode* trash = fCollection->TrashNode();
     // Each node is judged by itself: one trashed node in the selection must not take the
     // others away for good.
     // A folder that cannot be deleted stays, and so it does not stand for what is
@@ -186,15 +186,15 @@ void MainWindow::vPVCategoryDeleteSelected()
     {
         std::optional<CollectionUpdate> transaction;
         if (own)
-            transaction.emplace(oPinvault);
+            transaction.emplace(*fCollection);
         TreeUpdate update(categoryTree);
         for (TreeNode* node : intoTrash)
-            oPinvault->Store()->MoveToTrash(categoryTree, node);
+            fCollection->Store()->MoveToTrash(categoryTree, node);
         DeleteNodesForGood(forGood);
     }
     if (own)
-        UpdatePopularity(categoryTree, oPinvault->RootNode());
-    TotalLinks(categoryTree, oPinvault->RootNode());
+        UpdatePopularity(categoryTree, fCollection->RootNode());
+    TotalLinks(categoryTree, fCollection->RootNode());
     if (categoryTree->SelectedCount() == 0)
         bookmarkList->Clear();
     fCategoryModel->RefreshCounts();
@@ -202,7 +202,7 @@ void MainWindow::vPVCategoryDeleteSelected()
 
 bool MainWindow::DeleteNodesForGood(const QList<TreeNode*>& nodes)
 {
-    return ::DeleteNodesForGood(categoryTree, oPinvault->Store(), nodes);
+    return ::DeleteNodesForGood(categoryTree, fCollection->Store(), nodes);
 }
 
 void MainWindow::aDeleteExecute()
@@ -225,7 +225,7 @@ void MainWindow::AddBookmarkOrFolder(int tag)
     record->SetFolder(folder);
     TreeNode* node = AddNodeToVT(categoryTree, parent, record);
     // Stored before it is listed, so that the list's copy carries the row id.
-    if (!oPinvault->Store()->InsertDataToBase(categoryTree, node)) {
+    if (!fCollection->Store()->InsertDataToBase(categoryTree, node)) {
         categoryTree->DeleteNode(node);
         return;
     }
@@ -243,7 +243,7 @@ void MainWindow::AddBookmarkOrFolder(int tag)
         SelectAddedNode(node);
     }
     UpdateDataFromEditWindow();
-    TotalLinks(categoryTree, oPinvault->RootNode());
+    TotalLinks(categoryTree, fCollection->RootNode());
     fCategoryModel->RefreshCounts();
 }
 
@@ -273,7 +273,7 @@ void MainWindow::pmiCollapseAllClick()
 bool MainWindow::AcceptNodeOnDrag(bool editable, const TreeNode* node, const TreeNode* target) const
 {
     return editable && !IsNodeParent(categoryTree, target, node) && node->Parent != target && node != target &&
-           !oPinvault->IsEmptyNodes(target);
+           !fCollection->IsEmptyNodes(target);
 }
 
 bool MainWindow::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, TreeNode* target,
@@ -281,7 +281,7 @@ bool MainWindow::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, Tree
 {
     TreeNode* parent = DropParent(target, mode);
     // Nothing goes to the top level, next to the collection and the special folders.
-    if (!oPinvault || !data || !NodeRecord(target) || !NodeRecord(parent) || target == oPinvault->Separator())
+    if (!fCollection || !data || !NodeRecord(target) || !NodeRecord(parent) || target == fCollection->Separator())
         return false;
     if (fPassword && !fPassword->FolderUnlocked(parent, false))
         return false;
@@ -292,7 +292,7 @@ bool MainWindow::vPVCategoryDragOver(const QMimeData* data, Qt::DropAction, Tree
         const QList<TreeNode*> nodes = SelectedListNodes(*bookmarkList);
         if (nodes.isEmpty())
             return false;
-        if (target == oPinvault->FavoriteNode() && IntoTarget(mode))
+        if (target == fCollection->FavoriteNode() && IntoTarget(mode))
             return true;
         if (ReservedNode(target) || ReservedNode(parent))
             return false;
@@ -332,16 +332,16 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
     {
         std::optional<CollectionUpdate> transaction;
         if (NodeRecord(target)->BrowserID() == 0)
-            transaction.emplace(oPinvault);
+            transaction.emplace(*fCollection);
         if (fromTree) {
             MoveOrCopyNodes(categoryTree, SelectedTreeNodes(*categoryTree), copy, target, mode);
             // The drop ends the drag: the stored folder order follows the tree.
-            oPinvault->Store()->UpdateFoldersPosition(categoryTree);
+            fCollection->Store()->UpdateFoldersPosition(categoryTree);
         } else if (data->hasFormat(BookmarkListModel::ListItemsMimeType())) {
             const QList<TreeNode*> nodes = SelectedListNodes(*bookmarkList);
-            if (target == oPinvault->FavoriteNode()) {
+            if (target == fCollection->FavoriteNode()) {
                 for (TreeNode* node : nodes)
-                    oPinvault->Store()->EditBooleanOfBookmark(true, categoryTree, BookProperties::bpFavorite,
+                    fCollection->Store()->EditBooleanOfBookmark(true, categoryTree, BookProperties::bpFavorite,
                                                               node);
                 UpdateNodesOfSelectedCategory(nodes);
             } else {
@@ -353,7 +353,7 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
                         bookmarkList->Delete(i);
             }
         } else if (data->hasFormat(TagListWidget::ImageMimeType())) {
-            oPinvault->Store()->EditStringOfBookmark(TagListWidget::ImageTagOf(data), categoryTree,
+            fCollection->Store()->EditStringOfBookmark(TagListWidget::ImageTagOf(data), categoryTree,
                                                      BookProperties::bpTag, target);
             UpdateDataFromEditWindow();
         } else {
@@ -362,7 +362,7 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
         }
     }
     if (!fromTree)
-        TotalLinks(categoryTree, oPinvault->RootNode());
+        TotalLinks(categoryTree, fCollection->RootNode());
     fCategoryModel->RefreshCounts();
     return true;
 }
@@ -405,7 +405,7 @@ void MainWindow::WireTreeCommands()
 
 void MainWindow::UpdateTreeActions()
 {
-    if (!oPinvault)
+    if (!fCollection)
         return;
     const bool treeFocused = focusWidget() == categoryView;
     const bool listFocused = ListFocused();
@@ -432,7 +432,7 @@ void MainWindow::UpdateTreeActions()
     bool mayDelete = false;
     const bool anySelected = categoryTree->SelectedCount() > 0 || !bookmarkList->SelectedIndexes().isEmpty();
     if (treeFocused)
-        mayDelete = anySelected && focused && !ReservedNode(focused) && focused != oPinvault->RootNode() &&
+        mayDelete = anySelected && focused && !ReservedNode(focused) && focused != fCollection->RootNode() &&
                     !InBrowserSection(focused);
     else if (listFocused)
         mayDelete = !bookmarkList->SelectedIndexes().isEmpty() &&

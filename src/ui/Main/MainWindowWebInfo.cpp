@@ -19,7 +19,7 @@
 void MainWindow::WireWebInfoCommands()
 {
     const NodeSelection& selection = *this;
-    fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, *fCommands, selection, this);
+    fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(), *fCommands, selection, this);
     connect(fWebInfo.get(), &WebInfoCommands::actionsChanged, this, &MainWindow::UpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::runsChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::resultApplied, this, &MainWindow::WebInfoResultApplied);
@@ -27,7 +27,7 @@ void MainWindow::WireWebInfoCommands()
     connect(fWebInfo.get(), &WebInfoCommands::optionsRequested, this,
             [this]() { actOptionsExecute(OptionsDialog::pgWebInfo); });
     connect(this, &MainWindow::thumbnailWritten, this, &MainWindow::ThumbnailFileWritten);
-    oPinvault->Store()->OnForgetNode = [this](TreeNode* node) {
+    fCollection->Store()->OnForgetNode = [this](TreeNode* node) {
         if (fWebInfo)
             fWebInfo->ClearUnsuccessfulNodes(node);
     };
@@ -47,7 +47,7 @@ QList<TreeNode*> MainWindow::SelectedNodes() const
 void MainWindow::WebInfoResultApplied(TreeNode* node)
 {
     const TreeNode* listed = categoryTree->FocusedNode();
-    if (listed && (oPinvault->IsEmptyNodes(listed) || listed == node->Parent))
+    if (listed && (fCollection->IsEmptyNodes(listed) || listed == node->Parent))
         UpdateNodesOfSelectedCategory(node);
     // Only the record the panel shows, so that a field being typed elsewhere stays.
     if (!pnEdit->isHidden() && EditedNode() == node)

@@ -70,9 +70,10 @@ QWidget* PageWith(QWidget* page, QToolBar* toolbar, QWidget* view)
 } // namespace
 
 TagPanels::TagPanels(QDockWidget* tagsDock, QTabWidget* pages, QDockWidget* categoriesDock,
-                     const CommandActions& commands, BookmarkSearch& search, const QAbstractItemView* domainList,
-                     QWidget* window)
-    : QObject(window), fTagsDock(tagsDock), fPages(pages), fSearch(search), fWindow(window)
+                     const CommandActions& commands, const BookmarkCollection& collection, BookmarkSearch& search,
+                     const QAbstractItemView* domainList, QWidget* window)
+    : QObject(window), fTagsDock(tagsDock), fPages(pages), fCollection(collection), fSearch(search),
+      fWindow(window)
 {
     elvAllTags = new TagListWidget(pages);
     elvAllTags->setObjectName(QStringLiteral("elvAllTags"));
@@ -150,8 +151,8 @@ void TagPanels::ShowAllTags()
     elvAllTags->setUpdatesEnabled(false);
     elvAllTags->clear();
     fTagIcons.Refresh();
-    if (oPinvault && oPinvault->RootNode())
-        for (const QString& tag : fSearch.TagList(oPinvault->RootNode()))
+    if (TreeNode* root = fCollection.RootNode())
+        for (const QString& tag : fSearch.TagList(root))
             elvAllTags->AddTag(tag, fTagIcons.Icon(tag));
     elvAllTags->setUpdatesEnabled(true);
 }

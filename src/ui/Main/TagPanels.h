@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class BookmarkCollection;
 class BookmarkSearch;
 class CommandActions;
 class QAbstractItemView;
@@ -24,7 +25,7 @@ public:
     // `pages` is the tags dock's tab widget: page 0 the image manager, page 1 all tags.
     // `domainList` is the result panel's domain list, which lends its domains' favicons.
     TagPanels(QDockWidget* tagsDock, QTabWidget* pages, QDockWidget* categoriesDock,
-              const CommandActions& commands, BookmarkSearch& search,
+              const CommandActions& commands, const BookmarkCollection& collection, BookmarkSearch& search,
               const QAbstractItemView* domainList, QWidget* window);
 
     // "Tags": both lists rebuilt, the panel shown on its image manager.
@@ -68,6 +69,7 @@ private:
 
     QDockWidget* fTagsDock;
     QTabWidget* fPages;
+    const BookmarkCollection& fCollection;
     BookmarkSearch& fSearch;
     QWidget* fWindow;
     TagIcons fTagIcons;

@@ -54,10 +54,10 @@ bool switchedOn(const WebPageInfo& info, WebInfoKind kind)
 
 } // namespace
 
-WebInfoCommands::WebInfoCommands(CategoryTree* tree, const CommandActions& commands, const NodeSelection& selection,
-                                 QWidget* window)
+WebInfoCommands::WebInfoCommands(CategoryTree* tree, CategoryStore* store, const CommandActions& commands,
+                                 const NodeSelection& selection, QWidget* window)
     : QObject(window), fCommands(commands), fSelection(selection), fWindow(window),
-      fRunner(std::make_unique<WebInfoRunner>(tree))
+      fRunner(std::make_unique<WebInfoRunner>(tree, store))
 {
     connect(fRunner.get(), &WebInfoRunner::resultApplied, this, [this](WebInfoKind kind, TreeNode* node) {
         Q_EMIT resultApplied(node);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CategoryStore;
 class CategoryTree;
 class CommandActions;
 class NodeSelection;
@@ -23,9 +24,10 @@ class WebInfoCommands : public QObject
 {
     Q_OBJECT
 public:
-    // `window` parents the statistics window and carries the prompts.
-    WebInfoCommands(CategoryTree* tree, const CommandActions& commands, const NodeSelection& selection,
-                    QWidget* window);
+    // Results are written through `store`, the store of the collection whose tree `tree`
+    // is. `window` parents the statistics window and carries the prompts.
+    WebInfoCommands(CategoryTree* tree, CategoryStore* store, const CommandActions& commands,
+                    const NodeSelection& selection, QWidget* window);
     ~WebInfoCommands() override;
 
     WebInfoRunner* Runner() const { return fRunner.get(); }

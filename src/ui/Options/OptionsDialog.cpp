@@ -11,7 +11,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ProxySettings.h"
 #include "settings/ProxyImport.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "settings/WebPageInfo.h"
 #include "store/RelativePathChoices.h"
 

@@ -11,9 +11,8 @@
 
 #include <QAction>
 
-PasswordCommands::PasswordCommands(CategoryTree* tree, std::function<SQLiteDatabase*()> database,
-                                     QWidget* parent)
-    : fTree(tree), fDatabase(std::move(database)), fParent(parent)
+PasswordCommands::PasswordCommands(BookmarkCollection& collection, QWidget* parent)
+    : fCollection(collection), fTree(collection.Tree()), fParent(parent)
 {
     fPreviousDialog = SetPasswordDialog([this](int mode) { return ShowPasswordDialog(mode); });
 }
@@ -25,19 +24,20 @@ PasswordCommands::~PasswordCommands()
 
 bool PasswordCommands::ShowPasswordDialog(int mode)
 {
-    PasswordDialog dialog(mode, fDatabase, fParent);
+    PasswordDialog dialog(mode, fCollection.PasswordData(), [this]() { return fCollection.Base(); }, fParent);
     const int result = ExecDialog ? ExecDialog(&dialog) : dialog.exec();
     return result == QDialog::Accepted;
 }
 
 void PasswordCommands::aEncodeExecute()
 {
-    EncodeData->CheckPass(EncodeData->HasPassword() ? pmChange : pmSetNew);
+    PasswordState& state = fCollection.PasswordData();
+    state.CheckPass(state.HasPassword() ? pmChange : pmSetNew);
 }
 
 int PasswordCommands::aEncodeImage() const
 {
-    return EncodeData->HasPassword() ? LockImage : UnlockImage;
+    return fCollection.PasswordData().HasPassword() ? LockImage : UnlockImage;
 }
 
 void PasswordCommands::aEncodeUpdate(QAction* action)
@@ -52,13 +52,13 @@ bool PasswordCommands::CheckCategoryPass()
     QString typed;
     if (!Prompt()->InputPassword(Localized(QStringLiteral("Enter password")), typed))
         return false;
-    return EncodeData->IsCollectionPassword(typed);
+    return fCollection.PasswordData().IsCollectionPassword(typed);
 }
 
 bool PasswordCommands::FolderUnlocked(TreeNode* node, bool mayAsk)
 {
     BookmarkRecord* record = NodeRecord(node);
-    if (!EncodeData->HasPassword() || !record || !record->FolderPass() || record->FolderPassStatus())
+    if (!fCollection.PasswordData().HasPassword() || !record || !record->FolderPass() || record->FolderPassStatus())
         return true;
     if (!mayAsk)
         return false;
@@ -79,7 +79,7 @@ void PasswordCommands::aFolderPassExecute()
     if (!record)
         return;
     const bool wasUnlocked = record->FolderPassStatus();
-    if (EncodeData->HasPassword()) {
+    if (fCollection.PasswordData().HasPassword()) {
         if (record->FolderPass()) {
             // Taking the protection away needs the password, locked or not.
             if (!CheckCategoryPass())
@@ -102,7 +102,7 @@ void PasswordCommands::aFolderPassExecute()
 
 bool PasswordCommands::StoreFolderPass(TreeNode* node, bool protect)
 {
-    return oPinvault->Store()->EditBooleanOfBookmark(protect, fTree, BookProperties::bpFolderPass, node);
+    return fCollection.Store()->EditBooleanOfBookmark(protect, fTree, BookProperties::bpFolderPass, node);
 }
 
 void PasswordCommands::aFolderPassUpdate(QAction* action, const BookmarkRecord* focused) const

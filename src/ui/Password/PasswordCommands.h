@@ -9,6 +9,7 @@
 class QAction;
 class QDialog;
 class QWidget;
+class BookmarkCollection;
 class BookmarkRecord;
 class SQLiteDatabase;
 class CategoryTree;
@@ -21,10 +22,9 @@ struct TreeNode;
 class PasswordCommands
 {
 public:
-    // `database` gives the open connection of the collection, or null without a file;
-    // `parent` is the window dialogs belong to.
-    PasswordCommands(CategoryTree* tree, std::function<SQLiteDatabase*()> database,
-                      QWidget* parent = nullptr);
+    // Works on `collection`'s tree, file and password state; `parent` is the window
+    // dialogs belong to.
+    explicit PasswordCommands(BookmarkCollection& collection, QWidget* parent = nullptr);
     ~PasswordCommands();
     PasswordCommands(const PasswordCommands&) = delete;
     PasswordCommands& operator=(const PasswordCommands&) = delete;
@@ -69,8 +69,8 @@ private:
     // refused it, and then nothing changed.
     bool StoreFolderPass(TreeNode* node, bool protect);
 
+    BookmarkCollection& fCollection;
     CategoryTree* fTree;
-    std::function<SQLiteDatabase*()> fDatabase;
     QWidget* fParent;
     PasswordDialogHook fPreviousDialog;
 };

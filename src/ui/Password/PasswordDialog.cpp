@@ -24,8 +24,9 @@ QString Label(const char* key)
 
 } // namespace
 
-PasswordDialog::PasswordDialog(int mode, std::function<SQLiteDatabase*()> database, QWidget* parent)
-    : QDialog(parent), fMode(mode), fDatabase(std::move(database))
+PasswordDialog::PasswordDialog(int mode, PasswordState& state, std::function<SQLiteDatabase*()> database,
+                               QWidget* parent)
+    : QDialog(parent), fMode(mode), fState(state), fDatabase(std::move(database))
 {
     setObjectName(QStringLiteral("formPassword"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -133,14 +134,14 @@ void PasswordDialog::btnOKClick()
     try {
         switch (fMode) {
         case pmEnter:
-            result = EncodeData->EnterPassword(edtPassword->text());
+            result = fState.EnterPassword(edtPassword->text());
             break;
         case pmChange:
-            result = EncodeData->ChangePassword(db, edtOldPass->text(), edtPassword->text(),
-                                                edtConfirmPassword->text());
+            result = fState.ChangePassword(db, edtOldPass->text(), edtPassword->text(),
+                                           edtConfirmPassword->text());
             break;
         case pmSetNew:
-            result = EncodeData->SetNewPassword(db, edtPassword->text(), edtConfirmPassword->text());
+            result = fState.SetNewPassword(db, edtPassword->text(), edtConfirmPassword->text());
             break;
         default:
             return;

@@ -9,19 +9,22 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class BalloonHint;
+class PasswordState;
 class SQLiteDatabase;
 
 // The password dialog in one of its three modes (PassMode): enter the password of a file
 // being opened, change (or remove) the collection's password, set a new one. Its OK
-// button does the mode's work on EncodeData; refusals show a balloon at the edit they
+// button does the mode's work on the password state it is given; refusals show a balloon at the edit they
 // concern and keep the dialog open.
 class PasswordDialog : public QDialog
 {
     Q_OBJECT
     Q_CLASSINFO("FormName", "TformPassword")
 public:
-    // `database` gives the open connection of the collection, or null when no file is open.
-    PasswordDialog(int mode, std::function<SQLiteDatabase*()> database, QWidget* parent = nullptr);
+    // `state` is the password state of the collection; `database` gives the open connection
+    // of the collection, or null when no file is open.
+    PasswordDialog(int mode, PasswordState& state, std::function<SQLiteDatabase*()> database,
+                   QWidget* parent = nullptr);
 
     int Mode() const { return fMode; }
 
@@ -58,6 +61,7 @@ private:
     void CentreOnScreen();
 
     int fMode;
+    PasswordState& fState;
     std::function<SQLiteDatabase*()> fDatabase;
 };
 

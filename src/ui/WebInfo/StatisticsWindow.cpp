@@ -4,7 +4,7 @@
 #include "common/INI.h"
 #include "settings/LanguageFile.h"
 #include "settings/ProgramSettings.h"
-#include "settings/Translation.h"
+#include "settings/FormTranslations.h"
 #include "webinfo/WebInfoStatistics.h"
 
 #include <QCloseEvent>
