@@ -1,7 +1,6 @@
 #include "browsers/BrowserObject.h"
 
 #include "browsers/ChromeBrowser.h"
-#include "browsers/DefaultBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
@@ -264,10 +263,11 @@ void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser)
     browser->fPortableNode = child(QStringLiteral("Portable"), true);
 }
 
-void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask)
+void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask, const QString& desktopPath)
 {
     fTree = tree;
     fID = id;
+    fDesktopPath = desktopPath;
     fBrowser.SetName(BrowserRegistry::GetBrowserNameByIndex(id));
     fOptionsFile = ProgramDirectory + fBrowser.Name() + QStringLiteral(".ini");
     fBookmarks.SetFileMask(fileMask);
@@ -286,9 +286,7 @@ QString BrowserObject::GetInstallBrowserPath() const
 {
     const QString path = SystemBrowserPath(fID);
     // A browser installed outside PATH is still known to the desktop when it is its default.
-    if (path.isEmpty() && oDefaultBrowser && fID != 0 && oDefaultBrowser->DefaultID() == fID)
-        return oDefaultBrowser->desktopBrowser().Installed().Path();
-    return path;
+    return path.isEmpty() ? fDesktopPath : path;
 }
 
 void BrowserObject::ImportAllBookmarks()

@@ -135,7 +135,7 @@ public:
     TreeNode* PortableNode() const { return fPortableNode; }
 
     // Where this system keeps the installed executable and bookmark store.
-    // The system's place, else the desktop's default browser when it is this one.
+    // The system's place, else where the desktop starts this browser as its default.
     QString GetInstallBrowserPath() const;
     QString GetInstallBookmarkPath() const { return SystemBookmarkPath(fID); }
     // Each re-reads one store into its node of the section.
@@ -151,7 +151,9 @@ protected:
     BrowserObject() = default;
     // The start of a browser of the registry: settings, tree section, the places this
     // system has for what the settings leave unknown, then the stores read into the tree.
-    void Start(CategoryTree* tree, quint8 id, const QString& fileMask);
+    // `desktopPath` is where the desktop starts this browser when it is the desktop's
+    // default browser, empty when it is not.
+    void Start(CategoryTree* tree, quint8 id, const QString& fileMask, const QString& desktopPath);
     // Adds the folders and bookmarks of the store at `path` below `parent`. Each browser's
     // reader plugs in here; until one does, a section lists nothing.
     virtual void ReadBookmarkStore(const QString& path, TreeNode* parent);
@@ -169,6 +171,8 @@ protected:
     TreeNode* fBrowserNode = nullptr;
     TreeNode* fInstallNode = nullptr;
     TreeNode* fPortableNode = nullptr;
+    // Known to the desktop even when this system's places miss it (installed outside PATH).
+    QString fDesktopPath;
     friend void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
 
 private:

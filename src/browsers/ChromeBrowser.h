@@ -7,7 +7,8 @@
 class ChromeBrowser : public BrowserObject
 {
 public:
-    explicit ChromeBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit ChromeBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~ChromeBrowser() override;
 
     // Backup sub-folders for a copy of a store the browser keeps locked.

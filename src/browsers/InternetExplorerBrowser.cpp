@@ -142,9 +142,9 @@ private:
 
 } // namespace
 
-InternetExplorerBrowser::InternetExplorerBrowser(CategoryTree* tree)
+InternetExplorerBrowser::InternetExplorerBrowser(CategoryTree* tree, const QString& desktopPath)
 {
-    Start(tree, BrowserRegistry::IExplorer(), QStringLiteral("*.url"));
+    Start(tree, BrowserRegistry::IExplorer(), QStringLiteral("*.url"), desktopPath);
 }
 
 InternetExplorerBrowser::~InternetExplorerBrowser()

@@ -7,7 +7,8 @@
 class InternetExplorerBrowser : public BrowserObject
 {
 public:
-    explicit InternetExplorerBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit InternetExplorerBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~InternetExplorerBrowser() override;
 
     // Favourites are a folder of .url files.

@@ -162,7 +162,8 @@ TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
     QFile::setPermissions(opt + "/firefox", QFile::ReadOwner | QFile::ExeOwner);
     machine->SetDefaultBrowser(home, "firefox.desktop", (opt + "/firefox %u").toUtf8());
     oDefaultBrowser = new DefaultBrowser;
-    oFirefox = new FirefoxBrowser(&tree);
+    ASSERT_EQ(oDefaultBrowser->DefaultID(), BrowserRegistry::Firefox());
+    oFirefox = new FirefoxBrowser(&tree, oDefaultBrowser->desktopBrowser().Installed().Path());
     EXPECT_EQ(BrowserRegistry::GetBrowserPathByIndex(2, false), opt + "/firefox");
 }
 

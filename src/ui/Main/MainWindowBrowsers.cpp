@@ -71,10 +71,10 @@ bool storeOfChoiceExists(const QAction* action)
     return browser && browser->StoreExists(BrowserRegistry::GetBrowserData(c.id, c.portable, bdBookmarkPath));
 }
 
-template <typename T> void createGuarded(T*& global, CategoryTree* tree)
+template <typename T> void createGuarded(T*& global, CategoryTree* tree, const QString& desktopPath)
 {
     try {
-        global = new T(tree);
+        global = new T(tree, desktopPath);
     } catch (...) {
         global = nullptr;
     }
@@ -95,10 +95,16 @@ void MainWindow::CreateBrowserObjects()
     } catch (...) {
         oDefaultBrowser = nullptr;
     }
-    createGuarded(oIExplorer, categoryTree);
-    createGuarded(oFirefox, categoryTree);
-    createGuarded(oOpera, categoryTree);
-    createGuarded(oChrome, categoryTree);
+    // The desktop's default is known by its executable even where this system's places miss it.
+    const auto desktopPath = [](quint8 id) {
+        return oDefaultBrowser && oDefaultBrowser->DefaultID() == id
+                   ? oDefaultBrowser->desktopBrowser().Installed().Path()
+                   : QString();
+    };
+    createGuarded(oIExplorer, categoryTree, desktopPath(BrowserRegistry::IExplorer()));
+    createGuarded(oFirefox, categoryTree, desktopPath(BrowserRegistry::Firefox()));
+    createGuarded(oOpera, categoryTree, desktopPath(BrowserRegistry::Opera()));
+    createGuarded(oChrome, categoryTree, desktopPath(BrowserRegistry::Chrome()));
 }
 
 void MainWindow::FreeBrowserObjects()
