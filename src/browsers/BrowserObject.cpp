@@ -1,10 +1,6 @@
 #include "browsers/BrowserObject.h"
 
-#include "browsers/ChromeBrowser.h"
-#include "browsers/FirefoxBrowser.h"
-#include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
-#include "browsers/OperaBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/TreeHelpers.h"
@@ -111,25 +107,8 @@ int BrowserRegistry::GetBrowserIndexByName(const QString& name)
     return -1;
 }
 
-BrowserObject* BrowserRegistry::GetObject(int iID)
+QString BrowserRegistry::GetBrowserData(const BrowserObject* browser, bool pPortable, BrowserData dData)
 {
-    switch (iID) {
-    case 1:
-        return oIExplorer;
-    case 2:
-        return oFirefox;
-    case 3:
-        return oOpera;
-    case 4:
-        return oChrome;
-    default:
-        return nullptr;
-    }
-}
-
-QString BrowserRegistry::GetBrowserData(int iID, bool pPortable, BrowserData dData)
-{
-    const BrowserObject* browser = GetObject(iID);
     if (!browser)
         return QString();
     switch (dData) {
@@ -318,12 +297,6 @@ void BrowserObject::ImportBookmarks(bool portable)
     } catch (...) {
         fTree->DeleteChildren(node);
     }
-}
-
-void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
-{
-    if (BrowserObject* browser = BrowserRegistry::GetObject(index))
-        browser->UpdateBookmarks(bPortable);
 }
 
 bool ChromiumFamily(int browserId, const QString& executable)

@@ -13,7 +13,7 @@ class BrowserObject;
 QString SystemBrowserPath(int id);
 QString SystemBookmarkPath(int id);
 
-// One datum of a browser that BrowserRegistry::GetBrowserData reads.
+// One datum of a browser that BrowserSet::GetBrowserData reads.
 enum BrowserData
 {
     bdName,
@@ -194,25 +194,8 @@ public:
 
     static QString GetBrowserNameByIndex(int index);
     static int GetBrowserIndexByName(const QString& name);
-    // The browser object of ids 1 to 4 (null when it could not be created), else null.
-    static BrowserObject* GetObject(int iID);
-    static QString GetBrowserData(int iID, bool pPortable, BrowserData dData);
-    static QString GetBrowserPathByIndex(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdBrowserPath);
-    }
-    static QString GetParameterByIndex(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdParameter);
-    }
-    static QString GetBrowserVersion(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdVersion);
-    }
-    static QString GetBookmarksPathByName(const QString& name, bool portable)
-    {
-        return GetBrowserData(GetBrowserIndexByName(name), portable, bdBookmarkPath);
-    }
+    // Datum `dData` of `browser`; empty without browser.
+    static QString GetBrowserData(const BrowserObject* browser, bool pPortable, BrowserData dData);
     static QString GetBrowserPath(bool portable, const BrowserObject& browser)
     {
         return browser.browser().Side(portable).Path();
@@ -229,7 +212,6 @@ public:
     {
         return browser.Bookmarks().Side(portable).Path();
     }
-
 };
 
 // The folder the portable paths are stored relative to: the parent of the anchor folder.
@@ -244,10 +226,6 @@ TreeNode* CreateBrowserNode(CategoryTree* vt, const QString& name, TreeNode* nod
 // The section node with its installed and portable children, checked by UseInstalled
 // and UsePortable.
 void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
-
-// Re-reads the portable (`bPortable`) or installed store of browser `index` into its node;
-// nothing for an id without browser object.
-void ImportBookmarksByIndexAndPortable(int index, bool bPortable);
 
 // Whether browser `browserId` (0: none of the four), started from `executable`, is of the
 // Chromium family: Chrome and Opera, and by the executable's name Chromium, Edge, Brave,

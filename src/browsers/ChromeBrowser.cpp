@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-ChromeBrowser* oChrome = nullptr;
-
 const QString ChromeBrowser::PCDir = QStringLiteral("Chrome PC");
 const QString ChromeBrowser::PortableDir = QStringLiteral("Chrome Portable");
 

@@ -22,8 +22,6 @@ protected:
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
 
-extern ChromeBrowser* oChrome;
-
 // Reads a Chromium-style "Bookmarks" file (Chrome, Chromium, Opera) below `node`: the
 // bookmark bar first, then the other bookmarks, each a folder that opens in the tree,
 // with their folders and links in the file's order. Every record gets `IDIndex` as its

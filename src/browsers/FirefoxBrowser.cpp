@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-FirefoxBrowser* oFirefox = nullptr;
-
 const QString FirefoxBrowser::PCDir = QStringLiteral("Firefox PC");
 const QString FirefoxBrowser::PortableDir = QStringLiteral("Firefox Portable");
 

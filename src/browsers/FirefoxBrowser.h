@@ -19,5 +19,3 @@ protected:
     // a WAL; a store that cannot be read leaves the node empty.
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern FirefoxBrowser* oFirefox;

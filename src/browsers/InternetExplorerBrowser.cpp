@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-InternetExplorerBrowser* oIExplorer = nullptr;
-
 namespace {
 
 // A shortcut holds a few lines; the rest of a larger file is not read.

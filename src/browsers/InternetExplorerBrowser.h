@@ -19,8 +19,6 @@ protected:
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
 
-extern InternetExplorerBrowser* oIExplorer;
-
 // Reads the favourites folder `dir` below `node`: in each folder first its subfolders
 // (those whose names start with "." stay out), merged into a child folder of the same name,
 // then its ".url" files, skipped when a child of the same name is there. Entries come in

@@ -5,8 +5,6 @@
 
 #include <QDir>
 
-OperaBrowser* oOpera = nullptr;
-
 const QString OperaBrowser::PCDir = QStringLiteral("Opera PC");
 const QString OperaBrowser::PortableDir = QStringLiteral("Opera Portable");
 

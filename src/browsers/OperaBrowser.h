@@ -18,5 +18,3 @@ protected:
     // Opera keeps its bookmarks in Chromium's format.
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern OperaBrowser* oOpera;
