@@ -15,6 +15,7 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <functional>
@@ -169,6 +170,56 @@ TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
     ASSERT_NE(browsers->Default(), nullptr);
     ASSERT_EQ(browsers->Default()->DefaultID(), BrowserRegistry::Firefox());
     EXPECT_EQ(browsers->GetBrowserPathByIndex(2, false), opt + "/firefox");
+}
+
+TEST_F(BrowserRegistryTest, TheSetHoldsEachBrowserUnderItsIdAndSavesThemAll)
+{
+    machine->AddBrowser("firefox");
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Default(), nullptr);
+    ASSERT_NE(browsers->IExplorer(), nullptr);
+    ASSERT_NE(browsers->Firefox(), nullptr);
+    ASSERT_NE(browsers->Opera(), nullptr);
+    ASSERT_NE(browsers->Chrome(), nullptr);
+    EXPECT_EQ(browsers->Object(BrowserRegistry::IExplorer()), browsers->IExplorer());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Firefox()), browsers->Firefox());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Opera()), browsers->Opera());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Chrome()), browsers->Chrome());
+    for (int id : {-1, 0, 5})
+        EXPECT_EQ(browsers->Object(id), nullptr) << id;
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
+        EXPECT_EQ(browsers->Object(id)->ID(), id);
+    // The sections come in the order of the ids.
+    QStringList sections;
+    for (const TreeNode* top : tree.RootNode()->ChildList())
+        sections << NodeRecord(top)->Name();
+    EXPECT_EQ(sections, QStringList({"Internet Explorer", "Firefox", "Opera", "Chrome"}));
+    EXPECT_EQ(browsers->GetBrowserData(2, false, bdName), "Firefox");
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(2, false), machine->Bin() + "/firefox");
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(3, false), "");
+
+    browsers.reset();
+    for (const char* name : {"DefaultBrowser", "Internet Explorer", "Firefox", "Opera", "Chrome"})
+        EXPECT_TRUE(QFileInfo::exists(path(QString(name) + ".ini"))) << name;
+}
+
+TEST_F(BrowserRegistryTest, OnlyTheDesktopsDefaultIsToldWhereTheDesktopStartsIt)
+{
+    const QString opt = dir.path() + "/opt/chrome";
+    QDir().mkpath(opt);
+    FakeBrowsers::Write(opt + "/chrome", "#!/bin/true\n");
+    QFile::setPermissions(opt + "/chrome", QFile::ReadOwner | QFile::ExeOwner);
+    machine->SetDefaultBrowser(home, "google-chrome.desktop", (opt + "/chrome %U").toUtf8());
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Default(), nullptr);
+    EXPECT_EQ(browsers->Default()->DefaultID(), BrowserRegistry::Chrome());
+    EXPECT_EQ(browsers->Chrome()->browser().Installed().Path(), opt + "/chrome");
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(browsers->Object(id)->browser().Installed().Path(), "") << id;
+
+    // A browser made on its own knows only this system's places.
+    ChromeBrowser alone(&tree);
+    EXPECT_EQ(alone.browser().Installed().Path(), "");
 }
 
 TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
