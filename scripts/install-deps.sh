@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libgl-dev
   libsqlite3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-dejavu-core tzdata sqlite3
+  xvfb xauth x11-utils fonts-dejavu-core tzdata sqlite3 python3
   chromium desktop-file-utils
 )
 

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# No two files of different components include each other (docs/ARCHITECTURE.md).
+python3 scripts/include-cycles.py
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPINVAULT_SANITIZE=ON -DPINVAULT_BENCHMARKS=OFF >/dev/null
 cmake --build build/test

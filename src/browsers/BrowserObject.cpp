@@ -1,11 +1,6 @@
 #include "browsers/BrowserObject.h"
 
-#include "browsers/ChromeBrowser.h"
-#include "browsers/DefaultBrowser.h"
-#include "browsers/FirefoxBrowser.h"
-#include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
-#include "browsers/OperaBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "model/TreeHelpers.h"
@@ -112,25 +107,8 @@ int BrowserRegistry::GetBrowserIndexByName(const QString& name)
     return -1;
 }
 
-BrowserObject* BrowserRegistry::GetObject(int iID)
+QString BrowserRegistry::GetBrowserData(const BrowserObject* browser, bool pPortable, BrowserData dData)
 {
-    switch (iID) {
-    case 1:
-        return oIExplorer;
-    case 2:
-        return oFirefox;
-    case 3:
-        return oOpera;
-    case 4:
-        return oChrome;
-    default:
-        return nullptr;
-    }
-}
-
-QString BrowserRegistry::GetBrowserData(int iID, bool pPortable, BrowserData dData)
-{
-    const BrowserObject* browser = GetObject(iID);
     if (!browser)
         return QString();
     switch (dData) {
@@ -264,10 +242,11 @@ void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser)
     browser->fPortableNode = child(QStringLiteral("Portable"), true);
 }
 
-void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask)
+void BrowserObject::Start(CategoryTree* tree, quint8 id, const QString& fileMask, const QString& desktopPath)
 {
     fTree = tree;
     fID = id;
+    fDesktopPath = desktopPath;
     fBrowser.SetName(BrowserRegistry::GetBrowserNameByIndex(id));
     fOptionsFile = ProgramDirectory + fBrowser.Name() + QStringLiteral(".ini");
     fBookmarks.SetFileMask(fileMask);
@@ -286,9 +265,7 @@ QString BrowserObject::GetInstallBrowserPath() const
 {
     const QString path = SystemBrowserPath(fID);
     // A browser installed outside PATH is still known to the desktop when it is its default.
-    if (path.isEmpty() && oDefaultBrowser && fID != 0 && oDefaultBrowser->DefaultID() == fID)
-        return oDefaultBrowser->desktopBrowser().Installed().Path();
-    return path;
+    return path.isEmpty() ? fDesktopPath : path;
 }
 
 void BrowserObject::ImportAllBookmarks()
@@ -320,12 +297,6 @@ void BrowserObject::ImportBookmarks(bool portable)
     } catch (...) {
         fTree->DeleteChildren(node);
     }
-}
-
-void ImportBookmarksByIndexAndPortable(int index, bool bPortable)
-{
-    if (BrowserObject* browser = BrowserRegistry::GetObject(index))
-        browser->UpdateBookmarks(bPortable);
 }
 
 bool ChromiumFamily(int browserId, const QString& executable)

@@ -13,7 +13,7 @@ class BrowserObject;
 QString SystemBrowserPath(int id);
 QString SystemBookmarkPath(int id);
 
-// One datum of a browser that BrowserRegistry::GetBrowserData reads.
+// One datum of a browser that BrowserSet::GetBrowserData reads.
 enum BrowserData
 {
     bdName,
@@ -135,7 +135,7 @@ public:
     TreeNode* PortableNode() const { return fPortableNode; }
 
     // Where this system keeps the installed executable and bookmark store.
-    // The system's place, else the desktop's default browser when it is this one.
+    // The system's place, else where the desktop starts this browser as its default.
     QString GetInstallBrowserPath() const;
     QString GetInstallBookmarkPath() const { return SystemBookmarkPath(fID); }
     // Each re-reads one store into its node of the section.
@@ -151,7 +151,9 @@ protected:
     BrowserObject() = default;
     // The start of a browser of the registry: settings, tree section, the places this
     // system has for what the settings leave unknown, then the stores read into the tree.
-    void Start(CategoryTree* tree, quint8 id, const QString& fileMask);
+    // `desktopPath` is where the desktop starts this browser when it is the desktop's
+    // default browser, empty when it is not.
+    void Start(CategoryTree* tree, quint8 id, const QString& fileMask, const QString& desktopPath);
     // Adds the folders and bookmarks of the store at `path` below `parent`. Each browser's
     // reader plugs in here; until one does, a section lists nothing.
     virtual void ReadBookmarkStore(const QString& path, TreeNode* parent);
@@ -169,6 +171,8 @@ protected:
     TreeNode* fBrowserNode = nullptr;
     TreeNode* fInstallNode = nullptr;
     TreeNode* fPortableNode = nullptr;
+    // Known to the desktop even when this system's places miss it (installed outside PATH).
+    QString fDesktopPath;
     friend void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
 
 private:
@@ -190,25 +194,8 @@ public:
 
     static QString GetBrowserNameByIndex(int index);
     static int GetBrowserIndexByName(const QString& name);
-    // The browser object of ids 1 to 4 (null when it could not be created), else null.
-    static BrowserObject* GetObject(int iID);
-    static QString GetBrowserData(int iID, bool pPortable, BrowserData dData);
-    static QString GetBrowserPathByIndex(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdBrowserPath);
-    }
-    static QString GetParameterByIndex(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdParameter);
-    }
-    static QString GetBrowserVersion(int index, bool portable)
-    {
-        return GetBrowserData(index, portable, bdVersion);
-    }
-    static QString GetBookmarksPathByName(const QString& name, bool portable)
-    {
-        return GetBrowserData(GetBrowserIndexByName(name), portable, bdBookmarkPath);
-    }
+    // Datum `dData` of `browser`; empty without browser.
+    static QString GetBrowserData(const BrowserObject* browser, bool pPortable, BrowserData dData);
     static QString GetBrowserPath(bool portable, const BrowserObject& browser)
     {
         return browser.browser().Side(portable).Path();
@@ -225,7 +212,6 @@ public:
     {
         return browser.Bookmarks().Side(portable).Path();
     }
-
 };
 
 // The folder the portable paths are stored relative to: the parent of the anchor folder.
@@ -240,10 +226,6 @@ TreeNode* CreateBrowserNode(CategoryTree* vt, const QString& name, TreeNode* nod
 // The section node with its installed and portable children, checked by UseInstalled
 // and UsePortable.
 void CreateBrowserSection(CategoryTree* tree, BrowserObject* browser);
-
-// Re-reads the portable (`bPortable`) or installed store of browser `index` into its node;
-// nothing for an id without browser object.
-void ImportBookmarksByIndexAndPortable(int index, bool bPortable);
 
 // Whether browser `browserId` (0: none of the four), started from `executable`, is of the
 // Chromium family: Chrome and Opera, and by the executable's name Chromium, Edge, Brave,

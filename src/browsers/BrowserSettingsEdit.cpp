@@ -1,20 +1,12 @@
 #include "browsers/BrowserSettingsEdit.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "browsers/DefaultBrowser.h"
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
 
 #include <QFileInfo>
-
-namespace {
-
-BrowserObject* browserOf(int number)
-{
-    return BrowserRegistry::GetObject(number);
-}
-
-} // namespace
 
 QString GetFolder(const QString& initialFolder, bool mayCreateNewFolder)
 {
@@ -26,9 +18,9 @@ QString GetFolder(const QString& initialFolder, bool mayCreateNewFolder)
     return chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
 }
 
-bool EditBrowserPath(int number, bool portable, const QString& path)
+bool EditBrowserPath(BrowserSet& browsers, int number, bool portable, const QString& path)
 {
-    BrowserObject* browser = browserOf(number);
+    BrowserObject* browser = browsers.Object(number);
     if (!browser)
         return false;
     Q_UNUSED(path) // the open dialog of the prompt seam starts where the desktop likes
@@ -55,9 +47,9 @@ QString BookmarkFileFilter(int number)
     return QString();
 }
 
-bool EditBookmarkPath(int number, bool portable, const QString& path)
+bool EditBookmarkPath(BrowserSet& browsers, int number, bool portable, const QString& path)
 {
-    BrowserObject* browser = browserOf(number);
+    BrowserObject* browser = browsers.Object(number);
     if (!browser)
         return false;
     const QString chosen =
@@ -71,25 +63,26 @@ bool EditBookmarkPath(int number, bool portable, const QString& path)
     return true;
 }
 
-void SetParameter(const QString& parameter, int number, bool portable)
+void SetParameter(BrowserSet& browsers, const QString& parameter, int number, bool portable)
 {
-    if (BrowserObject* browser = browserOf(number))
+    if (BrowserObject* browser = browsers.Object(number))
         browser->browser().Side(portable).SetParameter(parameter);
 }
 
-void UseSystemBrowser()
+void UseSystemBrowser(BrowserSet& browsers)
 {
-    if (oDefaultBrowser)
-        oDefaultBrowser->SetDefault(true);
+    if (DefaultBrowser* chosen = browsers.Default())
+        chosen->SetDefault(true);
 }
 
-void UseBrowserAsDefault(int number, bool portable)
+void UseBrowserAsDefault(BrowserSet& browsers, int number, bool portable)
 {
-    if (!oDefaultBrowser || !browserOf(number))
+    DefaultBrowser* chosen = browsers.Default();
+    if (!chosen || !browsers.Object(number))
         return;
-    oDefaultBrowser->SetDefault(false);
-    oDefaultBrowser->browser().SetName(BrowserRegistry::GetBrowserNameByIndex(number));
-    oDefaultBrowser->SetID(quint8(number));
-    oDefaultBrowser->SetUsePortable(portable);
-    oDefaultBrowser->browser().Installed().SetPath(BrowserRegistry::GetBrowserPathByIndex(number, portable));
+    chosen->SetDefault(false);
+    chosen->browser().SetName(BrowserRegistry::GetBrowserNameByIndex(number));
+    chosen->SetID(quint8(number));
+    chosen->SetUsePortable(portable);
+    chosen->browser().Installed().SetPath(browsers.GetBrowserPathByIndex(number, portable));
 }

@@ -8,16 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-ChromeBrowser* oChrome = nullptr;
-
 const QString ChromeBrowser::PCDir = QStringLiteral("Chrome PC");
 const QString ChromeBrowser::PortableDir = QStringLiteral("Chrome Portable");
 
-ChromeBrowser::ChromeBrowser(CategoryTree* tree)
+ChromeBrowser::ChromeBrowser(CategoryTree* tree, const QString& desktopPath)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, BrowserRegistry::Chrome(), QStringLiteral("Bookmarks"));
+    Start(tree, BrowserRegistry::Chrome(), QStringLiteral("Bookmarks"), desktopPath);
     // The version Chrome records of itself names the program that wrote the store.
     if (const QString version = GetChromeVersionFromRegistry(); !version.isEmpty())
         fBrowser.Installed().SetVersion(version);

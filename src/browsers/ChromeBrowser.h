@@ -7,7 +7,8 @@
 class ChromeBrowser : public BrowserObject
 {
 public:
-    explicit ChromeBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit ChromeBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~ChromeBrowser() override;
 
     // Backup sub-folders for a copy of a store the browser keeps locked.
@@ -20,8 +21,6 @@ protected:
     // The store's folders and links, its checksum and version from one read of the file.
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern ChromeBrowser* oChrome;
 
 // Reads a Chromium-style "Bookmarks" file (Chrome, Chromium, Opera) below `node`: the
 // bookmark bar first, then the other bookmarks, each a folder that opens in the tree,

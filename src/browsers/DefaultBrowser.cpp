@@ -10,8 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-DefaultBrowser* oDefaultBrowser = nullptr;
-
 namespace {
 
 const QString kSection = QStringLiteral("BROWSER");

@@ -38,5 +38,3 @@ private:
     // The desktop entry's arguments, kLinkPlaceholder where the link goes.
     QStringList fDefaultArguments;
 };
-
-extern DefaultBrowser* oDefaultBrowser;

@@ -6,16 +6,14 @@
 
 #include <QDir>
 
-FirefoxBrowser* oFirefox = nullptr;
-
 const QString FirefoxBrowser::PCDir = QStringLiteral("Firefox PC");
 const QString FirefoxBrowser::PortableDir = QStringLiteral("Firefox Portable");
 
-FirefoxBrowser::FirefoxBrowser(CategoryTree* tree)
+FirefoxBrowser::FirefoxBrowser(CategoryTree* tree, const QString& desktopPath)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, BrowserRegistry::Firefox(), QStringLiteral("places.sqlite"));
+    Start(tree, BrowserRegistry::Firefox(), QStringLiteral("places.sqlite"), desktopPath);
 }
 
 FirefoxBrowser::~FirefoxBrowser()

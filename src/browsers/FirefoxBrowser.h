@@ -6,7 +6,8 @@
 class FirefoxBrowser : public BrowserObject
 {
 public:
-    explicit FirefoxBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit FirefoxBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~FirefoxBrowser() override;
 
     // Backup sub-folders for a copy of a store the browser keeps locked.
@@ -18,5 +19,3 @@ protected:
     // a WAL; a store that cannot be read leaves the node empty.
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern FirefoxBrowser* oFirefox;

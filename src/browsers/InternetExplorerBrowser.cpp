@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-InternetExplorerBrowser* oIExplorer = nullptr;
-
 namespace {
 
 // A shortcut holds a few lines; the rest of a larger file is not read.
@@ -142,9 +140,9 @@ private:
 
 } // namespace
 
-InternetExplorerBrowser::InternetExplorerBrowser(CategoryTree* tree)
+InternetExplorerBrowser::InternetExplorerBrowser(CategoryTree* tree, const QString& desktopPath)
 {
-    Start(tree, BrowserRegistry::IExplorer(), QStringLiteral("*.url"));
+    Start(tree, BrowserRegistry::IExplorer(), QStringLiteral("*.url"), desktopPath);
 }
 
 InternetExplorerBrowser::~InternetExplorerBrowser()

@@ -7,7 +7,8 @@
 class InternetExplorerBrowser : public BrowserObject
 {
 public:
-    explicit InternetExplorerBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit InternetExplorerBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~InternetExplorerBrowser() override;
 
     // Favourites are a folder of .url files.
@@ -17,8 +18,6 @@ protected:
     void AdjustPaths() override;
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern InternetExplorerBrowser* oIExplorer;
 
 // Reads the favourites folder `dir` below `node`: in each folder first its subfolders
 // (those whose names start with "." stay out), merged into a child folder of the same name,

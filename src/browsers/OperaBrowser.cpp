@@ -5,16 +5,14 @@
 
 #include <QDir>
 
-OperaBrowser* oOpera = nullptr;
-
 const QString OperaBrowser::PCDir = QStringLiteral("Opera PC");
 const QString OperaBrowser::PortableDir = QStringLiteral("Opera Portable");
 
-OperaBrowser::OperaBrowser(CategoryTree* tree)
+OperaBrowser::OperaBrowser(CategoryTree* tree, const QString& desktopPath)
 {
     QDir().mkpath(BackupFolder + PCDir);
     QDir().mkpath(BackupFolder + PortableDir);
-    Start(tree, BrowserRegistry::Opera(), QStringLiteral("Bookmarks"));
+    Start(tree, BrowserRegistry::Opera(), QStringLiteral("Bookmarks"), desktopPath);
 }
 
 OperaBrowser::~OperaBrowser()

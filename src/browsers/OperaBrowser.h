@@ -6,7 +6,8 @@
 class OperaBrowser : public BrowserObject
 {
 public:
-    explicit OperaBrowser(CategoryTree* tree);
+    // `desktopPath`: where the desktop starts this browser as its default, else empty.
+    explicit OperaBrowser(CategoryTree* tree, const QString& desktopPath = QString());
     ~OperaBrowser() override;
 
     // Backup sub-folders for a copy of a store the browser keeps locked.
@@ -17,5 +18,3 @@ protected:
     // Opera keeps its bookmarks in Chromium's format.
     void ReadBookmarkStore(const QString& path, TreeNode* parent) override;
 };
-
-extern OperaBrowser* oOpera;

@@ -1,6 +1,7 @@
 #include "browsers/PortableSearch.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,11 +73,6 @@ void matchFile(const QFileInfo& file, bool belowSearched, const std::vector<Matc
     }
 }
 
-BrowserObject* browserObject(int iID)
-{
-    return BrowserRegistry::GetObject(iID);
-}
-
 } // namespace
 
 bool FoundKeyword(TKeywords str, const QString& inText)
@@ -120,11 +116,11 @@ const PortableCandidates* PortableSearchResult::Of(int id) const
     return nullptr;
 }
 
-QList<PortableSearchPattern> PortableSearchPatterns()
+QList<PortableSearchPattern> PortableSearchPatterns(const BrowserSet& browsers)
 {
     QList<PortableSearchPattern> patterns;
     for (int id = 1; id < BrowserRegistry::Count(); ++id)
-        if (const BrowserObject* browser = BrowserRegistry::GetObject(id))
+        if (const BrowserObject* browser = browsers.Object(id))
             patterns.append({id, BrowserKeywords(id), browser->Bookmarks().FileMask()});
     return patterns;
 }
@@ -180,9 +176,9 @@ PortableSearchResult SearchPortableFolder(const QString& directory,
     return result;
 }
 
-void CreateBrowsersPathList(const PortableSearchResult& found, int iID)
+void CreateBrowsersPathList(BrowserSet& browsers, const PortableSearchResult& found, int iID)
 {
-    BrowserObject* browser = browserObject(iID);
+    BrowserObject* browser = browsers.Object(iID);
     if (!browser)
         return;
     QStringList& list = browser->browser().Portable().BrowsersList();
@@ -191,9 +187,9 @@ void CreateBrowsersPathList(const PortableSearchResult& found, int iID)
         list = candidates->Executables;
 }
 
-void CreateBookmarksPathList(const PortableSearchResult& found, int iID)
+void CreateBookmarksPathList(BrowserSet& browsers, const PortableSearchResult& found, int iID)
 {
-    BrowserObject* browser = browserObject(iID);
+    BrowserObject* browser = browsers.Object(iID);
     if (!browser)
         return;
     QStringList& list = browser->Bookmarks().Portable().BookmarksList();
@@ -215,9 +211,9 @@ void CreateBookmarksPathList(const PortableSearchResult& found, int iID)
     }
 }
 
-int PortableCandidateCount(int iID)
+int PortableCandidateCount(const BrowserSet& browsers, int iID)
 {
-    const BrowserObject* browser = browserObject(iID);
+    const BrowserObject* browser = browsers.Object(iID);
     return browser ? int(browser->browser().Portable().BrowsersList().size() +
                          browser->Bookmarks().Portable().BookmarksList().size())
                    : 0;

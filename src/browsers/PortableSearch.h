@@ -8,6 +8,8 @@
 #include <functional>
 #include <span>
 
+class BrowserSet;
+
 // Portable browsers travel in folders of a removable drive. They are found by walking a
 // folder tree once for executables with known names and for files named like each
 // browser's bookmark store. The walk touches no browser object, so it may run on a worker;
@@ -57,8 +59,8 @@ struct PortableSearchResult
     const PortableCandidates* Of(int id) const;
 };
 
-// The patterns of the browser objects of ids 1 to Count - 1 that exist. Main thread.
-QList<PortableSearchPattern> PortableSearchPatterns();
+// The patterns of the browser objects of ids 1 to Count - 1 that `browsers` holds. Main thread.
+QList<PortableSearchPattern> PortableSearchPatterns(const BrowserSet& browsers);
 
 // Walks `directory` and all folders below it, each once (links that lead back into the
 // walk are not followed again), a folder's entries in name order. A folder that cannot be
@@ -69,11 +71,11 @@ PortableSearchResult SearchPortableFolder(const QString& directory,
                                            const std::atomic<bool>& cancel,
                                            const std::function<void(int folders)>& progress = {});
 
-// The candidate lists of browser `iID` become what `found` holds for it: all executables,
-// duplicates kept; the stores without duplicates (letter case ignored) or, for Internet
-// Explorer, the folders of its shortcut files, a folder replacing its sub-folders found
-// before it. Main thread.
-void CreateBrowsersPathList(const PortableSearchResult& found, int iID);
-void CreateBookmarksPathList(const PortableSearchResult& found, int iID);
+// The candidate lists of browser `iID` of `browsers` become what `found` holds for it: all
+// executables, duplicates kept; the stores without duplicates (letter case ignored) or, for
+// Internet Explorer, the folders of its shortcut files, a folder replacing its sub-folders
+// found before it. Main thread.
+void CreateBrowsersPathList(BrowserSet& browsers, const PortableSearchResult& found, int iID);
+void CreateBookmarksPathList(BrowserSet& browsers, const PortableSearchResult& found, int iID);
 // The number of executable and store candidates browser `iID` has (0 without object).
-int PortableCandidateCount(int iID);
+int PortableCandidateCount(const BrowserSet& browsers, int iID);

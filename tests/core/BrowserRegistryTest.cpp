@@ -2,6 +2,7 @@
 #include "TempProgramDirectory.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "browsers/ChromeBrowser.h"
 #include "browsers/DefaultBrowser.h"
 #include "browsers/FirefoxBrowser.h"
@@ -14,6 +15,7 @@
 #include "tools/pvtool/CollectionTool.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <functional>
@@ -29,10 +31,9 @@ protected:
     }
     void TearDown() override
     {
-        delete oFirefox;
-        oFirefox = nullptr;
-        delete oDefaultBrowser;
-        oDefaultBrowser = nullptr;
+        firefox.reset();
+        defaultBrowser.reset();
+        browsers.reset();
         machine.reset();
         TempProgramDirectory::TearDown();
     }
@@ -40,6 +41,9 @@ protected:
     std::unique_ptr<FakeBrowsers> machine;
     QString home;
     CategoryTree tree;
+    std::unique_ptr<FirefoxBrowser> firefox;
+    std::unique_ptr<DefaultBrowser> defaultBrowser;
+    std::unique_ptr<BrowserSet> browsers;
 };
 
 TEST_F(BrowserRegistryTest, IdsOfNames)
@@ -58,31 +62,33 @@ TEST_F(BrowserRegistryTest, IdsOfNames)
     EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(5), "");
     EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(-1), "");
     EXPECT_EQ(BrowserRegistry::GetBrowserNameByIndex(2), "Firefox");
-    EXPECT_EQ(BrowserRegistry::GetBrowserData(0, false, bdName), "");
+    browsers = std::make_unique<BrowserSet>(&tree);
+    EXPECT_EQ(browsers->GetBrowserData(0, false, bdName), "");
 }
 
 TEST_F(BrowserRegistryTest, FirefoxFindsItsPlacesAndBuildsItsSection)
 {
     const QString exe = machine->AddBrowser("firefox-esr");
     const QString profile = machine->AddFirefoxProfile(home);
-    oFirefox = new FirefoxBrowser(&tree);
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Firefox(), nullptr);
 
-    EXPECT_EQ(BrowserRegistry::GetBrowserPathByIndex(2, false), exe);
-    EXPECT_EQ(BrowserRegistry::GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(2, false), exe);
+    EXPECT_EQ(browsers->GetBookmarksPathByName("firefox.exe", false), profile + "/places.sqlite");
     EXPECT_TRUE(QDir(BackupFolder + "Firefox PC").exists());
     EXPECT_TRUE(QDir(BackupFolder + "Firefox Portable").exists());
 
-    TreeNode* section = oFirefox->BrowserNode();
+    TreeNode* section = browsers->Firefox()->BrowserNode();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->Parent, tree.RootNode());
     EXPECT_EQ(NodeRecord(section)->Name(), "Firefox");
     EXPECT_EQ(NodeRecord(section)->BrowserID(), 2);
     EXPECT_FALSE(NodeRecord(section)->Editable());
     ASSERT_EQ(section->ChildCount(), 2);
-    EXPECT_EQ(oFirefox->InstallNode(), section->FirstChild());
-    EXPECT_EQ(NodeRecord(oFirefox->InstallNode())->Path(), profile + "/places.sqlite");
-    EXPECT_EQ(oFirefox->InstallNode()->fCheckType, TreeNode::ctCheckBox);
-    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TreeNode::csCheckedNormal);
+    EXPECT_EQ(browsers->Firefox()->InstallNode(), section->FirstChild());
+    EXPECT_EQ(NodeRecord(browsers->Firefox()->InstallNode())->Path(), profile + "/places.sqlite");
+    EXPECT_EQ(browsers->Firefox()->InstallNode()->fCheckType, TreeNode::ctCheckBox);
+    EXPECT_EQ(browsers->Firefox()->PortableNode()->fCheckState, TreeNode::csCheckedNormal);
 }
 
 TEST_F(BrowserRegistryTest, SettingsFileRoundTripWithRelativePaths)
@@ -101,17 +107,16 @@ TEST_F(BrowserRegistryTest, SettingsFileRoundTripWithRelativePaths)
                                              "[PARAMETER]\nPORTABLE=-P \"my profile\"\n"
                                              "[Bookmarks_Paths]\n0=/a/places.sqlite\n2=/c/places.sqlite\n"
                                              "[PORTABLE]\nUSE=0\n");
-    oFirefox = new FirefoxBrowser(&tree);
-    EXPECT_EQ(oFirefox->browser().Portable().Path(), portableExe);
-    EXPECT_EQ(oFirefox->Bookmarks().Portable().Path(), store);
-    EXPECT_EQ(oFirefox->browser().Portable().Parameter(), "-P \"my profile\"");
-    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({"/a/places.sqlite", ""}));
-    EXPECT_FALSE(oFirefox->UsePortable());
-    EXPECT_EQ(oFirefox->PortableNode()->fCheckState, TreeNode::csUncheckedNormal);
+    firefox = std::make_unique<FirefoxBrowser>(&tree);
+    EXPECT_EQ(firefox->browser().Portable().Path(), portableExe);
+    EXPECT_EQ(firefox->Bookmarks().Portable().Path(), store);
+    EXPECT_EQ(firefox->browser().Portable().Parameter(), "-P \"my profile\"");
+    EXPECT_EQ(firefox->Bookmarks().Portable().BookmarksList(), QStringList({"/a/places.sqlite", ""}));
+    EXPECT_FALSE(firefox->UsePortable());
+    EXPECT_EQ(firefox->PortableNode()->fCheckState, TreeNode::csUncheckedNormal);
 
-    oFirefox->Bookmarks().Portable().SetPath(usb + "/Other/places.sqlite");
-    delete oFirefox;
-    oFirefox = nullptr;
+    firefox->Bookmarks().Portable().SetPath(usb + "/Other/places.sqlite");
+    firefox.reset();
     const IniFile ini(path("Firefox.ini"));
     EXPECT_EQ(ini.ReadString("PATH", "RelativePathBookmark", ""), "../Other/places.sqlite");
     EXPECT_EQ(ini.ReadString("PATH", "RelativePathExe", ""), "FirefoxPortable/firefox");
@@ -146,12 +151,12 @@ TEST_F(BrowserRegistryTest, DesktopDefaultBrowserIsMatchedThroughItsExecutable)
 {
     const QString exe = machine->AddBrowser("chromium-browser");
     machine->SetDefaultBrowser(home, "chromium.desktop", "chromium-browser --incognito %U");
-    oDefaultBrowser = new DefaultBrowser;
-    EXPECT_TRUE(oDefaultBrowser->UseDefault());
-    EXPECT_EQ(oDefaultBrowser->DefaultID(), 4);
-    EXPECT_EQ(oDefaultBrowser->ID(), 4);
-    EXPECT_EQ(oDefaultBrowser->browser().Name(), "Chrome");
-    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), exe);
+    defaultBrowser = std::make_unique<DefaultBrowser>();
+    EXPECT_TRUE(defaultBrowser->UseDefault());
+    EXPECT_EQ(defaultBrowser->DefaultID(), 4);
+    EXPECT_EQ(defaultBrowser->ID(), 4);
+    EXPECT_EQ(defaultBrowser->browser().Name(), "Chrome");
+    EXPECT_EQ(defaultBrowser->browser().Installed().Path(), exe);
 }
 
 TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
@@ -161,9 +166,60 @@ TEST_F(BrowserRegistryTest, ABrowserOutsidePathIsFoundAsTheDesktopsDefault)
     FakeBrowsers::Write(opt + "/firefox", "#!/bin/true\n");
     QFile::setPermissions(opt + "/firefox", QFile::ReadOwner | QFile::ExeOwner);
     machine->SetDefaultBrowser(home, "firefox.desktop", (opt + "/firefox %u").toUtf8());
-    oDefaultBrowser = new DefaultBrowser;
-    oFirefox = new FirefoxBrowser(&tree);
-    EXPECT_EQ(BrowserRegistry::GetBrowserPathByIndex(2, false), opt + "/firefox");
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Default(), nullptr);
+    ASSERT_EQ(browsers->Default()->DefaultID(), BrowserRegistry::Firefox());
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(2, false), opt + "/firefox");
+}
+
+TEST_F(BrowserRegistryTest, TheSetHoldsEachBrowserUnderItsIdAndSavesThemAll)
+{
+    machine->AddBrowser("firefox");
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Default(), nullptr);
+    ASSERT_NE(browsers->IExplorer(), nullptr);
+    ASSERT_NE(browsers->Firefox(), nullptr);
+    ASSERT_NE(browsers->Opera(), nullptr);
+    ASSERT_NE(browsers->Chrome(), nullptr);
+    EXPECT_EQ(browsers->Object(BrowserRegistry::IExplorer()), browsers->IExplorer());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Firefox()), browsers->Firefox());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Opera()), browsers->Opera());
+    EXPECT_EQ(browsers->Object(BrowserRegistry::Chrome()), browsers->Chrome());
+    for (int id : {-1, 0, 5})
+        EXPECT_EQ(browsers->Object(id), nullptr) << id;
+    for (int id = 1; id < BrowserRegistry::Count(); ++id)
+        EXPECT_EQ(browsers->Object(id)->ID(), id);
+    // The sections come in the order of the ids.
+    QStringList sections;
+    for (const TreeNode* top : tree.RootNode()->ChildList())
+        sections << NodeRecord(top)->Name();
+    EXPECT_EQ(sections, QStringList({"Internet Explorer", "Firefox", "Opera", "Chrome"}));
+    EXPECT_EQ(browsers->GetBrowserData(2, false, bdName), "Firefox");
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(2, false), machine->Bin() + "/firefox");
+    EXPECT_EQ(browsers->GetBrowserPathByIndex(3, false), "");
+
+    browsers.reset();
+    for (const char* name : {"DefaultBrowser", "Internet Explorer", "Firefox", "Opera", "Chrome"})
+        EXPECT_TRUE(QFileInfo::exists(path(QString(name) + ".ini"))) << name;
+}
+
+TEST_F(BrowserRegistryTest, OnlyTheDesktopsDefaultIsToldWhereTheDesktopStartsIt)
+{
+    const QString opt = dir.path() + "/opt/chrome";
+    QDir().mkpath(opt);
+    FakeBrowsers::Write(opt + "/chrome", "#!/bin/true\n");
+    QFile::setPermissions(opt + "/chrome", QFile::ReadOwner | QFile::ExeOwner);
+    machine->SetDefaultBrowser(home, "google-chrome.desktop", (opt + "/chrome %U").toUtf8());
+    browsers = std::make_unique<BrowserSet>(&tree);
+    ASSERT_NE(browsers->Default(), nullptr);
+    EXPECT_EQ(browsers->Default()->DefaultID(), BrowserRegistry::Chrome());
+    EXPECT_EQ(browsers->Chrome()->browser().Installed().Path(), opt + "/chrome");
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(browsers->Object(id)->browser().Installed().Path(), "") << id;
+
+    // A browser made on its own knows only this system's places.
+    ChromeBrowser alone(&tree);
+    EXPECT_EQ(alone.browser().Installed().Path(), "");
 }
 
 TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
@@ -171,13 +227,13 @@ TEST_F(BrowserRegistryTest, LauncherLineGetsTheLinkInPlaceOfItsFieldCode)
     machine->AddBrowser("flatpak");
     machine->SetDefaultBrowser(home, "org.mozilla.firefox.desktop",
                                "flatpak run --branch=stable org.mozilla.firefox --url %u --new-tab");
-    oDefaultBrowser = new DefaultBrowser;
-    EXPECT_EQ(oDefaultBrowser->DefaultID(), 0);
-    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), machine->Bin() + "/flatpak");
-    EXPECT_EQ(oDefaultBrowser->LaunchArguments("https://a.example/?q=1 2"),
+    defaultBrowser = std::make_unique<DefaultBrowser>();
+    EXPECT_EQ(defaultBrowser->DefaultID(), 0);
+    EXPECT_EQ(defaultBrowser->browser().Installed().Path(), machine->Bin() + "/flatpak");
+    EXPECT_EQ(defaultBrowser->LaunchArguments("https://a.example/?q=1 2"),
               QStringList({"run", "--branch=stable", "org.mozilla.firefox", "--url",
                            "https://a.example/?q=1 2", "--new-tab"}));
-    EXPECT_FALSE(oDefaultBrowser->LaunchArguments("--remote-debugging-port=1").has_value());
+    EXPECT_FALSE(defaultBrowser->LaunchArguments("--remote-debugging-port=1").has_value());
 }
 
 TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
@@ -186,17 +242,16 @@ TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
     machine->SetDefaultBrowser(home, "firefox.desktop", "firefox %u");
     FakeBrowsers::Write(path("DefaultBrowser.ini"),
                         "[BROWSER]\nUSEDEFAULT=0\nPORTABLE=1\nNAME=Opera\nPATH=/opt/opera/opera\n");
-    oDefaultBrowser = new DefaultBrowser;
-    EXPECT_FALSE(oDefaultBrowser->UseDefault());
-    EXPECT_EQ(oDefaultBrowser->ID(), 3);
-    EXPECT_TRUE(oDefaultBrowser->UsePortable());
-    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), "/opt/opera/opera");
-    EXPECT_EQ(oDefaultBrowser->DefaultID(), 2);
+    defaultBrowser = std::make_unique<DefaultBrowser>();
+    EXPECT_FALSE(defaultBrowser->UseDefault());
+    EXPECT_EQ(defaultBrowser->ID(), 3);
+    EXPECT_TRUE(defaultBrowser->UsePortable());
+    EXPECT_EQ(defaultBrowser->browser().Installed().Path(), "/opt/opera/opera");
+    EXPECT_EQ(defaultBrowser->DefaultID(), 2);
 
-    oDefaultBrowser->SetDefault(true);
-    EXPECT_EQ(oDefaultBrowser->ID(), 2);
-    delete oDefaultBrowser;
-    oDefaultBrowser = nullptr;
+    defaultBrowser->SetDefault(true);
+    EXPECT_EQ(defaultBrowser->ID(), 2);
+    defaultBrowser.reset();
     const IniFile ini(path("DefaultBrowser.ini"));
     EXPECT_TRUE(ini.ReadBool("BROWSER", "USEDEFAULT", false));
     EXPECT_EQ(ini.ReadString("BROWSER", "NAME", ""), "Firefox");
@@ -205,10 +260,10 @@ TEST_F(BrowserRegistryTest, ChosenDefaultBrowserComesFromItsFileAndIsSaved)
 
 TEST_F(BrowserRegistryTest, NoDesktopDefaultMeansNoDefaultBrowser)
 {
-    oDefaultBrowser = new DefaultBrowser;
-    EXPECT_TRUE(oDefaultBrowser->UseDefault());
-    EXPECT_EQ(oDefaultBrowser->ID(), 0);
-    EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), "");
+    defaultBrowser = std::make_unique<DefaultBrowser>();
+    EXPECT_TRUE(defaultBrowser->UseDefault());
+    EXPECT_EQ(defaultBrowser->ID(), 0);
+    EXPECT_EQ(defaultBrowser->browser().Installed().Path(), "");
 }
 
 TEST_F(BrowserRegistryTest, LinkIsOneArgumentAndTheParameterIsSplitWithoutAShell)

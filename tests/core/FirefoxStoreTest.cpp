@@ -284,8 +284,7 @@ protected:
     }
     void TearDown() override
     {
-        delete oFirefox;
-        oFirefox = nullptr;
+        firefox.reset();
         machine.reset();
         TempProgramDirectory::TearDown();
     }
@@ -312,44 +311,45 @@ protected:
 
     std::unique_ptr<FakeBrowsers> machine;
     CategoryTree tree;
+    std::unique_ptr<FirefoxBrowser> firefox;
 };
 
 TEST_F(FirefoxSectionTest, EachStoreIsReadThroughACopyInItsOwnFolder)
 {
     const QString profile = machine->AddFirefoxProfile(QDir::homePath());
     makeStore(profile + "/places.sqlite", "installed");
-    oFirefox = new FirefoxBrowser(&tree);
-    EXPECT_EQ(toolbarOf(oFirefox->InstallNode()), QStringList{"installed"});
-    BookmarkRecord* first = NodeRecord(oFirefox->InstallNode()->FirstChild());
+    firefox = std::make_unique<FirefoxBrowser>(&tree);
+    EXPECT_EQ(toolbarOf(firefox->InstallNode()), QStringList{"installed"});
+    BookmarkRecord* first = NodeRecord(firefox->InstallNode()->FirstChild());
     EXPECT_EQ(first->Name(), "Bookmarks Menu");
     EXPECT_EQ(first->BrowserID(), 2);
     EXPECT_FALSE(first->Editable());
 
     const QString portable = path("usb/FirefoxPortable/Data/profile/places.sqlite");
     makeStore(portable, "portable");
-    oFirefox->Bookmarks().Portable().SetPath(portable);
-    oFirefox->ImportPortableBookmarks();
-    EXPECT_EQ(toolbarOf(oFirefox->PortableNode()), QStringList{"portable"});
+    firefox->Bookmarks().Portable().SetPath(portable);
+    firefox->ImportPortableBookmarks();
+    EXPECT_EQ(toolbarOf(firefox->PortableNode()), QStringList{"portable"});
     for (const QString& folder : {FirefoxBrowser::PCDir, FirefoxBrowser::PortableDir})
         EXPECT_EQ(QDir(BackupFolder + folder).entryList(QDir::Files), QStringList()) << folder.toStdString();
 
     blockFolder(FirefoxBrowser::PortableDir);
-    oFirefox->ImportAllBookmarks();
-    EXPECT_EQ(toolbarOf(oFirefox->InstallNode()), QStringList{"installed"});
-    EXPECT_EQ(oFirefox->PortableNode()->ChildCount(), 0);
+    firefox->ImportAllBookmarks();
+    EXPECT_EQ(toolbarOf(firefox->InstallNode()), QStringList{"installed"});
+    EXPECT_EQ(firefox->PortableNode()->ChildCount(), 0);
 
     blockFolder(FirefoxBrowser::PCDir);
     QFile::remove(BackupFolder + FirefoxBrowser::PortableDir);
-    oFirefox->ImportAllBookmarks();
-    EXPECT_EQ(oFirefox->InstallNode()->ChildCount(), 0);
-    EXPECT_EQ(toolbarOf(oFirefox->PortableNode()), QStringList{"portable"});
+    firefox->ImportAllBookmarks();
+    EXPECT_EQ(firefox->InstallNode()->ChildCount(), 0);
+    EXPECT_EQ(toolbarOf(firefox->PortableNode()), QStringList{"portable"});
 }
 
 TEST_F(FirefoxSectionTest, AStoreThatIsNoDatabaseLeavesTheSectionEmpty)
 {
     machine->AddFirefoxProfile(QDir::homePath()); // its places.sqlite is a stub of 15 bytes
-    oFirefox = new FirefoxBrowser(&tree);
-    EXPECT_EQ(oFirefox->InstallNode()->ChildCount(), 0);
+    firefox = std::make_unique<FirefoxBrowser>(&tree);
+    EXPECT_EQ(firefox->InstallNode()->ChildCount(), 0);
     EXPECT_EQ(QDir(BackupFolder + FirefoxBrowser::PCDir).entryList(QDir::Files), QStringList());
 }
 

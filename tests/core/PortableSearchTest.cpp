@@ -2,6 +2,7 @@
 #include "TempProgramDirectory.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "browsers/ChromeBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/InternetExplorerBrowser.h"
@@ -23,21 +24,11 @@ protected:
         machine = std::make_unique<FakeBrowsers>(dir.path() + "/machine");
         usb = dir.path() + "/usb";
         QDir().mkpath(usb);
-        oIExplorer = new InternetExplorerBrowser(&tree);
-        oFirefox = new FirefoxBrowser(&tree);
-        oOpera = new OperaBrowser(&tree);
-        oChrome = new ChromeBrowser(&tree);
+        browsers = std::make_unique<BrowserSet>(&tree);
     }
     void TearDown() override
     {
-        delete oIExplorer;
-        oIExplorer = nullptr;
-        delete oFirefox;
-        oFirefox = nullptr;
-        delete oOpera;
-        oOpera = nullptr;
-        delete oChrome;
-        oChrome = nullptr;
+        browsers.reset();
         machine.reset();
         TempProgramDirectory::TearDown();
     }
@@ -56,20 +47,21 @@ protected:
 
     PortableSearchResult search(const std::function<void(int)>& progress = {}) const
     {
-        return SearchPortableFolder(usb, PortableSearchPatterns(), cancel, progress);
+        return SearchPortableFolder(usb, PortableSearchPatterns(*browsers), cancel, progress);
     }
 
     // Puts the walk's result into every browser's candidate lists, as the dialog does.
-    static void apply(const PortableSearchResult& found)
+    void apply(const PortableSearchResult& found) const
     {
         for (int id = 1; id < BrowserRegistry::Count(); ++id) {
-            CreateBrowsersPathList(found, id);
-            CreateBookmarksPathList(found, id);
+            CreateBrowsersPathList(*browsers, found, id);
+            CreateBookmarksPathList(*browsers, found, id);
         }
     }
 
     std::unique_ptr<FakeBrowsers> machine;
     CategoryTree tree;
+    std::unique_ptr<BrowserSet> browsers;
     QString usb;
     std::atomic<bool> cancel{false};
 };
@@ -128,22 +120,25 @@ TEST_F(PortableSearchTest, AWalkListsEachBrowsersExecutablesAndStores)
 
     const PortableSearchResult found = search();
     EXPECT_FALSE(found.Cancelled);
-    oFirefox->browser().Portable().BrowsersList() = {"/stale/firefox.exe"};
+    browsers->Firefox()->browser().Portable().BrowsersList() = {"/stale/firefox.exe"};
     apply(found);
 
-    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({ffLauncher, ffInner, myFirefox}));
-    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(), QStringList({places}));
-    EXPECT_EQ(PortableCandidateCount(2), 4);
-    EXPECT_TRUE(oOpera->browser().Portable().BrowsersList().isEmpty());
+    EXPECT_EQ(browsers->Firefox()->browser().Portable().BrowsersList(),
+              QStringList({ffLauncher, ffInner, myFirefox}));
+    EXPECT_EQ(browsers->Firefox()->Bookmarks().Portable().BookmarksList(), QStringList({places}));
+    EXPECT_EQ(PortableCandidateCount(*browsers, 2), 4);
+    EXPECT_TRUE(browsers->Opera()->browser().Portable().BrowsersList().isEmpty());
     // Opera and Chrome look for the same store name.
-    EXPECT_EQ(oOpera->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
-    EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({looseStore, chromeStore}));
-    EXPECT_EQ(oChrome->browser().Portable().BrowsersList(), QStringList({chromeLauncher}));
+    EXPECT_EQ(browsers->Opera()->Bookmarks().Portable().BookmarksList(),
+              QStringList({looseStore, chromeStore}));
+    EXPECT_EQ(browsers->Chrome()->Bookmarks().Portable().BookmarksList(),
+              QStringList({looseStore, chromeStore}));
+    EXPECT_EQ(browsers->Chrome()->browser().Portable().BrowsersList(), QStringList({chromeLauncher}));
     // Internet Explorer's store is a folder of shortcuts, listed once.
-    EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(),
+    EXPECT_EQ(browsers->IExplorer()->Bookmarks().Portable().BookmarksList(),
               QStringList({usb + "/Favorites/", usb + "/Favorites/Sub/"}));
-    EXPECT_TRUE(oIExplorer->browser().Portable().BrowsersList().isEmpty());
-    EXPECT_EQ(PortableCandidateCount(1), 2);
+    EXPECT_TRUE(browsers->IExplorer()->browser().Portable().BrowsersList().isEmpty());
+    EXPECT_EQ(PortableCandidateCount(*browsers, 1), 2);
 }
 
 // This system's launchers need the execute bit; the same names without it are data.
@@ -160,9 +155,9 @@ TEST_F(PortableSearchTest, LaunchersWithoutExtensionNeedTheExecuteBit)
     put("firefox", true); // directly in the searched folder
 
     apply(search());
-    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({image, plain, bin}));
-    EXPECT_EQ(oChrome->browser().Portable().BrowsersList(), QStringList({chrome}));
-    EXPECT_EQ(oOpera->browser().Portable().BrowsersList(), QStringList({opera}));
+    EXPECT_EQ(browsers->Firefox()->browser().Portable().BrowsersList(), QStringList({image, plain, bin}));
+    EXPECT_EQ(browsers->Chrome()->browser().Portable().BrowsersList(), QStringList({chrome}));
+    EXPECT_EQ(browsers->Opera()->browser().Portable().BrowsersList(), QStringList({opera}));
 }
 
 TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem)
@@ -180,8 +175,8 @@ TEST_F(PortableSearchTest, FavoritesFoldersReplaceTheirSubFoldersFoundBeforeThem
     for (const auto& c : cases) {
         PortableSearchResult found;
         found.Browsers.append({1, {}, c.shortcuts});
-        CreateBookmarksPathList(found, 1);
-        EXPECT_EQ(oIExplorer->Bookmarks().Portable().BookmarksList(), c.stores)
+        CreateBookmarksPathList(*browsers, found, 1);
+        EXPECT_EQ(browsers->IExplorer()->Bookmarks().Portable().BookmarksList(), c.stores)
             << c.shortcuts.join(',').toStdString();
     }
 }
@@ -190,13 +185,13 @@ TEST_F(PortableSearchTest, StoresAreListedOnceRegardlessOfLetterCase)
 {
     PortableSearchResult found;
     found.Browsers.append({2, {}, {"/a/places.sqlite", " /A/Places.sqlite", "/b/places.sqlite"}});
-    oFirefox->Bookmarks().Portable().BookmarksList() = {"/old/places.sqlite"};
-    CreateBookmarksPathList(found, 2);
-    EXPECT_EQ(oFirefox->Bookmarks().Portable().BookmarksList(),
+    browsers->Firefox()->Bookmarks().Portable().BookmarksList() = {"/old/places.sqlite"};
+    CreateBookmarksPathList(*browsers, found, 2);
+    EXPECT_EQ(browsers->Firefox()->Bookmarks().Portable().BookmarksList(),
               QStringList({"/a/places.sqlite", "/b/places.sqlite"}));
     // A walk that had nothing to say about a browser leaves it without candidates.
-    CreateBookmarksPathList(PortableSearchResult{}, 2);
-    EXPECT_TRUE(oFirefox->Bookmarks().Portable().BookmarksList().isEmpty());
+    CreateBookmarksPathList(*browsers, PortableSearchResult{}, 2);
+    EXPECT_TRUE(browsers->Firefox()->Bookmarks().Portable().BookmarksList().isEmpty());
 }
 
 TEST_F(PortableSearchTest, ALinkBackUpTheTreeIsWalkedOnce)
@@ -246,12 +241,12 @@ TEST_F(PortableSearchTest, AMissingFolderFindsNothing)
 TEST_F(PortableSearchTest, ImportByIndexRereadsThatStoreOfThatBrowser)
 {
     const QString store = put("Data/places.sqlite");
-    oFirefox->Bookmarks().Portable().SetPath(store);
-    oChrome->Bookmarks().Portable().SetPath(usb + "/Bookmarks");
-    ImportBookmarksByIndexAndPortable(2, true);
-    EXPECT_EQ(NodeRecord(oFirefox->PortableNode())->Path(), store);
-    EXPECT_EQ(NodeRecord(oChrome->PortableNode())->Path(), "");
-    ImportBookmarksByIndexAndPortable(7, true); // no browser: nothing happens
-    ImportBookmarksByIndexAndPortable(4, true);
-    EXPECT_EQ(NodeRecord(oChrome->PortableNode())->Path(), usb + "/Bookmarks");
+    browsers->Firefox()->Bookmarks().Portable().SetPath(store);
+    browsers->Chrome()->Bookmarks().Portable().SetPath(usb + "/Bookmarks");
+    ImportBookmarksByIndexAndPortable(*browsers, 2, true);
+    EXPECT_EQ(NodeRecord(browsers->Firefox()->PortableNode())->Path(), store);
+    EXPECT_EQ(NodeRecord(browsers->Chrome()->PortableNode())->Path(), "");
+    ImportBookmarksByIndexAndPortable(*browsers, 7, true); // no browser: nothing happens
+    ImportBookmarksByIndexAndPortable(*browsers, 4, true);
+    EXPECT_EQ(NodeRecord(browsers->Chrome()->PortableNode())->Path(), usb + "/Bookmarks");
 }

@@ -2,6 +2,7 @@
 #include "FakeBrowsers.h"
 #include "ScriptedDialogs.h"
 
+#include "browsers/BrowserSet.h"
 #include "browsers/ChromeBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "common/INI.h"
@@ -118,10 +119,10 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
             EXPECT_EQ(rows(f->vBookmarkPath), QStringList({places}));
 
             f->vBrowserPath->item(1)->setCheckState(Qt::Checked);
-            EXPECT_EQ(oFirefox->browser().Portable().Path(), inner);
+            EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Path(), inner);
             f->vBrowserPath->item(0)->setCheckState(Qt::Checked);
             EXPECT_EQ(rows(f->vBrowserPath), QStringList({launcher + "*", inner})); // one checked row
-            EXPECT_EQ(oFirefox->browser().Portable().Path(), launcher);
+            EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Path(), launcher);
             f->vBrowserPath->item(0)->setCheckState(Qt::Unchecked); // a radio row stays checked
             EXPECT_EQ(rows(f->vBrowserPath), QStringList({launcher + "*", inner}));
 
@@ -129,10 +130,10 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
             QListWidget* stores = f->vBookmarkPath;
             Q_EMIT stores->itemDoubleClicked(stores->item(0));
             EXPECT_EQ(rows(stores), QStringList({places + "*"}));
-            EXPECT_EQ(oFirefox->Bookmarks().Portable().Path(), places);
+            EXPECT_EQ(w.Browsers().Firefox()->Bookmarks().Portable().Path(), places);
             // The store was read again into the portable node of Firefox's section.
-            EXPECT_EQ(NodeRecord(oFirefox->PortableNode())->Path(), places);
-            EXPECT_EQ(NodeRecord(oChrome->PortableNode())->Path(), "");
+            EXPECT_EQ(NodeRecord(w.Browsers().Firefox()->PortableNode())->Path(), places);
+            EXPECT_EQ(NodeRecord(w.Browsers().Chrome()->PortableNode())->Path(), "");
 
             f->ButtonGroup1->button(4)->click();
             EXPECT_TRUE(rows(f->vBrowserPath).isEmpty());
@@ -141,7 +142,7 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
         };
         w.action(Command::SearchPortableBrowsers)->trigger();
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(oChrome->Bookmarks().Portable().BookmarksList(), QStringList({chromeStore}));
+        EXPECT_EQ(w.Browsers().Chrome()->Bookmarks().Portable().BookmarksList(), QStringList({chromeStore}));
     }
     // The candidates and the picks are kept with the browser's settings.
     const IniFile ini(path("Firefox.ini"));
@@ -165,8 +166,8 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
         opened << dialog->metaObject()->className();
         return int(QDialog::Rejected);
     };
-    for (BrowserObject* browser :
-         {static_cast<BrowserObject*>(oFirefox), static_cast<BrowserObject*>(oChrome)}) {
+    for (BrowserObject* browser : {static_cast<BrowserObject*>(w.Browsers().Firefox()),
+                                   static_cast<BrowserObject*>(w.Browsers().Chrome())}) {
         QMenu menu;
         ASSERT_TRUE(w.BrowserNodeMenu(browser->PortableNode(), &menu));
         const QList<QAction*> items = menu.actions();
@@ -189,20 +190,20 @@ TEST_F(FindPortableBrowserTest, CancelKeepsTheCandidatesOfBefore)
         QDir().mkpath(usb + QStringLiteral("/many/%1").arg(i));
     MainWindow w;
     open(w);
-    oFirefox->browser().Portable().BrowsersList() = {"/old/firefox.exe"};
-    PortableBrowserDialog f(&w);
+    w.Browsers().Firefox()->browser().Portable().BrowsersList() = {"/old/firefox.exe"};
+    PortableBrowserDialog f(w.Browsers(), &w);
     f.SetSearchFolder(usb);
     f.Button1->click();
     f.btCancel->click();
     ASSERT_TRUE(f.WaitForSearch());
-    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({"/old/firefox.exe"}));
+    EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().BrowsersList(), QStringList({"/old/firefox.exe"}));
     EXPECT_EQ(f.ButtonGroup1->button(2)->text(), "Firefox");
     EXPECT_TRUE(f.Button1->isEnabled());
     EXPECT_FALSE(f.btCancel->isEnabled());
 
     f.Button1->click();
     ASSERT_TRUE(f.WaitForSearch());
-    EXPECT_EQ(oFirefox->browser().Portable().BrowsersList(), QStringList({launcher, inner}));
+    EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().BrowsersList(), QStringList({launcher, inner}));
     EXPECT_EQ(f.lbProgress->text(), "Folders searched: 512");
 }
 
@@ -211,7 +212,7 @@ TEST_F(FindPortableBrowserTest, AMissingFolderIsNotSearched)
 {
     MainWindow w;
     open(w);
-    PortableBrowserDialog f(&w);
+    PortableBrowserDialog f(w.Browsers(), &w);
     f.SetSearchFolder(usb);
     QDir(usb).removeRecursively();
     f.Button1->click();
@@ -228,7 +229,7 @@ TEST_F(FindPortableBrowserTest, TheDialogSpeaksTheLanguageOfTheProgram)
                                      "Cancel=Belay\r\n");
     IniFile(path("Pinvault.ini")).WriteString("PROGRAM", "Language", "Pirate");
     MainWindow w;
-    PortableBrowserDialog f(&w);
+    PortableBrowserDialog f(w.Browsers(), &w);
     EXPECT_EQ(f.windowTitle(), "Spyglass");
     EXPECT_EQ(f.Button1->text(), "Seek");
     EXPECT_EQ(f.gbBrowserPath->title(), "Ship");

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
+#include "browsers/BrowserSet.h"
 #include "browsers/DefaultBrowser.h"
 #include "common/Globals.h"
 #include "common/INI.h"
@@ -79,8 +80,8 @@ TEST_F(MainWindowTest, StartsOnADesktopWhoseDefaultBrowserIsChromium)
     writeFile(home + "/.local/share/applications/chromium.desktop",
               "[Desktop Entry]\nType=Application\nName=Chromium\nExec=/usr/bin/chromium %U\n");
     MainWindow w;
-    ASSERT_NE(oDefaultBrowser, nullptr);
-    EXPECT_EQ(oDefaultBrowser->desktopBrowser().Name(), "Chrome");
+    ASSERT_NE(w.Browsers().Default(), nullptr);
+    EXPECT_EQ(w.Browsers().Default()->desktopBrowser().Name(), "Chrome");
 }
 
 TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)

@@ -2,6 +2,7 @@
 #include "FakeBrowsers.h"
 #include "ScriptedDialogs.h"
 
+#include "browsers/BrowserSet.h"
 #include "browsers/DefaultBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/OperaBrowser.h"
@@ -90,8 +91,8 @@ TEST_F(OpenLinksTest, EnterOpensTheLinkInTheDefaultBrowserAsOneArgumentAndCounts
 {
     MainWindow w;
     open(w);
-    ASSERT_NE(oDefaultBrowser, nullptr);
-    EXPECT_EQ(oDefaultBrowser->ID(), 2);
+    ASSERT_NE(w.Browsers().Default(), nullptr);
+    EXPECT_EQ(w.Browsers().Default()->ID(), 2);
     TreeNode* node = find(w, "In folder");
     clickInList(w, node);
     QTest::keyClick(w.bookmarkView, Qt::Key_Return);
@@ -159,7 +160,7 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
     record->SetName("From Firefox");
     record->SetLink("http://f.example/");
     record->SetBrowserID(2);
-    TreeNode* read = AddNodeToVT(w.categoryTree, oFirefox->InstallNode(), record);
+    TreeNode* read = AddNodeToVT(w.categoryTree, w.Browsers().Firefox()->InstallNode(), record);
     clickInList(w, read);
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isEnabled());
     EXPECT_TRUE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isVisible());
@@ -248,14 +249,14 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
     {
         MainWindow w;
         open(w);
-        TreeNode* installed = oFirefox->InstallNode();
+        TreeNode* installed = w.Browsers().Firefox()->InstallNode();
         ASSERT_NE(installed, nullptr);
         EXPECT_EQ(NodeRecord(installed->Parent)->Name(), "Firefox");
         EXPECT_EQ(installed->Parent->Parent, w.categoryTree->RootNode());
         w.fCategoryModel->setData(index(w, installed), Qt::Unchecked, Qt::CheckStateRole);
-        EXPECT_FALSE(oFirefox->UseInstalled());
+        EXPECT_FALSE(w.Browsers().Firefox()->UseInstalled());
 
-        w.categoryView->setCurrentIndex(index(w, oFirefox->PortableNode()));
+        w.categoryView->setCurrentIndex(index(w, w.Browsers().Firefox()->PortableNode()));
         w.vPVCategoryClick(w.categoryView);
         w.categoryView->setFocus();
         w.LastUsedTree = w.categoryView;
@@ -263,9 +264,10 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         EXPECT_TRUE(w.action(Command::Refresh)->isVisible());
         EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
 
-        oFirefox->browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone", firefox};
+        w.Browsers().Firefox()->browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone",
+                                                                       firefox};
         QMenu menu;
-        ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->PortableNode(), &menu));
+        ASSERT_TRUE(w.BrowserNodeMenu(w.Browsers().Firefox()->PortableNode(), &menu));
         QMenu* browsers = menu.actions()[1]->menu();
         ASSERT_NE(browsers, nullptr);
         QStringList listed;
@@ -273,7 +275,7 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
             listed << a->text();
         EXPECT_EQ(listed, QStringList({firefox, operaPortable}));
         browsers->actions()[0]->trigger();
-        EXPECT_EQ(oFirefox->browser().Portable().Path(), firefox);
+        EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Path(), firefox);
     }
     const IniFile ini(path("Firefox.ini"));
     EXPECT_EQ(ini.ReadString("INSTALLED", "USE", ""), "0");
@@ -312,7 +314,8 @@ TEST_F(OpenLinksTest, ABrowserSectionIsExportedWhenItsStoreIsThere)
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(written.readAll());
-    EXPECT_TRUE(text.contains("<DT><H3>" + NodeRecord(oOpera->InstallNode())->Name() + "</H3>"));
+    EXPECT_TRUE(
+        text.contains("<DT><H3>" + NodeRecord(w.Browsers().Opera()->InstallNode())->Name() + "</H3>"));
     EXPECT_FALSE(text.contains("Portable")); // the node alone, not the siblings after it
     EXPECT_FALSE(text.contains("Favorites"));
 }
@@ -338,6 +341,6 @@ TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
     };
     clickButton(find(w, "Work"));
     EXPECT_TRUE(shown.isEmpty());
-    clickButton(oFirefox->InstallNode());
+    clickButton(w.Browsers().Firefox()->InstallNode());
     EXPECT_FALSE(shown.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramDirectory.h"
 
+#include "browsers/BrowserSet.h"
 #include "browsers/DefaultBrowser.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/InternetExplorerBrowser.h"
@@ -281,8 +282,8 @@ TEST_F(OptionsDialogTest, ClosingWithoutChangesRewritesTheSameValues)
 TEST_F(OptionsDialogTest, BackupSwitchesAndTheirControls)
 {
     MainWindow w;
-    ASSERT_NE(oFirefox, nullptr);
-    ASSERT_TRUE(oFirefox->BackupEnable());
+    ASSERT_NE(w.Browsers().Firefox(), nullptr);
+    ASSERT_TRUE(w.Browsers().Firefox()->BackupEnable());
     withOptions(w, [&](OptionsDialog& o) {
         QWidget* const controls[] = {o.cbbMaxBackup, o.cbFirefoxBackup, o.cbOperaBackup, o.cbChromeBackup};
         EXPECT_FALSE(o.cbEnableBackup->isChecked());
@@ -293,14 +294,14 @@ TEST_F(OptionsDialogTest, BackupSwitchesAndTheirControls)
             EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_TRUE(o.cbFirefoxBackup->isChecked());
         click(o.cbFirefoxBackup);
-        EXPECT_FALSE(oFirefox->BackupEnable()); // at once
-        EXPECT_TRUE(oOpera->BackupEnable());
+        EXPECT_FALSE(w.Browsers().Firefox()->BackupEnable()); // at once
+        EXPECT_TRUE(w.Browsers().Opera()->BackupEnable());
         click(o.cbEnableBackup);
         for (QWidget* c : controls)
             EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     });
     EXPECT_FALSE(UseBackup);
-    EXPECT_FALSE(oFirefox->BackupEnable());
+    EXPECT_FALSE(w.Browsers().Firefox()->BackupEnable());
 }
 
 TEST_F(OptionsDialogTest, AutostartEntryIsWrittenAndRemovedAtOnce)
@@ -492,8 +493,8 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
 {
     {
         MainWindow w;
-        ASSERT_NE(oDefaultBrowser, nullptr);
-        ASSERT_TRUE(oDefaultBrowser->UseDefault());
+        ASSERT_NE(w.Browsers().Default(), nullptr);
+        ASSERT_TRUE(w.Browsers().Default()->UseDefault());
         withOptions(w, [&](OptionsDialog& o) {
             o.tvOption->setCurrentItem(o.tvOption->topLevelItem(OptionsDialog::pgBrowsers));
             QTreeWidgetItem* system = o.BrowserRow(0, false);
@@ -509,22 +510,22 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
             EXPECT_EQ(system->checkState(0), Qt::Checked);
 
             installed->setCheckState(0, Qt::Checked);
-            EXPECT_FALSE(oDefaultBrowser->UseDefault());
-            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Firefox());
-            EXPECT_FALSE(oDefaultBrowser->UsePortable());
-            EXPECT_EQ(oDefaultBrowser->browser().Name(), "Firefox");
-            EXPECT_EQ(oDefaultBrowser->browser().Installed().Path(), firefox);
+            EXPECT_FALSE(w.Browsers().Default()->UseDefault());
+            EXPECT_EQ(w.Browsers().Default()->ID(), BrowserRegistry::Firefox());
+            EXPECT_FALSE(w.Browsers().Default()->UsePortable());
+            EXPECT_EQ(w.Browsers().Default()->browser().Name(), "Firefox");
+            EXPECT_EQ(w.Browsers().Default()->browser().Installed().Path(), firefox);
             EXPECT_EQ(system->checkState(0), Qt::Unchecked);
             EXPECT_EQ(portable->checkState(0), Qt::Unchecked);
 
             portable->setCheckState(0, Qt::Checked);
-            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Opera());
-            EXPECT_TRUE(oDefaultBrowser->UsePortable());
+            EXPECT_EQ(w.Browsers().Default()->ID(), BrowserRegistry::Opera());
+            EXPECT_TRUE(w.Browsers().Default()->UsePortable());
             EXPECT_EQ(installed->checkState(0), Qt::Unchecked);
             // A radio row stays checked when clicked again.
             portable->setCheckState(0, Qt::Unchecked);
             EXPECT_EQ(portable->checkState(0), Qt::Checked);
-            EXPECT_EQ(oDefaultBrowser->ID(), BrowserRegistry::Opera());
+            EXPECT_EQ(w.Browsers().Default()->ID(), BrowserRegistry::Opera());
 
             installed->setCheckState(0, Qt::Checked);
         });
@@ -537,7 +538,7 @@ TEST_F(OptionsDialogTest, CheckingABrowserRowChoosesTheBrowserThatOpensLinks)
     withOptions(w, [&](OptionsDialog& o) {
         EXPECT_EQ(o.BrowserRow(BrowserRegistry::Firefox(), false)->checkState(0), Qt::Checked);
         o.BrowserRow(0, false)->setCheckState(0, Qt::Checked);
-        EXPECT_TRUE(oDefaultBrowser->UseDefault());
+        EXPECT_TRUE(w.Browsers().Default()->UseDefault());
         EXPECT_EQ(o.BrowserRow(BrowserRegistry::Firefox(), false)->checkState(0), Qt::Unchecked);
     });
 }
@@ -561,18 +562,18 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
         click(button("btBrowserPath2P"));
         ASSERT_EQ(dialogs.errors.size(), 1);
         EXPECT_TRUE(dialogs.errors[0].contains(notAProgram));
-        EXPECT_EQ(oFirefox->browser().Portable().Path(), "");
+        EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Path(), "");
 
         dialogs.pickFile(portableFirefox);
         click(button("btBrowserPath2P"));
-        EXPECT_EQ(oFirefox->browser().Portable().Path(), portableFirefox);
+        EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Path(), portableFirefox);
         // The table is filled anew once the click is over.
         EXPECT_TRUE(QTest::qWaitFor([&]() { return o.BrowserRow(id, true)->text(2) == portableFirefox; }));
         QTest::qWait(0);
 
         dialogs.pickFile(store);
         click(button("btBookmarkPath2P"));
-        EXPECT_EQ(oFirefox->Bookmarks().Portable().Path(), store);
+        EXPECT_EQ(w.Browsers().Firefox()->Bookmarks().Portable().Path(), store);
         EXPECT_TRUE(QTest::qWaitFor([&]() { return o.BrowserRow(id, true)->text(3) == store; }));
         QTest::qWait(0);
 
@@ -583,9 +584,9 @@ TEST_F(OptionsDialogTest, BrowserPathsAndParametersOfTheTable)
         editor->setFocus();
         QTest::keyClicks(editor, "--private-window");
         QTest::keyClick(editor, Qt::Key_Return); // stores it, and presses no button
-        EXPECT_EQ(oFirefox->browser().Portable().Parameter(), "--private-window");
+        EXPECT_EQ(w.Browsers().Firefox()->browser().Portable().Parameter(), "--private-window");
         EXPECT_TRUE(o.isVisible());
-        EXPECT_EQ(oFirefox->browser().Installed().Parameter(), "");
+        EXPECT_EQ(w.Browsers().Firefox()->browser().Installed().Parameter(), "");
     });
     // Every file dialog names only what that browser keeps its bookmarks in.
     EXPECT_EQ(dialogs.fileDialogs,
@@ -602,7 +603,7 @@ TEST_F(OptionsDialogTest, BookmarkStoreChoosersPerBrowser)
         auto button = [&](const char* name) { return o.vBrowser->findChild<QToolButton*>(name); };
         dialogs.pickFolder(favorites);
         click(button("btBookmarkPath1P"));
-        EXPECT_EQ(oIExplorer->Bookmarks().Portable().Path(), favorites + "/");
+        EXPECT_EQ(w.Browsers().IExplorer()->Bookmarks().Portable().Path(), favorites + "/");
         for (const char* name : {"btBookmarkPath3P", "btBookmarkPath4P"}) {
             dialogs.pickFile(QString());
             click(button(name));
@@ -676,7 +677,7 @@ TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
     writeFile("profile/places.sqlite", "SQLite format 3");
     MainWindow w;
     QMenu menu;
-    ASSERT_TRUE(w.BrowserNodeMenu(oFirefox->InstallNode(), &menu));
+    ASSERT_TRUE(w.BrowserNodeMenu(w.Browsers().Firefox()->InstallNode(), &menu));
     QList<QAction*> changes;
     for (QAction* action : menu.actions())
         if (action->text() == "Change...")
@@ -686,13 +687,13 @@ TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
     dialogs.pickFile(notAProgram);
     changes[1]->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(oFirefox->browser().Installed().Path(), firefox);
+    EXPECT_EQ(w.Browsers().Firefox()->browser().Installed().Path(), firefox);
     dialogs.pickFile(nightly);
     changes[1]->trigger();
-    EXPECT_EQ(oFirefox->browser().Installed().Path(), nightly);
+    EXPECT_EQ(w.Browsers().Firefox()->browser().Installed().Path(), nightly);
 
     dialogs.pickFile(store);
     changes[0]->trigger();
-    EXPECT_EQ(oFirefox->Bookmarks().Installed().Path(), store);
+    EXPECT_EQ(w.Browsers().Firefox()->Bookmarks().Installed().Path(), store);
     EXPECT_EQ(dialogs.fileDialogs.last(), "Bookmarks path|Firefox bookmarks (*.sqlite)");
 }

@@ -4,6 +4,7 @@
 #include "FirefoxPlaces.h"
 #include "ScriptedDialogs.h"
 
+#include "browsers/BrowserSet.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/InternetExplorerBrowser.h"
 
@@ -67,7 +68,7 @@ TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLike
     w.UpdateBrowserActions();
     EXPECT_FALSE(portable->isEnabled()); // no store yet
 
-    oIExplorer->Bookmarks().Portable().SetPath(favourites("Stick") + '/');
+    w.Browsers().IExplorer()->Bookmarks().Portable().SetPath(favourites("Stick") + '/');
     w.UpdateBrowserActions();
     EXPECT_TRUE(portable->isEnabled());
     EXPECT_FALSE(installed->isEnabled());
@@ -109,7 +110,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
         places.addBookmark(FirefoxPlaces::Toolbar, "Wiki", "http://wiki.example/");
         places.addTag("http://wiki.example/", "docs");
     }
-    oFirefox->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
+    w.Browsers().Firefox()->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
     w.UpdateBrowserActions();
     w.Commands().BrowserAction(BrowserCommand::Import, 2, false)->trigger();
     TreeNode* firefox = find(w, "Firefox");

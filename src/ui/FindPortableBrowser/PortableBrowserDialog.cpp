@@ -1,6 +1,7 @@
 #include "ui/FindPortableBrowser/PortableBrowserDialog.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
@@ -39,7 +40,8 @@ QString pathOf(const QListWidgetItem* item)
 
 } // namespace
 
-PortableBrowserDialog::PortableBrowserDialog(QWidget* parent) : QDialog(parent), fProgressTimer(this)
+PortableBrowserDialog::PortableBrowserDialog(BrowserSet& browsers, QWidget* parent)
+    : QDialog(parent), fBrowsers(browsers), fProgressTimer(this)
 {
     setObjectName(QStringLiteral("fFindPortableBrowser"));
     resize(820, 520);
@@ -196,7 +198,7 @@ void PortableBrowserDialog::SelectFolder()
     fFoldersVisited = 0;
     // The walk gets copies of what it needs: it must not touch the browser objects.
     auto result = std::make_shared<PortableSearchResult>();
-    fWorker = QThread::create([this, folder, patterns = PortableSearchPatterns(), result]() {
+    fWorker = QThread::create([this, folder, patterns = PortableSearchPatterns(fBrowsers), result]() {
         *result = SearchPortableFolder(folder, patterns, fCancel,
                                        [this](int folders) { fFoldersVisited = folders; });
     });
@@ -237,8 +239,8 @@ void PortableBrowserDialog::SearchEnded(const PortableSearchResult& found)
     // A cancelled search keeps the lists of the one before.
     if (!found.Cancelled) {
         for (int id = 1; id < BrowserRegistry::Count(); ++id) {
-            CreateBrowsersPathList(found, id);
-            CreateBookmarksPathList(found, id);
+            CreateBrowsersPathList(fBrowsers, found, id);
+            CreateBookmarksPathList(fBrowsers, found, id);
         }
         UpdateCaptions();
     }
@@ -256,13 +258,13 @@ void PortableBrowserDialog::UpdateCaptions()
     for (int id = 1; id < BrowserRegistry::Count(); ++id)
         if (QAbstractButton* button = ButtonGroup1->button(id))
             button->setText(BrowserRegistry::GetBrowserNameByIndex(id) + QStringLiteral(": ") +
-                            QString::number(PortableCandidateCount(id)));
+                            QString::number(PortableCandidateCount(fBrowsers, id)));
 }
 
 void PortableBrowserDialog::ButtonGroup1ButtonClicked(int id)
 {
     idIndex = id;
-    const BrowserObject* browser = BrowserRegistry::GetObject(id);
+    const BrowserObject* browser = fBrowsers.Object(id);
     FillList(vBrowserPath, browser ? browser->browser().Portable().BrowsersList() : QStringList());
     FillList(vBookmarkPath, browser ? browser->Bookmarks().Portable().BookmarksList() : QStringList());
 }
@@ -310,15 +312,15 @@ void PortableBrowserDialog::CheckRow(QListWidget* list, QListWidgetItem* item)
 
 void PortableBrowserDialog::vBrowserPathChecked(QListWidgetItem* item)
 {
-    if (BrowserObject* browser = BrowserRegistry::GetObject(idIndex))
+    if (BrowserObject* browser = fBrowsers.Object(idIndex))
         browser->browser().Portable().SetPath(pathOf(item));
 }
 
 void PortableBrowserDialog::vBookmarkPathChecked(QListWidgetItem* item)
 {
-    if (BrowserObject* browser = BrowserRegistry::GetObject(idIndex)) {
+    if (BrowserObject* browser = fBrowsers.Object(idIndex)) {
         browser->Bookmarks().Portable().SetPath(pathOf(item));
-        ImportBookmarksByIndexAndPortable(idIndex, true);
+        ImportBookmarksByIndexAndPortable(fBrowsers, idIndex, true);
     }
 }
 

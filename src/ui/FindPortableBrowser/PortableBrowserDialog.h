@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class BrowserSet;
 class QButtonGroup;
 class QFileSystemModel;
 class QGroupBox;
@@ -26,7 +27,8 @@ class PortableBrowserDialog : public QDialog
     Q_OBJECT
     Q_CLASSINFO("FormName", "TfFindPortableBrowser")
 public:
-    explicit PortableBrowserDialog(QWidget* parent = nullptr);
+    // The picks go to the browser objects of `browsers`.
+    explicit PortableBrowserDialog(BrowserSet& browsers, QWidget* parent = nullptr);
     // Cancels a running search and waits for its end.
     ~PortableBrowserDialog() override;
 
@@ -79,6 +81,7 @@ private:
     void ItemChanged(QListWidget* list, QListWidgetItem* item);
     void FillList(QListWidget* list, const QStringList& paths);
 
+    BrowserSet& fBrowsers;
     QFileSystemModel* fFolders;
     QThread* fWorker = nullptr;
     std::atomic<bool> fCancel{false};

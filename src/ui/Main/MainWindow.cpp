@@ -1,6 +1,7 @@
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/WebInfoCommands.h"
 
+#include "browsers/BrowserSet.h"
 #include "common/Globals.h"
 #include "common/INI.h"
 #include "common/UserPrompt.h"

@@ -32,6 +32,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class BookmarkList;
+class BrowserSet;
 class TagPanels;
 class BookmarkListDelegate;
 class BookmarkThumbnailView;
@@ -208,7 +209,7 @@ public:
     bool InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode);
     // Whether `node` is the installed or portable node of a browser, which "Refresh"
     // reads again (MainWindowBrowsers.cpp).
-    static bool IsBrowserListNode(const TreeNode* node);
+    bool IsBrowserListNode(const TreeNode* node) const;
     void RefreshBrowserNode(TreeNode* node);
 
     // Bookmark list (MainWindowList.cpp).
@@ -260,6 +261,8 @@ public:
     // The default browser and the four browsers with their tree sections, in this order;
     // one that fails to start is left out.
     void CreateBrowserObjects();
+    // The browser objects, from CreateBrowserObjects to FreeBrowserObjects.
+    BrowserSet& Browsers() const { return *fBrowsers; }
     void WireBrowserCommands();
     void UpdateBrowserActions();
     // Opens the link of `node`'s record with browser `BrowserIndex` (0 or less: the default
@@ -290,6 +293,7 @@ private:
     QList<QAction*> fImportActions;
     QList<QAction*> fOpenWithActions;
     QList<QAction*> fSetBrowserActions;
+    std::unique_ptr<BrowserSet> fBrowsers;
 
 public:
     // Portable browsers (MainWindowPortable.cpp).

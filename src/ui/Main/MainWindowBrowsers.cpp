@@ -1,13 +1,10 @@
 #include "ui/Main/MainWindow.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "browsers/BrowserSettingsEdit.h"
-#include "browsers/ChromeBrowser.h"
 #include "browsers/DefaultBrowser.h"
-#include "browsers/FirefoxBrowser.h"
-#include "browsers/InternetExplorerBrowser.h"
 #include "browsers/OpenableLink.h"
-#include "browsers/OperaBrowser.h"
 #include "browsers/StoreImport.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
@@ -53,69 +50,49 @@ QString actionCaption(const BrowserObject* browser, bool portable)
     return portable ? browser->browser().Name() + QStringLiteral(" PORTABLE") : browser->browser().Name();
 }
 
+// Browser `id` of `browsers`, or null. The window has its browsers only from
+// CreateBrowserObjects to FreeBrowserObjects, and updates may come before or after.
+BrowserObject* objectOf(const BrowserSet* browsers, int id)
+{
+    return browsers ? browsers->Object(id) : nullptr;
+}
+
 // The browser whose installed or portable node `node` is, or null.
-BrowserObject* browserOfStoreNode(const TreeNode* node)
+BrowserObject* browserOfStoreNode(const BrowserSet* browsers, const TreeNode* node)
 {
     if (!node)
         return nullptr;
     for (int id = 1; id < BrowserRegistry::Count(); ++id)
-        if (BrowserObject* browser = BrowserRegistry::GetObject(id))
+        if (BrowserObject* browser = objectOf(browsers, id))
             if (node == browser->InstallNode() || node == browser->PortableNode())
                 return browser;
     return nullptr;
 }
 
 // Whether the store an import or export entry means is there.
-bool storeOfChoiceExists(const QAction* action)
+bool storeOfChoiceExists(const BrowserSet* browsers, const QAction* action)
 {
     const BrowserChoice c = choiceOf(action);
-    const BrowserObject* browser = BrowserRegistry::GetObject(c.id);
-    return browser && browser->StoreExists(BrowserRegistry::GetBrowserData(c.id, c.portable, bdBookmarkPath));
-}
-
-template <typename T> void createGuarded(T*& global, CategoryTree* tree)
-{
-    try {
-        global = new T(tree);
-    } catch (...) {
-        global = nullptr;
-    }
-}
-
-template <typename T> void freeGlobal(T*& global)
-{
-    delete global;
-    global = nullptr;
+    const BrowserObject* browser = objectOf(browsers, c.id);
+    return browser && browser->StoreExists(browser->Bookmarks().Side(c.portable).Path());
 }
 
 } // namespace
 
 void MainWindow::CreateBrowserObjects()
 {
-    try {
-        oDefaultBrowser = new DefaultBrowser;
-    } catch (...) {
-        oDefaultBrowser = nullptr;
-    }
-    createGuarded(oIExplorer, categoryTree);
-    createGuarded(oFirefox, categoryTree);
-    createGuarded(oOpera, categoryTree);
-    createGuarded(oChrome, categoryTree);
+    fBrowsers = std::make_unique<BrowserSet>(categoryTree);
 }
 
 void MainWindow::FreeBrowserObjects()
 {
-    freeGlobal(oDefaultBrowser);
-    freeGlobal(oIExplorer);
-    freeGlobal(oFirefox);
-    freeGlobal(oOpera);
-    freeGlobal(oChrome);
+    fBrowsers.reset();
 }
 
 void MainWindow::WireBrowserCommands()
 {
     for (int id = 1; id < BrowserRegistry::Count(); ++id)
-        if (const BrowserObject* browser = BrowserRegistry::GetObject(id))
+        if (const BrowserObject* browser = objectOf(fBrowsers.get(), id))
             CreateBrowserActions(browser);
 
     QAction* setDefault = action(Command::DefaultBrowser);
@@ -147,7 +124,7 @@ void MainWindow::WireBrowserCommands()
     // The store menus of the section nodes open from their rows' "..." buttons, and from
     // the tree's context menu.
     auto* delegate = static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate());
-    delegate->HasButton = &MainWindow::IsBrowserListNode;
+    delegate->HasButton = [this](const TreeNode* node) { return IsBrowserListNode(node); };
     connect(delegate, &CategoryTreeDelegate::buttonClicked, this,
             [this](TreeNode* node, const QPoint& globalPos) {
                 QMenu menu;
@@ -178,7 +155,7 @@ void MainWindow::CreateBrowserActions(const BrowserObject* browser)
         QAction* action = CreateBrowserAction(browser, portable, exportHtml, BrowserCommand::ExportToHtml);
         connect(action, &QAction::triggered, this, [this, action]() {
             const BrowserChoice c = choiceOf(action);
-            if (const BrowserObject* b = BrowserRegistry::GetObject(c.id))
+            if (const BrowserObject* b = objectOf(fBrowsers.get(), c.id))
                 fImportExport->ExportNode(c.portable ? b->PortableNode() : b->InstallNode());
         });
         fExportActions << action;
@@ -215,11 +192,11 @@ QAction* MainWindow::CreateBrowserAction(const BrowserObject* browser, bool port
 
 void MainWindow::ImportBrowsersBookmarksExecute(const QAction* action)
 {
-    if (!storeOfChoiceExists(action))
+    if (!storeOfChoiceExists(fBrowsers.get(), action))
         return;
     const BrowserChoice c = choiceOf(action);
-    const BrowserObject* browser = BrowserRegistry::GetObject(c.id);
-    const QString path = BrowserRegistry::GetBrowserData(c.id, c.portable, bdBookmarkPath);
+    const BrowserObject* browser = objectOf(fBrowsers.get(), c.id);
+    const QString path = BrowserRegistry::GetBrowserData(browser, c.portable, bdBookmarkPath);
     // The import folder is named like the entry, the documented caption.
     const QString caption = actionCaption(browser, c.portable);
     if (c.id == BrowserRegistry::IExplorer())
@@ -233,7 +210,7 @@ void MainWindow::ImportBrowsersBookmarksExecute(const QAction* action)
 void MainWindow::ImportBrowsersBookmarksUpdate()
 {
     for (QAction* action : fImportActions)
-        action->setEnabled(storeOfChoiceExists(action));
+        action->setEnabled(storeOfChoiceExists(fBrowsers.get(), action));
 }
 
 void MainWindow::UpdateBrowserActions()
@@ -242,12 +219,13 @@ void MainWindow::UpdateBrowserActions()
         return;
     for (QAction* action : fOpenWithActions) {
         const BrowserChoice c = choiceOf(action);
-        action->setEnabled(QFileInfo(BrowserRegistry::GetBrowserPathByIndex(c.id, c.portable)).isFile());
+        const BrowserObject* browser = objectOf(fBrowsers.get(), c.id);
+        action->setEnabled(browser && QFileInfo(browser->browser().Side(c.portable).Path()).isFile());
     }
     ImportBrowsersBookmarksUpdate();
     // A section is exported when the store it shows is there.
     for (QAction* action : fExportActions)
-        action->setEnabled(storeOfChoiceExists(action));
+        action->setEnabled(storeOfChoiceExists(fBrowsers.get(), action));
     const TreeNode* focused = FocusedNodeOf(LastUsedTree);
     const BookmarkRecord* record = NodeRecord(focused);
     const bool bindable = record && record->BrowserID() == 0 && !record->Folder();
@@ -265,7 +243,7 @@ void MainWindow::UpdateBrowserActions()
     // Updates may come before the browser commands are wired.
     if (QMenu* storeMenu = Menu(QStringLiteral("pmBrowserStore")))
         storeMenu->menuAction()->setVisible(LastUsedTree == categoryView &&
-                                            browserOfStoreNode(categoryTree->FocusedNode()));
+                                            browserOfStoreNode(fBrowsers.get(), categoryTree->FocusedNode()));
 }
 
 void MainWindow::RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPortable)
@@ -275,13 +253,14 @@ void MainWindow::RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPo
         return;
     QString executable;
     std::optional<QStringList> arguments;
+    const DefaultBrowser* defaultBrowser = fBrowsers->Default();
     if (BrowserIndex <= 0) {
-        executable = oDefaultBrowser ? oDefaultBrowser->browser().Installed().Path() : QString();
-        arguments = oDefaultBrowser ? oDefaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
+        executable = defaultBrowser ? defaultBrowser->browser().Installed().Path() : QString();
+        arguments = defaultBrowser ? defaultBrowser->LaunchArguments(record->Link()) : std::nullopt;
     } else {
-        executable = BrowserRegistry::GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
+        executable = fBrowsers->GetBrowserPathByIndex(BrowserIndex, BrowserPortable);
         arguments = BrowserArguments(BrowserIndex, executable, record->Link(),
-                                     BrowserRegistry::GetParameterByIndex(BrowserIndex, BrowserPortable));
+                                     fBrowsers->GetParameterByIndex(BrowserIndex, BrowserPortable));
     }
     if (executable.isEmpty() || !QFileInfo(executable).isFile()) {
         ShowMessage(Localized(BrowserNotFoundKey()));
@@ -306,8 +285,8 @@ void MainWindow::RunSelectedLinks(TreeNode* node)
         return;
     if (record->ImageIndex() > 0)
         RunBookmark(node, record->ImageIndex(), record->PortableBrowser());
-    else if (oDefaultBrowser)
-        RunBookmark(node, oDefaultBrowser->ID(), oDefaultBrowser->UsePortable());
+    else if (const DefaultBrowser* defaultBrowser = fBrowsers->Default())
+        RunBookmark(node, defaultBrowser->ID(), defaultBrowser->UsePortable());
     else
         RunBookmark(node, 0, false);
 }
@@ -359,7 +338,7 @@ void MainWindow::aRunFavoriteExecute()
 
 void MainWindow::vPVCategoryChecked(TreeNode* node)
 {
-    BrowserObject* browser = browserOfStoreNode(node);
+    BrowserObject* browser = browserOfStoreNode(fBrowsers.get(), node);
     if (!browser)
         return;
     const bool checked = node->fCheckState == TreeNode::csCheckedNormal;
@@ -374,7 +353,7 @@ bool MainWindow::BrowserNodeMenu(TreeNode* node, QMenu* menu)
 {
     // Rebuilt on every popup: paths and candidates change while the program runs.
     menu->clear();
-    BrowserObject* browser = browserOfStoreNode(node);
+    BrowserObject* browser = browserOfStoreNode(fBrowsers.get(), node);
     if (!browser)
         return false;
     if (node == browser->InstallNode())
@@ -396,13 +375,16 @@ void MainWindow::FillInstalledMenu(QMenu* menu, BrowserObject* browser)
     });
     connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
             this, [this, browser]() {
-                if (EditBookmarkPath(browser->ID(), false, browser->Bookmarks().Installed().Path()))
+                const QString store = browser->Bookmarks().Installed().Path();
+                if (EditBookmarkPath(*fBrowsers, browser->ID(), false, store))
                     vPVCategoryClick(categoryView);
             });
     menu->addSeparator();
     menu->addMenu(Localized(QStringLiteral("Browsers")))->addAction(browser->browser().Installed().Path());
     connect(menu->addAction(Localized(QStringLiteral("Change")) + QStringLiteral("...")), &QAction::triggered,
-            this, [browser]() { EditBrowserPath(browser->ID(), false, browser->browser().Installed().Path()); });
+            this, [this, browser]() {
+                EditBrowserPath(*fBrowsers, browser->ID(), false, browser->browser().Installed().Path());
+            });
 }
 
 void MainWindow::FillPortableMenu(QMenu* menu, BrowserObject* browser)
@@ -458,14 +440,14 @@ void MainWindow::ShowBrowserStore(BrowserObject* browser, bool portable)
     vPVCategoryClick(categoryView);
 }
 
-bool MainWindow::IsBrowserListNode(const TreeNode* node)
+bool MainWindow::IsBrowserListNode(const TreeNode* node) const
 {
-    return browserOfStoreNode(node) != nullptr;
+    return browserOfStoreNode(fBrowsers.get(), node) != nullptr;
 }
 
 void MainWindow::RefreshBrowserNode(TreeNode* node)
 {
-    if (BrowserObject* browser = browserOfStoreNode(node)) {
+    if (BrowserObject* browser = browserOfStoreNode(fBrowsers.get(), node)) {
         browser->UpdateBookmarks(node);
         vPVCategoryClick(categoryView);
     }

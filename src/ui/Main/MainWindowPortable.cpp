@@ -15,7 +15,7 @@ void MainWindow::WirePortableCommands()
 void MainWindow::aSearchPortableBrowsersExecute()
 {
     {
-        PortableBrowserDialog dialog(this);
+        PortableBrowserDialog dialog(*fBrowsers, this);
         ExecDialog(&dialog);
     }
     vPVCategoryClick(categoryView);

@@ -1,6 +1,7 @@
 #include "ui/Options/OptionsDialog.h"
 
 #include "browsers/BrowserObject.h"
+#include "browsers/BrowserSet.h"
 #include "browsers/BrowserSettingsEdit.h"
 #include "browsers/DefaultBrowser.h"
 #include "common/Globals.h"
@@ -90,7 +91,8 @@ QString portText(const QString& stored)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(QAction* getAll, QWidget* parent) : QDialog(parent), fGetAll(getAll)
+OptionsDialog::OptionsDialog(BrowserSet& browsers, QAction* getAll, QWidget* parent)
+    : QDialog(parent), fBrowsers(browsers), fGetAll(getAll)
 {
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -193,7 +195,7 @@ QWidget* OptionsDialog::CreateBackupPage()
         {cbChromeBackup, BrowserRegistry::Chrome()}};
     for (const auto& [box, id] : switches)
         connect(box, &QCheckBox::toggled, this, [this, id = id](bool checked) {
-            if (BrowserObject* browser = BrowserRegistry::GetObject(id); browser && !fFilling)
+            if (BrowserObject* browser = fBrowsers.Object(id); browser && !fFilling)
                 browser->SetBackupEnable(checked);
         });
 
@@ -326,7 +328,7 @@ void OptionsDialog::FormShow()
         {cbFirefoxBackup, BrowserRegistry::Firefox()}, {cbOperaBackup, BrowserRegistry::Opera()},
         {cbChromeBackup, BrowserRegistry::Chrome()}};
     for (const auto& [box, id] : switches) {
-        const BrowserObject* browser = BrowserRegistry::GetObject(id);
+        const BrowserObject* browser = fBrowsers.Object(id);
         box->setChecked(browser && browser->BackupEnable());
         box->setProperty("present", browser != nullptr);
     }
@@ -544,7 +546,7 @@ void OptionsDialog::UpdatePortableBrowsers()
     for (QTreeWidgetItem* group : {installed, portable})
         group->setFlags(Qt::ItemIsEnabled);
     for (int id = 1; id < BrowserRegistry::Count(); ++id) {
-        const BrowserObject* browser = BrowserRegistry::GetObject(id);
+        const BrowserObject* browser = fBrowsers.Object(id);
         if (!browser)
             continue;
         if (QFileInfo(browser->browser().Installed().Path()).isFile())
@@ -563,19 +565,20 @@ QTreeWidgetItem* OptionsDialog::AddBrowserRow(QTreeWidgetItem* group, int id, bo
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     ShowBrowserRow(item);
     // The parameter is edited in its cell and stored when the edit is left.
-    auto* parameter = new QLineEdit(BrowserRegistry::GetParameterByIndex(id, portable), vBrowser);
+    auto* parameter = new QLineEdit(fBrowsers.GetParameterByIndex(id, portable), vBrowser);
     parameter->setObjectName(cellName("edParameter", id, portable));
     parameter->setFrame(false);
     connect(parameter, &QLineEdit::editingFinished, this,
-            [parameter, id, portable]() { SetParameter(parameter->text(), id, portable); });
+            [this, parameter, id, portable]() { SetParameter(fBrowsers, parameter->text(), id, portable); });
     vBrowser->setItemWidget(item, colParameter, parameter);
     AddCellButton(item, colBrowserPath, cellName("btBrowserPath", id, portable), [this, id, portable]() {
-        if (EditBrowserPath(id, portable, BrowserRegistry::GetBrowserPathByIndex(id, portable)))
+        if (EditBrowserPath(fBrowsers, id, portable, fBrowsers.GetBrowserPathByIndex(id, portable)))
             // The row may move into or out of "Installed browsers".
             QMetaObject::invokeMethod(this, &OptionsDialog::UpdatePortableBrowsers, Qt::QueuedConnection);
     });
     AddCellButton(item, colBookmarkPath, cellName("btBookmarkPath", id, portable), [this, id, portable]() {
-        if (!EditBookmarkPath(id, portable, BrowserRegistry::GetBrowserData(id, portable, bdBookmarkPath)))
+        const QString store = fBrowsers.GetBrowserData(id, portable, bdBookmarkPath);
+        if (!EditBookmarkPath(fBrowsers, id, portable, store))
             return;
         if (OnBrowsersChanged)
             OnBrowsersChanged();
@@ -607,23 +610,24 @@ void OptionsDialog::ShowBrowserRow(QTreeWidgetItem* item)
     const bool filling = fFilling;
     fFilling = true;
     bool chosen = false;
+    const DefaultBrowser* defaultBrowser = fBrowsers.Default();
     if (id == 0) {
-        const BrowserNameTypeIndex* desktop = oDefaultBrowser ? &oDefaultBrowser->desktopBrowser() : nullptr;
+        const BrowserNameTypeIndex* desktop = defaultBrowser ? &defaultBrowser->desktopBrowser() : nullptr;
         item->setText(colName, Localized(QStringLiteral("System browser")) +
                                    (desktop && !desktop->Name().isEmpty()
                                         ? QStringLiteral(" (") + desktop->Name() + QLatin1Char(')')
                                         : QString()));
         item->setText(colBrowserPath, desktop ? desktop->Installed().Path() : QString());
-        chosen = !oDefaultBrowser || oDefaultBrowser->UseDefault();
+        chosen = !defaultBrowser || defaultBrowser->UseDefault();
     } else {
-        const QString version = BrowserRegistry::GetBrowserVersion(id, portable);
+        const QString version = fBrowsers.GetBrowserVersion(id, portable);
         item->setText(colName, BrowserRegistry::GetBrowserNameByIndex(id) +
                                    (version.isEmpty() ? QString() : QLatin1Char(' ') + version));
-        const QString program = BrowserRegistry::GetBrowserPathByIndex(id, portable);
+        const QString program = fBrowsers.GetBrowserPathByIndex(id, portable);
         item->setText(colBrowserPath, QFileInfo(program).isFile() ? program : QStringLiteral("..."));
-        item->setText(colBookmarkPath, BrowserRegistry::GetBrowserData(id, portable, bdBookmarkPath));
-        chosen = oDefaultBrowser && !oDefaultBrowser->UseDefault() && oDefaultBrowser->ID() == id &&
-                 oDefaultBrowser->UsePortable() == portable;
+        item->setText(colBookmarkPath, fBrowsers.GetBrowserData(id, portable, bdBookmarkPath));
+        chosen = defaultBrowser && !defaultBrowser->UseDefault() && defaultBrowser->ID() == id &&
+                 defaultBrowser->UsePortable() == portable;
     }
     item->setCheckState(colName, chosen ? Qt::Checked : Qt::Unchecked);
     fFilling = filling;
@@ -637,9 +641,9 @@ void OptionsDialog::vBrowserChecked(QTreeWidgetItem* item)
     const bool portable = item->data(colName, PortableRole).toBool();
     if (item->checkState(colName) == Qt::Checked) {
         if (id.toInt() == 0)
-            UseSystemBrowser();
+            UseSystemBrowser(fBrowsers);
         else
-            UseBrowserAsDefault(id.toInt(), portable);
+            UseBrowserAsDefault(fBrowsers, id.toInt(), portable);
         if (OnBrowsersChanged)
             OnBrowsersChanged();
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class BrowserSet;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -37,8 +38,9 @@ public:
         pgProxy
     };
 
-    // `getAll` is the "Get all" action, whose shortcut the dialog edits.
-    explicit OptionsDialog(QAction* getAll, QWidget* parent = nullptr);
+    // `getAll` is the "Get all" action, whose shortcut the dialog edits; the browser table
+    // and the backup switches show and change the browser objects of `browsers`.
+    OptionsDialog(BrowserSet& browsers, QAction* getAll, QWidget* parent = nullptr);
 
     void SelectPage(int page);
     int CurrentPage() const;
@@ -144,6 +146,7 @@ private:
     void AddCellButton(QTreeWidgetItem* item, int column, const QString& name, const std::function<void()>& click);
     void ShowBrowserRow(QTreeWidgetItem* item);
 
+    BrowserSet& fBrowsers;
     QAction* fGetAll;
     bool fFilling = false;
 };
