@@ -23,6 +23,7 @@
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/ClipboardCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/StatusActivityPanel.h"
@@ -36,6 +37,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -471,7 +473,12 @@ void MainWindow::FormCreate()
     WireSearchCommands();
     WireTagCommands();
     WireThumbnailCommands();
-    WireClipboardCommands();
+    fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, categoryView,
+                                       {bookmarkView, thumbnailView}, this);
+    connect(fClipboard, &ClipboardCommands::linkCaptured, this, &MainWindow::ShowCapturedLink);
+    connect(fClipboard, &ClipboardCommands::nodesPasted, this, &MainWindow::ShowPastedNodes);
+    // Whether "Paste" is offered follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::ScheduleUpdateActions);
 
     const QString collection = fCollection->BookmarkFileName();
     SetCollectionFolders(QFileInfo::exists(collection) ? collection : QString());
@@ -484,7 +491,7 @@ void MainWindow::FormCreate()
 
     CreateProxy();
     CreateWebPageInfo();
-    LoadClipboardLinks();
+    fClipboard->LoadLinks();
     LoadToolbarsLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
@@ -532,7 +539,7 @@ void MainWindow::UpdateActions()
     UpdateBrowserActions();
     UpdateSearchActions();
     UpdateTagActions();
-    UpdateClipboardActions();
+    fClipboard->UpdateActions();
     fImportExport->UpdateActions(); // follows the keyboard and the tree's selection, as the others do
     fWebInfo->UpdateActions();
     fToolbarLook->UpdateSkinActions();
@@ -692,6 +699,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     fClosing = true;
+    fClipboard->StopCapture();
     FormClose();
     event->accept();
     Q_EMIT closed();
@@ -707,7 +715,7 @@ bool MainWindow::FormCloseQuery()
         GetWebPageInfo->SetCanShow(true);
     const bool mayClose = fCollection->SaveBookmarksQuestion(categoryTree);
     // The captured links are kept whatever the answer: they are not part of the collection.
-    SaveClipboardLinks();
+    fClipboard->SaveLinks();
     return mayClose;
 }
 
@@ -731,6 +739,11 @@ void MainWindow::FormDestroy()
     // Ends the runs and their threads before the tree and the collection go; the window
     // being destroyed hears nothing of them any more.
     fWebInfo.reset();
+    // The components that act on the collection go with it.
+    delete fClipboard;
+    fClipboard = nullptr;
+    delete fImportExport;
+    fImportExport = nullptr;
     fPassword.reset();
     FreeBrowserObjects();
     FreeWebPageInfo();

@@ -42,6 +42,7 @@ class SQLiteDatabase;
 class BookmarkListModel;
 class BookmarkCollection;
 class BookmarkSearch;
+class ClipboardCommands;
 class ImportExportCommands;
 class SearchHistory;
 class SearchResultModel;
@@ -315,17 +316,6 @@ public:
     void TranslateOpenForms();
 
 public:
-    // The captured clipboard links kept between runs (MainWindowClipboardFile.cpp).
-    // "Clipboard.clipbrd" in the program folder.
-    static QString ClipboardLinksFileName();
-    // Reads the file below the Clipboard folder at start; a missing or damaged file leaves
-    // the folder as it is, without a word.
-    void LoadClipboardLinks();
-    // Writes the Clipboard folder's links into the file when the window closes; a failure
-    // shows "Clipboard links not saved" and is otherwise ignored. False when it failed.
-    bool SaveClipboardLinks();
-
-public:
     // Edit panel (MainWindowEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();
@@ -481,26 +471,17 @@ public:
     // The cell size of the list's thumbnail view, which sizes the editor's result.
     QSize ThumbnailCellSize() const;
 
-    // The clipboard and drops from other programs (MainWindowClipboard.cpp, MainWindowDrops.cpp):
-    // links copied anywhere captured into the Clipboard folder, "Copy" and "Paste" of tree
-    // nodes (also between running copies of the program) and text in edit boxes, and
-    // the links and files other programs drop on the tree.
-    void WireClipboardCommands();
-    void UpdateClipboardActions();
-    // The system clipboard changed: its link joins the Clipboard folder while capture is on.
-    void captureClipboardChange();
-    void actCopyExecute();
-    void actPasteExecute();
-    // The capture of the Clipboard folder's links.
-    class ClipboardCapture* clipboardCapture() const { return fClipboardCapture; }
+    // The clipboard commands and the Clipboard folder's capture and file.
+    ClipboardCommands& Clipboard() const { return *fClipboard; }
 
 private:
-    // Whether the keyboard is in a text field that "Copy" and "Paste" work on.
-    QWidget* FocusedTextField() const;
-    bool MayPasteNodes() const;
+    // A copied link joined the Clipboard folder: a listed folder shows it, its title is fetched.
+    void ShowCapturedLink(TreeNode* node);
+    // Nodes were pasted: the searches, counts and the list follow.
+    void ShowPastedNodes();
     // The searches whose results may have changed: the last text search again.
     void RepeatLastSearches();
-    class ClipboardCapture* fClipboardCapture = nullptr;
+    ClipboardCommands* fClipboard = nullptr;
 
 Q_SIGNALS:
     // The window closed for good (not into the tray).

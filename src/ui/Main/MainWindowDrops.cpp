@@ -1,12 +1,18 @@
-// The main window and drops from other programs on the category tree: the nodes another
-// running copy of the program drags, links dragged from browsers, and files.
+// The main window and what other programs hand it: drops on the category tree (the nodes
+// another running copy of the program drags, links dragged from browsers, and files), and
+// what the clipboard commands captured or pasted.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/WebInfoCommands.h"
 
 #include "browsers/DropIntake.h"
-#include "model/NodeTransfer.h"
 #include "model/CategoryTree.h"
+#include "model/NodeTransfer.h"
+#include "model/TreeHelpers.h"
+#include "search/BookmarkSearch.h"
 #include "store/BookmarkCollection.h"
+#include "webinfo/WebInfoRunner.h"
 
+#include <QComboBox>
 #include <QMimeData>
 
 bool MainWindow::InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode)
@@ -16,4 +22,30 @@ bool MainWindow::InsertDropData(const QMimeData* data, TreeNode* target, AttachM
     CategoryStore* store = fCollection->Store();
     return DropIntake::AddUnicodeText(data, categoryTree, store, target, mode) ||
            DropIntake::AddFile(data, categoryTree, store, target, mode);
+}
+
+void MainWindow::ShowCapturedLink(TreeNode* node)
+{
+    // A listed Clipboard folder shows the new link at once.
+    TreeNode* folder = fCollection->clipboardCapture();
+    if (categoryTree->FocusedNode() == folder)
+        LoadCategoryBookmarks(folder);
+    if (fWebInfo)
+        fWebInfo->Runner()->FetchTitle(node);
+}
+
+void MainWindow::ShowPastedNodes()
+{
+    RepeatLastSearches();
+    TotalLinks(categoryTree, fCollection->RootNode());
+    vPVCategoryClick(categoryView);
+}
+
+void MainWindow::RepeatLastSearches()
+{
+    // Pasted bookmarks may match the text last searched; the Search result folder
+    // then lists them too.
+    const QString text = cbSearchText->currentText();
+    if (fSearch && fSearch->LastSearchKind() == tSearchText && !text.trimmed().isEmpty())
+        fSearch->FindSpecificText(text, tSearchText);
 }
