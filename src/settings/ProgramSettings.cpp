@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr const char* kBookmarkColumnTitles[] = {"Name",  "Link",     "Comment",    "Tag",        "Check",
-                                                 "Added", "Modified", "Last visit", "Visit count"};
-constexpr const char* kDomainColumnTitles[] = {"Name", "Link", "Comment", "Tag", "Check result"};
-
 // A skin is a sub-folder of the skin folder: its name must not lead anywhere else.
 bool isFolderName(const QString& text)
 {
@@ -146,9 +142,6 @@ template <class E> E lastChecked(std::initializer_list<std::pair<bool, E>> group
 }
 
 } // namespace
-
-const ColumnListSchema BookmarkListColumns{"elBookmarks", kBookmarkColumnTitles};
-const ColumnListSchema DomainListColumns{"elvDomains", kDomainColumnTitles};
 
 QString ColumnListSchema::SectionName() const
 {

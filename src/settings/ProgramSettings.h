@@ -29,8 +29,13 @@ struct ColumnListSchema
     int Count() const { return static_cast<int>(Titles.size()); }
 };
 
-extern const ColumnListSchema BookmarkListColumns; // the bookmark list (elBookmarks), nine columns
-extern const ColumnListSchema DomainListColumns;   // elvDomains, five columns
+inline constexpr const char* BookmarkColumnTitles[] = {"Name",  "Link",     "Comment",    "Tag",        "Check",
+                                                      "Added", "Modified", "Last visit", "Visit count"};
+inline constexpr const char* DomainColumnTitles[] = {"Name", "Link", "Comment", "Tag", "Check result"};
+
+// The bookmark list (elBookmarks), nine columns, and the domain list (elvDomains), five.
+inline constexpr ColumnListSchema BookmarkListColumns{"elBookmarks", BookmarkColumnTitles};
+inline constexpr ColumnListSchema DomainListColumns{"elvDomains", DomainColumnTitles};
 
 // One column layout section. Every column is read (Pos defaults to the last place,
 // Width to 200, Visible to true) and written Pos, VISIBLE, Width in column order.

@@ -3,7 +3,6 @@
 #include "common/Globals.h"
 #include "platform/DataProtection.h"
 
-ProxySettings* Proxy = nullptr;
 
 namespace {
 
@@ -100,16 +99,4 @@ bool ProxySettings::SetPass(const QString& value)
         return false;
     }
     return WriteString(kSection, kPass, QString::fromLatin1(blob.toBase64()));
-}
-
-void CreateProxy()
-{
-    delete Proxy;
-    Proxy = new ProxySettings(ProgramDirectory + QStringLiteral("Proxy.ini"));
-}
-
-void FreeProxy()
-{
-    delete Proxy;
-    Proxy = nullptr;
 }

@@ -33,8 +33,3 @@ public:
     // emptied, never written in the clear, and false is returned.
     bool SetPass(const QString& value);
 };
-
-// The program's instance on ProgramDirectory + "Proxy.ini"; null outside its life.
-extern ProxySettings* Proxy;
-void CreateProxy();
-void FreeProxy();

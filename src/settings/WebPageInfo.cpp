@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 
-WebPageInfo* GetWebPageInfo = nullptr;
 
 namespace {
 const QString kSection = QStringLiteral("OPTIONS");
@@ -107,17 +106,4 @@ int WebPageInfo::GetScreeHeight() const
 void WebPageInfo::SetScreenHeight(int value)
 {
     WriteInteger(kSection, QStringLiteral("SCREENHEIGHT"), value);
-}
-
-void CreateWebPageInfo()
-{
-    delete GetWebPageInfo;
-    GetWebPageInfo = new WebPageInfo(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
-    GetWebPageInfo->SetCanShow(true);
-}
-
-void FreeWebPageInfo()
-{
-    delete GetWebPageInfo;
-    GetWebPageInfo = nullptr;
 }

@@ -50,9 +50,3 @@ private:
 
     std::atomic<bool> fCanShow{true};
 };
-
-// The program's instance on ProgramDirectory + "WebPageInfo.ini"; null outside its life.
-extern WebPageInfo* GetWebPageInfo;
-// Creates GetWebPageInfo (with CanShow set) / frees it.
-void CreateWebPageInfo();
-void FreeWebPageInfo();

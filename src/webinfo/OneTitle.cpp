@@ -11,7 +11,10 @@ namespace {
 constexpr qint16 kCapturedBrowser = 100;
 } // namespace
 
-OneTitle::OneTitle(CategoryTree* tree, QObject* parent) : QObject(parent), fTree(tree) {}
+OneTitle::OneTitle(CategoryTree* tree, const ProxySettings* proxy, QObject* parent)
+    : QObject(parent), fTree(tree), fProxy(proxy)
+{
+}
 
 OneTitle::~OneTitle()
 {
@@ -54,8 +57,8 @@ void OneTitle::serve(quint64 generation)
 {
     LowerWorkerPriority();
     HttpClient client;
-    if (Proxy)
-        client.UseProxySettings(*Proxy);
+    if (fProxy)
+        client.UseProxySettings(*fProxy);
     for (;;) {
         WebInfoLink link;
         {

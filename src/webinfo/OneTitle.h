@@ -9,6 +9,7 @@
 #include <thread>
 
 class CategoryTree;
+class ProxySettings;
 struct TreeNode;
 
 // Fetches the titles of links captured from the clipboard, one after another on a single
@@ -20,7 +21,8 @@ class OneTitle : public QObject
 {
     Q_OBJECT
 public:
-    explicit OneTitle(CategoryTree* tree, QObject* parent = nullptr);
+    // Downloads go through `proxy` when it is given and switched on.
+    OneTitle(CategoryTree* tree, const ProxySettings* proxy, QObject* parent = nullptr);
     // Close() must have run and the thread must have ended (Busy() false).
     ~OneTitle() override;
 
@@ -37,6 +39,7 @@ private:
     void ended(quint64 generation);
 
     CategoryTree* fTree;
+    const ProxySettings* fProxy;
     std::thread fThread;       // main thread
     bool fThreadAlive = false; // main thread: from start until its end notice is handled
     quint64 fGeneration = 0;   // main thread

@@ -17,8 +17,9 @@ constexpr int kDefaultWidth = 115;
 constexpr int kDefaultHeight = 109;
 } // namespace
 
-ScreenshotThread::ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, QObject* parent)
-    : QObject(parent), fTree(tree), fStatistics(statistics),
+ScreenshotThread::ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, WebInfoSettings settings,
+                                   QObject* parent)
+    : QObject(parent), fTree(tree), fStatistics(statistics), fSettings(settings),
       fTimeoutMs(ScreenshotRenderer::kDefaultTimeoutMs)
 {
 }
@@ -46,13 +47,14 @@ bool ScreenshotThread::Start(const QList<WebInfoLink>& links)
     for (const WebInfoLink& link : links)
         fJobs.append({link.Id, link.Link, ThumbnailFile(link.Link)});
     fExecutable = executable;
-    fWidth = GetWebPageInfo ? GetWebPageInfo->GetScreenWidth() : kDefaultWidth;
-    fHeight = GetWebPageInfo ? GetWebPageInfo->GetScreeHeight() : kDefaultHeight;
-    const bool proxy = Proxy && Proxy->GetUseProxy();
-    fProxyHost = proxy ? Proxy->GetHost() : QString();
-    fProxyPort = proxy ? Proxy->GetPort() : QString();
-    fProxyUser = proxy ? Proxy->GetUser() : QString();
-    fProxyPass = proxy ? Proxy->GetPass() : QString();
+    fWidth = fSettings.Runs ? fSettings.Runs->GetScreenWidth() : kDefaultWidth;
+    fHeight = fSettings.Runs ? fSettings.Runs->GetScreeHeight() : kDefaultHeight;
+    const ProxySettings* settings = fSettings.Proxy;
+    const bool proxy = settings && settings->GetUseProxy();
+    fProxyHost = proxy ? settings->GetHost() : QString();
+    fProxyPort = proxy ? settings->GetPort() : QString();
+    fProxyUser = proxy ? settings->GetUser() : QString();
+    fProxyPass = proxy ? settings->GetPass() : QString();
     fStatistics.RunStarted(WebInfoKind::Screenshot, int(fJobs.size()));
     fStop = false;
     fWalking = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webinfo/WebInfoSettings.h"
 #include "webinfo/WebInfoWork.h"
 
 #include <QList>
@@ -23,7 +24,8 @@ class ScreenshotThread : public QObject
 {
     Q_OBJECT
 public:
-    ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, QObject* parent = nullptr);
+    ScreenshotThread(CategoryTree* tree, WebInfoStatistics& statistics, WebInfoSettings settings,
+                     QObject* parent = nullptr);
     // Drops results still coming, stops the run and waits for its thread.
     ~ScreenshotThread() override;
 
@@ -67,6 +69,7 @@ private:
     // Taken at the start, read by the thread only while it walks.
     QList<Job> fJobs;
     QString fExecutable;
+    WebInfoSettings fSettings;
     QString fProxyHost, fProxyPort, fProxyUser, fProxyPass;
     int fWidth = 0;
     int fHeight = 0;

@@ -159,8 +159,8 @@ void WebInfoRunner::TRun::work(quint64 worker, const WebInfoLink& link)
     TResult result;
     {
         HttpClient client;
-        if (Proxy)
-            client.UseProxySettings(*Proxy);
+        if (const ProxySettings* proxy = fOwner.fSettings.Proxy)
+            client.UseProxySettings(*proxy);
         result = find(client, link.Link);
     }
     WebInfoRunner* owner = &fOwner;
@@ -273,9 +273,10 @@ QList<WebInfoLink> linksOf(const CategoryTree& tree, const QList<TreeNode*>& nod
 
 } // namespace
 
-WebInfoRunner::WebInfoRunner(CategoryTree* tree, CategoryStore* store, QObject* parent)
-    : QObject(parent), fTree(tree), fStore(store), fOneTitle(std::make_unique<OneTitle>(tree)),
-      fScreenshots(std::make_unique<ScreenshotThread>(tree, fStatistics))
+WebInfoRunner::WebInfoRunner(CategoryTree* tree, CategoryStore* store, WebInfoSettings settings, QObject* parent)
+    : QObject(parent), fTree(tree), fStore(store), fSettings(settings),
+      fOneTitle(std::make_unique<OneTitle>(tree, settings.Proxy)),
+      fScreenshots(std::make_unique<ScreenshotThread>(tree, fStatistics, settings))
 {
     connect(fScreenshots.get(), &ScreenshotThread::thumbnailApplied, this,
             [this](TreeNode* node) { Q_EMIT resultApplied(WebInfoKind::Screenshot, node); });

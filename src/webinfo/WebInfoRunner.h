@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webinfo/WebInfoKind.h"
+#include "webinfo/WebInfoSettings.h"
 #include "webinfo/WebInfoStatistics.h"
 
 #include <QList>
@@ -28,7 +29,9 @@ class WebInfoRunner : public QObject
 public:
     // Results for nodes of the collection are written through `store`, the store of the
     // collection whose tree `tree` is (null: nothing is written to a file).
-    WebInfoRunner(CategoryTree* tree, CategoryStore* store, QObject* parent = nullptr);
+    // Downloads and screenshots follow `settings`.
+    WebInfoRunner(CategoryTree* tree, CategoryStore* store, WebInfoSettings settings = {},
+                  QObject* parent = nullptr);
     // Stops every run and waits until all its threads have finished.
     ~WebInfoRunner() override;
 
@@ -78,6 +81,7 @@ private:
 
     CategoryTree* fTree;
     CategoryStore* fStore;
+    WebInfoSettings fSettings;
     WebInfoStatistics fStatistics;
     std::unique_ptr<TRun> fRuns[kWebInfoKinds.size()];
     std::unique_ptr<OneTitle> fOneTitle;

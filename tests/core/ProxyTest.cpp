@@ -11,25 +11,17 @@ namespace {
 class ProxyTest : public TempProgramDirectory
 {
 protected:
-    void TearDown() override
-    {
-        FreeProxy();
-        TempProgramDirectory::TearDown();
-    }
-
     QString storedPass() const { return IniFile(path("Proxy.ini")).ReadString("OPTIONS", "Pass", "<none>"); }
 };
 
 TEST_F(ProxyTest, WithoutAFileThereIsNoProxy)
 {
-    CreateProxy();
-    ASSERT_NE(Proxy, nullptr);
-    EXPECT_EQ(Proxy->FileName(), ProgramDirectory + "Proxy.ini");
-    EXPECT_FALSE(Proxy->GetUseProxy());
-    EXPECT_EQ(Proxy->GetHost(), "");
-    EXPECT_EQ(Proxy->GetPort(), "");
-    EXPECT_EQ(Proxy->GetUser(), "");
-    EXPECT_EQ(Proxy->GetPass(), "");
+    const ProxySettings proxy(ProgramDirectory + "Proxy.ini");
+    EXPECT_FALSE(proxy.GetUseProxy());
+    EXPECT_EQ(proxy.GetHost(), "");
+    EXPECT_EQ(proxy.GetPort(), "");
+    EXPECT_EQ(proxy.GetUser(), "");
+    EXPECT_EQ(proxy.GetPass(), "");
     EXPECT_FALSE(QFile::exists(ProgramDirectory + "Proxy.ini"));
 }
 

@@ -13,12 +13,6 @@ namespace {
 
 class WebPageInfoTest : public TempProgramDirectory
 {
-protected:
-    void TearDown() override
-    {
-        FreeWebPageInfo();
-        TempProgramDirectory::TearDown();
-    }
 };
 
 struct Switch
@@ -41,14 +35,12 @@ const Switch kSwitches[] = {
 
 TEST_F(WebPageInfoTest, WithoutAFileEverySwitchIsOnAndThumbnailsAre115By109)
 {
-    CreateWebPageInfo();
-    ASSERT_NE(GetWebPageInfo, nullptr);
-    EXPECT_EQ(GetWebPageInfo->FileName(), ProgramDirectory + "WebPageInfo.ini");
-    EXPECT_TRUE(GetWebPageInfo->CanShow());
+    const WebPageInfo info(ProgramDirectory + "WebPageInfo.ini");
+    EXPECT_TRUE(info.CanShow());
     for (const Switch& s : kSwitches)
-        EXPECT_TRUE((GetWebPageInfo->*s.get)()) << s.key;
-    EXPECT_EQ(GetWebPageInfo->GetScreenWidth(), 115);
-    EXPECT_EQ(GetWebPageInfo->GetScreeHeight(), 109);
+        EXPECT_TRUE((info.*s.get)()) << s.key;
+    EXPECT_EQ(info.GetScreenWidth(), 115);
+    EXPECT_EQ(info.GetScreeHeight(), 109);
     EXPECT_FALSE(QFile::exists(ProgramDirectory + "WebPageInfo.ini"));
 }
 
@@ -88,11 +80,10 @@ TEST_F(WebPageInfoTest, ValuesOfTheWrongFormGiveTheDefault)
 
 TEST_F(WebPageInfoTest, CanShowIsClearedOnlyWhenAsked)
 {
-    CreateWebPageInfo();
-    GetWebPageInfo->SetCanShow(false);
-    EXPECT_FALSE(GetWebPageInfo->CanShow());
-    CreateWebPageInfo();
-    EXPECT_TRUE(GetWebPageInfo->CanShow());
+    WebPageInfo info(ProgramDirectory + "WebPageInfo.ini");
+    info.SetCanShow(false);
+    EXPECT_FALSE(info.CanShow());
+    EXPECT_TRUE(WebPageInfo(ProgramDirectory + "WebPageInfo.ini").CanShow());
 }
 
 // Workers read the sizes while the options dialog writes them: a reader must see one of

@@ -155,8 +155,8 @@ TEST_F(ScreenshotCommandsTest, WithoutABrowserGetScreenshotSaysSoOnceAndGetAllRu
     QTemporaryDir empty;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", empty.path().toUtf8());
-    GetWebPageInfo->SetThumbnail(true);
-    GetWebPageInfo->SetCheck(true);
+    w().WebPageSettings().SetThumbnail(true);
+    w().WebPageSettings().SetCheck(true);
     clickInTree(sites);
 
     w().action(Command::GetScreenshot)->trigger();

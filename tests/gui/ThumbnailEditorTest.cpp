@@ -94,8 +94,8 @@ TEST_F(ThumbnailEditorTest, TheScaleSizesTheNextScreenshotUntilTheEditorClosesAn
 {
     MainWindow w;
     open(w);
-    GetWebPageInfo->SetScreenWidth(200);
-    GetWebPageInfo->SetScreenHeight(150);
+    w.WebPageSettings().SetScreenWidth(200);
+    w.WebPageSettings().SetScreenHeight(150);
     const int opened = editTop(w, [&](ThumbnailEditor* editor) {
         EXPECT_EQ(editor->windowTitle(), "Edit thumbnail");
         EXPECT_EQ(editor->seScale->minimum(), 100);
@@ -200,7 +200,7 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
     EXPECT_EQ(opened, 0);
 
     const QString file = ThumbnailFolder + "folder.jpg";
-    ThumbnailEditor editor(file, true, w.ThumbnailCellSize(), nullptr);
+    ThumbnailEditor editor(file, true, w.ThumbnailCellSize(), nullptr, &w.WebPageSettings());
     QTest::mouseClick(editor.btSaveResult, Qt::LeftButton);
     EXPECT_FALSE(editor.Saved());
     EXPECT_FALSE(QFile::exists(file));

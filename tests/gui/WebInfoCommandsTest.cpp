@@ -66,7 +66,7 @@ TEST_F(WebInfoCommandsTest, CheckStoresTheCodesTheListShowsThemAndTheStatisticsC
     TreeNode* a = site("a", "/a");
     TreeNode* b = site("b", "/b");
     TreeNode* gone = site("gone", "/gone");
-    GetWebPageInfo->SetShowReportEnd(true);
+    w().WebPageSettings().SetShowReportEnd(true);
     QList<WebInfoKind> viewed;
     QObject::connect(&w().WebInfo(), &WebInfoCommands::failedListRequested,
                      [&](WebInfoKind kind) { viewed << kind; });
@@ -96,7 +96,7 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
     server.route("/b", titled("Page B"));
     TreeNode* a = site("a", "/a");
     site("b", "/b");
-    GetWebPageInfo->SetShowReportStart(true);
+    w().WebPageSettings().SetShowReportStart(true);
     clickInTree(sites);
     w().bookmarkList->ClearSelection();
     w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(a), true);
@@ -150,7 +150,7 @@ TEST_F(WebInfoCommandsTest, NothingSelectedStartsNothing)
 {
     server.route("/a", titled("A"));
     site("a", "/a");
-    GetWebPageInfo->SetShowReportStart(true);
+    w().WebPageSettings().SetShowReportStart(true);
     w().categoryTree->ClearSelection();
     w().LastUsedTree = w().categoryView;
     w().action(Command::CheckLinks)->trigger();
@@ -196,7 +196,7 @@ TEST_F(WebInfoCommandsTest, ClosingDuringARunEndsEveryThreadAndOpensNoStatistics
         server.route(path, titled("Slow", 100));
         site(QStringLiteral("slow%1").arg(i), path);
     }
-    GetWebPageInfo->SetShowReportEnd(true);
+    w().WebPageSettings().SetShowReportEnd(true);
     clickInTree(sites);
     w().action(Command::CheckLinks)->trigger();
     w().action(Command::GetDescription)->trigger();
@@ -207,7 +207,7 @@ TEST_F(WebInfoCommandsTest, ClosingDuringARunEndsEveryThreadAndOpensNoStatistics
     EXPECT_TRUE(ThreadsIsClosed());
     EXPECT_FALSE(runner().AnyActive());
     EXPECT_EQ(w().WebInfo().StatisticInfo(), nullptr);
-    EXPECT_TRUE(GetWebPageInfo->GetShowReportEnd()); // restored after the wait
+    EXPECT_TRUE(w().WebPageSettings().GetShowReportEnd()); // restored after the wait
     EXPECT_LT(server.requests().size(), 24);
 }
 
@@ -218,7 +218,7 @@ TEST_F(WebInfoCommandsTest, DestroyingTheWindowDuringARunWaitsForItsThreads)
         server.route(path, titled("Slow", 100));
         site(QStringLiteral("slow%1").arg(i), path);
     }
-    GetWebPageInfo->SetShowReportEnd(true);
+    w().WebPageSettings().SetShowReportEnd(true);
     clickInTree(sites);
     w().action(Command::GetKeywords)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !server.requests().isEmpty(); }, 5000));

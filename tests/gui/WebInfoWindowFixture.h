@@ -29,8 +29,8 @@ protected:
         // Nothing runs nor opens unless a test asks for it.
         for (WebInfoKind kind : kWebInfoKinds)
             setSwitch(kind, false);
-        GetWebPageInfo->SetShowReportStart(false);
-        GetWebPageInfo->SetShowReportEnd(false);
+        w().WebPageSettings().SetShowReportStart(false);
+        w().WebPageSettings().SetShowReportEnd(false);
         sites = folder(w(), w().Collection().RootNode(), "Sites");
     }
 
@@ -44,21 +44,21 @@ protected:
     WebInfoRunner& runner() { return *w().WebInfo().Runner(); }
     const WebInfoStatistics& stats() { return runner().Statistics(); }
 
-    static void setSwitch(WebInfoKind kind, bool on)
+    void setSwitch(WebInfoKind kind, bool on) const
     {
         switch (kind) {
         case WebInfoKind::Screenshot:
-            return GetWebPageInfo->SetThumbnail(on);
+            return w().WebPageSettings().SetThumbnail(on);
         case WebInfoKind::Title:
-            return GetWebPageInfo->SetTitle(on);
+            return w().WebPageSettings().SetTitle(on);
         case WebInfoKind::Favicon:
-            return GetWebPageInfo->SetFavicon(on);
+            return w().WebPageSettings().SetFavicon(on);
         case WebInfoKind::Check:
-            return GetWebPageInfo->SetCheck(on);
+            return w().WebPageSettings().SetCheck(on);
         case WebInfoKind::Keywords:
-            return GetWebPageInfo->SetKeyword(on);
+            return w().WebPageSettings().SetKeyword(on);
         case WebInfoKind::Description:
-            return GetWebPageInfo->SetDescription(on);
+            return w().WebPageSettings().SetDescription(on);
         }
     }
 

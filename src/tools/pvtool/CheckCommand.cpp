@@ -41,26 +41,14 @@ TreeNode* folderAt(TreeNode* root, const QString& path)
     return node;
 }
 
-// The program's proxy settings for the run when a program folder is given; the tool reads
-// them and writes nothing.
-class ToolProxy
+// The program's proxy settings for the run when a program folder is given (else none); the
+// tool reads them and writes nothing.
+std::unique_ptr<ProxySettings> programProxy(const QString& programDir)
 {
-public:
-    explicit ToolProxy(const QString& programDir) : fPrevious(Proxy)
-    {
-        if (programDir.isEmpty())
-            return;
-        fSettings = std::make_unique<ProxySettings>(QDir(programDir).filePath(QStringLiteral("Proxy.ini")));
-        Proxy = fSettings.get();
-    }
-    ~ToolProxy() { Proxy = fPrevious; }
-    ToolProxy(const ToolProxy&) = delete;
-    ToolProxy& operator=(const ToolProxy&) = delete;
-
-private:
-    ProxySettings* fPrevious;
-    std::unique_ptr<ProxySettings> fSettings;
-};
+    if (programDir.isEmpty())
+        return nullptr;
+    return std::make_unique<ProxySettings>(QDir(programDir).filePath(QStringLiteral("Proxy.ini")));
+}
 
 QList<WebInfoKind> kindsOf(const ToolCall& call)
 {
@@ -134,7 +122,7 @@ int runCheck(const ToolCall& call, QTextStream& out, QTextStream& err)
         err << "pvtool: cannot read \"" << fileName << "\"\n";
         return teUnreadable;
     }
-    const ToolProxy proxy(call.ProgramDir);
+    const std::unique_ptr<ProxySettings> proxy = programProxy(call.ProgramDir);
     ToolSession session(err);
     if (const int code = session.Open(fileName, false, call.PasswordFile); code != teOk)
         return code;
@@ -154,7 +142,7 @@ int runCheck(const ToolCall& call, QTextStream& out, QTextStream& err)
         QDir().mkpath(FaviconFolder);
 
     const QList<WebInfoKind> kinds = kindsOf(call);
-    WebInfoRunner runner(&tree, session.Collection().Store());
+    WebInfoRunner runner(&tree, session.Collection().Store(), WebInfoSettings{proxy.get(), nullptr});
     std::map<qint16, int> codes = runAll({top}, kinds, runner, err);
     FaviconFolder = previousFavicons;
     const WebInfoStatistics& statistics = runner.Statistics();

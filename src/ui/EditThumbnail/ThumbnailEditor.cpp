@@ -32,13 +32,13 @@ constexpr int kJpegQuality = 100;
 } // namespace
 
 ThumbnailEditor::ThumbnailEditor(const QString& file, bool folder, const QSize& cell, QAction* getScreenshot,
-                                 QWidget* parent)
-    : QDialog(parent), ffilename(file), ffolder(folder), fCell(cell)
+                                 WebPageInfo* runs, QWidget* parent)
+    : QDialog(parent), ffilename(file), ffolder(folder), fCell(cell), fRuns(runs)
 {
     setObjectName(QStringLiteral("fEditThumbnail"));
     setWindowTitle(QStringLiteral("Edit thumbnail"));
-    fOpenWidth = GetWebPageInfo ? GetWebPageInfo->GetScreenWidth() : kBaseWidth;
-    fOpenHeight = GetWebPageInfo ? GetWebPageInfo->GetScreeHeight() : kBaseHeight;
+    fOpenWidth = fRuns ? fRuns->GetScreenWidth() : kBaseWidth;
+    fOpenHeight = fRuns ? fRuns->GetScreeHeight() : kBaseHeight;
 
     gbOriginal = new QGroupBox(QStringLiteral("Web page screenshot"), this);
     gbOriginal->setObjectName(QStringLiteral("gbOriginal"));
@@ -126,11 +126,11 @@ QPoint ThumbnailEditor::PictureOffset() const
 
 void ThumbnailEditor::seScaleChange(int scale)
 {
-    if (!GetWebPageInfo)
+    if (!fRuns)
         return;
     fScaled = true;
-    GetWebPageInfo->SetScreenWidth(int(std::lround(scale / 100.0 * kBaseWidth)));
-    GetWebPageInfo->SetScreenHeight(int(std::lround(scale / 100.0 * kBaseHeight)));
+    fRuns->SetScreenWidth(int(std::lround(scale / 100.0 * kBaseWidth)));
+    fRuns->SetScreenHeight(int(std::lround(scale / 100.0 * kBaseHeight)));
 }
 
 void ThumbnailEditor::BuildResult()
@@ -206,8 +206,8 @@ void ThumbnailEditor::done(int result)
 void ThumbnailEditor::RestoreSize()
 {
     // Written only when the scale changed it, so that an editor merely opened writes nothing.
-    if (!GetWebPageInfo || !fScaled)
+    if (!fRuns || !fScaled)
         return;
-    GetWebPageInfo->SetScreenWidth(fOpenWidth);
-    GetWebPageInfo->SetScreenHeight(fOpenHeight);
+    fRuns->SetScreenWidth(fOpenWidth);
+    fRuns->SetScreenHeight(fOpenHeight);
 }

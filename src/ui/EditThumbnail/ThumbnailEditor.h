@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class WebPageInfo;
 
 // The thumbnail editor "Edit thumbnail": the link's screenshot at full size in a fixed
 // viewing area, dragged with the mouse to choose the part that becomes the thumbnail, the
@@ -29,10 +30,11 @@ public:
 
     // `file` is the link's thumbnail file, `folder` whether the subject is a folder (whose
     // result is never saved), `cell` the cell size of the bookmark list's thumbnail view,
-    // which sizes the part taken, and `getScreenshot` the window's command that takes a
-    // new screenshot of the link.
+    // which sizes the part taken, `getScreenshot` the window's command that takes a new
+    // screenshot of the link, and `runs` the web-info settings whose screenshot size the
+    // scale sets (null: the base size, nothing set).
     ThumbnailEditor(const QString& file, bool folder, const QSize& cell, QAction* getScreenshot,
-                    QWidget* parent = nullptr);
+                    WebPageInfo* runs, QWidget* parent = nullptr);
     ~ThumbnailEditor() override;
 
     // Loads the thumbnail file again and shows it from its top-left corner.
@@ -78,6 +80,7 @@ private:
     QString ffilename;
     bool ffolder;
     QSize fCell;
+    WebPageInfo* fRuns;
     QWidget* fViewport;
     int fOpenWidth;
     int fOpenHeight;

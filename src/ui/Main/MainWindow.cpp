@@ -443,6 +443,8 @@ void MainWindow::FormCreate()
 
     oLanguage = new LanguageFile;
     fCollection = std::make_unique<BookmarkCollection>(categoryTree);
+    fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
+    fWebPageInfo = std::make_unique<WebPageInfo>(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
     fCategoryModel->SetCollection(fCollection.get());
     LoadOptions();
     CreateBrowserObjects();
@@ -489,8 +491,6 @@ void MainWindow::FormCreate()
     fToolbarLook->LoadSkins(SkinFolder);
     fToolbarLook->ApplyImages();
 
-    CreateProxy();
-    CreateWebPageInfo();
     fClipboard->LoadLinks();
     LoadToolbarsLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
@@ -587,17 +587,17 @@ void MainWindow::CheckIfThreadIsRun()
 {
     const bool running = !ThreadsIsClosed();
     // The end-of-run report would only get in the way of what waits here.
-    const bool showReportEnd = running && GetWebPageInfo && GetWebPageInfo->GetShowReportEnd();
-    if (running && GetWebPageInfo)
-        GetWebPageInfo->SetShowReportEnd(false);
+    const bool showReportEnd = running && fWebPageInfo && fWebPageInfo->GetShowReportEnd();
+    if (running && fWebPageInfo)
+        fWebPageInfo->SetShowReportEnd(false);
     if (running)
         PleaseWaitForm(1, true, this);
     // A run's last threads may still be ending after it has left the book-keeping; none
     // may outlive the collection they work on.
     if (fWebInfo)
         fWebInfo->Runner()->WaitForAll();
-    if (running && GetWebPageInfo)
-        GetWebPageInfo->SetShowReportEnd(showReportEnd);
+    if (running && fWebPageInfo)
+        fWebPageInfo->SetShowReportEnd(showReportEnd);
 }
 
 namespace {
@@ -708,11 +708,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::FormCloseQuery()
 {
     // No statistics window may open while the runs wind down for closing.
-    if (GetWebPageInfo)
-        GetWebPageInfo->SetCanShow(false);
+    if (fWebPageInfo)
+        fWebPageInfo->SetCanShow(false);
     CheckIfThreadIsRun();
-    if (GetWebPageInfo)
-        GetWebPageInfo->SetCanShow(true);
+    if (fWebPageInfo)
+        fWebPageInfo->SetCanShow(true);
     const bool mayClose = fCollection->SaveBookmarksQuestion(categoryTree);
     // The captured links are kept whatever the answer: they are not part of the collection.
     fClipboard->SaveLinks();
@@ -746,8 +746,6 @@ void MainWindow::FormDestroy()
     fImportExport = nullptr;
     fPassword.reset();
     FreeBrowserObjects();
-    FreeWebPageInfo();
-    FreeProxy();
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;

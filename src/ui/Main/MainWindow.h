@@ -44,6 +44,8 @@ class BookmarkCollection;
 class BookmarkSearch;
 class ClipboardCommands;
 class ImportExportCommands;
+class ProxySettings;
+class WebPageInfo;
 class SearchHistory;
 class SearchResultModel;
 class CategoryTreeModel;
@@ -77,6 +79,9 @@ public:
 
     // The open collection: its tree, file, store and password state.
     BookmarkCollection& Collection() const { return *fCollection; }
+    // "Proxy.ini" and "WebPageInfo.ini" of the program folder.
+    ProxySettings& Proxy() const { return *fProxy; }
+    WebPageInfo& WebPageSettings() const { return *fWebPageInfo; }
     // The imports into the collection and the HTML exports out of it.
     ImportExportCommands& ImportExport() const { return *fImportExport; }
 
@@ -426,6 +431,8 @@ private:
     bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
     std::unique_ptr<BookmarkSearch> fSearch;
     std::unique_ptr<BookmarkCollection> fCollection;
+    std::unique_ptr<ProxySettings> fProxy;
+    std::unique_ptr<WebPageInfo> fWebPageInfo;
     std::unique_ptr<SearchHistory> fSearchHistory;
     class QTimer* fTypingPause = nullptr;
     void cbSearchTextEdited(const QString& text);

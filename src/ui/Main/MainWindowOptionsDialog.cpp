@@ -15,7 +15,7 @@ void MainWindow::WireOptionsCommands()
 
 void MainWindow::actOptionsExecute(int page)
 {
-    OptionsDialog dialog(*fBrowsers, action(Command::GetAllInfo), this);
+    OptionsDialog dialog(*fBrowsers, *fProxy, *fWebPageInfo, action(Command::GetAllInfo), this);
     dialog.OnLanguageChanged = [this]() { TranslateOpenForms(); };
     dialog.OnBrowsersChanged = [this]() {
         RepaintVT();

@@ -40,7 +40,7 @@ void MainWindow::btEditScreenshotClick()
     const QString link = record->Link();
     const QString file = ThumbnailFile(link);
     auto editor = std::make_unique<ThumbnailEditor>(file, false, ThumbnailCellSize(),
-                                                    action(Command::GetScreenshot), this);
+                                                    action(Command::GetScreenshot), fWebPageInfo.get(), this);
     connect(this, &MainWindow::thumbnailWritten, editor.get(), &ThumbnailEditor::ThumbnailWritten);
     ExecDialog(editor.get());
     const bool saved = editor->Saved();

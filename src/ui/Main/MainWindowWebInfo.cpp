@@ -19,7 +19,9 @@
 void MainWindow::WireWebInfoCommands()
 {
     const NodeSelection& selection = *this;
-    fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(), *fCommands, selection, this);
+    fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(),
+                                                 WebInfoSettings{fProxy.get(), fWebPageInfo.get()}, *fCommands,
+                                                 selection, this);
     connect(fWebInfo.get(), &WebInfoCommands::actionsChanged, this, &MainWindow::UpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::runsChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::resultApplied, this, &MainWindow::WebInfoResultApplied);

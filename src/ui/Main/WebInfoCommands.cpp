@@ -54,10 +54,10 @@ bool switchedOn(const WebPageInfo& info, WebInfoKind kind)
 
 } // namespace
 
-WebInfoCommands::WebInfoCommands(CategoryTree* tree, CategoryStore* store, const CommandActions& commands,
-                                 const NodeSelection& selection, QWidget* window)
+WebInfoCommands::WebInfoCommands(CategoryTree* tree, CategoryStore* store, WebInfoSettings settings,
+                                 const CommandActions& commands, const NodeSelection& selection, QWidget* window)
     : QObject(window), fCommands(commands), fSelection(selection), fWindow(window),
-      fRunner(std::make_unique<WebInfoRunner>(tree, store))
+      fRunner(std::make_unique<WebInfoRunner>(tree, store, settings)), fSettings(settings)
 {
     connect(fRunner.get(), &WebInfoRunner::resultApplied, this, [this](WebInfoKind kind, TreeNode* node) {
         Q_EMIT resultApplied(node);
@@ -110,7 +110,7 @@ void WebInfoCommands::GetInfoByIndex(int index, const QList<TreeNode*>& nodes)
 {
     if (nodes.isEmpty() || index < 0 || index > int(kWebInfoKinds.size()))
         return;
-    if (GetWebPageInfo && GetWebPageInfo->GetShowReportStart())
+    if (fSettings.Runs && fSettings.Runs->GetShowReportStart())
         ShowStatisticsWindow();
     Q_EMIT runStarting();
     const auto start = [this, &nodes](WebInfoKind kind) {
@@ -121,9 +121,9 @@ void WebInfoCommands::GetInfoByIndex(int index, const QList<TreeNode*>& nodes)
     };
     if (index > 0) {
         start(kindOfTag(index));
-    } else if (GetWebPageInfo) {
+    } else if (fSettings.Runs) {
         for (const WebInfoKind kind : kWebInfoKinds)
-            if (switchedOn(*GetWebPageInfo, kind))
+            if (switchedOn(*fSettings.Runs, kind))
                 start(kind);
     }
     Q_EMIT actionsChanged();
@@ -168,7 +168,7 @@ void WebInfoCommands::ShowStatisticsWindow()
 
 void WebInfoCommands::ShowInfoResultForm()
 {
-    if (GetWebPageInfo && GetWebPageInfo->GetShowReportEnd() && GetWebPageInfo->CanShow() && !fRunner->AnyActive())
+    if (fSettings.Runs && fSettings.Runs->GetShowReportEnd() && fSettings.Runs->CanShow() && !fRunner->AnyActive())
         ShowStatisticsWindow();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webinfo/WebInfoSettings.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -25,9 +27,11 @@ class WebInfoCommands : public QObject
     Q_OBJECT
 public:
     // Results are written through `store`, the store of the collection whose tree `tree`
-    // is. `window` parents the statistics window and carries the prompts.
-    WebInfoCommands(CategoryTree* tree, CategoryStore* store, const CommandActions& commands,
-                    const NodeSelection& selection, QWidget* window);
+    // is; the runs follow `settings`, whose run settings also say which kinds "Get info"
+    // starts and whether the reports are shown. `window` parents the statistics window and
+    // carries the prompts.
+    WebInfoCommands(CategoryTree* tree, CategoryStore* store, WebInfoSettings settings,
+                    const CommandActions& commands, const NodeSelection& selection, QWidget* window);
     ~WebInfoCommands() override;
 
     WebInfoRunner* Runner() const { return fRunner.get(); }
@@ -74,5 +78,6 @@ private:
     const NodeSelection& fSelection;
     QWidget* fWindow;
     std::unique_ptr<WebInfoRunner> fRunner;
+    WebInfoSettings fSettings;
     QPointer<StatisticsWindow> fStatisticInfo;
 };

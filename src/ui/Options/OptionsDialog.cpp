@@ -91,8 +91,9 @@ QString portText(const QString& stored)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(BrowserSet& browsers, QAction* getAll, QWidget* parent)
-    : QDialog(parent), fBrowsers(browsers), fGetAll(getAll)
+OptionsDialog::OptionsDialog(BrowserSet& browsers, ProxySettings& proxy, WebPageInfo& runs, QAction* getAll,
+                             QWidget* parent)
+    : QDialog(parent), fBrowsers(browsers), fProxy(proxy), fRuns(runs), fGetAll(getAll)
 {
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -309,13 +310,11 @@ QWidget* OptionsDialog::CreateProxyPage()
 void OptionsDialog::FormShow()
 {
     fFilling = true;
-    if (Proxy) {
-        cbUseProxy->setChecked(Proxy->GetUseProxy());
-        edHost->setText(Proxy->GetHost());
-        edPort->setText(portText(Proxy->GetPort()));
-        edUser->setText(Proxy->GetUser());
-        edPass->setText(Proxy->GetPass());
-    }
+    cbUseProxy->setChecked(fProxy.GetUseProxy());
+    edHost->setText(fProxy.GetHost());
+    edPort->setText(portText(fProxy.GetPort()));
+    edUser->setText(fProxy.GetUser());
+    edPass->setText(fProxy.GetPass());
     EnableProxyControls();
     SelectPage(pgGeneral);
     UpdatePortableBrowsers();
@@ -333,16 +332,14 @@ void OptionsDialog::FormShow()
         box->setProperty("present", browser != nullptr);
     }
     EnableBackupControls();
-    if (GetWebPageInfo) {
-        cbThumbnail->setChecked(GetWebPageInfo->GetThumbnail());
-        cbTitle->setChecked(GetWebPageInfo->GetTitle());
-        cbDescription->setChecked(GetWebPageInfo->GetDescription());
-        cbKeywords->setChecked(GetWebPageInfo->GetKeyword());
-        cbFavicon->setChecked(GetWebPageInfo->GetFavicon());
-        cbCheck->setChecked(GetWebPageInfo->GetCheck());
-        cbStartInfoStatistic->setChecked(GetWebPageInfo->GetShowReportStart());
-        cbEndInfoStatistic->setChecked(GetWebPageInfo->GetShowReportEnd());
-    }
+    cbThumbnail->setChecked(fRuns.GetThumbnail());
+    cbTitle->setChecked(fRuns.GetTitle());
+    cbDescription->setChecked(fRuns.GetDescription());
+    cbKeywords->setChecked(fRuns.GetKeyword());
+    cbFavicon->setChecked(fRuns.GetFavicon());
+    cbCheck->setChecked(fRuns.GetCheck());
+    cbStartInfoStatistic->setChecked(fRuns.GetShowReportStart());
+    cbEndInfoStatistic->setChecked(fRuns.GetShowReportEnd());
     if (fGetAll)
         hkGetAll->setKeySequence(fGetAll->shortcut());
     hkGetAllChange();
@@ -374,13 +371,11 @@ void OptionsDialog::done(int result)
 void OptionsDialog::FormClose()
 {
     bool saved = true;
-    if (Proxy) {
-        Proxy->SetUseProxy(cbUseProxy->isChecked());
-        Proxy->SetHost(edHost->text().trimmed());
-        Proxy->SetPort(edPort->text());
-        Proxy->SetUser(edUser->text());
-        saved = Proxy->SetPass(edPass->text()) && saved;
-    }
+    fProxy.SetUseProxy(cbUseProxy->isChecked());
+    fProxy.SetHost(edHost->text().trimmed());
+    fProxy.SetPort(edPort->text());
+    fProxy.SetUser(edUser->text());
+    saved = fProxy.SetPass(edPass->text()) && saved;
     const QString options = QStringLiteral("OPTIONS");
     saved = WriteOneOptionBool(options, QStringLiteral("MINIMIZE"), cbMinimizeOnStart->isChecked()) && saved;
     CLOSETOTRAY = cbMinimizeToTrayWhenClose->isChecked();
@@ -396,16 +391,14 @@ void OptionsDialog::FormClose()
             saved;
     UseBackup = cbEnableBackup->isChecked();
     saved = WriteOneOptionBool(options, QStringLiteral("USEBACKUP"), UseBackup) && saved;
-    if (GetWebPageInfo) {
-        GetWebPageInfo->SetShowReportStart(cbStartInfoStatistic->isChecked());
-        GetWebPageInfo->SetShowReportEnd(cbEndInfoStatistic->isChecked());
-        GetWebPageInfo->SetThumbnail(cbThumbnail->isChecked());
-        GetWebPageInfo->SetTitle(cbTitle->isChecked());
-        GetWebPageInfo->SetDescription(cbDescription->isChecked());
-        GetWebPageInfo->SetKeyword(cbKeywords->isChecked());
-        GetWebPageInfo->SetFavicon(cbFavicon->isChecked());
-        GetWebPageInfo->SetCheck(cbCheck->isChecked());
-    }
+    fRuns.SetShowReportStart(cbStartInfoStatistic->isChecked());
+    fRuns.SetShowReportEnd(cbEndInfoStatistic->isChecked());
+    fRuns.SetThumbnail(cbThumbnail->isChecked());
+    fRuns.SetTitle(cbTitle->isChecked());
+    fRuns.SetDescription(cbDescription->isChecked());
+    fRuns.SetKeyword(cbKeywords->isChecked());
+    fRuns.SetFavicon(cbFavicon->isChecked());
+    fRuns.SetCheck(cbCheck->isChecked());
     UseRelativePath = rbRelativePath->isChecked();
     if (!saved)
         Prompt()->ShowError(Localized(QStringLiteral("Program options not saved")));

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class ProxySettings;
+class WebPageInfo;
 class BrowserSet;
 class QAction;
 class QCheckBox;
@@ -39,8 +41,10 @@ public:
     };
 
     // `getAll` is the "Get all" action, whose shortcut the dialog edits; the browser table
-    // and the backup switches show and change the browser objects of `browsers`.
-    OptionsDialog(BrowserSet& browsers, QAction* getAll, QWidget* parent = nullptr);
+    // and the backup switches show and change the browser objects of `browsers`, the proxy
+    // and web-info pages `proxy` and `runs`.
+    OptionsDialog(BrowserSet& browsers, ProxySettings& proxy, WebPageInfo& runs, QAction* getAll,
+                  QWidget* parent = nullptr);
 
     void SelectPage(int page);
     int CurrentPage() const;
@@ -147,6 +151,8 @@ private:
     void ShowBrowserRow(QTreeWidgetItem* item);
 
     BrowserSet& fBrowsers;
+    ProxySettings& fProxy;
+    WebPageInfo& fRuns;
     QAction* fGetAll;
     bool fFilling = false;
 };
