@@ -11,6 +11,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/WebInfoCommands.h"
 #include "webinfo/WebInfoRuns.h"
 
@@ -168,8 +169,9 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
 {
     MainWindow w;
     // Only the handlers of the window and of its components (the objects it owns that are
-    // no widget, action or group) count: menus, buttons and groups listen too.
-    QList<QObject*> handlers{&w};
+    // no widget, action or group, and the result panel, a component that is a widget)
+    // count: menus, buttons and groups listen too.
+    QList<QObject*> handlers{&w, &w.Results()};
     for (QObject* child : w.children())
         if (!child->isWidgetType() && !qobject_cast<QAction*>(child) && !qobject_cast<QActionGroup*>(child))
             handlers << child;

@@ -13,6 +13,7 @@
 #include "webinfo/ScreenshotRenderer.h"
 #include "webinfo/ThumbnailFile.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
@@ -141,8 +142,8 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     QPushButton* link = w().WebInfo().StatisticInfo()->UnsuccessfulLink(WebInfoKind::Screenshot);
     EXPECT_EQ(link->text(), "1  view...");
     QTest::mouseClick(link, Qt::LeftButton);
-    ASSERT_EQ(w().SearchResults()->rowCount(), 1);
-    EXPECT_EQ(w().SearchResults()->Node(0), gone);
+    ASSERT_EQ(w().Results().SearchResults()->rowCount(), 1);
+    EXPECT_EQ(w().Results().SearchResults()->Node(0), gone);
     w().hide();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/Main/SearchResultModel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ protected:
     QStringList resultNames() const
     {
         QStringList names;
-        const SearchResultModel* model = w().SearchResults();
+        const SearchResultModel* model = w().Results().SearchResults();
         for (int row = 0; row < model->rowCount(); ++row)
             names << model->index(row, SearchResultModel::colName).data().toString();
         return names;
@@ -265,28 +266,28 @@ TEST_F(SearchCommandsTest, CheckedCopiesOfALinkAreDeletedForGoodAndTheFirstStays
     EXPECT_EQ(w().pnAdditional->windowTitle(), "Duplicates");
     EXPECT_FALSE(duplicatesBar()->isHidden());
     EXPECT_EQ(resultNames(), QStringList({"First", "Case copy", "Slash copy"}));
-    EXPECT_EQ(w().SearchResults()->Group(2), w().SearchResults()->Group(0));
+    EXPECT_EQ(w().Results().SearchResults()->Group(2), w().Results().SearchResults()->Group(0));
 
     w().action(Command::DeleteDuplicates)->trigger();
     EXPECT_EQ(dialogs.messages, QStringList({"Please choose bookmarks to remove"}));
     EXPECT_NE(find(w(), "Case copy"), nullptr);
 
     w().action(Command::CheckCopies)->trigger();
-    EXPECT_EQ(w().SearchResults()->CheckedNodes(),
+    EXPECT_EQ(w().Results().SearchResults()->CheckedNodes(),
               (QList<TreeNode*>{find(w(), "Case copy"), find(w(), "Slash copy")}));
     // The Delete key of the result list deletes as the toolbar's Delete does.
     dialogs.answer(UserPrompt::Yes);
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
-    w().elvDomains->setFocus();
-    QTest::keyClick(w().elvDomains, Qt::Key_Delete);
+    w().Results().elvDomains->setFocus();
+    QTest::keyClick(w().Results().elvDomains, Qt::Key_Delete);
     EXPECT_EQ(dialogs.questions, QStringList({"Are you sure you want to delete?"}));
     EXPECT_EQ(resultNames(), QStringList({"First"}));
     EXPECT_EQ(listNames(), QStringList({"No link either"})) << "the listed folder lost both copies";
 
     // Enter on a result goes to the bookmark's place.
-    w().elvDomains->setCurrentIndex(w().SearchResults()->index(0, 0));
-    QTest::keyClick(w().elvDomains, Qt::Key_Return);
+    w().Results().elvDomains->setCurrentIndex(w().Results().SearchResults()->index(0, 0));
+    QTest::keyClick(w().Results().elvDomains, Qt::Key_Return);
     EXPECT_EQ(w().categoryTree->FocusedNode(), root);
     EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), find(w(), "First"));
 
@@ -348,7 +349,7 @@ TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)
     EXPECT_EQ(w().pnAdditional->windowTitle(), UnsuccessfulHeading(WebInfoKind::Title));
     EXPECT_EQ(resultNames(), QStringList({"No title"}));
     EXPECT_TRUE(duplicatesBar()->isHidden());
-    EXPECT_EQ(w().SearchTypeOther, tTitle);
+    EXPECT_EQ(w().Results().Kind(), tTitle);
 
     // A new run empties the failed list on show; a link that is no web link fails at once.
     TreeNode* local = add(root, "Local", "file:///nothing");
@@ -363,8 +364,8 @@ TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmar
     add(root, "Wiki again", "http://wiki.example/b");
     add(root, "Mail", "http://mail.example/");
     w().action(Command::AllDomains)->trigger();
-    QAbstractItemModel* domains = w().elvDomains->model();
-    ASSERT_NE(domains, w().SearchResults());
+    QAbstractItemModel* domains = w().Results().elvDomains->model();
+    ASSERT_NE(domains, w().Results().SearchResults());
     QStringList shown;
     for (int row = 0; row < domains->rowCount(); ++row)
         shown << domains->index(row, 0).data().toString();
@@ -372,13 +373,13 @@ TEST_F(SearchCommandsTest, AllDomainsListsEachDomainOnceAndOneSearchesItsBookmar
         << shown.join(' ').toStdString();
     EXPECT_EQ(shown.count("wiki.example"), 1);
 
-    Q_EMIT w().elvDomains->activated(domains->index(int(shown.indexOf("wiki.example")), 0));
+    Q_EMIT w().Results().elvDomains->activated(domains->index(int(shown.indexOf("wiki.example")), 0));
     QStringList found = listNames();
     found.sort();
     EXPECT_EQ(found, QStringList({"Wiki", "Wiki again"}));
 
     // A bookmark list shown afterwards gets its own columns back.
     w().action(Command::FindDuplicates)->trigger();
-    EXPECT_EQ(w().elvDomains->model(), w().SearchResults());
-    EXPECT_EQ(w().elvDomains->model()->columnCount(), 5);
+    EXPECT_EQ(w().Results().elvDomains->model(), w().Results().SearchResults());
+    EXPECT_EQ(w().Results().elvDomains->model()->columnCount(), 5);
 }

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
 #include "search/BookmarkSearch.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/TagCategoryTree.h"
 #include "ui/Main/TagListWidget.h"
 #include "ui/Main/TagPanels.h"
@@ -160,7 +161,7 @@ TEST_F(TagCommandsTest, AllDomainsHandsTheCollectionsDomainsToTheResultPanel)
     w.action(Command::AllDomains)->trigger();
 
     QStringList shown;
-    const QAbstractItemModel* domains = w.elvDomains->model();
+    const QAbstractItemModel* domains = w.Results().elvDomains->model();
     for (int row = 0; row < domains->rowCount(); ++row)
         shown << domains->index(row, 0).data().toString();
     EXPECT_EQ(shown, (QStringList{"alpha.example", "beta.example"}));

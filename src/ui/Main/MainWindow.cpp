@@ -26,6 +26,7 @@
 #include "ui/Main/ClipboardCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/ImportExportCommands.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
@@ -53,14 +54,11 @@
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 
 // The pictures live in a static library, whose resources are not registered by themselves.
@@ -335,24 +333,6 @@ void MainWindow::CreateDocks()
     pnEdit->hide();
     pnAdditional = new QDockWidget(QStringLiteral("Result"), this);
     pnAdditional->setObjectName(QStringLiteral("pnAdditional"));
-    auto* resultPanel = new QWidget(pnAdditional);
-    auto* layout = new QVBoxLayout(resultPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* resultBar = new QToolBar(resultPanel);
-    resultBar->setObjectName(QStringLiteral("tlbDuplicates"));
-    QAction* deleteDuplicates = action(Command::DeleteDuplicates);
-    resultBar->addAction(deleteDuplicates);
-    elvDomains = new QTreeView(resultPanel);
-    elvDomains->setObjectName(QStringLiteral("elvDomains"));
-    elvDomains->setRootIsDecorated(false);
-    auto* domainModel = new QStandardItemModel(0, DomainListColumns.Count(), elvDomains);
-    for (int c = 0; c < DomainListColumns.Count(); ++c)
-        domainModel->setHeaderData(c, Qt::Horizontal,
-                                   QString::fromLatin1(DomainListColumns.Titles[size_t(c)]));
-    elvDomains->setModel(domainModel);
-    layout->addWidget(resultBar);
-    layout->addWidget(elvDomains);
-    pnAdditional->setWidget(resultPanel);
     addDockWidget(Qt::BottomDockWidgetArea, pnAdditional);
     pnAdditional->hide();
 }
@@ -445,6 +425,10 @@ void MainWindow::FormCreate()
     fCollection = std::make_unique<BookmarkCollection>(categoryTree);
     fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
     fWebPageInfo = std::make_unique<WebPageInfo>(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
+    fSearch = std::make_unique<BookmarkSearch>(categoryTree);
+    // Made before the options load: they lay out its columns.
+    fResults = new ResultPanel(*fCollection, *fSearch, *fCommands, pnAdditional);
+    pnAdditional->setWidget(fResults);
     fCategoryModel->SetCollection(fCollection.get());
     LoadOptions();
     CreateBrowserObjects();
@@ -461,7 +445,6 @@ void MainWindow::FormCreate()
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
-    fSearch = std::make_unique<BookmarkSearch>(categoryTree);
     WireFileCommands();
     WireTreeCommands();
     WireListCommands();

@@ -44,10 +44,10 @@ class BookmarkCollection;
 class BookmarkSearch;
 class ClipboardCommands;
 class ImportExportCommands;
+class ResultPanel;
 class ProxySettings;
 class WebPageInfo;
 class SearchHistory;
-class SearchResultModel;
 class CategoryTreeModel;
 class StatusActivityPanel;
 class CategoryTree;
@@ -108,7 +108,6 @@ public:
     QDockWidget* dpTagsCategory;
     QDockWidget* pnEdit;
     QDockWidget* pnAdditional;
-    QTreeView* elvDomains;
     QSystemTrayIcon* trayIcon;
     QMenu* pmTray;
     QMenu* pmCategory;
@@ -398,13 +397,6 @@ public:
     static constexpr int kTypingPauseMs = 250;
     // Selects the Search result folder and lists it through the selection driver.
     void SelectSearchResultNode();
-    // Shows `nodes` in the result panel under `caption` as the list of `kind`.
-    void ShowNodeArray(const QList<TreeNode*>& nodes, TypeSearch kind, const QString& caption);
-    // "Duplicates": the groups of equal links in the result panel, with check boxes.
-    void SearchDuplicate();
-    // Checks every duplicate but the first of its group.
-    void aCheckCopiesExecute();
-    void aDeleteDuplicatesExecute();
     // Lists the parent folder of `node` and selects its item there.
     void GoToNode(TreeNode* node);
     void aGoToBookmarkPosExecute();
@@ -413,12 +405,11 @@ public:
     void findSelectedText();
     // Mode 0 marks every matching row, 1 selects the next one, 2 the previous one.
     void FindAll(const QString& text, int mode);
-    SearchResultModel* SearchResults() const { return fSearchResults; }
+    // The "Result" dock's content: failed lists, duplicates and domains.
+    ResultPanel& Results() const { return *fResults; }
     const SearchHistory& searchHistory() const { return *fSearchHistory; }
     // "search.txt" beside the program.
     static QString SearchHistoryFileName();
-    // The kind of the list the result panel shows.
-    TypeSearch SearchTypeOther = tNil;
     QString SearchingText;
     int FoundNodesResult = 0;
 
@@ -427,7 +418,6 @@ private:
     void SaveSearchResults();
     // Fills the box's drop-down list from the history, keeping the text typed.
     void ShowSearchHistory();
-    void elvDomainsItemActivated(const QModelIndex& index);
     bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
     std::unique_ptr<BookmarkSearch> fSearch;
     std::unique_ptr<BookmarkCollection> fCollection;
@@ -436,12 +426,7 @@ private:
     std::unique_ptr<SearchHistory> fSearchHistory;
     class QTimer* fTypingPause = nullptr;
     void cbSearchTextEdited(const QString& text);
-    SearchResultModel* fSearchResults = nullptr;
-    // "All domains": one row a domain; activating one searches it.
-    class QStandardItemModel* fDomainList = nullptr;
-    QByteArray fResultColumns; // the bookmark lists' column layout while domains are shown
-    void ShowDomains(const QStringList& domains);
-    QToolBar* tlbDuplicates = nullptr;
+    ResultPanel* fResults = nullptr;
 
 public:
     // The tag and domain searches and tag drops onto the list (MainWindowTags.cpp); the

@@ -1,6 +1,7 @@
 // The main window's settings: "settings.ini" applied at start and written at close, the
 // toolbar layout in "Options.ini", and the translation of the window's texts.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/ToolbarLook.h"
 
 #include "common/Globals.h"
@@ -162,7 +163,7 @@ void MainWindow::LoadOptions()
     ShowHideColumns(ShowThumbnails());
 
     applyColumns(bookmarkView->header(), s.BookmarkColumns);
-    applyColumns(elvDomains->header(), s.DomainColumns);
+    applyColumns(fResults->elvDomains->header(), s.DomainColumns);
 }
 
 int MainWindow::CategoryWidth() const
@@ -211,7 +212,7 @@ bool MainWindow::SaveOptions()
     s.HintDisabled = checked(kHintActions[2]);
     s.TakeFromGlobals();
     s.BookmarkColumns = readColumns(bookmarkView->header(), BookmarkListColumns.Count());
-    s.DomainColumns = readColumns(elvDomains->header(), DomainListColumns.Count());
+    s.DomainColumns = readColumns(fResults->elvDomains->header(), DomainListColumns.Count());
     return s.Save(ini);
 }
 

@@ -8,8 +8,6 @@
 #include "model/TreeHelpers.h"
 #include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
-#include "search/Duplicates.h"
-#include "search/NodeDeletion.h"
 #include "search/SearchHistory.h"
 #include "search/WordSplit.h"
 #include "settings/LanguageFile.h"
@@ -17,21 +15,16 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBoxKeys.h"
-#include "ui/Main/SearchResultModel.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDockWidget>
-#include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -109,40 +102,20 @@ void MainWindow::WireSearchCommands()
         searchBar->setChecked(tbSearchText->isVisibleTo(this));
     });
 
-    fSearchResults = new SearchResultModel(categoryTree, this);
-    fDomainList = new QStandardItemModel(this);
-    tlbDuplicates = pnAdditional->findChild<QToolBar*>(QStringLiteral("tlbDuplicates"));
-    QAction* checkCopies = action(Command::CheckCopies);
-    tlbDuplicates->addAction(checkCopies);
-    tlbDuplicates->hide();
-    connect(checkCopies, &QAction::triggered, this, &MainWindow::aCheckCopiesExecute);
-    connect(action(Command::DeleteDuplicates), &QAction::triggered, this,
-            &MainWindow::aDeleteDuplicatesExecute);
-    connect(action(Command::FindDuplicates), &QAction::triggered, this, &MainWindow::SearchDuplicate);
-    auto* deleteKey = new QShortcut(QKeySequence::Delete, elvDomains);
-    deleteKey->setContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, [this]() {
-        if (SearchTypeOther == tDuplicate)
-            aDeleteDuplicatesExecute();
-    });
-    connect(elvDomains, &QTreeView::activated, this, &MainWindow::elvDomainsItemActivated);
-    connect(fSearchResults, &QAbstractItemModel::modelReset, this, &MainWindow::ScheduleUpdateActions);
-    connect(fSearchResults, &QAbstractItemModel::rowsRemoved, this, &MainWindow::ScheduleUpdateActions);
-    connect(fSearchResults, &QAbstractItemModel::dataChanged, this, &MainWindow::ScheduleUpdateActions);
-    connect(pnAdditional->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
-        if (!shown)
-            SearchTypeOther = tNil;
+    connect(fResults, &ResultPanel::changed, this, &MainWindow::ScheduleUpdateActions);
+    connect(fResults, &ResultPanel::goToRequested, this, &MainWindow::GoToNode);
+    connect(fResults, &ResultPanel::domainSearchRequested, this,
+            [this](const QString& domain) { FindByType(domain, tDomain); });
+    connect(fResults, &ResultPanel::duplicatesDeleted, this, [this](bool listedFolderChanged) {
+        if (listedFolderChanged)
+            LoadCategoryBookmarks(categoryTree->FocusedNode());
+        fCategoryModel->RefreshCounts();
     });
     connect(fWebInfo.get(), &WebInfoCommands::failedListRequested, this, [this](WebInfoKind kind) {
-        ShowNodeArray(fWebInfo->Runner()->Statistics().Unsuccessful(kind), typeOfFailedList(kind),
-                      UnsuccessfulHeading(kind));
+        fResults->ShowNodeArray(fWebInfo->Runner()->Statistics().Unsuccessful(kind), typeOfFailedList(kind),
+                                UnsuccessfulHeading(kind));
     });
-    // A failed list on show would mix the last runs' failures with the new ones.
-    connect(fWebInfo.get(), &WebInfoCommands::runStarting, this, [this]() {
-        if (SearchTypeOther == tThumbnail || SearchTypeOther == tTitle || SearchTypeOther == tFavicon ||
-            SearchTypeOther == tDeadCheck)
-            fSearchResults->Clear();
-    });
+    connect(fWebInfo.get(), &WebInfoCommands::runStarting, fResults, &ResultPanel::ForgetFailedList);
 
     connect(action(Command::GoToBookmarkPosition), &QAction::triggered, this,
             &MainWindow::aGoToBookmarkPosExecute);
@@ -154,18 +127,15 @@ void MainWindow::UpdateSearchActions()
 {
     // The bar also comes and goes with the settings and the toolbar's own menu.
     action(Command::ToolbarFind)->setChecked(tbSearchText->isVisibleTo(this));
-    // Delete stays on with nothing checked: its message tells what to do first.
-    const bool duplicates = SearchTypeOther == tDuplicate && !pnAdditional->isHidden();
-    action(Command::DeleteDuplicates)->setEnabled(duplicates);
-    action(Command::CheckCopies)->setEnabled(duplicates && fSearchResults->rowCount() > 0);
+    fResults->UpdateActions();
     const bool listUsed = LastUsedTree == bookmarkView || LastUsedTree == thumbnailView;
     action(Command::FindSelected)->setEnabled(listUsed);
 
     QAction* goTo = action(Command::GoToBookmarkPosition);
     bool enabled = false;
-    if (focusWidget() == elvDomains) {
-        goTo->setVisible(SearchTypeOther != tDomain);
-        enabled = elvDomains->currentIndex().isValid();
+    if (focusWidget() == fResults->elvDomains) {
+        goTo->setVisible(fResults->Kind() != tDomain);
+        enabled = fResults->elvDomains->currentIndex().isValid();
     } else if (ListFocused() || listUsed) {
         goTo->setVisible(true);
         const TreeNode* node = bookmarkList->Node(bookmarkList->FocusedIndex());
@@ -238,99 +208,6 @@ void MainWindow::SelectSearchResultNode()
     vPVCategoryClick(categoryView);
 }
 
-void MainWindow::ShowNodeArray(const QList<TreeNode*>& nodes, TypeSearch kind, const QString& caption)
-{
-    SearchTypeOther = kind;
-    if (elvDomains->model() != fSearchResults) {
-        // The saved column layout belongs to the bookmark lists; the domain list has one
-        // column of its own and leaves it as it was.
-        const QByteArray layout =
-            elvDomains->model() == fDomainList ? fResultColumns : elvDomains->header()->saveState();
-        elvDomains->setModel(fSearchResults);
-        elvDomains->header()->restoreState(layout);
-    }
-    if (kind == tDuplicate)
-        fSearchResults->SetGroups(fSearch->GetDuplicates(), true);
-    else
-        fSearchResults->SetNodes(nodes);
-    pnAdditional->setWindowTitle(caption);
-    tlbDuplicates->setVisible(kind == tDuplicate);
-    pnAdditional->show();
-    ScheduleUpdateActions();
-}
-
-void MainWindow::SearchDuplicate()
-{
-    if (fCollection)
-        ShowNodeArray({}, tDuplicate, Localized(QStringLiteral("Duplicates")));
-}
-
-void MainWindow::aCheckCopiesExecute()
-{
-    if (SearchTypeOther != tDuplicate)
-        return;
-    QList<QList<TreeNode*>> groups;
-    for (int row = 0; row < fSearchResults->rowCount(); ++row) {
-        if (row == 0 || fSearchResults->Group(row) != fSearchResults->Group(row - 1))
-            groups.append(QList<TreeNode*>());
-        groups.last() << fSearchResults->Node(row);
-    }
-    const QList<TreeNode*> copies = CheckCopies(groups);
-    for (int row = 0; row < fSearchResults->rowCount(); ++row)
-        fSearchResults->SetChecked(row, copies.contains(fSearchResults->Node(row)));
-}
-
-void MainWindow::aDeleteDuplicatesExecute()
-{
-    if (SearchTypeOther != tDuplicate || !fCollection)
-        return;
-    const QList<TreeNode*> checked = fSearchResults->CheckedNodes();
-    if (checked.isEmpty()) {
-        ShowMessage(Localized(QStringLiteral("Please choose bookmarks to remove")));
-        return;
-    }
-    if (!Question(Localized(QStringLiteral("Are you sure you want to delete")) + QStringLiteral("?")))
-        return;
-    TreeNode* focused = categoryTree->FocusedNode();
-    const bool listed = std::any_of(checked.cbegin(), checked.cend(),
-                                    [focused](const TreeNode* node) { return node->Parent == focused; });
-    DeleteDuplicatesForGood(*fCollection, checked);
-    fSearchResults->Purge();
-    if (listed)
-        LoadCategoryBookmarks(focused);
-    fCategoryModel->RefreshCounts();
-}
-
-void MainWindow::elvDomainsItemActivated(const QModelIndex& index)
-{
-    if (elvDomains->model() == fDomainList)
-        FindByType(index.data().toString(), tDomain);
-    else if (elvDomains->model() == fSearchResults)
-        GoToNode(fSearchResults->Node(index.row()));
-}
-
-void MainWindow::ShowDomains(const QStringList& domains)
-{
-    if (domains.isEmpty())
-        return;
-    if (elvDomains->model() == fSearchResults)
-        fResultColumns = elvDomains->header()->saveState();
-    fDomainList->clear();
-    for (const QString& domain : domains) {
-        // The site's favicon, else the default browser's picture, as the bookmark list shows it.
-        const QString icon = FaviconFolder + domain + QStringLiteral(".ico");
-        auto* item = new QStandardItem(QFile::exists(icon) ? QIcon(icon) : QIcon(), domain);
-        item->setEditable(false);
-        fDomainList->appendRow(item);
-    }
-    SearchTypeOther = tDomain;
-    elvDomains->setModel(fDomainList);
-    pnAdditional->setWindowTitle(Localized(QStringLiteral("Domains")));
-    tlbDuplicates->setVisible(false);
-    pnAdditional->show();
-    ScheduleUpdateActions();
-}
-
 void MainWindow::GoToNode(TreeNode* node)
 {
     if (!NodeRecord(node) || !node->Parent)
@@ -348,9 +225,8 @@ void MainWindow::GoToNode(TreeNode* node)
 
 void MainWindow::aGoToBookmarkPosExecute()
 {
-    if (focusWidget() == elvDomains) {
-        if (SearchTypeOther != tDomain && elvDomains->model() == fSearchResults)
-            GoToNode(fSearchResults->Node(elvDomains->currentIndex().row()));
+    if (focusWidget() == fResults->elvDomains) {
+        GoToNode(fResults->CurrentNode());
     } else if (LastUsedTree == bookmarkView || LastUsedTree == thumbnailView) {
         GoToNode(bookmarkList->Node(bookmarkList->FocusedIndex()));
     }

@@ -7,6 +7,7 @@
 #include "search/BookmarkSearch.h"
 #include "store/CategoryStore.h"
 #include "store/BookmarkCollection.h"
+#include "ui/Main/ResultPanel.h"
 #include "ui/Main/TagListWidget.h"
 #include "ui/Main/TagPanels.h"
 
@@ -26,7 +27,7 @@ void RunOnEnter(QLineEdit* edit, QAction* action)
 
 void MainWindow::WireTagCommands()
 {
-    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fCollection, *fSearch, elvDomains, this);
+    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fCollection, *fSearch, fResults->elvDomains, this);
     connect(fTags, &TagPanels::tagSearchRequested, this, [this](const QString& tag) { FindByType(tag, tTag); });
     connect(categoryTree, &CategoryTree::linksCounted, fTags, &TagPanels::RefreshWhenVisible);
     fCollection->Store()->OnTagsChanged = [this]() { fTags->RefreshWhenVisible(); };
@@ -100,7 +101,7 @@ void MainWindow::btFindSelectedDomainClick()
 void MainWindow::btAllDomainsClick()
 {
     if (fCollection && fCollection->RootNode())
-        ShowDomains(Search()->DomainList(fCollection->RootNode()));
+        fResults->ShowDomains(Search()->DomainList(fCollection->RootNode()));
 }
 
 bool MainWindow::TagDropOnList(const QMimeData* data, int targetRow, bool ctrl)
