@@ -7,6 +7,7 @@
 
 #include "model/BookmarkList.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/SearchBar.h"
 #include "store/CollectionFile.h"
 #include "browsers/LegacyBookmarkFile.h"
 #include "webinfo/WebInfoRunner.h"
@@ -320,11 +321,11 @@ TEST_F(ClipboardCommandsTest, EditBoxesCopyAndPasteTheirText)
     MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    QLineEdit* edit = w.cbSearchText->lineEdit();
+    QLineEdit* edit = w.SearchBox().cbSearchText->lineEdit();
     w.tbSearchText->show();
     edit->setText("copied words");
-    w.cbSearchText->setFocus(); // the box hands the keys to its line edit
-    ASSERT_TRUE(w.focusWidget() == w.cbSearchText || w.focusWidget() == edit);
+    w.SearchBox().cbSearchText->setFocus(); // the box hands the keys to its line edit
+    ASSERT_TRUE(w.focusWidget() == w.SearchBox().cbSearchText || w.focusWidget() == edit);
     edit->selectAll();
     QCoreApplication::processEvents();
     ASSERT_TRUE(enabled(w, "aCopy"));

@@ -8,6 +8,7 @@
 #include "search/BookmarkSearch.h"
 #include "search/SearchHistory.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/SearchBar.h"
 #include "ui/Main/SearchResultModel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
@@ -63,7 +64,7 @@ protected:
 
     void search(const QString& text)
     {
-        w().cbSearchText->setEditText(text);
+        w().SearchBox().cbSearchText->setEditText(text);
         w().action(Command::FindText)->trigger();
     }
 
@@ -116,8 +117,8 @@ protected:
     QStringList comboEntries() const
     {
         QStringList entries;
-        for (int i = 0; i < w().cbSearchText->count(); ++i)
-            entries << w().cbSearchText->itemText(i);
+        for (int i = 0; i < w().SearchBox().cbSearchText->count(); ++i)
+            entries << w().SearchBox().cbSearchText->itemText(i);
         return entries;
     }
 
@@ -164,7 +165,7 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
     w().show();
     w().action(Command::Find)->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
-    QLineEdit* box = w().cbSearchText->lineEdit();
+    QLineEdit* box = w().SearchBox().cbSearchText->lineEdit();
 
     QTest::keyClicks(box, "alp");
     EXPECT_TRUE(w().Search()->SearchResultNodes().isEmpty()) << "no keystroke waits for a search";
@@ -172,11 +173,11 @@ TEST_F(SearchCommandsTest, TypingSearchesOncePausedWithoutLeavingTheBoxOrTheHist
     QTRY_COMPARE(listNames(), QStringList({"Alpha one"}));
     EXPECT_EQ(w().categoryTree->FocusedNode(), w().Collection().SearchResultNode());
     EXPECT_TRUE(box->hasFocus()) << "the typing goes on in the box";
-    EXPECT_TRUE(w().searchHistory().Entries().isEmpty()) << "only a search asked for joins the history";
+    EXPECT_TRUE(w().SearchBox().History().Entries().isEmpty()) << "only a search asked for joins the history";
 
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::qWait(2 * MainWindow::kTypingPauseMs);
+    QTest::qWait(2 * SearchBar::kTypingPauseMs);
     EXPECT_EQ(listNames(), QStringList({"Alpha one"})) << "an emptied box searches nothing";
 }
 
@@ -196,20 +197,20 @@ TEST_F(SearchCommandsTest, TheToolbarButtonTogglesTheSearchBarAndShowsItsState)
 TEST_F(SearchCommandsTest, SearchedTextsAreKeptInTheHistoryFileOnceEach)
 {
     search("beta");
-    w().cbSearchText->setEditText("Alpha");
-    QTest::keyClick(w().cbSearchText->lineEdit(), Qt::Key_Return);
+    w().SearchBox().cbSearchText->setEditText("Alpha");
+    QTest::keyClick(w().SearchBox().cbSearchText->lineEdit(), Qt::Key_Return);
     search("ALPHA");
     EXPECT_EQ(historyFile(), QStringList({"Alpha", "beta"}));
     EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
-    EXPECT_EQ(w().cbSearchText->currentText(), "ALPHA");
+    EXPECT_EQ(w().SearchBox().cbSearchText->currentText(), "ALPHA");
 
     window.reset();
     window = std::make_unique<MainWindow>();
     EXPECT_EQ(comboEntries(), QStringList({"Alpha", "beta"}));
 
     // Delete edits a partly selected text and forgets the chosen entry of a whole one.
-    w().cbSearchText->setCurrentIndex(1);
-    QLineEdit* edit = w().cbSearchText->lineEdit();
+    w().SearchBox().cbSearchText->setCurrentIndex(1);
+    QLineEdit* edit = w().SearchBox().cbSearchText->lineEdit();
     edit->setSelection(0, 1);
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(edit->text(), "eta");

@@ -14,7 +14,6 @@
 #include "settings/ProxySettings.h"
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
-#include "search/SearchHistory.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/AboutDialog.h"
 #include "ui/Main/BookmarkListDelegate.h"
@@ -27,6 +26,7 @@
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/ResultPanel.h"
+#include "ui/Main/SearchBar.h"
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
@@ -40,7 +40,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -221,13 +220,7 @@ void MainWindow::CreateToolbars()
     addToolBarBreak();
     tbSearchText = addToolBar(QStringLiteral("Search text"));
     tbSearchText->setObjectName(QStringLiteral("tbSearchText"));
-    cbSearchText = new QComboBox(tbSearchText);
-    cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
-    cbSearchText->setEditable(true);
-    cbSearchText->setMinimumWidth(200);
-    tbSearchText->addWidget(cbSearchText);
-    tbSearchText->addAction(action(Command::FindText));
-    tbSearchText->addAction(action(Command::FindDuplicates));
+    fSearchBar = new SearchBar(tbSearchText, *fSearch, *fCommands, this);
 
     tbSearchTag = addToolBar(QStringLiteral("Search tag"));
     tbSearchTag->setObjectName(QStringLiteral("tbSearchTag"));
@@ -404,6 +397,7 @@ void MainWindow::FormCreate()
     categoryTree = new CategoryTree(this);
     bookmarkList = new BookmarkList(BookmarkListModel::ColumnCount, this);
     bookmarkList->SetTree(categoryTree);
+    fSearch = std::make_unique<BookmarkSearch>(categoryTree);
     fCategoryModel = new CategoryTreeModel(categoryTree, this);
     fBookmarkModel = new BookmarkListModel(bookmarkList, this);
     CreateActions();
@@ -425,7 +419,6 @@ void MainWindow::FormCreate()
     fCollection = std::make_unique<BookmarkCollection>(categoryTree);
     fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
     fWebPageInfo = std::make_unique<WebPageInfo>(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
-    fSearch = std::make_unique<BookmarkSearch>(categoryTree);
     // Made before the options load: they lay out its columns.
     fResults = new ResultPanel(*fCollection, *fSearch, *fCommands, pnAdditional);
     pnAdditional->setWidget(fResults);

@@ -18,7 +18,6 @@
 
 class QAction;
 class QActionGroup;
-class QComboBox;
 class QDialog;
 class QDockWidget;
 class QLabel;
@@ -45,9 +44,9 @@ class BookmarkSearch;
 class ClipboardCommands;
 class ImportExportCommands;
 class ResultPanel;
+class SearchBar;
 class ProxySettings;
 class WebPageInfo;
-class SearchHistory;
 class CategoryTreeModel;
 class StatusActivityPanel;
 class CategoryTree;
@@ -99,7 +98,6 @@ public:
     QToolBar* tbSearchText;
     QToolBar* tbSearchTag;
     QToolBar* tbSearchDomain;
-    QComboBox* cbSearchText;
     QLineEdit* edTagSearch;
     QLineEdit* edDomainSearch;
     QSplitter* spCenter;
@@ -388,13 +386,8 @@ public:
     BookmarkSearch* Search() const { return fSearch.get(); }
     void WireSearchCommands();
     void UpdateSearchActions();
-    // "Find text" and Enter in the search box: the text joins the history, then the search.
-    void btSearchTextClick();
-    // Searches the box's text into the Search result folder and lists it.
-    void FindText();
-    // Typing in the search box searches once the typing pauses this long; a keystroke in
-    // the pause starts it again, so no keystroke waits for a search of the text before it.
-    static constexpr int kTypingPauseMs = 250;
+    // The search bar: the text box, its history and the search as the user types.
+    SearchBar& SearchBox() const { return *fSearchBar; }
     // Selects the Search result folder and lists it through the selection driver.
     void SelectSearchResultNode();
     // Lists the parent folder of `node` and selects its item there.
@@ -407,26 +400,17 @@ public:
     void FindAll(const QString& text, int mode);
     // The "Result" dock's content: failed lists, duplicates and domains.
     ResultPanel& Results() const { return *fResults; }
-    const SearchHistory& searchHistory() const { return *fSearchHistory; }
-    // "search.txt" beside the program.
-    static QString SearchHistoryFileName();
     QString SearchingText;
     int FoundNodesResult = 0;
 
 private:
-    void LoadSavedSearchText();
-    void SaveSearchResults();
-    // Fills the box's drop-down list from the history, keeping the text typed.
-    void ShowSearchHistory();
     bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
     std::unique_ptr<BookmarkSearch> fSearch;
     std::unique_ptr<BookmarkCollection> fCollection;
     std::unique_ptr<ProxySettings> fProxy;
     std::unique_ptr<WebPageInfo> fWebPageInfo;
-    std::unique_ptr<SearchHistory> fSearchHistory;
-    class QTimer* fTypingPause = nullptr;
-    void cbSearchTextEdited(const QString& text);
     ResultPanel* fResults = nullptr;
+    SearchBar* fSearchBar = nullptr;
 
 public:
     // The tag and domain searches and tag drops onto the list (MainWindowTags.cpp); the
@@ -471,8 +455,6 @@ private:
     void ShowCapturedLink(TreeNode* node);
     // Nodes were pasted: the searches, counts and the list follow.
     void ShowPastedNodes();
-    // The searches whose results may have changed: the last text search again.
-    void RepeatLastSearches();
     ClipboardCommands* fClipboard = nullptr;
 
 Q_SIGNALS:

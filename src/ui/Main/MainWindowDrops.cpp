@@ -2,17 +2,16 @@
 // another running copy of the program drags, links dragged from browsers, and files), and
 // what the clipboard commands captured or pasted.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/SearchBar.h"
 #include "ui/Main/WebInfoCommands.h"
 
 #include "browsers/DropIntake.h"
 #include "model/CategoryTree.h"
 #include "model/NodeTransfer.h"
 #include "model/TreeHelpers.h"
-#include "search/BookmarkSearch.h"
 #include "store/BookmarkCollection.h"
 #include "webinfo/WebInfoRunner.h"
 
-#include <QComboBox>
 #include <QMimeData>
 
 bool MainWindow::InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode)
@@ -36,16 +35,9 @@ void MainWindow::ShowCapturedLink(TreeNode* node)
 
 void MainWindow::ShowPastedNodes()
 {
-    RepeatLastSearches();
+    // Pasted bookmarks may match the text last searched; the Search result folder then
+    // lists them too.
+    fSearchBar->RepeatLastSearch();
     TotalLinks(categoryTree, fCollection->RootNode());
     vPVCategoryClick(categoryView);
-}
-
-void MainWindow::RepeatLastSearches()
-{
-    // Pasted bookmarks may match the text last searched; the Search result folder
-    // then lists them too.
-    const QString text = cbSearchText->currentText();
-    if (fSearch && fSearch->LastSearchKind() == tSearchText && !text.trimmed().isEmpty())
-        fSearch->FindSpecificText(text, tSearchText);
 }

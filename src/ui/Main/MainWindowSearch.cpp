@@ -2,13 +2,11 @@
 #include "ui/Main/WebInfoCommands.h"
 
 #include "common/Globals.h"
-#include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/BookmarkRecord.h"
 #include "model/TreeHelpers.h"
 #include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
-#include "search/SearchHistory.h"
 #include "search/WordSplit.h"
 #include "settings/LanguageFile.h"
 #include "store/BookmarkCollection.h"
@@ -16,16 +14,13 @@
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/ResultPanel.h"
-#include "ui/Main/SearchBoxKeys.h"
+#include "ui/Main/SearchBar.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -52,55 +47,13 @@ TypeSearch typeOfFailedList(WebInfoKind kind)
 
 } // namespace
 
-QString MainWindow::SearchHistoryFileName()
-{
-    return ProgramDirectory + QStringLiteral("search.txt");
-}
-
 void MainWindow::WireSearchCommands()
 {
     fSearch->SetFolderOpen([this](const TreeNode* folder) {
         return !fPassword || fPassword->FolderUnlocked(const_cast<TreeNode*>(folder), false);
     });
 
-    fSearchHistory = std::make_unique<SearchHistory>();
-    cbSearchText->setInsertPolicy(QComboBox::NoInsert);
-    cbSearchText->setMaxVisibleItems(20);
-    LoadSavedSearchText();
-    connect(cbSearchText->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::btSearchTextClick);
-    connect(cbSearchText, &QComboBox::activated, this, [this]() { btSearchTextClick(); });
-    connect(new SearchBoxKeys(cbSearchText->lineEdit()), &SearchBoxKeys::forgetRequested, this, [this]() {
-        if (fSearchHistory->Remove(cbSearchText->itemText(cbSearchText->currentIndex()))) {
-            SaveSearchResults();
-            ShowSearchHistory();
-        }
-    });
-    connect(action(Command::FindText), &QAction::triggered, this, &MainWindow::btSearchTextClick);
-    fTypingPause = new QTimer(this);
-    fTypingPause->setSingleShot(true);
-    fTypingPause->setInterval(kTypingPauseMs);
-    connect(fTypingPause, &QTimer::timeout, this, [this]() {
-        // The search lists its result through the tree; the typing goes on in the box.
-        const bool typing = cbSearchText->hasFocus();
-        FindText();
-        if (typing)
-            cbSearchText->setFocus();
-    });
-    connect(cbSearchText->lineEdit(), &QLineEdit::textEdited, this, &MainWindow::cbSearchTextEdited);
-    connect(action(Command::Find), &QAction::triggered, this, [this]() {
-        tbSearchText->show();
-        cbSearchText->setFocus();
-    });
-    QAction* searchBar = action(Command::ToolbarFind);
-    searchBar->setCheckable(true);
-    searchBar->setChecked(tbSearchText->isVisibleTo(this));
-    connect(searchBar, &QAction::triggered, this, [this, searchBar]() {
-        tbSearchText->setVisible(!tbSearchText->isVisibleTo(this));
-        searchBar->setChecked(tbSearchText->isVisibleTo(this));
-    });
-    connect(tbSearchText, &QToolBar::visibilityChanged, this, [this, searchBar]() {
-        searchBar->setChecked(tbSearchText->isVisibleTo(this));
-    });
+    connect(fSearchBar, &SearchBar::searched, this, &MainWindow::SelectSearchResultNode);
 
     connect(fResults, &ResultPanel::changed, this, &MainWindow::ScheduleUpdateActions);
     connect(fResults, &ResultPanel::goToRequested, this, &MainWindow::GoToNode);
@@ -125,8 +78,7 @@ void MainWindow::WireSearchCommands()
 
 void MainWindow::UpdateSearchActions()
 {
-    // The bar also comes and goes with the settings and the toolbar's own menu.
-    action(Command::ToolbarFind)->setChecked(tbSearchText->isVisibleTo(this));
+    fSearchBar->UpdateActions();
     fResults->UpdateActions();
     const bool listUsed = LastUsedTree == bookmarkView || LastUsedTree == thumbnailView;
     action(Command::FindSelected)->setEnabled(listUsed);
@@ -146,56 +98,6 @@ void MainWindow::UpdateSearchActions()
         enabled = goTo->isVisible();
     }
     goTo->setEnabled(enabled);
-}
-
-void MainWindow::LoadSavedSearchText()
-{
-    fSearchHistory->Load(SearchHistoryFileName());
-    ShowSearchHistory();
-}
-
-void MainWindow::ShowSearchHistory()
-{
-    const QSignalBlocker quiet(cbSearchText);
-    const QString text = cbSearchText->currentText();
-    cbSearchText->clear();
-    cbSearchText->addItems(fSearchHistory->Entries());
-    cbSearchText->setEditText(text);
-}
-
-void MainWindow::SaveSearchResults()
-{
-    if (!fSearchHistory->Save(SearchHistoryFileName()))
-        Prompt()->ShowError(Localized(QStringLiteral("Cannot write file")) + QStringLiteral(" ") +
-                            SearchHistoryFileName());
-}
-
-void MainWindow::btSearchTextClick()
-{
-    const QString text = cbSearchText->currentText();
-    if (fSearchHistory->Add(text)) {
-        SaveSearchResults();
-        ShowSearchHistory();
-    }
-    FindText();
-}
-
-void MainWindow::cbSearchTextEdited(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        fTypingPause->stop();
-    else
-        fTypingPause->start();
-}
-
-void MainWindow::FindText()
-{
-    fTypingPause->stop();
-    const QString text = cbSearchText->currentText();
-    if (text.trimmed().isEmpty() || !fCollection)
-        return;
-    fSearch->FindSpecificText(text, tSearchText);
-    SelectSearchResultNode();
 }
 
 void MainWindow::SelectSearchResultNode()
