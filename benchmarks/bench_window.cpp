@@ -11,6 +11,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/FileCommands.h"
 #include "ui/Main/ThumbnailCache.h"
 #include "ui/Main/MainWindow.h"
 
@@ -92,7 +93,7 @@ std::unique_ptr<MainWindow> OpenWindow(const QString& copyName)
     const QString file = Fixture().Copy(copyName);
     auto window = std::make_unique<MainWindow>();
     UseBackup = false; // a backup copy of the whole file per opening is not what is measured
-    window->ResetAndOpenFile(file);
+    window->Files().ResetAndOpenFile(file);
     window->show();
     QCoreApplication::processEvents();
     return window;

@@ -24,6 +24,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/ClipboardCommands.h"
 #include "ui/Main/EditPanel.h"
+#include "ui/Main/FileCommands.h"
 #include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
@@ -438,7 +439,16 @@ void MainWindow::FormCreate()
         fPassword->aFolderPassExecute();
         UpdateActions();
     });
-    WireFileCommands();
+    fFiles = new FileCommands(*fCollection, *fCommands, this);
+    connect(fFiles, &FileCommands::replacing, this, &MainWindow::CheckIfThreadIsRun);
+    connect(fFiles, &FileCommands::opening, this, [this](const QString& fileName) {
+        SetCollectionFolders(fileName);
+        fWebInfo->ClearUnsuccessfulList();
+    });
+    connect(fFiles, &FileCommands::opened, this, [this]() {
+        LoadCategoryBookmarks(categoryTree->FocusedNode());
+        UpdateActions();
+    });
     WireTreeCommands();
     WireListCommands();
     WireEditCommands();

@@ -42,6 +42,7 @@ class BookmarkListModel;
 class BookmarkCollection;
 class BookmarkSearch;
 class ClipboardCommands;
+class FileCommands;
 class ImportExportCommands;
 class ResultPanel;
 class SearchBar;
@@ -81,6 +82,8 @@ public:
     // "Proxy.ini" and "WebPageInfo.ini" of the program folder.
     ProxySettings& Proxy() const { return *fProxy; }
     WebPageInfo& WebPageSettings() const { return *fWebPageInfo; }
+    // New, Open, Save As and Optimize database.
+    FileCommands& Files() const { return *fFiles; }
     // The imports into the collection and the HTML exports out of it.
     ImportExportCommands& ImportExport() const { return *fImportExport; }
 
@@ -131,12 +134,6 @@ public:
     void miWebPageClick();
     void actAboutExecute();
     void miExitClick();
-    // File commands.
-    void newCollection();
-    void openCollection();
-    void ResetAndOpenFile(const QString& filename);
-    void saveCollectionAs();
-    void miOptimizeDatabaseClick();
     void SaveOptionsAndSettings();
     void LoadOptions();
     // False when "settings.ini" could not be written.
@@ -482,13 +479,12 @@ private:
     void ConnectViews();
     void SelectStoredCategory();
     void UpdateActions();
-    void WireFileCommands();
-    void AfterCollectionChange();
     void CheckGroup(std::span<const Command> ids, const QList<bool>& checked);
     void SessionEnding();
 
     std::unique_ptr<CommandActions> fCommands;
     ImportExportCommands* fImportExport = nullptr;
+    FileCommands* fFiles = nullptr;
     QHash<QString, QMenu*> fMenus;
     ToolbarLook* fToolbarLook = nullptr;
     QElapsedTimer fDeactivated;
