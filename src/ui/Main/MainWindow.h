@@ -438,9 +438,6 @@ public:
     void btEditScreenshotClick();
     // "Clear unused thumbnails and favicons".
     void miClearUnusedThbFavClick();
-    // Deletes the files of `pattern` below `folder` that no bookmark of the tree uses;
-    // returns how many went.
-    int DeleteUnusedGraphics(const QString& folder, const QString& pattern);
     // The cell size of the list's thumbnail view, which sizes the editor's result.
     QSize ThumbnailCellSize() const;
 

@@ -55,13 +55,8 @@ void MainWindow::miClearUnusedThbFavClick()
 {
     // Without a collection file the folders are the shared ones that hold every
     // collection's pictures in folders of their own: none of them may go.
-    if (!fCollection || fCollection->BookmarkFileName().isEmpty())
+    if (fCollection->BookmarkFileName().isEmpty())
         return;
-    DeleteUnusedGraphics(FaviconFolder, QStringLiteral("*.ico"));
-    DeleteUnusedGraphics(ThumbnailFolder, QStringLiteral("*.jpg"));
-}
-
-int MainWindow::DeleteUnusedGraphics(const QString& folder, const QString& pattern)
-{
-    return ::DeleteUnusedGraphics(categoryTree, folder, pattern);
+    DeleteUnusedGraphics(categoryTree, FaviconFolder, QStringLiteral("*.ico"));
+    DeleteUnusedGraphics(categoryTree, ThumbnailFolder, QStringLiteral("*.jpg"));
 }
