@@ -90,7 +90,7 @@ double statusMB(const QByteArray& key)
 // Runs `kind` over the links and answers the worst main-thread stall in milliseconds.
 qint64 runOnce(LinkTree& links, WebInfoKind kind)
 {
-    WebInfoRunner runner(&links.Tree);
+    WebInfoRunner runner(&links.Tree, nullptr);
     QEventLoop loop;
     QObject::connect(&runner, &WebInfoRunner::runFinished, &loop, &QEventLoop::quit);
     StallWatch watch;
