@@ -36,6 +36,29 @@ QLineEdit* LineEditOf(QWidget* widget)
     return qobject_cast<QLineEdit*>(widget);
 }
 
+enum class TextOperation
+{
+    Copy,
+    Paste
+};
+
+// Copies from or pastes into a text field of any of the three kinds.
+void editText(QWidget* field, TextOperation operation)
+{
+    const auto run = [operation](auto* edit) {
+        if (operation == TextOperation::Copy)
+            edit->copy();
+        else
+            edit->paste();
+    };
+    if (QLineEdit* edit = LineEditOf(field))
+        run(edit);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        run(plain);
+    else if (auto* rich = qobject_cast<QTextEdit*>(field))
+        run(rich);
+}
+
 } // namespace
 
 ClipboardCommands::ClipboardCommands(BookmarkCollection& collection, BookmarkList& list,
@@ -111,15 +134,10 @@ void ClipboardCommands::UpdateActions()
 
 void ClipboardCommands::copy()
 {
-    QWidget* field = FocusedTextField();
-    if (QLineEdit* edit = LineEditOf(field))
-        edit->copy();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-        plain->copy();
-    else if (auto* rich = qobject_cast<QTextEdit*>(field))
-        rich->copy();
-    if (field)
+    if (QWidget* field = FocusedTextField()) {
+        editText(field, TextOperation::Copy);
         return;
+    }
     CategoryTree* tree = fCollection.Tree();
     QList<TreeNode*> nodes;
     if (TreeHasKeyboard()) {
@@ -142,12 +160,7 @@ void ClipboardCommands::copy()
 void ClipboardCommands::paste()
 {
     if (QWidget* field = FocusedTextField()) {
-        if (QLineEdit* edit = LineEditOf(field))
-            edit->paste();
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-            plain->paste();
-        else if (auto* rich = qobject_cast<QTextEdit*>(field))
-            rich->paste();
+        editText(field, TextOperation::Paste);
         return;
     }
     if (!TreeHasKeyboard() || !MayPasteNodes())
