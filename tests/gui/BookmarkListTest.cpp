@@ -370,7 +370,7 @@ TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
 
     QTest::keyClick(w.bookmarkView, Qt::Key_Down);
     QTest::keyClick(w.bookmarkView, Qt::Key_Down);
-    EXPECT_EQ(w.LastUsedTree, w.bookmarkView); // the edit panel follows the keyboard too
+    EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::List); // the edit panel follows the keyboard too
     EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
 
     QTest::keyClick(w.bookmarkView, Qt::Key_Return);

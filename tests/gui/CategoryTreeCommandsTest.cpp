@@ -521,7 +521,7 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
     EXPECT_EQ(listNames(w), QStringList({"In folder", "New Bookmark"}));
     EXPECT_EQ(w.bookmarkList->SelectedIndexes(), QList<int>{1});
     EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
-    EXPECT_EQ(w.LastUsedTree, w.bookmarkView);
+    EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::List);
     EXPECT_EQ(caption(w, work), "Work ( 2 / 2 )");
 
     w.action(Command::AddFolder)->trigger();
@@ -554,7 +554,7 @@ TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2To
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(w.categoryTree->FocusedNode(), find(w, "Work"));
     EXPECT_EQ(listNames(w), QStringList({"In folder"}));
-    EXPECT_EQ(w.LastUsedTree, view);
+    EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::Tree);
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(listNames(w), QStringList({"Top", "Blank"}));
 
@@ -576,7 +576,7 @@ TEST_F(CategoryTreeCommandsTest, AtStartTheKeyboardIsInTheTreeOnTheStoredFolder)
     w.show();
     EXPECT_EQ(w.focusWidget(), w.categoryView);
     EXPECT_EQ(w.categoryView->currentIndex(), index(w, w.Collection().RootNode()));
-    EXPECT_EQ(w.LastUsedTree, w.categoryView);
+    EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::Tree);
 }
 
 // Expand all opens every folder but a locked protected one, without asking for it.

@@ -221,12 +221,12 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
     w.Collection().Store()->EditStringOfBookmark(server.url("/login"), w.categoryTree, BookProperties::bpLogin,
                                              top);
     w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
-    w.vPVCategoryClick(w.categoryView);
+    w.ShowFocusedFolder();
     const int row = w.bookmarkList->IndexOfNode(top);
     ASSERT_GE(row, 0);
     w.bookmarkList->SetSelected(row, true);
     w.bookmarkList->SetFocusedIndex(row);
-    w.LastUsedTree = w.bookmarkView;
+    w.Selection().Use(ViewSelection::View::List);
     for (const char* action : {"aPassToClipboard", "aLoginToClipboard"}) {
         ASSERT_TRUE(enabled(w, action)) << action;
         w.Commands().Named(QString::fromLatin1(action))->trigger();
@@ -411,7 +411,7 @@ TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
     showAll(w);
     open(w, dialogs, fileName);
     w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
-    w.vPVCategoryClick(w.categoryView);
+    w.ShowFocusedFolder();
     ASSERT_GT(w.bookmarkList->Count(), 0);
     QMimeData firefox;
     firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));

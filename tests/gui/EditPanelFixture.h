@@ -45,7 +45,7 @@ protected:
     static void clickInTree(MainWindow& w, TreeNode* node)
     {
         w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
-        w.vPVCategoryClick(w.categoryView);
+        w.ShowFocusedFolder();
     }
 
     // What a click on a bookmark in the list does, after its folder was clicked.
@@ -57,8 +57,8 @@ protected:
         w.bookmarkList->ClearSelection();
         w.bookmarkList->SetSelected(row, true);
         w.bookmarkList->SetFocusedIndex(row);
-        w.LastUsedTree = w.bookmarkView;
-        w.vChange(w.bookmarkView);
+        w.Selection().Use(ViewSelection::View::List);
+        w.ShowInEditPanel(ViewSelection::View::List);
     }
 
     ScriptedDialogs dialogs;

@@ -219,7 +219,7 @@ TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
     clickInList(w, top);
     TreeNode* work = named(w, "Work");
     w.categoryTree->SetFocusedNode(work);
-    w.LastUsedTree = w.categoryView;
+    w.Selection().Use(ViewSelection::View::Tree);
     typeAndEnter(w.editPanel->edName, "Shown");
     EXPECT_EQ(NodeRecord(top)->Name(), "Shown");
     EXPECT_EQ(NodeRecord(work)->Name(), "Work");

@@ -49,7 +49,7 @@ protected:
     // Answers the password dialog of the window with `password` and counts the questions.
     void answerPassword(MainWindow& w, const QString& password)
     {
-        w.ExecDialog = [this, password](QDialog* dialog) {
+        w.Modal().ExecDialog = [this, password](QDialog* dialog) {
             ++passwordQuestions;
             auto* d = static_cast<PasswordDialog*>(dialog);
             d->show();
@@ -195,7 +195,7 @@ TEST_F(FileCommandsTest, CancellingThePasswordLeavesAnEmptyUnsavedCollectionAndT
     const QByteArray before = readFile(fileName);
     ScriptedDialogs dialogs;
     MainWindow w;
-    w.ExecDialog = [this](QDialog*) {
+    w.Modal().ExecDialog = [this](QDialog*) {
         ++passwordQuestions;
         return int(QDialog::Rejected);
     };
@@ -219,7 +219,7 @@ TEST_F(FileCommandsTest, AFailedSaveBeforeNewOpenOrClosingStopsThemAndKeepsTheCo
             ScriptedDialogs dialogs;
             {
                 MainWindow w;
-                w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
+                w.Modal().ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
                 bool closed = false;
                 QObject::connect(&w, &MainWindow::closed, [&closed] { closed = true; });
                 addFolder(w, "Unsaved");
@@ -254,7 +254,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheCollectionOnItsFileWithItsPassword
     w.action(Command::OpenCollection)->trigger();
     const QStringList loaded({"Work", "In folder", "Top", "Blank"});
     ASSERT_EQ(collection(w), loaded);
-    w.ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    w.Modal().ExecDialog = [](QDialog*) { return int(QDialog::Rejected); };
     for (const FailingTarget& target : targets) {
         SCOPED_TRACE(target.cause);
         const bool existed = QFile::exists(target.file);

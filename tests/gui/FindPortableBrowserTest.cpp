@@ -96,7 +96,7 @@ TEST_F(FindPortableBrowserTest, FindListsTheCandidatesAndAPickChangesTheBrowserA
         MainWindow w;
         open(w);
         int shown = 0;
-        w.ExecDialog = [&](QDialog* dialog) {
+        w.Modal().ExecDialog = [&](QDialog* dialog) {
             auto* f = qobject_cast<PortableBrowserDialog*>(dialog);
             if (!f) {
                 ADD_FAILURE() << "another dialog";
@@ -162,7 +162,7 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->isEnabled());
     QStringList opened;
-    w.ExecDialog = [&](QDialog* dialog) {
+    w.Modal().ExecDialog = [&](QDialog* dialog) {
         opened << dialog->metaObject()->className();
         return int(QDialog::Rejected);
     };

@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, AboutShowsNameAndVersion)
     MainWindow w;
     QStringList texts;
     QString title;
-    w.ExecDialog = [&](QDialog* dialog) {
+    w.Modal().ExecDialog = [&](QDialog* dialog) {
         title = dialog->windowTitle();
         for (QLabel* label : dialog->findChildren<QLabel*>())
             texts << label->text();

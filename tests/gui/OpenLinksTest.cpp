@@ -54,14 +54,14 @@ protected:
     static void clickInList(MainWindow& w, TreeNode* node)
     {
         w.categoryView->setCurrentIndex(index(w, node->Parent));
-        w.vPVCategoryClick(w.categoryView);
+        w.ShowFocusedFolder();
         const int row = w.bookmarkList->IndexOfNode(node);
         ASSERT_GE(row, 0);
         w.bookmarkList->ClearSelection();
         w.bookmarkList->SetSelected(row, true);
         w.bookmarkList->SetFocusedIndex(row);
         w.bookmarkView->setFocus();
-        w.LastUsedTree = w.bookmarkView;
+        w.Selection().Use(ViewSelection::View::List);
         Q_EMIT w.pmCategory->aboutToShow();
     }
 
@@ -150,8 +150,8 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
     MainWindow w;
     open(w);
     w.categoryView->setCurrentIndex(index(w, find(w, "Work")));
-    w.vPVCategoryClick(w.categoryView);
-    w.LastUsedTree = w.categoryView;
+    w.ShowFocusedFolder();
+    w.Selection().Use(ViewSelection::View::Tree);
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isEnabled());
     EXPECT_FALSE(w.action(Command::DefaultBrowser)->isEnabled());
@@ -173,8 +173,8 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
     TreeNode* work = find(w, "Work");
     bookmark(w, folder(w, work, "Inner"), "deeper");
     w.categoryView->setCurrentIndex(index(w, work));
-    w.vPVCategoryClick(w.categoryView);
-    w.LastUsedTree = w.categoryView;
+    w.ShowFocusedFolder();
+    w.Selection().Use(ViewSelection::View::Tree);
     Q_EMIT w.pmCategory->aboutToShow();
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 3, false)->isEnabled()); // Opera has no installed executable here
     ASSERT_TRUE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->isEnabled());
@@ -207,7 +207,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
 
     QFile::remove(firefox);
     QStringList shown;
-    w.ExecDialog = [&](QDialog* dialog) {
+    w.Modal().ExecDialog = [&](QDialog* dialog) {
         shown << dialog->objectName();
         return int(QDialog::Rejected);
     };
@@ -257,9 +257,9 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         EXPECT_FALSE(w.Browsers().Firefox()->UseInstalled());
 
         w.categoryView->setCurrentIndex(index(w, w.Browsers().Firefox()->PortableNode()));
-        w.vPVCategoryClick(w.categoryView);
+        w.ShowFocusedFolder();
         w.categoryView->setFocus();
-        w.LastUsedTree = w.categoryView;
+        w.Selection().Use(ViewSelection::View::Tree);
         Q_EMIT w.pmCategory->aboutToShow();
         EXPECT_TRUE(w.action(Command::Refresh)->isVisible());
         EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
@@ -328,7 +328,7 @@ TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
     open(w);
     w.resize(900, 700);
     QStringList shown;
-    w.ExecMenu = [&shown](QMenu* menu, const QPoint&) {
+    w.Modal().ExecMenu = [&shown](QMenu* menu, const QPoint&) {
         for (const QAction* a : menu->actions())
             shown << a->text();
     };

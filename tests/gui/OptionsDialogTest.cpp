@@ -68,7 +68,7 @@ protected:
     int withOptions(MainWindow& w, const std::function<void(OptionsDialog&)>& act, QAction* opener = nullptr)
     {
         int page = -1;
-        w.ExecDialog = [&](QDialog* dialog) {
+        w.Modal().ExecDialog = [&](QDialog* dialog) {
             auto* options = qobject_cast<OptionsDialog*>(dialog);
             EXPECT_NE(options, nullptr) << dialog->metaObject()->className();
             if (!options)
@@ -658,7 +658,7 @@ TEST_F(OptionsDialogTest, StatisticsWindowLinkOpensTheWebInfoPage)
     ASSERT_NE(w.WebInfo().StatisticInfo(), nullptr);
     QPushButton* link = w.WebInfo().StatisticInfo()->OptionsLink();
     int page = -1;
-    w.ExecDialog = [&](QDialog* dialog) {
+    w.Modal().ExecDialog = [&](QDialog* dialog) {
         if (auto* options = qobject_cast<OptionsDialog*>(dialog))
             page = options->CurrentPage();
         return int(QDialog::Rejected);

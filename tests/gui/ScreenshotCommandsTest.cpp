@@ -99,7 +99,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
     for (TreeNode* node : nodes + QList<TreeNode*>{gone})
         w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(node), true);
     w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(nodes[0]));
-    w().LastUsedTree = w().bookmarkView;
+    w().Selection().Use(ViewSelection::View::List);
     w().action(Command::EditPanel)->trigger();
     ASSERT_FALSE(w().pnEdit->isHidden());
     QSignalSpy written(&w(), &MainWindow::thumbnailWritten);

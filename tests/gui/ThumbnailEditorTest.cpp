@@ -40,7 +40,7 @@ protected:
     int editTop(MainWindow& w, const std::function<void(ThumbnailEditor*)>& use)
     {
         int opened = 0;
-        w.ExecDialog = [&](QDialog* dialog) {
+        w.Modal().ExecDialog = [&](QDialog* dialog) {
             ++opened;
             auto* editor = qobject_cast<ThumbnailEditor*>(dialog);
             EXPECT_NE(editor, nullptr);
@@ -189,7 +189,7 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
     MainWindow w;
     open(w);
     int opened = 0;
-    w.ExecDialog = [&](QDialog*) {
+    w.Modal().ExecDialog = [&](QDialog*) {
         ++opened;
         return int(QDialog::Rejected);
     };

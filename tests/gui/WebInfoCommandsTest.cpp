@@ -101,7 +101,7 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
     w().bookmarkList->ClearSelection();
     w().bookmarkList->SetSelected(w().bookmarkList->IndexOfNode(a), true);
     w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(a));
-    w().LastUsedTree = w().bookmarkView;
+    w().Selection().Use(ViewSelection::View::List);
     w().action(Command::EditPanel)->trigger();
     ASSERT_EQ(w().editPanel->edName->text(), "a");
 
@@ -152,7 +152,7 @@ TEST_F(WebInfoCommandsTest, NothingSelectedStartsNothing)
     site("a", "/a");
     w().WebPageSettings().SetShowReportStart(true);
     w().categoryTree->ClearSelection();
-    w().LastUsedTree = w().categoryView;
+    w().Selection().Use(ViewSelection::View::Tree);
     w().action(Command::CheckLinks)->trigger();
     EXPECT_FALSE(runner().AnyActive());
     EXPECT_EQ(w().WebInfo().StatisticInfo(), nullptr);

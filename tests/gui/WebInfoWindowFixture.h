@@ -79,7 +79,7 @@ protected:
         w().categoryTree->ClearSelection();
         w().categoryTree->SetSelected(node, true);
         w().categoryTree->SetFocusedNode(node);
-        w().vPVCategoryClick(w().categoryView);
+        w().ShowFocusedFolder();
     }
 
     bool enabled(const char* action)

@@ -75,8 +75,6 @@ namespace {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), activityTimer(this)
 {
     setObjectName(QStringLiteral("fMain"));
-    ExecDialog = [](QDialog* dialog) { return dialog->exec(); };
-    ExecMenu = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
     InitResources();
     FormCreate();
 }
@@ -151,7 +149,7 @@ void MainWindow::CreateMenus()
     QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
     QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
     add(toolbars, {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar, Command::Separator});
-    QMenu* skin = menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
+    menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
     add(toolbars, {Command::ShowToolbarCaptions, Command::SyncToolbarVisible});
     add(view, {Command::ShowThumbnails});
     QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
@@ -390,7 +388,7 @@ void MainWindow::ConnectViews()
     connect(bookmarkList, &BookmarkList::selectionChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::focusChanged, this, &MainWindow::ScheduleUpdateActions);
     categoryView->Mirror(categoryTree, fCategoryModel);
-    connect(categoryView, &CategoryTreeView::currentNodeChanged, this, [this]() { vPVCategoryClick(categoryView); });
+    connect(categoryView, &CategoryTreeView::currentNodeChanged, this, [this]() { ShowFocusedFolder(); });
 }
 
 void MainWindow::FormCreate()
@@ -398,6 +396,9 @@ void MainWindow::FormCreate()
     categoryTree = new CategoryTree(this);
     bookmarkList = new BookmarkList(BookmarkListModel::ColumnCount, this);
     bookmarkList->SetTree(categoryTree);
+    fSelection = new ViewSelection(*categoryTree, *bookmarkList, this);
+    // Find selected starts over with every click in a view.
+    connect(fSelection, &ViewSelection::used, this, [this]() { fRepeatFindSelected = false; });
     fSearch = std::make_unique<BookmarkSearch>(categoryTree);
     fCategoryModel = new CategoryTreeModel(categoryTree, this);
     fBookmarkModel = new BookmarkListModel(bookmarkList, this);
@@ -428,7 +429,7 @@ void MainWindow::FormCreate()
     CreateBrowserObjects();
     // Before the collection loads, so that its password question shows the real dialog.
     fPassword = std::make_unique<PasswordCommands>(*fCollection, this);
-    fPassword->ExecDialog = [this](QDialog* dialog) { return ExecDialog(dialog); };
+    fPassword->ExecDialog = [this](QDialog* dialog) { return fModal.ExecDialog(dialog); };
     fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
     categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
     connect(action(Command::SetPassword), &QAction::triggered, this, [this]() {
@@ -454,7 +455,7 @@ void MainWindow::FormCreate()
     WireEditCommands();
     WireBrowserCommands();
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
-    connect(fImportExport, &ImportExportCommands::imported, this, [this]() { vPVCategoryClick(categoryView); });
+    connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
     WirePortableCommands();
     WireOptionsCommands();
     WireWebInfoCommands();
@@ -501,7 +502,7 @@ void MainWindow::SelectStoredCategory()
     categoryTree->SetFocusedNode(node);
     // The keys work on the folder at once: arrows, F2, Delete.
     categoryView->setFocus();
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
 }
 
 void MainWindow::FormActivate() {}
@@ -551,15 +552,6 @@ bool MainWindow::ListFocused() const
 {
     const QWidget* focused = focusWidget();
     return focused && (focused == bookmarkView || focused == thumbnailView);
-}
-
-int MainWindow::SelCountNodes() const
-{
-    if (LastUsedTree == categoryView)
-        return categoryTree->SelectedCount();
-    if (LastUsedTree == bookmarkView)
-        return int(bookmarkList->SelectedIndexes().size());
-    return 0;
 }
 
 void MainWindow::AdvanceActivityFrame()
@@ -615,7 +607,7 @@ void MainWindow::miWebPageClick()
 void MainWindow::actAboutExecute()
 {
     AboutDialog about(this);
-    ExecDialog(&about);
+    fModal.ExecDialog(&about);
 }
 
 void MainWindow::miExitClick()

@@ -3,7 +3,8 @@
 #include "search/TypeSearch.h"
 #include "ui/Main/CategoryTreeView.h"
 #include "ui/Main/CommandActions.h"
-#include "ui/Main/NodeSelection.h"
+#include "ui/Main/ModalRunner.h"
+#include "ui/Main/ViewSelection.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -59,7 +60,7 @@ class QMimeData;
 
 // The main window: the category tree and the bookmark list with their menus, toolbar,
 // search bar, docks, status bar and tray icon, and the program's start and end.
-class MainWindow : public QMainWindow, private NodeSelection
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
     Q_CLASSINFO("FormName", "TfMain")
@@ -72,10 +73,10 @@ public:
     const CommandActions& Commands() const { return *fCommands; }
     QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
 
-    // Runs a modal dialog; tests replace it to look at the dialog instead of waiting.
-    std::function<int(QDialog*)> ExecDialog;
-    // Opens a popup menu at a place of the screen until it closes; tests replace it.
-    std::function<void(QMenu*, const QPoint&)> ExecMenu;
+    // How dialogs and popup menus run; tests replace it to answer them.
+    ModalRunner& Modal() { return fModal; }
+    // The view the user worked in last and its selection, which the commands act on.
+    ViewSelection& Selection() const { return *fSelection; }
 
     // The open collection: its tree, file, store and password state.
     BookmarkCollection& Collection() const { return *fCollection; }
@@ -154,19 +155,11 @@ public:
     int ToolbarSize() const;
     bool fToTray = false;
 
-    // Shared by the tree, the list and the edit panel.
-    // The view, category tree or bookmark list, that last delivered a selection; the edit
-    // panel and the attribute and clipboard commands act on its focused record.
-    QWidget* LastUsedTree = nullptr;
-    // Cleared whenever a folder or an item is clicked; the search uses it.
-    bool SearchSelectedText = false;
     // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
     // Trash, Clipboard, Monitoring).
     bool ReservedNode(const TreeNode* node) const;
     // Whether `node` lies in the collection root's subtree (the root included).
     bool InCollection(const TreeNode* node) const;
-    // The selection count of LastUsedTree.
-    int SelCountNodes() const;
     // Whether the keyboard is in the bookmark list, in either of its views.
     bool ListFocused() const;
     // Removes `nodes` (no one inside another) from the tree and their rows from the file,
@@ -180,9 +173,9 @@ public:
     // Category tree (MainWindowTree.cpp).
     void WireTreeCommands();
     void UpdateTreeActions();
-    // The selection driver: lists the focused folder or view of `sender` and refreshes
-    // the edit panel.
-    void vPVCategoryClick(QWidget* sender);
+    // The selection driver: lists the tree's focused folder or view, makes the tree the
+    // view the commands act on and refreshes the edit panel.
+    void ShowFocusedFolder();
     void LoadCategoryBookmarks(TreeNode* node);
     // Selects, focuses and shows the list item of `node` and makes it the edited record.
     void SelectAddedNode(TreeNode* node);
@@ -318,9 +311,9 @@ public:
     // Edit panel (MainWindowEdit.cpp).
     void WireEditCommands();
     void UpdateEditActions();
-    // Shows the focused record of `sender` (the tree or the list view) in the edit panel.
-    void vChange(QWidget* sender);
-    // When the edit panel is visible: refresh it from LastUsedTree and focus the name.
+    // Shows the focused record of `view` in the edit panel.
+    void ShowInEditPanel(ViewSelection::View view);
+    // When the edit panel is visible: refresh it from the last used view and focus the name.
     void UpdateDataFromEditWindow();
     // "Edit...": shows or hides the edit panel.
     void aEditExecute();
@@ -337,11 +330,11 @@ public:
     // Shows the thumbnail of `link`; a file there that is no picture is deleted.
     void LoadScreenshotFromFile(const QString& link, bool folder);
     void aColorExecute();
-    void SetColorToNodes(QWidget* view, const QColor& color);
+    void SetColorToNodes(ViewSelection::View view, const QColor& color);
     void aBoldExecute();
-    void SetBoldToNodes(QWidget* view);
+    void SetBoldToNodes(ViewSelection::View view);
     void aFavoriteExecute();
-    void SetFavorite(QWidget* view);
+    void SetFavorite(ViewSelection::View view);
     // Copies the field of the focused record that the "Copy to clipboard" item `tag` names.
     void pmiCopyColumnTextClick(int tag);
     void aPassToClipboardButtonExecute();
@@ -350,15 +343,13 @@ public:
     static void PutStringIntoClipBoard(const QString& text, bool secret = false);
 
 private:
-    // The focused node of the tree or the list view `view`, or null.
-    TreeNode* FocusedNodeOf(const QWidget* view) const;
     // The node the edit panel shows, or null when it shows none or the node is gone.
     TreeNode* EditedNode() const;
     // Repaints `node` in the tree and copies its record into the list items that mirror it.
     void UpdateNodeInViews(TreeNode* node);
     // Stores the negation of the Boolean attribute `property` (bpBold or bpFavorite) of
     // the focused node of `view`.
-    void ToggleAttribute(QWidget* view, int property);
+    void ToggleAttribute(ViewSelection::View view, int property);
     void ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&));
     // The edit panel keeps the node it shows by id: what Enter saves into.
     quint64 fEditNodeId = 0;
@@ -370,9 +361,6 @@ public:
 
 private:
     void WireWebInfoCommands();
-    // The selection "Get info" works on, by LastUsedTree.
-    QList<TreeNode*> SelectedNodes() const override;
-    int SelectedCount() const override { return SelCountNodes(); }
     void WebInfoResultApplied(TreeNode* node);
     // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
     void ThumbnailFileWritten(const QString& file);
@@ -398,6 +386,8 @@ public:
     // The "Result" dock's content: failed lists, duplicates and domains.
     ResultPanel& Results() const { return *fResults; }
     QString SearchingText;
+    // Find selected moves on from its last hit until the next click in a view.
+    bool fRepeatFindSelected = false;
     int FoundNodesResult = 0;
 
 private:
@@ -480,6 +470,8 @@ private:
     void SessionEnding();
 
     std::unique_ptr<CommandActions> fCommands;
+    ModalRunner fModal;
+    ViewSelection* fSelection = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
     QHash<QString, QMenu*> fMenus;

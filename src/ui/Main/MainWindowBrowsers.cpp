@@ -129,7 +129,7 @@ void MainWindow::WireBrowserCommands()
             [this](TreeNode* node, const QPoint& globalPos) {
                 QMenu menu;
                 if (BrowserNodeMenu(node, &menu))
-                    ExecMenu(&menu, globalPos);
+                    fModal.ExecMenu(&menu, globalPos);
             });
     auto* storeMenu = new QMenu(QStringLiteral("Bookmark store"), this);
     storeMenu->setObjectName(QStringLiteral("pmBrowserStore"));
@@ -226,10 +226,10 @@ void MainWindow::UpdateBrowserActions()
     // A section is exported when the store it shows is there.
     for (QAction* action : fExportActions)
         action->setEnabled(storeOfChoiceExists(fBrowsers.get(), action));
-    const TreeNode* focused = FocusedNodeOf(LastUsedTree);
+    const TreeNode* focused = fSelection->FocusedNode();
     const BookmarkRecord* record = NodeRecord(focused);
     const bool bindable = record && record->BrowserID() == 0 && !record->Folder();
-    const bool one = SelCountNodes() == 1;
+    const bool one = fSelection->SelectedCount() == 1;
     for (QAction* action : fSetBrowserActions) {
         const BrowserChoice c = choiceOf(action);
         action->setEnabled(bindable);
@@ -237,12 +237,12 @@ void MainWindow::UpdateBrowserActions()
                            record->PortableBrowser() == c.portable);
     }
     QAction* setDefault = action(Command::DefaultBrowser);
-    const bool list = LastUsedTree != categoryView;
+    const bool list = !fSelection->TreeUsed();
     setDefault->setEnabled(list && bindable);
     setDefault->setChecked(list && bindable && one && record->ImageIndex() <= 0);
     // Updates may come before the browser commands are wired.
     if (QMenu* storeMenu = Menu(QStringLiteral("pmBrowserStore")))
-        storeMenu->menuAction()->setVisible(LastUsedTree == categoryView &&
+        storeMenu->menuAction()->setVisible(fSelection->TreeUsed() &&
                                             browserOfStoreNode(fBrowsers.get(), categoryTree->FocusedNode()));
 }
 
@@ -295,7 +295,7 @@ void MainWindow::OpenWithBrowserExecute(const QAction* action)
 {
     const BrowserChoice c = choiceOf(action);
     QList<TreeNode*> nodes;
-    if (LastUsedTree == categoryView) {
+    if (fSelection->TreeUsed()) {
         if (const TreeNode* folder = categoryTree->FocusedNode())
             for (TreeNode* child : folder->ChildList())
                 nodes << child;
@@ -377,7 +377,7 @@ void MainWindow::FillInstalledMenu(QMenu* menu, BrowserObject* browser)
             this, [this, browser]() {
                 const QString store = browser->Bookmarks().Installed().Path();
                 if (EditBookmarkPath(*fBrowsers, browser->ID(), false, store))
-                    vPVCategoryClick(categoryView);
+                    ShowFocusedFolder();
             });
     menu->addSeparator();
     menu->addMenu(Localized(QStringLiteral("Browsers")))->addAction(browser->browser().Installed().Path());
@@ -437,7 +437,7 @@ void MainWindow::ShowBrowserStore(BrowserObject* browser, bool portable)
     categoryTree->ClearSelection();
     categoryTree->SetSelected(node, true);
     categoryTree->SetFocusedNode(node);
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
 }
 
 bool MainWindow::IsBrowserListNode(const TreeNode* node) const
@@ -449,6 +449,6 @@ void MainWindow::RefreshBrowserNode(TreeNode* node)
 {
     if (BrowserObject* browser = browserOfStoreNode(fBrowsers.get(), node)) {
         browser->UpdateBookmarks(node);
-        vPVCategoryClick(categoryView);
+        ShowFocusedFolder();
     }
 }

@@ -39,5 +39,5 @@ void MainWindow::ShowPastedNodes()
     // lists them too.
     fSearchBar->RepeatLastSearch();
     TotalLinks(categoryTree, fCollection->RootNode());
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
 }

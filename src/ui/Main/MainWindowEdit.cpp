@@ -81,23 +81,12 @@ void MainWindow::WireEditCommands()
             &MainWindow::aPassToClipboardButtonExecute);
 }
 
-TreeNode* MainWindow::FocusedNodeOf(const QWidget* view) const
-{
-    if (!view)
-        return nullptr;
-    if (view == categoryView)
-        return categoryTree->FocusedNode();
-    if (view == bookmarkView)
-        return bookmarkList->Node(bookmarkList->FocusedIndex());
-    return nullptr;
-}
-
 TreeNode* MainWindow::EditedNode() const
 {
     return fEditNodeId ? categoryTree->NodeById(fEditNodeId) : nullptr;
 }
 
-void MainWindow::vChange(QWidget* sender)
+void MainWindow::ShowInEditPanel(ViewSelection::View view)
 {
     if (pnEdit->isHidden())
         return;
@@ -108,7 +97,7 @@ void MainWindow::vChange(QWidget* sender)
     panel->lbSecretsObscured->hide();
     fEditNodeId = 0;
     // With the list, the live node behind the focused item: its copy may be older.
-    TreeNode* node = FocusedNodeOf(sender);
+    TreeNode* node = fSelection->FocusedNodeOf(view);
     const BookmarkRecord* record = NodeRecord(node);
     if (!record || !record->Editable())
         return;
@@ -118,7 +107,7 @@ void MainWindow::vChange(QWidget* sender)
     panel->ShowField(panel->edLink, !record->Folder(), record->Link());
     panel->ShowField(panel->edComment, own, record->Comment());
     panel->ShowField(panel->edTag, own, record->Tag());
-    const bool secrets = sender == bookmarkView && own && !record->Folder();
+    const bool secrets = view == ViewSelection::View::List && own && !record->Folder();
     if (secrets) {
         ShowSecret(panel->edLogin, record->Login(), DecodeLogin);
         ShowSecret(panel->edPass, record->Password(), DecodePasswordField);
@@ -194,7 +183,7 @@ void MainWindow::UpdateDataFromEditWindow()
 {
     if (pnEdit->isHidden())
         return;
-    vChange(LastUsedTree);
+    ShowInEditPanel(fSelection->LastUsed());
     editPanel->FocusName();
 }
 
@@ -206,48 +195,48 @@ void MainWindow::aEditExecute()
 
 void MainWindow::aColorExecute()
 {
-    const BookmarkRecord* record = NodeRecord(FocusedNodeOf(LastUsedTree));
+    const BookmarkRecord* record = NodeRecord(fSelection->FocusedNode());
     if (!record)
         return;
     // A system colour (the default caption colour) has no value to preset.
     const QColor current = ColorFromValue(record->Color());
     if (const std::optional<QColor> chosen = ChooseColor(current.isValid() ? current : QColor(Qt::black)))
-        SetColorToNodes(LastUsedTree, *chosen);
+        SetColorToNodes(fSelection->LastUsed(), *chosen);
 }
 
-void MainWindow::SetColorToNodes(QWidget* view, const QColor& color)
+void MainWindow::SetColorToNodes(ViewSelection::View view, const QColor& color)
 {
-    TreeNode* node = FocusedNodeOf(view);
+    TreeNode* node = fSelection->FocusedNodeOf(view);
     if (!NodeRecord(node) || !fCollection->Store()->EditIntegerOfBookmark(ColorToValue(color), categoryTree,
                                                                         BookProperties::bpColor, node))
         return;
     UpdateNodeInViews(node);
-    vChange(view);
+    ShowInEditPanel(view);
 }
 
 void MainWindow::aBoldExecute()
 {
-    SetBoldToNodes(LastUsedTree);
+    SetBoldToNodes(fSelection->LastUsed());
 }
 
-void MainWindow::SetBoldToNodes(QWidget* view)
+void MainWindow::SetBoldToNodes(ViewSelection::View view)
 {
     ToggleAttribute(view, int(BookProperties::bpBold));
 }
 
 void MainWindow::aFavoriteExecute()
 {
-    SetFavorite(LastUsedTree);
+    SetFavorite(fSelection->LastUsed());
 }
 
-void MainWindow::SetFavorite(QWidget* view)
+void MainWindow::SetFavorite(ViewSelection::View view)
 {
     ToggleAttribute(view, int(BookProperties::bpFavorite));
 }
 
-void MainWindow::ToggleAttribute(QWidget* view, int property)
+void MainWindow::ToggleAttribute(ViewSelection::View view, int property)
 {
-    TreeNode* node = FocusedNodeOf(view);
+    TreeNode* node = fSelection->FocusedNodeOf(view);
     if (const BookmarkRecord* record = NodeRecord(node)) {
         const bool bold = BookProperties(property) == BookProperties::bpBold;
         const bool value = bold ? record->Bold() : record->Favorite();
@@ -260,10 +249,10 @@ void MainWindow::ToggleAttribute(QWidget* view, int property)
 
 void MainWindow::pmiCopyColumnTextClick(int tag)
 {
-    const BookmarkRecord* record = NodeRecord(FocusedNodeOf(LastUsedTree));
+    const BookmarkRecord* record = NodeRecord(fSelection->FocusedNode());
     if (!record)
         return;
-    const bool list = LastUsedTree == bookmarkView;
+    const bool list = fSelection->ListUsed();
     switch (tag) {
     case ctName:
         PutStringIntoClipBoard(record->Name());
@@ -310,9 +299,9 @@ void MainWindow::PutStringIntoClipBoard(const QString& text, bool secret)
 
 void MainWindow::UpdateEditActions()
 {
-    const BookmarkRecord* record = NodeRecord(FocusedNodeOf(LastUsedTree));
-    const bool list = LastUsedTree == bookmarkView;
-    const bool single = SelCountNodes() == 1;
+    const BookmarkRecord* record = NodeRecord(fSelection->FocusedNode());
+    const bool list = fSelection->ListUsed();
+    const bool single = fSelection->SelectedCount() == 1;
     const bool editable = record && record->Editable();
     action(Command::Color)->setEnabled(editable && record->BrowserID() == 0);
     action(Command::Bold)->setEnabled(editable && record->BrowserID() <= 0);

@@ -101,9 +101,8 @@ void MainWindow::UpdateNodeData(const BookmarkRecord& record, TreeNode* node)
 
 void MainWindow::elBookmarksItemClick()
 {
-    LastUsedTree = bookmarkView;
-    SearchSelectedText = false;
-    vChange(bookmarkView);
+    fSelection->Use(ViewSelection::View::List);
+    ShowInEditPanel(ViewSelection::View::List);
 }
 
 void MainWindow::elBookmarksColumnClick(int column)

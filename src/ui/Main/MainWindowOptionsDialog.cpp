@@ -19,11 +19,11 @@ void MainWindow::actOptionsExecute(int page)
     dialog.OnLanguageChanged = [this]() { TranslateOpenForms(); };
     dialog.OnBrowsersChanged = [this]() {
         RepaintVT();
-        vPVCategoryClick(categoryView);
+        ShowFocusedFolder();
     };
     dialog.OnFindPortableBrowsers = [this]() { aSearchPortableBrowsersExecute(); };
     dialog.SelectPage(page);
-    ExecDialog(&dialog);
+    fModal.ExecDialog(&dialog);
 }
 
 void MainWindow::TranslateOpenForms()

@@ -16,9 +16,9 @@ void MainWindow::aSearchPortableBrowsersExecute()
 {
     {
         PortableBrowserDialog dialog(*fBrowsers, this);
-        ExecDialog(&dialog);
+        fModal.ExecDialog(&dialog);
     }
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
 }
 
 void MainWindow::AddPortableSearchItem(QMenu* menu)

@@ -80,7 +80,7 @@ void MainWindow::UpdateSearchActions()
 {
     fSearchBar->UpdateActions();
     fResults->UpdateActions();
-    const bool listUsed = LastUsedTree == bookmarkView || LastUsedTree == thumbnailView;
+    const bool listUsed = fSelection->ListUsed();
     action(Command::FindSelected)->setEnabled(listUsed);
 
     QAction* goTo = action(Command::GoToBookmarkPosition);
@@ -107,7 +107,7 @@ void MainWindow::SelectSearchResultNode()
     categoryTree->SetSelected(result, true);
     categoryTree->SetFocusedNode(result);
     categoryTree->ScrollIntoView(result);
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
 }
 
 void MainWindow::GoToNode(TreeNode* node)
@@ -121,7 +121,7 @@ void MainWindow::GoToNode(TreeNode* node)
     categoryTree->SetSelected(folder, true);
     categoryTree->SetFocusedNode(folder);
     categoryTree->ScrollIntoView(folder);
-    vPVCategoryClick(categoryView);
+    ShowFocusedFolder();
     SelectAddedNode(node);
 }
 
@@ -129,7 +129,7 @@ void MainWindow::aGoToBookmarkPosExecute()
 {
     if (focusWidget() == fResults->elvDomains) {
         GoToNode(fResults->CurrentNode());
-    } else if (LastUsedTree == bookmarkView || LastUsedTree == thumbnailView) {
+    } else if (fSelection->ListUsed()) {
         GoToNode(bookmarkList->Node(bookmarkList->FocusedIndex()));
     }
 }
@@ -139,13 +139,13 @@ void MainWindow::findSelectedText()
     const BookmarkRecord* record = bookmarkList->Item(bookmarkList->FocusedIndex());
     if (!record)
         return;
-    if (!SearchSelectedText) {
+    if (!fRepeatFindSelected) {
         SearchingText = record->Name();
         FindAll(SearchingText, 0);
     } else {
         FindAll(SearchingText, 1);
     }
-    SearchSelectedText = true;
+    fRepeatFindSelected = true;
 }
 
 bool MainWindow::FoundText_2(const BookmarkRecord& record, const QString& word) const

@@ -32,7 +32,7 @@ QSize MainWindow::ThumbnailCellSize() const
 
 void MainWindow::btEditScreenshotClick()
 {
-    if (LastUsedTree != bookmarkView)
+    if (!fSelection->ListUsed())
         return;
     const BookmarkRecord* record = NodeRecord(bookmarkList->Node(bookmarkList->FocusedIndex()));
     if (!record || record->Folder())
@@ -42,7 +42,7 @@ void MainWindow::btEditScreenshotClick()
     auto editor = std::make_unique<ThumbnailEditor>(file, false, ThumbnailCellSize(),
                                                     action(Command::GetScreenshot), fWebPageInfo.get(), this);
     connect(this, &MainWindow::thumbnailWritten, editor.get(), &ThumbnailEditor::ThumbnailWritten);
-    ExecDialog(editor.get());
+    fModal.ExecDialog(editor.get());
     const bool saved = editor->Saved();
     editor.reset();
     if (!saved)

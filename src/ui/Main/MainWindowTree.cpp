@@ -97,12 +97,11 @@ QList<TreeNode*> MoveOrCopyNodes(CategoryTree* tree, const QList<TreeNode*>& nod
 
 } // namespace
 
-void MainWindow::vPVCategoryClick(QWidget* sender)
+void MainWindow::ShowFocusedFolder()
 {
     bookmarkList->Clear();
-    LastUsedTree = sender;
-    SearchSelectedText = false;
-    vChange(sender);
+    fSelection->Use(ViewSelection::View::Tree);
+    ShowInEditPanel(ViewSelection::View::Tree);
     TreeNode* node = categoryTree->FocusedNode();
     if (!fCollection || !node)
         return;
@@ -149,8 +148,8 @@ void MainWindow::SelectAddedNode(TreeNode* node)
     bookmarkView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                                   QItemSelectionModel::Rows);
     bookmarkView->scrollTo(index);
-    LastUsedTree = bookmarkView;
-    vChange(bookmarkView);
+    fSelection->Use(ViewSelection::View::List);
+    ShowInEditPanel(ViewSelection::View::List);
 }
 
 void MainWindow::vPVCategoryDeleteSelected()
@@ -237,9 +236,9 @@ void MainWindow::AddBookmarkOrFolder(int tag)
         categoryTree->SetSelected(node, true);
         categoryTree->SetFocusedNode(node);
         categoryTree->ScrollIntoView(node);
-        vPVCategoryClick(categoryView);
+        ShowFocusedFolder();
     } else {
-        vPVCategoryClick(categoryView);
+        ShowFocusedFolder();
         SelectAddedNode(node);
     }
     UpdateDataFromEditWindow();
@@ -358,7 +357,7 @@ bool MainWindow::vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction actio
             UpdateDataFromEditWindow();
         } else {
             InsertDropData(data, target, mode);
-            vPVCategoryClick(categoryView);
+            ShowFocusedFolder();
         }
     }
     if (!fromTree)
@@ -392,7 +391,7 @@ void MainWindow::WireTreeCommands()
         UpdateDataFromEditWindow();
     });
     connect(categoryView, &CategoryTreeView::currentRightClicked, this,
-            [this]() { vPVCategoryClick(categoryView); });
+            [this]() { ShowFocusedFolder(); });
     connect(action(Command::Delete), &QAction::triggered, this, &MainWindow::aDeleteExecute);
     connect(action(Command::AddBookmark), &QAction::triggered, this,
             [this]() { AddBookmarkOrFolder(1); });

@@ -18,10 +18,9 @@
 
 void MainWindow::WireWebInfoCommands()
 {
-    const NodeSelection& selection = *this;
-    fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(),
+        fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(),
                                                  WebInfoSettings{fProxy.get(), fWebPageInfo.get()}, *fCommands,
-                                                 selection, this);
+                                                 *fSelection, this);
     connect(fWebInfo.get(), &WebInfoCommands::actionsChanged, this, &MainWindow::UpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::runsChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::resultApplied, this, &MainWindow::WebInfoResultApplied);
@@ -35,17 +34,6 @@ void MainWindow::WireWebInfoCommands()
     };
 }
 
-QList<TreeNode*> MainWindow::SelectedNodes() const
-{
-    if (LastUsedTree != bookmarkView)
-        return categoryTree->GetSortedSelection();
-    QList<TreeNode*> nodes;
-    for (int index : bookmarkList->SelectedIndexes())
-        if (TreeNode* node = bookmarkList->Node(index))
-            nodes << node;
-    return nodes;
-}
-
 void MainWindow::WebInfoResultApplied(TreeNode* node)
 {
     const TreeNode* listed = categoryTree->FocusedNode();
@@ -53,7 +41,7 @@ void MainWindow::WebInfoResultApplied(TreeNode* node)
         UpdateNodesOfSelectedCategory(node);
     // Only the record the panel shows, so that a field being typed elsewhere stays.
     if (!pnEdit->isHidden() && EditedNode() == node)
-        vChange(LastUsedTree);
+        ShowInEditPanel(fSelection->LastUsed());
 }
 
 void MainWindow::ThumbnailFileWritten(const QString& file)
