@@ -185,6 +185,12 @@ bool BookmarkCollection::IsSpecialNodes(const TreeNode* node) const
     return node && (node == fClipboardCapture || node == fMonitoring);
 }
 
+bool BookmarkCollection::Contains(const TreeNode* node) const
+{
+    const TreeNode* root = RootNode();
+    return root && node && (node == root || fvt->HasAsParent(node, root));
+}
+
 void BookmarkCollection::OpenPVBookmarks(CategoryTree* tree, const QString& filename)
 {
     TreeNode* root = tree->GetFirst();

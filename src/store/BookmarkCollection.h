@@ -71,6 +71,12 @@ public:
 
     bool IsEmptyNodes(const TreeNode* node) const;
     bool IsSpecialNodes(const TreeNode* node) const;
+    // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
+    // Trash, Clipboard, Monitoring).
+    bool IsReserved(const TreeNode* node) const { return IsEmptyNodes(node) || IsSpecialNodes(node); }
+    // Whether `node` lies in the collection root's subtree (the root included): the
+    // collection's own bookmarks, outside the special folders and the browser sections.
+    bool Contains(const TreeNode* node) const;
 
     // Loads a collection file into the tree, with the backup copy when backups are on.
     // Makes `filename` the collection file first when it is not yet; a file that cannot

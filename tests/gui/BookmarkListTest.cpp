@@ -13,6 +13,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListDelegate.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/TagIcons.h"
@@ -338,7 +339,7 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
     w.bookmarkList->Add(*NodeRecord(trashed), trashed);
     select(w, {0, 1});
     dialogs.answer(UserPrompt::Yes);
-    w.elBookmarksDeleteSelected();
+    w.ListPanel().DeleteSelected();
     EXPECT_EQ(dialogs.questions, QStringList{"Delete selected bookmarks?"});
     EXPECT_EQ(w.bookmarkList->Count(), 0);
     EXPECT_TRUE(inTrash(w, own)); // one Trash item does not take the others with it
@@ -350,7 +351,7 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
     list(w, w.Collection().FavoriteNode());
     w.bookmarkList->Add(*NodeRecord(own), own);
     select(w, {0});
-    w.elBookmarksDeleteSelected();
+    w.ListPanel().DeleteSelected();
     EXPECT_EQ(dialogs.messages, QStringList{"This folder cannot be deleted"});
     EXPECT_EQ(w.bookmarkList->Count(), 1);
 }

@@ -8,6 +8,7 @@
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/EditCommands.h"
 #include "ui/Main/MainWindow.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ protected:
         w.bookmarkList->SetSelected(row, true);
         w.bookmarkList->SetFocusedIndex(row);
         w.Selection().Use(ViewSelection::View::List);
-        w.ShowInEditPanel(ViewSelection::View::List);
+        w.Edit().ShowRecordOf(ViewSelection::View::List);
     }
 
     ScriptedDialogs dialogs;

@@ -316,7 +316,7 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
     open(w);
     QList<QColor> presets;
     std::optional<QColor> answer = QColor(0x12, 0x34, 0x56);
-    w.ChooseColor = [&](const QColor& current) {
+    w.Modal().ChooseColor = [&](const QColor& current, QWidget*) {
         presets << current;
         return answer;
     };

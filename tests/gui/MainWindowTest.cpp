@@ -10,6 +10,9 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/CategoryTreePane.h"
+#include "ui/Main/EditCommands.h"
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/WebInfoCommands.h"
@@ -169,9 +172,9 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
 {
     MainWindow w;
     // Only the handlers of the window and of its components (the objects it owns that are
-    // no widget, action or group, and the result panel, a component that is a widget)
-    // count: menus, buttons and groups listen too.
-    QList<QObject*> handlers{&w, &w.Results()};
+    // no widget, action or group, and the components that are widgets or live beside
+    // their widgets) count: menus, buttons and groups listen too.
+    QList<QObject*> handlers{&w, &w.Results(), &w.ListPanel(), &w.TreePane(), &w.Edit()};
     for (QObject* child : w.children())
         if (!child->isWidgetType() && !qobject_cast<QAction*>(child) && !qobject_cast<QActionGroup*>(child))
             handlers << child;

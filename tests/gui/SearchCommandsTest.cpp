@@ -8,6 +8,7 @@
 #include "search/BookmarkSearch.h"
 #include "search/SearchHistory.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/SearchBar.h"
 #include "ui/Main/SearchResultModel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -310,9 +312,11 @@ TEST_F(SearchCommandsTest, FindSelectedMarksWholeWordsThenMovesToTheNextRow)
     showFolder(words);
     clickListRow(0);
 
+    QSignalSpy found(&w().ListPanel(), &BookmarkListPanel::rowsFound);
     w().action(Command::FindSelected)->trigger();
     EXPECT_EQ(selectedNames(), QStringList({"news", "Daily News", "Commented"}));
-    EXPECT_EQ(w().FoundNodesResult, 3);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.at(0).at(0).toInt(), 3);
     EXPECT_EQ(w().findChild<QLabel*>("sbPanel2")->text(), "Found: 3");
 
     w().action(Command::FindSelected)->trigger();

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
 #include "search/BookmarkSearch.h"
+#include "ui/Main/BookmarkListView.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/TagCategoryTree.h"
 #include "ui/Main/TagListWidget.h"
@@ -23,6 +24,17 @@
 #include <QTabWidget>
 
 #include <memory>
+
+namespace {
+
+// A drag over or onto a row of the bookmark list, as the view hands it on; row -1 asks
+// only whether it is taken.
+bool dropOnList(MainWindow& w, const QMimeData* data, int row, bool ctrl)
+{
+    return static_cast<BookmarkListView*>(w.bookmarkView)->ForeignDrop(data, row, ctrl);
+}
+
+} // namespace
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -271,8 +283,8 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "two")), true);
     std::unique_ptr<QMimeData> drag(TagListWidget::TagsMimeData({"red", "blue"}));
 
-    ASSERT_TRUE(w.TagDropOnList(drag.get(), -1, true));
-    ASSERT_TRUE(w.TagDropOnList(drag.get(), w.bookmarkList->IndexOfNode(find(w, "one")), true));
+    ASSERT_TRUE(dropOnList(w, drag.get(), -1, true));
+    ASSERT_TRUE(dropOnList(w, drag.get(), w.bookmarkList->IndexOfNode(find(w, "one")), true));
 
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(storedTags().value("one"), "old red blue");
@@ -282,12 +294,12 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
     EXPECT_EQ(w.bookmarkList->Item(w.bookmarkList->IndexOfNode(find(w, "two")))->Tag(), " red blue");
 
     // Without Ctrl only the bookmark under the mouse takes the tags.
-    w.TagDropOnList(drag.get(), w.bookmarkList->IndexOfNode(find(w, "three")), false);
+    dropOnList(w, drag.get(), w.bookmarkList->IndexOfNode(find(w, "three")), false);
     EXPECT_EQ(storedTags().value("three"), "keep red blue");
     EXPECT_EQ(storedTags().value("two"), " red blue");
     std::unique_ptr<QMimeData> other(new QMimeData);
     other->setText("red");
-    EXPECT_FALSE(w.TagDropOnList(other.get(), -1, false));
+    EXPECT_FALSE(dropOnList(w, other.get(), -1, false));
 }
 
 TEST_F(TagCommandsTest, ADomainsFaviconBecomesThePictureOfTheTagNamedLikeIt)

@@ -10,6 +10,7 @@
 #include "settings/WebPageInfo.h"
 #include "store/BookmarkCollection.h"
 #include "ui/EditThumbnail/ThumbnailEditor.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/MainWindow.h"
@@ -196,11 +197,11 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
     clickInTree(w, named(w, "Work"));
     QTest::mouseClick(w.editPanel->btEditScreenshot, Qt::LeftButton);
     QTest::mouseClick(w.editPanel->imgEdit, Qt::LeftButton);
-    w.btEditScreenshotClick();
+    Q_EMIT w.Edit().thumbnailEditorRequested();
     EXPECT_EQ(opened, 0);
 
     const QString file = ThumbnailFolder + "folder.jpg";
-    ThumbnailEditor editor(file, true, w.ThumbnailCellSize(), nullptr, &w.WebPageSettings());
+    ThumbnailEditor editor(file, true, w.ListPanel().ThumbnailCellSize(), nullptr, &w.WebPageSettings());
     QTest::mouseClick(editor.btSaveResult, Qt::LeftButton);
     EXPECT_FALSE(editor.Saved());
     EXPECT_FALSE(QFile::exists(file));

@@ -4,6 +4,8 @@
 #include "WebInfoWindowFixture.h"
 
 #include "model/BookmarkList.h"
+#include "search/NodeDeletion.h"
+#include "store/BookmarkCollection.h"
 #include "settings/WebPageInfo.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
@@ -245,7 +247,7 @@ TEST_F(WebInfoCommandsTest, DeletingAFailedBookmarkTakesItOffTheFailedLists)
     w().action(Command::WebInfoStatistics)->trigger();
     ASSERT_NE(w().WebInfo().StatisticInfo(), nullptr);
 
-    ASSERT_TRUE(w().DeleteNodesForGood({gone}));
+    ASSERT_TRUE(DeleteNodesForGood(w().categoryTree, w().Collection().Store(), {gone}));
 
     EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Check), QList<TreeNode*>{kept});
     EXPECT_EQ(stats().Unsuccessful(WebInfoKind::Title), QList<TreeNode*>{kept});

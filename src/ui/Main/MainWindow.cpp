@@ -22,7 +22,10 @@
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/CategoryTreePane.h"
 #include "ui/Main/ClipboardCommands.h"
+#include "ui/Main/EditCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/FileCommands.h"
 #include "ui/Main/ImportExportCommands.h"
@@ -246,52 +249,21 @@ void MainWindow::CreateCentre()
 {
     spCenter = new QSplitter(Qt::Horizontal, this);
     spCenter->setObjectName(QStringLiteral("spCenter"));
-    categoryView = new CategoryTreeView(spCenter);
-    categoryView->setObjectName(QStringLiteral("vPVCategory"));
-    categoryView->setHeaderHidden(true);
-    categoryView->setUniformRowHeights(true);
-    categoryView->setModel(fCategoryModel);
-    categoryView->setItemDelegate(new CategoryTreeDelegate(fCategoryModel, categoryView));
-    categoryView->setContextMenuPolicy(Qt::CustomContextMenu);
-    bookmarkViews = new QStackedWidget(spCenter);
-    bookmarkViews->setObjectName(QStringLiteral("elBookmarksStack"));
-    bookmarkView = new BookmarkListView(bookmarkViews);
-    bookmarkView->setObjectName(QStringLiteral("elBookmarks"));
-    bookmarkView->setRootIsDecorated(false);
-    bookmarkView->setUniformRowHeights(true);
-    bookmarkView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    bookmarkView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    bookmarkView->setModel(fBookmarkModel);
-    bookmarkView->setItemDelegate(new BookmarkListDelegate(fBookmarkModel, bookmarkView));
-    bookmarkView->setContextMenuPolicy(Qt::CustomContextMenu);
-    bookmarkView->setDragEnabled(true);
-    bookmarkView->setAcceptDrops(true);
-    bookmarkView->setDragDropMode(QAbstractItemView::DragDrop);
-    bookmarkView->setDropIndicatorShown(false); // the view draws its own insert mark
-    bookmarkView->header()->setSectionsMovable(true);
-    bookmarkView->header()->setSectionsClickable(true);
-    bookmarkView->header()->setSortIndicatorShown(true);
-    bookmarkView->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    thumbnailView = new BookmarkThumbnailView(fBookmarkModel, bookmarkViews);
-    thumbnailView->setObjectName(QStringLiteral("elBookmarksThumbnails"));
-    thumbnailView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    thumbnailView->setContextMenuPolicy(Qt::CustomContextMenu);
-    // One selection for both views: switching the view keeps what is selected.
-    QItemSelectionModel* ownSelection = thumbnailView->selectionModel();
-    thumbnailView->setSelectionModel(bookmarkView->selectionModel());
-    delete ownSelection;
-    bookmarkViews->addWidget(bookmarkView);
-    bookmarkViews->addWidget(thumbnailView);
+    fListPanel = new BookmarkListPanel(*bookmarkList, *fCollection, *fSearch, *fPassword, *fCommands, fModal,
+                                       *fWebPageInfo, spCenter);
+    fTreePane = new CategoryTreePane(*fCollection, *fPassword, *fListPanel, *bookmarkList, *fCommands, spCenter);
+    categoryView = fTreePane->View();
+    fCategoryModel = fTreePane->Model();
+    bookmarkViews = fListPanel;
+    bookmarkView = fListPanel->View();
+    thumbnailView = fListPanel->Thumbnails();
+    fBookmarkModel = fListPanel->Model();
     spCenter->addWidget(categoryView);
-    spCenter->addWidget(bookmarkViews);
+    spCenter->addWidget(fListPanel);
     spCenter->setStretchFactor(1, 1);
     connect(spCenter, &QSplitter::splitterMoved, this,
             [this]() { fCategoryWidth = spCenter->sizes().value(0); });
     setCentralWidget(spCenter);
-    for (QWidget* view : {static_cast<QWidget*>(categoryView), static_cast<QWidget*>(bookmarkView),
-                          static_cast<QWidget*>(thumbnailView)})
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& pos) { pmCategory->popup(view->mapToGlobal(pos)); });
 }
 
 void MainWindow::CreateDocks()
@@ -319,8 +291,8 @@ void MainWindow::CreateDocks()
 
     pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    editPanel = new EditPanel(*fCommands, pnEdit);
-    pnEdit->setWidget(editPanel);
+    fEdit = new EditCommands(*fCollection, *fSelection, *fCommands, fModal, pnEdit);
+    editPanel = fEdit->Panel();
     addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
     pnEdit->hide();
     pnAdditional = new QDockWidget(QStringLiteral("Result"), this);
@@ -387,29 +359,63 @@ void MainWindow::ConnectViews()
     connect(categoryTree, &CategoryTree::focusChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::selectionChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::focusChanged, this, &MainWindow::ScheduleUpdateActions);
-    categoryView->Mirror(categoryTree, fCategoryModel);
-    connect(categoryView, &CategoryTreeView::currentNodeChanged, this, [this]() { ShowFocusedFolder(); });
+    const auto popup = [this](const QPoint& pos) { pmCategory->popup(pos); };
+
+    connect(fTreePane, &CategoryTreePane::listingRequested, this, &MainWindow::ShowFocusedFolder);
+    connect(fTreePane, &CategoryTreePane::editPanelToggleRequested, fEdit, &EditCommands::Toggle);
+    connect(fTreePane, &CategoryTreePane::contextMenuRequested, this, popup);
+    connect(fTreePane, &CategoryTreePane::nodeAdded, this, &MainWindow::ShowAddedNode);
+    connect(fTreePane, &CategoryTreePane::nodesChanged, fListPanel, &BookmarkListPanel::RefreshNodes);
+    connect(fTreePane, &CategoryTreePane::editedRecordChanged, fEdit, &EditCommands::Refresh);
+    connect(action(Command::Delete), &QAction::triggered, this, &MainWindow::DeleteInFocusedView);
+
+    connect(fListPanel, &BookmarkListPanel::itemChosen, this, &MainWindow::ChooseListItem);
+    connect(fListPanel, &BookmarkListPanel::openRequested, this, [this]() {
+        if (OpenBookmarkSender)
+            OpenBookmarkSender(bookmarkView);
+    });
+    connect(fListPanel, &BookmarkListPanel::editPanelToggleRequested, fEdit, &EditCommands::Toggle);
+    connect(fListPanel, &BookmarkListPanel::contextMenuRequested, this, popup);
+    connect(fListPanel, &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
+    connect(fListPanel, &BookmarkListPanel::fontSizeChanged, this, &MainWindow::ApplyFontSize);
+    connect(fListPanel, &BookmarkListPanel::thumbnailEdited, this, [this](const QString& link, const QString& file) {
+        fEdit->ShowThumbnailOf(link);
+        Q_EMIT thumbnailWritten(file);
+    });
+
+    connect(fEdit, &EditCommands::nodeChanged, this, &MainWindow::ShowChangedNode);
+    // The editor's subject is the list's focused bookmark, which is what the edit panel
+    // shows whenever its "..." is enabled.
+    connect(fEdit, &EditCommands::thumbnailEditorRequested, this, [this]() {
+        if (fSelection->ListUsed())
+            fListPanel->EditThumbnail();
+    });
+    connect(action(Command::ClearUnusedPictures), &QAction::triggered, this, &MainWindow::ClearUnusedPictures);
 }
 
 void MainWindow::FormCreate()
 {
+    oLanguage = new LanguageFile;
     categoryTree = new CategoryTree(this);
     bookmarkList = new BookmarkList(BookmarkListModel::ColumnCount, this);
     bookmarkList->SetTree(categoryTree);
     fSelection = new ViewSelection(*categoryTree, *bookmarkList, this);
-    // Find selected starts over with every click in a view.
-    connect(fSelection, &ViewSelection::used, this, [this]() { fRepeatFindSelected = false; });
     fSearch = std::make_unique<BookmarkSearch>(categoryTree);
-    fCategoryModel = new CategoryTreeModel(categoryTree, this);
-    fBookmarkModel = new BookmarkListModel(bookmarkList, this);
+    fCollection = std::make_unique<BookmarkCollection>(categoryTree);
+    fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
+    fWebPageInfo = std::make_unique<WebPageInfo>(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
+    // Before the collection loads, so that its password question shows the real dialog.
+    fPassword = std::make_unique<PasswordCommands>(*fCollection, this);
+    fPassword->ExecDialog = [this](QDialog* dialog) { return fModal.ExecDialog(dialog); };
+    fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
+    categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
+
     CreateActions();
     CreateMenus();
     CreateToolbars();
     fToolbarLook = new ToolbarLook(tbMain, *fCommands, Menu(QStringLiteral("miSkin")), this);
-    connect(fToolbarLook, &ToolbarLook::imagesChanged, this, [this]() {
-        if (fPassword)
-            fPassword->aEncodeUpdate(action(Command::SetPassword));
-    });
+    connect(fToolbarLook, &ToolbarLook::imagesChanged, this,
+            [this]() { fPassword->aEncodeUpdate(action(Command::SetPassword)); });
     CreateCentre();
     CreateDocks();
     CreateStatusBar();
@@ -417,21 +423,11 @@ void MainWindow::FormCreate()
     ConnectViews();
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
 
-    oLanguage = new LanguageFile;
-    fCollection = std::make_unique<BookmarkCollection>(categoryTree);
-    fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
-    fWebPageInfo = std::make_unique<WebPageInfo>(ProgramDirectory + QStringLiteral("WebPageInfo.ini"));
     // Made before the options load: they lay out its columns.
     fResults = new ResultPanel(*fCollection, *fSearch, *fCommands, pnAdditional);
     pnAdditional->setWidget(fResults);
-    fCategoryModel->SetCollection(fCollection.get());
     LoadOptions();
     CreateBrowserObjects();
-    // Before the collection loads, so that its password question shows the real dialog.
-    fPassword = std::make_unique<PasswordCommands>(*fCollection, this);
-    fPassword->ExecDialog = [this](QDialog* dialog) { return fModal.ExecDialog(dialog); };
-    fPassword->ImageIcon = [this](int index) { return ToolbarIcon(index); };
-    categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
     connect(action(Command::SetPassword), &QAction::triggered, this, [this]() {
         fPassword->aEncodeExecute();
         UpdateActions();
@@ -447,12 +443,9 @@ void MainWindow::FormCreate()
         fWebInfo->ClearUnsuccessfulList();
     });
     connect(fFiles, &FileCommands::opened, this, [this]() {
-        LoadCategoryBookmarks(categoryTree->FocusedNode());
+        fListPanel->ShowFolder(categoryTree->FocusedNode());
         UpdateActions();
     });
-    WireTreeCommands();
-    WireListCommands();
-    WireEditCommands();
     WireBrowserCommands();
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
@@ -461,7 +454,6 @@ void MainWindow::FormCreate()
     WireWebInfoCommands();
     WireSearchCommands();
     WireTagCommands();
-    WireThumbnailCommands();
     fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, categoryView,
                                        {bookmarkView, thumbnailView}, this);
     connect(fClipboard, &ClipboardCommands::linkCaptured, this, &MainWindow::ShowCapturedLink);
@@ -520,9 +512,11 @@ void MainWindow::ScheduleUpdateActions()
 
 void MainWindow::UpdateActions()
 {
-    UpdateTreeActions();
-    UpdateListActions();
-    UpdateEditActions();
+    const bool listFocused = fListPanel->HasFocus();
+    fTreePane->UpdateActions(listFocused);
+    Menu(QStringLiteral("pmiAddNew"))->setEnabled(action(Command::AddBookmark)->isEnabled());
+    UpdateOpenWithMenu(listFocused);
+    fEdit->UpdateActions();
     UpdateBrowserActions();
     UpdateSearchActions();
     UpdateTagActions();
@@ -535,23 +529,6 @@ void MainWindow::UpdateActions()
         fPassword->aFolderPassUpdate(action(Command::ProtectFolder),
                                      NodeRecord(categoryTree->FocusedNode()));
     }
-}
-
-bool MainWindow::ReservedNode(const TreeNode* node) const
-{
-    return fCollection && (fCollection->IsEmptyNodes(node) || fCollection->IsSpecialNodes(node));
-}
-
-bool MainWindow::InCollection(const TreeNode* node) const
-{
-    const TreeNode* root = fCollection ? fCollection->RootNode() : nullptr;
-    return root && node && (node == root || categoryTree->HasAsParent(node, root));
-}
-
-bool MainWindow::ListFocused() const
-{
-    const QWidget* focused = focusWidget();
-    return focused && (focused == bookmarkView || focused == thumbnailView);
 }
 
 void MainWindow::AdvanceActivityFrame()

@@ -32,6 +32,9 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class BookmarkList;
+class BookmarkListPanel;
+class CategoryTreePane;
+class EditCommands;
 class BrowserSet;
 class TagPanels;
 class BookmarkListDelegate;
@@ -88,9 +91,12 @@ public:
     // The imports into the collection and the HTML exports out of it.
     ImportExportCommands& ImportExport() const { return *fImportExport; }
 
-    // Data components and their views.
+    // The data of the tree and of the list, and their components.
     CategoryTree* categoryTree;
     BookmarkList* bookmarkList;
+    CategoryTreePane& TreePane() const { return *fTreePane; }
+    BookmarkListPanel& ListPanel() const { return *fListPanel; }
+    EditCommands& Edit() const { return *fEdit; }
     CategoryTreeView* categoryView;
     QTreeView* bookmarkView;
     CategoryTreeModel* fCategoryModel;
@@ -155,98 +161,34 @@ public:
     int ToolbarSize() const;
     bool fToTray = false;
 
-    // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
-    // Trash, Clipboard, Monitoring).
-    bool ReservedNode(const TreeNode* node) const;
-    // Whether `node` lies in the collection root's subtree (the root included).
-    bool InCollection(const TreeNode* node) const;
-    // Whether the keyboard is in the bookmark list, in either of its views.
-    bool ListFocused() const;
-    // Removes `nodes` (no one inside another) from the tree and their rows from the file,
-    // for good; false, with nothing removed, when the file refused.
-    bool DeleteNodesForGood(const QList<TreeNode*>& nodes);
-
     // Brings the enabled state of the actions up to date once control returns to the
     // event loop (after a click, a key, a change of focus or selection).
     void ScheduleUpdateActions();
 
-    // Category tree (MainWindowTree.cpp).
-    void WireTreeCommands();
-    void UpdateTreeActions();
     // The selection driver: lists the tree's focused folder or view, makes the tree the
     // view the commands act on and refreshes the edit panel.
     void ShowFocusedFolder();
-    void LoadCategoryBookmarks(TreeNode* node);
     // Selects, focuses and shows the list item of `node` and makes it the edited record.
-    void SelectAddedNode(TreeNode* node);
-    // The tree's Delete: the selected nodes go into the Trash or away for good.
-    void vPVCategoryDeleteSelected();
-    // "Delete": the Delete of the focused control, tree or list.
-    void aDeleteExecute();
-    // "Add new": a bookmark (tag 1) or a folder (tag 2) in the focused folder.
-    void AddBookmarkOrFolder(int tag);
-    void pmiExpandAllClick();
-    void pmiCollapseAllClick();
-    // Whether `node` may be dropped onto `target`.
-    bool AcceptNodeOnDrag(bool editable, const TreeNode* node, const TreeNode* target) const;
-    // Whether `data` may be dropped at `target` with `mode`, and the drop itself.
-    bool vPVCategoryDragOver(const QMimeData* data, Qt::DropAction action, TreeNode* target,
-                             AttachMode mode);
-    bool vPVCategoryDragDrop(const QMimeData* data, Qt::DropAction action, TreeNode* target,
-                             AttachMode mode);
-    // Fills the list with a computed view (Favorites, Dead links, Most visited, Search
-    // result) when the driver reaches one (MainWindowSearch.cpp).
-    void FillComputedView(TreeNode* view);
-    // Takes data dragged in from another program at a place of the collection; true when
-    // something was added (MainWindowDrops.cpp).
-    bool InsertDropData(const QMimeData* data, TreeNode* target, AttachMode mode);
-    // Whether `node` is the installed or portable node of a browser, which "Refresh"
-    // reads again (MainWindowBrowsers.cpp).
-    bool IsBrowserListNode(const TreeNode* node) const;
-    void RefreshBrowserNode(TreeNode* node);
-
-    // Bookmark list (MainWindowList.cpp).
-    void WireListCommands();
-    void UpdateListActions();
-    // Sorts the list by `column` in the direction the column has now.
-    void SortBookmarks(int column);
-    // The list's Delete: the selected items go into the Trash or away for good.
-    void elBookmarksDeleteSelected();
-    // Re-copies the tree record of `node` into every list item that mirrors it.
+    void SelectInList(TreeNode* node);
+    // Repaints `node` in the tree and copies its record into the list items that mirror it.
+    void ShowChangedNode(TreeNode* node);
     void UpdateNodesOfSelectedCategory(TreeNode* node);
-    void UpdateNodesOfSelectedCategory(const QList<TreeNode*>& nodes);
-    // Copies `record` (the master of `node`) into every list item that mirrors `node`.
-    void UpdateNodeData(const BookmarkRecord& record, TreeNode* node);
-    // Header click: the per-folder direction memory decides, then the list is sorted and
-    // its order stored.
-    void elBookmarksColumnClick(int column);
-    // Stores the list's order as the listed folder's order.
-    void UpdateBookmarksPosition();
-    // Whether the thumbnail view is chosen.
-    bool ShowThumbnails() const;
-    void ShowHideColumns(bool thumbnails);
-    // The handler of the four zoom actions.
-    void FontSize(QAction* sender);
-    void ChangeFont(int size);
     // Repaints the list after a change of a display style.
     void RepaintVT();
-    // Opens the selected bookmarks of `sender`; tests replace it so that no browser starts.
+    // Opens the selected bookmarks of the list; tests replace it so that no browser starts.
     std::function<void(QWidget*)> OpenBookmarkSender;
-    // The report view and the thumbnail view of the list share the one model.
     QStackedWidget* bookmarkViews = nullptr;
     BookmarkThumbnailView* thumbnailView = nullptr;
-    // A drop of the list's own selection in front of the item at `insertBefore`.
-    void elBookmarksDragDrop(int insertBefore);
 
 private:
-    // The view's current item changed: the edit panel follows it.
-    void elBookmarksItemClick();
-    // Whether the listed items are a folder's own, whose order may change.
-    bool ListMayReorder() const;
-    // Shows the component's selection and focus in the views.
-    void ShowListSelection();
-    BookmarkListDelegate* ListDelegate() const;
-    bool fListSyncing = false;
+    // "Delete": the Delete of the focused control, tree or list.
+    void DeleteInFocusedView();
+    // A bookmark or folder was added: it is listed and shown for editing.
+    void ShowAddedNode(TreeNode* node);
+    // The list's current item changed: it is the one the commands act on now.
+    void ChooseListItem();
+    // Tag words dropped on bookmarks of the list are appended to their tags.
+    void AddDroppedTags(const QStringList& tags, const QList<TreeNode*>& nodes);
 
 public:
 
@@ -258,6 +200,12 @@ public:
     BrowserSet& Browsers() const { return *fBrowsers; }
     void WireBrowserCommands();
     void UpdateBrowserActions();
+    // Whether `node` is the installed or portable node of a browser, which "Refresh"
+    // reads again.
+    bool IsBrowserListNode(const TreeNode* node) const;
+    void RefreshBrowserNode(TreeNode* node);
+    // "Open with" is offered for an editable node of the tree or a bookmark of the list.
+    void UpdateOpenWithMenu(bool listFocused);
     // Opens the link of `node`'s record with browser `BrowserIndex` (0 or less: the default
     // browser) and counts the visit.
     void RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPortable);
@@ -307,52 +255,8 @@ public:
     // Relabels every open window that has a translation list, this one included.
     void TranslateOpenForms();
 
-public:
-    // Edit panel (MainWindowEdit.cpp).
-    void WireEditCommands();
-    void UpdateEditActions();
-    // Shows the focused record of `view` in the edit panel.
-    void ShowInEditPanel(ViewSelection::View view);
-    // When the edit panel is visible: refresh it from the last used view and focus the name.
-    void UpdateDataFromEditWindow();
-    // "Edit...": shows or hides the edit panel.
-    void aEditExecute();
-    // The content of the edit panel dock (declared by this use: the window's header
-    // needs none of the panel's).
+    // The content of the edit panel dock.
     class EditPanel* editPanel = nullptr;
-    // Asks for a colour, preset to `current`; nothing when cancelled. Tests answer it.
-    std::function<std::optional<QColor>(const QColor& current)> ChooseColor;
-    // Saves the edit and moves the focus on to the next enabled field.
-    void PrepareControl(QLineEdit* edit);
-    // Writes the text property `property` (a BookProperties value) into the node the
-    // panel shows, when that node still exists.
-    void SaveEditChange(const QString& text, int property);
-    // Shows the thumbnail of `link`; a file there that is no picture is deleted.
-    void LoadScreenshotFromFile(const QString& link, bool folder);
-    void aColorExecute();
-    void SetColorToNodes(ViewSelection::View view, const QColor& color);
-    void aBoldExecute();
-    void SetBoldToNodes(ViewSelection::View view);
-    void aFavoriteExecute();
-    void SetFavorite(ViewSelection::View view);
-    // Copies the field of the focused record that the "Copy to clipboard" item `tag` names.
-    void pmiCopyColumnTextClick(int tag);
-    void aPassToClipboardButtonExecute();
-    // Puts `text` on the clipboard; an empty text leaves the clipboard as it is. A secret
-    // is marked so that clipboard managers do not keep it.
-    static void PutStringIntoClipBoard(const QString& text, bool secret = false);
-
-private:
-    // The node the edit panel shows, or null when it shows none or the node is gone.
-    TreeNode* EditedNode() const;
-    // Repaints `node` in the tree and copies its record into the list items that mirror it.
-    void UpdateNodeInViews(TreeNode* node);
-    // Stores the negation of the Boolean attribute `property` (bpBold or bpFavorite) of
-    // the focused node of `view`.
-    void ToggleAttribute(ViewSelection::View view, int property);
-    void ShowSecret(QLineEdit* edit, const QString& stored, QString (*decipher)(const QString&));
-    // The edit panel keeps the node it shows by id: what Enter saves into.
-    quint64 fEditNodeId = 0;
 
 public:
     // The web-information and screenshot commands (MainWindowWebInfo.cpp); made after
@@ -362,8 +266,6 @@ public:
 private:
     void WireWebInfoCommands();
     void WebInfoResultApplied(TreeNode* node);
-    // A thumbnail file was written: the thumbnail view and the edit panel show it anew.
-    void ThumbnailFileWritten(const QString& file);
     std::unique_ptr<WebInfoCommands> fWebInfo;
 
 public:
@@ -378,20 +280,10 @@ public:
     // Lists the parent folder of `node` and selects its item there.
     void GoToNode(TreeNode* node);
     void aGoToBookmarkPosExecute();
-    // "Find selected": marks the list rows holding the focused item's name as a word, then
-    // moves to the next such row on each press.
-    void findSelectedText();
-    // Mode 0 marks every matching row, 1 selects the next one, 2 the previous one.
-    void FindAll(const QString& text, int mode);
     // The "Result" dock's content: failed lists, duplicates and domains.
     ResultPanel& Results() const { return *fResults; }
-    QString SearchingText;
-    // Find selected moves on from its last hit until the next click in a view.
-    bool fRepeatFindSelected = false;
-    int FoundNodesResult = 0;
 
 private:
-    bool FoundText_2(const BookmarkRecord& record, const QString& word) const;
     std::unique_ptr<BookmarkSearch> fSearch;
     std::unique_ptr<BookmarkCollection> fCollection;
     std::unique_ptr<ProxySettings> fProxy;
@@ -412,24 +304,13 @@ public:
     void btFindSelectedTagClick();
     void btFindSelectedDomainClick();
     void btAllDomainsClick();
-    // Tag drags onto the list: the tag words of a drag appended to the Tag of the row's
-    // bookmark (with `ctrl`, of every selected bookmark of the list); with `targetRow` -1
-    // only whether it is taken.
-    bool TagDropOnList(const QMimeData* data, int targetRow, bool ctrl);
 
 private:
     TagPanels* fTags = nullptr;
 
 public:
-    // Thumbnails and favicons on disk: the thumbnail editor and the clean-up (MainWindowThumbnails.cpp).
-    void WireThumbnailCommands();
-    // "..." and a click on the edit panel's picture: the thumbnail editor, modal, on the
-    // focused bookmark of the list; nothing when the list was not used last or for a folder.
-    void btEditScreenshotClick();
     // "Clear unused thumbnails and favicons".
-    void miClearUnusedThbFavClick();
-    // The cell size of the list's thumbnail view, which sizes the editor's result.
-    QSize ThumbnailCellSize() const;
+    void ClearUnusedPictures();
 
     // The clipboard commands and the Clipboard folder's capture and file.
     ClipboardCommands& Clipboard() const { return *fClipboard; }
@@ -472,6 +353,9 @@ private:
     std::unique_ptr<CommandActions> fCommands;
     ModalRunner fModal;
     ViewSelection* fSelection = nullptr;
+    CategoryTreePane* fTreePane = nullptr;
+    BookmarkListPanel* fListPanel = nullptr;
+    EditCommands* fEdit = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
     QHash<QString, QMenu*> fMenus;

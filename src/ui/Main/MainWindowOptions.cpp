@@ -1,6 +1,8 @@
 // The main window's settings: "settings.ini" applied at start and written at close, the
 // toolbar layout in "Options.ini", and the translation of the window's texts.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/CategoryTreePane.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/ToolbarLook.h"
 
@@ -154,13 +156,13 @@ void MainWindow::LoadOptions()
     action(s.CommentNormal ? Command::CommentSymbolAndText : Command::CommentText)->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
-    RepaintVT();
+    fListPanel->ApplyDisplayStyles();
 
     s.ApplyToGlobals();
     for (const auto& zoom : kZoomActions)
         action(zoom.action)->setChecked(zoom.size == FONT_SIZE);
     ApplyFontSize();
-    ShowHideColumns(ShowThumbnails());
+    fListPanel->ShowThumbnails(fListPanel->ThumbnailsShown());
 
     applyColumns(bookmarkView->header(), s.BookmarkColumns);
     applyColumns(fResults->elvDomains->header(), s.DomainColumns);
@@ -179,7 +181,8 @@ void MainWindow::ApplyCategoryWidth()
 
 void MainWindow::ApplyFontSize()
 {
-    ChangeFont(FONT_SIZE);
+    fTreePane->SetFontSize(FONT_SIZE);
+    fListPanel->SetFontSize(FONT_SIZE);
 }
 
 bool MainWindow::SaveOptions()

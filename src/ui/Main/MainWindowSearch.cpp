@@ -10,9 +10,10 @@
 #include "search/WordSplit.h"
 #include "settings/LanguageFile.h"
 #include "store/BookmarkCollection.h"
-#include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/CategoryTreePane.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
 #include "ui/Password/PasswordCommands.h"
@@ -61,7 +62,7 @@ void MainWindow::WireSearchCommands()
             [this](const QString& domain) { FindByType(domain, tDomain); });
     connect(fResults, &ResultPanel::duplicatesDeleted, this, [this](bool listedFolderChanged) {
         if (listedFolderChanged)
-            LoadCategoryBookmarks(categoryTree->FocusedNode());
+            fListPanel->ShowFolder(categoryTree->FocusedNode());
         fCategoryModel->RefreshCounts();
     });
     connect(fWebInfo.get(), &WebInfoCommands::failedListRequested, this, [this](WebInfoKind kind) {
@@ -72,8 +73,11 @@ void MainWindow::WireSearchCommands()
 
     connect(action(Command::GoToBookmarkPosition), &QAction::triggered, this,
             &MainWindow::aGoToBookmarkPosExecute);
-    connect(action(Command::FindSelected), &QAction::triggered, this,
-            &MainWindow::findSelectedText);
+    connect(action(Command::FindSelected), &QAction::triggered, fListPanel, &BookmarkListPanel::FindSelectedText);
+    connect(fListPanel, &BookmarkListPanel::rowsFound, this, [this](int count) {
+        if (sbPanels[2])
+            sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(count));
+    });
 }
 
 void MainWindow::UpdateSearchActions()
@@ -88,7 +92,7 @@ void MainWindow::UpdateSearchActions()
     if (focusWidget() == fResults->elvDomains) {
         goTo->setVisible(fResults->Kind() != tDomain);
         enabled = fResults->elvDomains->currentIndex().isValid();
-    } else if (ListFocused() || listUsed) {
+    } else if (fListPanel->HasFocus() || listUsed) {
         goTo->setVisible(true);
         const TreeNode* node = bookmarkList->Node(bookmarkList->FocusedIndex());
         enabled = node && node->Parent != categoryTree->FocusedNode();
@@ -102,11 +106,7 @@ void MainWindow::UpdateSearchActions()
 
 void MainWindow::SelectSearchResultNode()
 {
-    TreeNode* result = fCollection->SearchResultNode();
-    categoryTree->ClearSelection();
-    categoryTree->SetSelected(result, true);
-    categoryTree->SetFocusedNode(result);
-    categoryTree->ScrollIntoView(result);
+    fTreePane->SelectNode(fCollection->SearchResultNode());
     ShowFocusedFolder();
 }
 
@@ -114,15 +114,9 @@ void MainWindow::GoToNode(TreeNode* node)
 {
     if (!NodeRecord(node) || !node->Parent)
         return;
-    TreeNode* folder = node->Parent;
-    for (TreeNode* above = folder->Parent; above; above = above->Parent)
-        categoryTree->SetExpanded(above, true);
-    categoryTree->ClearSelection();
-    categoryTree->SetSelected(folder, true);
-    categoryTree->SetFocusedNode(folder);
-    categoryTree->ScrollIntoView(folder);
+    fTreePane->RevealNode(node->Parent);
     ShowFocusedFolder();
-    SelectAddedNode(node);
+    SelectInList(node);
 }
 
 void MainWindow::aGoToBookmarkPosExecute()
@@ -134,82 +128,3 @@ void MainWindow::aGoToBookmarkPosExecute()
     }
 }
 
-void MainWindow::findSelectedText()
-{
-    const BookmarkRecord* record = bookmarkList->Item(bookmarkList->FocusedIndex());
-    if (!record)
-        return;
-    if (!fRepeatFindSelected) {
-        SearchingText = record->Name();
-        FindAll(SearchingText, 0);
-    } else {
-        FindAll(SearchingText, 1);
-    }
-    fRepeatFindSelected = true;
-}
-
-bool MainWindow::FoundText_2(const BookmarkRecord& record, const QString& word) const
-{
-    const QString text = record.Name() + QStringLiteral(" ") + record.Link() + QStringLiteral("/ ") +
-                         record.Comment() + QStringLiteral(" ") + record.Tag();
-    return GetWord(text.toLower()).contains(word.toLower());
-}
-
-void MainWindow::FindAll(const QString& text, int mode)
-{
-    FoundNodesResult = 0;
-    const QStringList words = GetWord(text);
-    const int count = bookmarkList->Count();
-    const auto hit = [&](int i) {
-        const BookmarkRecord* r = bookmarkList->Item(i);
-        return r && !r->Folder() && std::any_of(words.cbegin(), words.cend(), [&](const QString& w) {
-                   return FoundText_2(*r, w);
-               });
-    };
-    {
-        ListUpdate update(bookmarkList);
-        if (mode == 0) {
-            bookmarkList->ClearSelection();
-            for (int i = 0; i < count; ++i)
-                if (hit(i)) {
-                    bookmarkList->SetSelected(i, true);
-                    bookmarkList->SetFocusedIndex(i);
-                    ++FoundNodesResult;
-                }
-        } else {
-            const QList<int> selected = bookmarkList->SelectedIndexes();
-            int from = !selected.isEmpty() ? selected.first() : bookmarkList->FocusedIndex();
-            const int step = mode == 1 ? 1 : -1;
-            if (from < 0)
-                from = mode == 1 ? -1 : count;
-            for (int i = from + step; i >= 0 && i < count; i += step)
-                if (hit(i)) {
-                    bookmarkList->ClearSelection();
-                    bookmarkList->SetSelected(i, true);
-                    bookmarkList->SetFocusedIndex(i);
-                    break;
-                }
-        }
-    }
-    ShowListSelection();
-    bookmarkView->scrollTo(fBookmarkModel->index(bookmarkList->FocusedIndex(), 0));
-    if (mode == 0 && sbPanels[2])
-        sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(FoundNodesResult));
-}
-
-void MainWindow::FillComputedView(TreeNode* view)
-{
-    ComputedView kind = ComputedView::SearchResult;
-    if (view == fCollection->FavoriteNode())
-        kind = ComputedView::Favorites;
-    else if (view == fCollection->MostVisitedNode())
-        kind = ComputedView::MostVisited;
-    else if (view == fCollection->DeadLinksNode())
-        kind = ComputedView::DeadLinks;
-    ListUpdate update(bookmarkList);
-    bookmarkList->Clear();
-    // Each copy looks up its favicon: one listing of the folder answers them all.
-    const FaviconFolderSnapshot favicons;
-    for (TreeNode* node : fSearch->ComputedViewNodes(kind, fCollection->RootNode()))
-        bookmarkList->Add(*NodeRecord(node), node);
-}

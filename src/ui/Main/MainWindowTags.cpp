@@ -103,36 +103,3 @@ void MainWindow::btAllDomainsClick()
     if (fCollection && fCollection->RootNode())
         fResults->ShowDomains(Search()->DomainList(fCollection->RootNode()));
 }
-
-bool MainWindow::TagDropOnList(const QMimeData* data, int targetRow, bool ctrl)
-{
-    const QStringList tags = TagListWidget::TagsOf(data);
-    if (tags.isEmpty() || !fCollection)
-        return false;
-    if (targetRow < 0)
-        return true;
-    if (!bookmarkList->Node(targetRow))
-        return false;
-    QList<TreeNode*> targets;
-    if (ctrl)
-        for (int index : bookmarkList->SelectedIndexes())
-            targets << bookmarkList->Node(index);
-    else
-        targets << bookmarkList->Node(targetRow);
-    const QString added = QLatin1Char(' ') + tags.join(QLatin1Char(' '));
-    TreeNode* focused = bookmarkList->Node(bookmarkList->FocusedIndex());
-    {
-        TagListBatch batch(fTags->tagListRefresh);
-        for (TreeNode* node : targets) {
-            const BookmarkRecord* record = NodeRecord(node);
-            if (!record || !record->Editable())
-                continue;
-            if (fCollection->Store()->EditStringOfBookmark(record->Tag() + added, categoryTree,
-                                                         BookProperties::bpTag, node))
-                UpdateNodeInViews(node);
-        }
-    }
-    if (targets.contains(focused))
-        UpdateDataFromEditWindow();
-    return true;
-}

@@ -7,7 +7,8 @@
 #include "model/CategoryTree.h"
 #include "store/BookmarkCollection.h"
 #include "store/CategoryStore.h"
-#include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/EditCommands.h"
 #include "ui/Main/SearchResultModel.h"
 #include "ui/Main/ThumbnailCache.h"
 #include "ui/Main/WebInfoCommands.h"
@@ -27,7 +28,8 @@ void MainWindow::WireWebInfoCommands()
     connect(fWebInfo.get(), &WebInfoCommands::thumbnailWritten, this, &MainWindow::thumbnailWritten);
     connect(fWebInfo.get(), &WebInfoCommands::optionsRequested, this,
             [this]() { actOptionsExecute(OptionsDialog::pgWebInfo); });
-    connect(this, &MainWindow::thumbnailWritten, this, &MainWindow::ThumbnailFileWritten);
+    connect(this, &MainWindow::thumbnailWritten, fListPanel, &BookmarkListPanel::ForgetThumbnail);
+    connect(this, &MainWindow::thumbnailWritten, fEdit, &EditCommands::ThumbnailWritten);
     fCollection->Store()->OnForgetNode = [this](TreeNode* node) {
         if (fWebInfo)
             fWebInfo->ClearUnsuccessfulNodes(node);
@@ -38,18 +40,6 @@ void MainWindow::WebInfoResultApplied(TreeNode* node)
 {
     const TreeNode* listed = categoryTree->FocusedNode();
     if (listed && (fCollection->IsEmptyNodes(listed) || listed == node->Parent))
-        UpdateNodesOfSelectedCategory(node);
-    // Only the record the panel shows, so that a field being typed elsewhere stays.
-    if (!pnEdit->isHidden() && EditedNode() == node)
-        ShowInEditPanel(fSelection->LastUsed());
-}
-
-void MainWindow::ThumbnailFileWritten(const QString& file)
-{
-    thumbnailView->Cache()->Forget(file);
-    thumbnailView->viewport()->update();
-    const TreeNode* shown = pnEdit->isHidden() ? nullptr : EditedNode();
-    const BookmarkRecord* record = shown ? shown->Record() : nullptr;
-    if (record && !record->Folder() && ThumbnailFile(record->Link()) == file)
-        LoadScreenshotFromFile(record->Link(), false);
+        fListPanel->RefreshNode(node);
+    fEdit->NodeUpdated(node);
 }
