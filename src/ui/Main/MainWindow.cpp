@@ -20,6 +20,7 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListView.h"
 #include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/BrowserCommands.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/ClipboardCommands.h"
@@ -426,7 +427,7 @@ void MainWindow::FormCreate()
     pnAdditional->setWidget(fResults);
     fCategoryModel->SetCollection(fCollection.get());
     LoadOptions();
-    CreateBrowserObjects();
+    fBrowsers = std::make_unique<BrowserSet>(categoryTree);
     // Before the collection loads, so that its password question shows the real dialog.
     fPassword = std::make_unique<PasswordCommands>(*fCollection, this);
     fPassword->ExecDialog = [this](QDialog* dialog) { return fModal.ExecDialog(dialog); };
@@ -453,10 +454,23 @@ void MainWindow::FormCreate()
     WireTreeCommands();
     WireListCommands();
     WireEditCommands();
-    WireBrowserCommands();
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
-    WirePortableCommands();
+    fBrowsing = new BrowserCommands(*fCollection, *fBrowsers, *fSelection, *bookmarkList, *fCommands, fModal,
+                                    *fImportExport,
+                                    {.Import = Menu(QStringLiteral("miImport")),
+                                     .ExportHtml = Menu(QStringLiteral("miExportHTML")),
+                                     .OpenWith = Menu(QStringLiteral("pmiOpenWith")),
+                                     .SetBrowser = Menu(QStringLiteral("pmiSetBrowser")),
+                                     .Context = pmCategory},
+                                    editPanel->tbEditSetBrowser,
+                                    static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate()), this);
+    fMenus.insert(fBrowsing->StoreMenu()->objectName(), fBrowsing->StoreMenu());
+    connect(fBrowsing, &BrowserCommands::listedFolderChanged, this, &MainWindow::ShowFocusedFolder);
+    connect(fBrowsing, &BrowserCommands::nodeChanged, this,
+            qOverload<TreeNode*>(&MainWindow::UpdateNodesOfSelectedCategory));
+    connect(fBrowsing, &BrowserCommands::optionsRequested, this, [this]() { actOptionsExecute(); });
+    connect(fBrowsing, &BrowserCommands::actionsChanged, this, &MainWindow::UpdateActions);
     WireOptionsCommands();
     WireWebInfoCommands();
     WireSearchCommands();
@@ -523,7 +537,7 @@ void MainWindow::UpdateActions()
     UpdateTreeActions();
     UpdateListActions();
     UpdateEditActions();
-    UpdateBrowserActions();
+    fBrowsing->UpdateActions();
     UpdateSearchActions();
     UpdateTagActions();
     fClipboard->UpdateActions();
@@ -720,13 +734,25 @@ void MainWindow::FormDestroy()
     // The components that act on the collection go with it.
     delete fClipboard;
     fClipboard = nullptr;
+    delete fBrowsing;
+    fBrowsing = nullptr;
     delete fImportExport;
     fImportExport = nullptr;
     fPassword.reset();
-    FreeBrowserObjects();
+    fBrowsers.reset();
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;
+}
+
+bool MainWindow::IsBrowserListNode(const TreeNode* node) const
+{
+    return fBrowsing && fBrowsing->IsStoreNode(node);
+}
+
+void MainWindow::OpenBookmarkSender(QWidget* sender)
+{
+    fBrowsing->OpenSelected(sender == categoryView ? ViewSelection::View::Tree : ViewSelection::View::List);
 }
 
 int MainWindow::ToolbarSize() const

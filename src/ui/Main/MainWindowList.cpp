@@ -347,10 +347,7 @@ void MainWindow::WireListCommands()
     });
     connect(fBookmarkModel, &QAbstractItemModel::modelReset, this, &MainWindow::ShowListSelection);
 
-    auto open = [this]() {
-        if (OpenBookmarkSender)
-            OpenBookmarkSender(bookmarkView);
-    };
+    auto open = [this]() { OpenBookmarkSender(bookmarkView); };
     connect(view, &QAbstractItemView::doubleClicked, this, open);
     connect(thumbnailView, &QAbstractItemView::doubleClicked, this, open);
     auto* keys = new BookmarkListKeys(this);
