@@ -259,16 +259,19 @@ void BrowserCommands::OpenWithOwnBrowser(TreeNode* node)
         OpenLink(node, 0, false);
 }
 
-void BrowserCommands::OpenSelected(ViewSelection::View view)
+QList<TreeNode*> BrowserCommands::SelectedListNodes() const
 {
     QList<TreeNode*> nodes;
-    if (view == ViewSelection::View::Tree) {
-        nodes = fTree.GetSortedSelection();
-    } else {
-        for (int index : fList.SelectedIndexes())
-            if (TreeNode* n = fList.Node(index))
-                nodes << n;
-    }
+    for (int index : fList.SelectedIndexes())
+        if (TreeNode* n = fList.Node(index))
+            nodes << n;
+    return nodes;
+}
+
+void BrowserCommands::OpenSelected(ViewSelection::View view)
+{
+    const QList<TreeNode*> nodes =
+        view == ViewSelection::View::Tree ? fTree.GetSortedSelection() : SelectedListNodes();
     for (TreeNode* n : nodes)
         OpenWithOwnBrowser(n);
 }
@@ -277,15 +280,11 @@ void BrowserCommands::OpenWith(const QAction* action)
 {
     const BrowserChoice c = choiceOf(action);
     QList<TreeNode*> nodes;
-    if (fSelection.TreeUsed()) {
-        if (const TreeNode* folder = fTree.FocusedNode())
-            for (TreeNode* child : folder->ChildList())
-                nodes << child;
-    } else {
-        for (int index : fList.SelectedIndexes())
-            if (TreeNode* n = fList.Node(index))
-                nodes << n;
-    }
+    if (!fSelection.TreeUsed())
+        nodes = SelectedListNodes();
+    else if (const TreeNode* folder = fTree.FocusedNode())
+        for (TreeNode* child : folder->ChildList())
+            nodes << child;
     for (TreeNode* n : nodes)
         OpenLink(n, qint16(c.id), c.portable);
 }
