@@ -1,6 +1,7 @@
 // The bookmark list in the main window: header sorting with the folder's direction memory
 // and the stored order, deleting into the Trash and for good, its keys, the icons of the
 // tag column and the popularity bar, and the thumbnails.
+#include "FakeBrowsers.h"
 #include "PasswordFixture.h"
 #include "ScriptedDialogs.h"
 
@@ -9,6 +10,7 @@
 #include "common/Globals.h"
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
+#include "platform/Shell.h"
 #include "store/CategoryStore.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListDelegate.h"
@@ -358,6 +360,15 @@ TEST_F(BookmarkListTest, DeleteInAComputedViewDecidesPerItemAfterOneQuestion)
 
 TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
 {
+    // The desktop's default browser is a script that never runs: the starts are recorded.
+    FakeBrowsers machine(dir.path() + "/machine");
+    const QString browser = machine.AddBrowser("firefox");
+    machine.SetDefaultBrowser(QDir::homePath(), "firefox.desktop", "firefox %u");
+    QStringList started;
+    Shell::ScopedLauncher recorder([&](const QString& program, const QStringList& args) {
+        started << program + ' ' + args.join(' ');
+        return true;
+    });
     ScriptedDialogs dialogs;
     MainWindow w;
     w.show();
@@ -365,8 +376,6 @@ TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
     for (const char* name : {"first", "second"})
         bookmark(w, keys, name);
     list(w, keys);
-    QWidget* opened = nullptr;
-    w.OpenBookmarkSender = [&](QWidget* sender) { opened = sender; };
     w.bookmarkView->setFocus();
 
     QTest::keyClick(w.bookmarkView, Qt::Key_Down);
@@ -374,8 +383,9 @@ TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
     EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::List); // the edit panel follows the keyboard too
     EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
 
+    // Enter opens the list's selection, the item the keys moved to.
     QTest::keyClick(w.bookmarkView, Qt::Key_Return);
-    EXPECT_EQ(opened, w.bookmarkView);
+    EXPECT_EQ(started, QStringList{browser + " http://second.example/"});
 
     const bool editShown = w.pnEdit->isVisible();
     QTest::keyClick(w.bookmarkView, Qt::Key_F2);

@@ -8,6 +8,7 @@
 #include "common/INI.h"
 #include "settings/FormTranslations.h"
 #include "ui/FindPortableBrowser/PortableBrowserDialog.h"
+#include "ui/Main/BrowserCommands.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -169,7 +170,7 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
     for (BrowserObject* browser : {static_cast<BrowserObject*>(w.Browsers().Firefox()),
                                    static_cast<BrowserObject*>(w.Browsers().Chrome())}) {
         QMenu menu;
-        ASSERT_TRUE(w.BrowserNodeMenu(browser->PortableNode(), &menu));
+        ASSERT_TRUE(w.Browsing().FillStoreMenu(browser->PortableNode(), &menu));
         const QList<QAction*> items = menu.actions();
         ASSERT_EQ(items.size(), 4);
         EXPECT_TRUE(items[2]->isSeparator());
@@ -177,7 +178,7 @@ TEST_F(FindPortableBrowserTest, SearchInFolderEndsEachPortableStoreMenu)
         EXPECT_EQ(items[3]->text(), "Search in folder...");
         items[3]->trigger();
         QMenu installed;
-        ASSERT_TRUE(w.BrowserNodeMenu(browser->InstallNode(), &installed));
+        ASSERT_TRUE(w.Browsing().FillStoreMenu(browser->InstallNode(), &installed));
         EXPECT_FALSE(installed.actions().contains(search));
     }
     EXPECT_EQ(opened, QStringList({"PortableBrowserDialog", "PortableBrowserDialog"}));

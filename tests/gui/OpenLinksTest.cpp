@@ -10,6 +10,7 @@
 #include "model/BookmarkList.h"
 #include "platform/Shell.h"
 #include "store/sqlite/SQLiteStatement.h"
+#include "ui/Main/BrowserCommands.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/ImageLists.h"
 
@@ -134,7 +135,7 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
     EXPECT_TRUE(operaPortableAction->isChecked());
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 3, false)->isChecked());
 
-    w.OpenBookmarkSender(w.bookmarkView);
+    w.Browsing().OpenSelected(ViewSelection::View::List);
     // Opera reads every argument that starts with '-' as a switch: the link comes after "--".
     EXPECT_EQ(startsOf("opera-portable", 1),
               QStringList({"--private|--|https://b.example/path?q=1&r=%C3%A4"}));
@@ -267,7 +268,7 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         w.Browsers().Firefox()->browser().Portable().BrowsersList() = {operaPortable, dir.path() + "/gone",
                                                                        firefox};
         QMenu menu;
-        ASSERT_TRUE(w.BrowserNodeMenu(w.Browsers().Firefox()->PortableNode(), &menu));
+        ASSERT_TRUE(w.Browsing().FillStoreMenu(w.Browsers().Firefox()->PortableNode(), &menu));
         QMenu* browsers = menu.actions()[1]->menu();
         ASSERT_NE(browsers, nullptr);
         QStringList listed;

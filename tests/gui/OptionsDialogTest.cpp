@@ -13,6 +13,7 @@
 #include "platform/Autostart.h"
 #include "settings/LanguageFile.h"
 #include "settings/ProxySettings.h"
+#include "ui/Main/BrowserCommands.h"
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/WebInfoCommands.h"
 #include "ui/Options/OptionsDialog.h"
@@ -677,7 +678,7 @@ TEST_F(OptionsDialogTest, InstalledStoreMenuChangesPathsThroughTheSameChoosers)
     writeFile("profile/places.sqlite", "SQLite format 3");
     MainWindow w;
     QMenu menu;
-    ASSERT_TRUE(w.BrowserNodeMenu(w.Browsers().Firefox()->InstallNode(), &menu));
+    ASSERT_TRUE(w.Browsing().FillStoreMenu(w.Browsers().Firefox()->InstallNode(), &menu));
     QList<QAction*> changes;
     for (QAction* action : menu.actions())
         if (action->text() == "Change...")

@@ -7,6 +7,7 @@
 #include "browsers/BrowserSet.h"
 #include "browsers/FirefoxBrowser.h"
 #include "browsers/InternetExplorerBrowser.h"
+#include "ui/Main/BrowserCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,11 +66,11 @@ TEST_F(StoreImportCommandsTest, ABrowserEntryImportsItsStoreIntoAFolderNamedLike
     QAction* installed = w.Commands().BrowserAction(BrowserCommand::Import, 1, false);
     QAction* portable = w.Commands().BrowserAction(BrowserCommand::Import, 1, true);
     ASSERT_TRUE(installed && portable);
-    w.UpdateBrowserActions();
+    w.Browsing().UpdateActions();
     EXPECT_FALSE(portable->isEnabled()); // no store yet
 
     w.Browsers().IExplorer()->Bookmarks().Portable().SetPath(favourites("Stick") + '/');
-    w.UpdateBrowserActions();
+    w.Browsing().UpdateActions();
     EXPECT_TRUE(portable->isEnabled());
     EXPECT_FALSE(installed->isEnabled());
     portable->trigger();
@@ -111,7 +112,7 @@ TEST_F(StoreImportCommandsTest, FirefoxAndChromeStoresImportFromTheirEntriesAndC
         places.addTag("http://wiki.example/", "docs");
     }
     w.Browsers().Firefox()->Bookmarks().Installed().SetPath(path("profile/places.sqlite"));
-    w.UpdateBrowserActions();
+    w.Browsing().UpdateActions();
     w.Commands().BrowserAction(BrowserCommand::Import, 2, false)->trigger();
     TreeNode* firefox = find(w, "Firefox");
     ASSERT_TRUE(firefox);

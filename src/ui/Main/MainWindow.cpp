@@ -20,6 +20,7 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListView.h"
 #include "ui/Main/BookmarkThumbnailView.h"
+#include "ui/Main/BrowserCommands.h"
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/BookmarkListPanel.h"
@@ -370,10 +371,6 @@ void MainWindow::ConnectViews()
     connect(action(Command::Delete), &QAction::triggered, this, &MainWindow::DeleteInFocusedView);
 
     connect(fListPanel, &BookmarkListPanel::itemChosen, this, &MainWindow::ChooseListItem);
-    connect(fListPanel, &BookmarkListPanel::openRequested, this, [this]() {
-        if (OpenBookmarkSender)
-            OpenBookmarkSender(bookmarkView);
-    });
     connect(fListPanel, &BookmarkListPanel::editPanelToggleRequested, fEdit, &EditCommands::Toggle);
     connect(fListPanel, &BookmarkListPanel::contextMenuRequested, this, popup);
     connect(fListPanel, &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
@@ -427,7 +424,7 @@ void MainWindow::FormCreate()
     fResults = new ResultPanel(*fCollection, *fSearch, *fCommands, pnAdditional);
     pnAdditional->setWidget(fResults);
     LoadOptions();
-    CreateBrowserObjects();
+    fBrowsers = std::make_unique<BrowserSet>(categoryTree);
     connect(action(Command::SetPassword), &QAction::triggered, this, [this]() {
         fPassword->aEncodeExecute();
         UpdateActions();
@@ -446,10 +443,25 @@ void MainWindow::FormCreate()
         fListPanel->ShowFolder(categoryTree->FocusedNode());
         UpdateActions();
     });
-    WireBrowserCommands();
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
-    WirePortableCommands();
+    fBrowsing = new BrowserCommands(*fCollection, *fBrowsers, *fSelection, *bookmarkList, *fCommands, fModal,
+                                    *fImportExport,
+                                    {.Import = Menu(QStringLiteral("miImport")),
+                                     .ExportHtml = Menu(QStringLiteral("miExportHTML")),
+                                     .OpenWith = Menu(QStringLiteral("pmiOpenWith")),
+                                     .SetBrowser = Menu(QStringLiteral("pmiSetBrowser")),
+                                     .Context = pmCategory},
+                                    editPanel->tbEditSetBrowser,
+                                    static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate()), this);
+    fMenus.insert(fBrowsing->StoreMenu()->objectName(), fBrowsing->StoreMenu());
+    connect(fBrowsing, &BrowserCommands::listedFolderChanged, this, &MainWindow::ShowFocusedFolder);
+    connect(fBrowsing, &BrowserCommands::nodeChanged, this,
+            qOverload<TreeNode*>(&MainWindow::UpdateNodesOfSelectedCategory));
+    connect(fBrowsing, &BrowserCommands::optionsRequested, this, [this]() { actOptionsExecute(); });
+    connect(fBrowsing, &BrowserCommands::actionsChanged, this, &MainWindow::UpdateActions);
+    connect(fListPanel, &BookmarkListPanel::openRequested, fBrowsing,
+            [this]() { fBrowsing->OpenSelected(ViewSelection::View::List); });
     WireOptionsCommands();
     WireWebInfoCommands();
     WireSearchCommands();
@@ -515,9 +527,9 @@ void MainWindow::UpdateActions()
     const bool listFocused = fListPanel->HasFocus();
     fTreePane->UpdateActions(listFocused);
     Menu(QStringLiteral("pmiAddNew"))->setEnabled(action(Command::AddBookmark)->isEnabled());
-    UpdateOpenWithMenu(listFocused);
     fEdit->UpdateActions();
-    UpdateBrowserActions();
+    fBrowsing->UpdateActions();
+    fBrowsing->UpdateFocusActions(fTreePane->HasFocus(), listFocused);
     UpdateSearchActions();
     UpdateTagActions();
     fClipboard->UpdateActions();
@@ -697,10 +709,12 @@ void MainWindow::FormDestroy()
     // The components that act on the collection go with it.
     delete fClipboard;
     fClipboard = nullptr;
+    delete fBrowsing;
+    fBrowsing = nullptr;
     delete fImportExport;
     fImportExport = nullptr;
     fPassword.reset();
-    FreeBrowserObjects();
+    fBrowsers.reset();
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;

@@ -35,6 +35,7 @@ class BookmarkList;
 class BookmarkListPanel;
 class CategoryTreePane;
 class EditCommands;
+class BrowserCommands;
 class BrowserSet;
 class TagPanels;
 class BookmarkListDelegate;
@@ -175,8 +176,7 @@ public:
     void UpdateNodesOfSelectedCategory(TreeNode* node);
     // Repaints the list after a change of a display style.
     void RepaintVT();
-    // Opens the selected bookmarks of the list; tests replace it so that no browser starts.
-    std::function<void(QWidget*)> OpenBookmarkSender;
+    // The report view and the thumbnail view of the list share the one model.
     QStackedWidget* bookmarkViews = nullptr;
     BookmarkThumbnailView* thumbnailView = nullptr;
 
@@ -191,60 +191,16 @@ private:
     void AddDroppedTags(const QStringList& tags, const QList<TreeNode*>& nodes);
 
 public:
-
-    // Browsers (MainWindowBrowsers.cpp).
-    // The default browser and the four browsers with their tree sections, in this order;
-    // one that fails to start is left out.
-    void CreateBrowserObjects();
-    // The browser objects, from CreateBrowserObjects to FreeBrowserObjects.
+    // The browser objects, made before the collection loads and gone after the commands
+    // that use them.
     BrowserSet& Browsers() const { return *fBrowsers; }
-    void WireBrowserCommands();
-    void UpdateBrowserActions();
-    // Whether `node` is the installed or portable node of a browser, which "Refresh"
-    // reads again.
-    bool IsBrowserListNode(const TreeNode* node) const;
-    void RefreshBrowserNode(TreeNode* node);
-    // "Open with" is offered for an editable node of the tree or a bookmark of the list.
-    void UpdateOpenWithMenu(bool listFocused);
-    // Opens the link of `node`'s record with browser `BrowserIndex` (0 or less: the default
-    // browser) and counts the visit.
-    void RunBookmark(TreeNode* node, qint16 BrowserIndex, bool BrowserPortable);
-    // Opens the link of `node`'s record with its own browser, else the default browser.
-    void RunSelectedLinks(TreeNode* node);
-    void OpenWithBrowserExecute(const QAction* action);
-    void SetBrowserExecute(const QAction* action);
-    void aRunFavoriteExecute();
-    // Fills `menu` with the popup menu of a browser section's installed or portable node;
-    // false, with `menu` empty, for any other node.
-    bool BrowserNodeMenu(TreeNode* node, QMenu* menu);
-    // A browser's entry in "Import": its installed or portable store into a folder named
-    // like the entry; offered while that store is there.
-    void ImportBrowsersBookmarksExecute(const QAction* action);
-    void ImportBrowsersBookmarksUpdate();
+    // Opening links with the browsers, the tree's browser sections, their stores and the
+    // search for portable browsers.
+    BrowserCommands& Browsing() const { return *fBrowsing; }
 
 private:
-    void FreeBrowserObjects();
-    void CreateBrowserActions(const class BrowserObject* browser);
-    QAction* CreateBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu, BrowserCommand kind);
-    void vPVCategoryChecked(TreeNode* node);
-    void FillInstalledMenu(QMenu* menu, BrowserObject* browser);
-    void FillPortableMenu(QMenu* menu, BrowserObject* browser);
-    void ShowBrowserStore(BrowserObject* browser, bool portable);
-    QList<QAction*> fExportActions;
-    QList<QAction*> fImportActions;
-    QList<QAction*> fOpenWithActions;
-    QList<QAction*> fSetBrowserActions;
     std::unique_ptr<BrowserSet> fBrowsers;
-
-public:
-    // Portable browsers (MainWindowPortable.cpp).
-    void WirePortableCommands();
-    // "Search in folder...": the portable browsers dialog, made for this one use and run
-    // through ExecDialog; the listed folder is shown again afterwards, since a picked
-    // store was read anew.
-    void aSearchPortableBrowsersExecute();
-    // Ends a portable store's menu with "Search in folder...".
-    void AddPortableSearchItem(QMenu* menu);
+    BrowserCommands* fBrowsing = nullptr;
 
 public:
     // Options dialog (MainWindowOptionsDialog.cpp).

@@ -3,6 +3,7 @@
 #include "ui/Main/MainWindow.h"
 
 #include "settings/FormTranslations.h"
+#include "ui/Main/BrowserCommands.h"
 #include "ui/Options/OptionsDialog.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ void MainWindow::actOptionsExecute(int page)
         RepaintVT();
         ShowFocusedFolder();
     };
-    dialog.OnFindPortableBrowsers = [this]() { aSearchPortableBrowsersExecute(); };
+    dialog.OnFindPortableBrowsers = [this]() { fBrowsing->SearchPortableBrowsers(); };
     dialog.SelectPage(page);
     fModal.ExecDialog(&dialog);
 }

@@ -65,20 +65,6 @@ void MainWindow::RepaintVT()
     fListPanel->ApplyDisplayStyles();
 }
 
-void MainWindow::UpdateOpenWithMenu(bool listFocused)
-{
-    const bool treeFocused = fTreePane->HasFocus();
-    bool openWith = false;
-    if (treeFocused)
-        if (const BookmarkRecord* record = NodeRecord(categoryTree->FocusedNode()))
-            openWith = record->Editable();
-    if (listFocused)
-        if (const BookmarkRecord* item = bookmarkList->Item(bookmarkList->FocusedIndex()))
-            openWith = !item->Folder();
-    Menu(QStringLiteral("pmiOpenWith"))->setEnabled(openWith);
-    action(Command::Refresh)->setVisible(treeFocused && IsBrowserListNode(categoryTree->FocusedNode()));
-}
-
 void MainWindow::DeleteInFocusedView()
 {
     if (fTreePane->HasFocus())
