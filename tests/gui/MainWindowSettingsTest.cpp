@@ -6,6 +6,7 @@
 #include "settings/LanguageFile.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/MainWindow.h"
 
 #include <QAction>
@@ -42,9 +43,9 @@ TEST_F(MainWindowSettingsTest, FirstStartHasEveryDefault)
     EXPECT_EQ(w.geometry(),
               QRect(screen.left() + (screen.width() - size.width()) / 2,
                     screen.top() + (screen.height() - size.height()) / 2, size.width(), size.height()));
-    EXPECT_EQ(w.CategoryWidth(), 200);
+    EXPECT_EQ(w.Centre().CategoryWidth(), 200);
     w.show();
-    EXPECT_EQ(w.spCenter->sizes().value(0), 200);
+    EXPECT_EQ(w.Centre().sizes().value(0), 200);
     EXPECT_EQ(w.ToolbarSize(), 3);
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_FALSE(w.tbSearchText->isVisibleTo(&w));
@@ -65,7 +66,7 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
         EXPECT_EQ(w.action(Command::GetAllInfo)->shortcut(), QKeySequence("Ctrl+Alt+K"));
         w.setGeometry(120, 130, 700, 600);
         w.show();
-        w.spCenter->setSizes({250, 450});
+        w.Centre().setSizes({250, 450});
         w.action(Command::MediumToolbar)->trigger();
         w.action(Command::ShowToolbarCaptions)->trigger();
         w.action(Command::ShowThumbnails)->setChecked(true);
@@ -84,7 +85,7 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     MainWindow w;
     EXPECT_EQ(w.geometry(), QRect(120, 130, 700, 600));
     w.show();
-    EXPECT_EQ(w.spCenter->sizes().value(0), 250);
+    EXPECT_EQ(w.Centre().sizes().value(0), 250);
     EXPECT_EQ(w.ToolbarSize(), 2);
     EXPECT_EQ(w.tbMain->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_TRUE(w.action(Command::ShowThumbnails)->isChecked());

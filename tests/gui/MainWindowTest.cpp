@@ -12,6 +12,7 @@
 #include "ui/Main/StatusActivityPanel.h"
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreePane.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/ResultPanel.h"
@@ -174,7 +175,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableIsNamedAndHandled)
     // Only the handlers of the window and of its components (the objects it owns that are
     // no widget, action or group, and the components that are widgets or live beside
     // their widgets) count: menus, buttons and groups listen too.
-    QList<QObject*> handlers{&w, &w.Results(), &w.ListPanel(), &w.TreePane(), &w.Edit()};
+    QList<QObject*> handlers{&w, &w.Results(), &w.Centre(), &w.ListPanel(), &w.TreePane(), &w.Edit()};
     for (QObject* child : w.children())
         if (!child->isWidgetType() && !qobject_cast<QAction*>(child) && !qobject_cast<QActionGroup*>(child))
             handlers << child;

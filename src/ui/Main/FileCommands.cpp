@@ -1,5 +1,6 @@
 #include "ui/Main/FileCommands.h"
 
+#include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "settings/LanguageFile.h"
 #include "store/BookmarkCollection.h"
@@ -7,6 +8,7 @@
 #include "store/Password.h"
 #include "store/sqlite/SQLiteException.h"
 #include "ui/Main/CommandActions.h"
+#include "webinfo/UnusedGraphics.h"
 
 #include <QAction>
 
@@ -23,6 +25,7 @@ FileCommands::FileCommands(BookmarkCollection& collection, const CommandActions&
     connect(commands[Command::OpenCollection], &QAction::triggered, this, &FileCommands::openCollection);
     connect(commands[Command::SaveCollectionAs], &QAction::triggered, this, &FileCommands::saveCollectionAs);
     connect(commands[Command::OptimizeDatabase], &QAction::triggered, this, &FileCommands::optimizeDatabase);
+    connect(commands[Command::ClearUnusedPictures], &QAction::triggered, this, &FileCommands::clearUnusedPictures);
     // The loader asks for the password of a protected file through the password dialog.
     fCollection.Store()->OnPasswordQuestion = [this](const QString& fileName,
                                                      const QString&) -> std::optional<QString> {
@@ -93,4 +96,14 @@ void FileCommands::optimizeDatabase()
     if (!fCollection.Base() || !fCollection.OptimizeDatabase())
         return;
     ResetAndOpenFile(fCollection.BookmarkFileName());
+}
+
+void FileCommands::clearUnusedPictures()
+{
+    // Without a collection file the folders are the shared ones that hold every
+    // collection's pictures in folders of their own: none of them may go.
+    if (fCollection.BookmarkFileName().isEmpty())
+        return;
+    DeleteUnusedGraphics(fCollection.Tree(), FaviconFolder, QStringLiteral("*.ico"));
+    DeleteUnusedGraphics(fCollection.Tree(), ThumbnailFolder, QStringLiteral("*.jpg"));
 }

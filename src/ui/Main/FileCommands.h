@@ -6,7 +6,8 @@
 class BookmarkCollection;
 class CommandActions;
 
-// The commands on collection files: "New", "Open...", "Save As..." and "Optimize database",
+// The commands on collection files: "New", "Open...", "Save As...", "Optimize database" and
+// "Clear unused thumbnails and favicons",
 // and the password question of a protected file being opened. Whatever replaces the open
 // collection first says replacing (the window lets the web-information runs end), then opening
 // with the file's name (the folders of the collection's pictures follow it, the failed lists
@@ -31,6 +32,7 @@ private:
     void openCollection();
     void saveCollectionAs();
     void optimizeDatabase();
+    void clearUnusedPictures();
     void load(const QString& fileName);
 
     BookmarkCollection& fCollection;

@@ -25,7 +25,10 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreePane.h"
+#include "store/CategoryStore.h"
 #include "ui/Main/ClipboardCommands.h"
+#include "ui/Main/TagPanels.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/FileCommands.h"
@@ -248,23 +251,41 @@ void MainWindow::CreateToolbars()
 
 void MainWindow::CreateCentre()
 {
-    spCenter = new QSplitter(Qt::Horizontal, this);
-    spCenter->setObjectName(QStringLiteral("spCenter"));
-    fListPanel = new BookmarkListPanel(*bookmarkList, *fCollection, *fSearch, *fPassword, *fCommands, fModal,
-                                       *fWebPageInfo, spCenter);
-    fTreePane = new CategoryTreePane(*fCollection, *fPassword, *fListPanel, *bookmarkList, *fCommands, spCenter);
-    categoryView = fTreePane->View();
-    fCategoryModel = fTreePane->Model();
-    bookmarkViews = fListPanel;
-    bookmarkView = fListPanel->View();
-    thumbnailView = fListPanel->Thumbnails();
-    fBookmarkModel = fListPanel->Model();
-    spCenter->addWidget(categoryView);
-    spCenter->addWidget(fListPanel);
-    spCenter->setStretchFactor(1, 1);
-    connect(spCenter, &QSplitter::splitterMoved, this,
-            [this]() { fCategoryWidth = spCenter->sizes().value(0); });
-    setCentralWidget(spCenter);
+    fCentre = new CollectionWidget(*fCollection, *bookmarkList, *fSearch, *fPassword, *fCommands, fModal,
+                                   *fWebPageInfo, pnEdit, this);
+    categoryView = TreePane().View();
+    fCategoryModel = TreePane().Model();
+    bookmarkViews = &ListPanel();
+    bookmarkView = ListPanel().View();
+    thumbnailView = ListPanel().Thumbnails();
+    fBookmarkModel = ListPanel().Model();
+    editPanel = Edit().Panel();
+    setCentralWidget(fCentre);
+}
+
+ViewSelection& MainWindow::Selection() const
+{
+    return fCentre->Selection();
+}
+
+CategoryTreePane& MainWindow::TreePane() const
+{
+    return fCentre->TreePane();
+}
+
+BookmarkListPanel& MainWindow::ListPanel() const
+{
+    return fCentre->ListPanel();
+}
+
+EditCommands& MainWindow::Edit() const
+{
+    return fCentre->Edit();
+}
+
+void MainWindow::ShowFocusedFolder()
+{
+    fCentre->ShowFocusedFolder();
 }
 
 void MainWindow::CreateDocks()
@@ -292,8 +313,6 @@ void MainWindow::CreateDocks()
 
     pnEdit = new QDockWidget(QStringLiteral("Edit"), this);
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
-    fEdit = new EditCommands(*fCollection, *fSelection, *fCommands, fModal, pnEdit);
-    editPanel = fEdit->Panel();
     addDockWidget(Qt::BottomDockWidgetArea, pnEdit);
     pnEdit->hide();
     pnAdditional = new QDockWidget(QStringLiteral("Result"), this);
@@ -360,34 +379,9 @@ void MainWindow::ConnectViews()
     connect(categoryTree, &CategoryTree::focusChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::selectionChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::focusChanged, this, &MainWindow::ScheduleUpdateActions);
-    const auto popup = [this](const QPoint& pos) { pmCategory->popup(pos); };
-
-    connect(fTreePane, &CategoryTreePane::listingRequested, this, &MainWindow::ShowFocusedFolder);
-    connect(fTreePane, &CategoryTreePane::editPanelToggleRequested, fEdit, &EditCommands::Toggle);
-    connect(fTreePane, &CategoryTreePane::contextMenuRequested, this, popup);
-    connect(fTreePane, &CategoryTreePane::nodeAdded, this, &MainWindow::ShowAddedNode);
-    connect(fTreePane, &CategoryTreePane::nodesChanged, fListPanel, &BookmarkListPanel::RefreshNodes);
-    connect(fTreePane, &CategoryTreePane::editedRecordChanged, fEdit, &EditCommands::Refresh);
-    connect(action(Command::Delete), &QAction::triggered, this, &MainWindow::DeleteInFocusedView);
-
-    connect(fListPanel, &BookmarkListPanel::itemChosen, this, &MainWindow::ChooseListItem);
-    connect(fListPanel, &BookmarkListPanel::editPanelToggleRequested, fEdit, &EditCommands::Toggle);
-    connect(fListPanel, &BookmarkListPanel::contextMenuRequested, this, popup);
-    connect(fListPanel, &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
-    connect(fListPanel, &BookmarkListPanel::fontSizeChanged, this, &MainWindow::ApplyFontSize);
-    connect(fListPanel, &BookmarkListPanel::thumbnailEdited, this, [this](const QString& link, const QString& file) {
-        fEdit->ShowThumbnailOf(link);
-        Q_EMIT thumbnailWritten(file);
-    });
-
-    connect(fEdit, &EditCommands::nodeChanged, this, &MainWindow::ShowChangedNode);
-    // The editor's subject is the list's focused bookmark, which is what the edit panel
-    // shows whenever its "..." is enabled.
-    connect(fEdit, &EditCommands::thumbnailEditorRequested, this, [this]() {
-        if (fSelection->ListUsed())
-            fListPanel->EditThumbnail();
-    });
-    connect(action(Command::ClearUnusedPictures), &QAction::triggered, this, &MainWindow::ClearUnusedPictures);
+    connect(fCentre, &CollectionWidget::contextMenuRequested, this, [this](const QPoint& pos) { pmCategory->popup(pos); });
+    connect(fCentre, &CollectionWidget::thumbnailWritten, this, &MainWindow::thumbnailWritten);
+    connect(&ListPanel(), &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
 }
 
 void MainWindow::FormCreate()
@@ -396,7 +390,6 @@ void MainWindow::FormCreate()
     categoryTree = new CategoryTree(this);
     bookmarkList = new BookmarkList(BookmarkListModel::ColumnCount, this);
     bookmarkList->SetTree(categoryTree);
-    fSelection = new ViewSelection(*categoryTree, *bookmarkList, this);
     fSearch = std::make_unique<BookmarkSearch>(categoryTree);
     fCollection = std::make_unique<BookmarkCollection>(categoryTree);
     fProxy = std::make_unique<ProxySettings>(ProgramDirectory + QStringLiteral("Proxy.ini"));
@@ -413,8 +406,8 @@ void MainWindow::FormCreate()
     fToolbarLook = new ToolbarLook(tbMain, *fCommands, Menu(QStringLiteral("miSkin")), this);
     connect(fToolbarLook, &ToolbarLook::imagesChanged, this,
             [this]() { fPassword->aEncodeUpdate(action(Command::SetPassword)); });
-    CreateCentre();
     CreateDocks();
+    CreateCentre();
     CreateStatusBar();
     CreateTray();
     ConnectViews();
@@ -440,12 +433,12 @@ void MainWindow::FormCreate()
         fWebInfo->ClearUnsuccessfulList();
     });
     connect(fFiles, &FileCommands::opened, this, [this]() {
-        fListPanel->ShowFolder(categoryTree->FocusedNode());
+        ListPanel().ShowFolder(categoryTree->FocusedNode());
         UpdateActions();
     });
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
-    fBrowsing = new BrowserCommands(*fCollection, *fBrowsers, *fSelection, *bookmarkList, *fCommands, fModal,
+    fBrowsing = new BrowserCommands(*fCollection, *fBrowsers, Selection(), *bookmarkList, *fCommands, fModal,
                                     *fImportExport,
                                     {.Import = Menu(QStringLiteral("miImport")),
                                      .ExportHtml = Menu(QStringLiteral("miExportHTML")),
@@ -457,10 +450,10 @@ void MainWindow::FormCreate()
     fMenus.insert(fBrowsing->StoreMenu()->objectName(), fBrowsing->StoreMenu());
     connect(fBrowsing, &BrowserCommands::listedFolderChanged, this, &MainWindow::ShowFocusedFolder);
     connect(fBrowsing, &BrowserCommands::nodeChanged, this,
-            qOverload<TreeNode*>(&MainWindow::UpdateNodesOfSelectedCategory));
+            [this](TreeNode* node) { ListPanel().RefreshNode(node); });
     connect(fBrowsing, &BrowserCommands::optionsRequested, this, [this]() { actOptionsExecute(); });
     connect(fBrowsing, &BrowserCommands::actionsChanged, this, &MainWindow::UpdateActions);
-    connect(fListPanel, &BookmarkListPanel::openRequested, fBrowsing,
+    connect(&ListPanel(), &BookmarkListPanel::openRequested, fBrowsing,
             [this]() { fBrowsing->OpenSelected(ViewSelection::View::List); });
     WireOptionsCommands();
     WireWebInfoCommands();
@@ -524,12 +517,10 @@ void MainWindow::ScheduleUpdateActions()
 
 void MainWindow::UpdateActions()
 {
-    const bool listFocused = fListPanel->HasFocus();
-    fTreePane->UpdateActions(listFocused);
+    fCentre->UpdateActions();
     Menu(QStringLiteral("pmiAddNew"))->setEnabled(action(Command::AddBookmark)->isEnabled());
-    fEdit->UpdateActions();
     fBrowsing->UpdateActions();
-    fBrowsing->UpdateFocusActions(fTreePane->HasFocus(), listFocused);
+    fBrowsing->UpdateFocusActions(TreePane().HasFocus(), ListPanel().HasFocus());
     UpdateSearchActions();
     UpdateTagActions();
     fClipboard->UpdateActions();
@@ -643,15 +634,6 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!fShownOnce) {
-        fShownOnce = true;
-        ApplyCategoryWidth();
-    }
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close button (and Alt+F4) hides the window while close-to-tray
@@ -670,6 +652,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
     FormClose();
     event->accept();
     Q_EMIT closed();
+}
+
+void MainWindow::AddDroppedTags(const QStringList& tags, const QList<TreeNode*>& nodes)
+{
+    const QString added = QLatin1Char(' ') + tags.join(QLatin1Char(' '));
+    TreeNode* focused = bookmarkList->Node(bookmarkList->FocusedIndex());
+    {
+        TagListBatch batch(fTags->tagListRefresh);
+        for (TreeNode* node : nodes) {
+            const BookmarkRecord* record = NodeRecord(node);
+            if (!record || !record->Editable())
+                continue;
+            if (fCollection->Store()->EditStringOfBookmark(record->Tag() + added, categoryTree, BookProperties::bpTag,
+                                                          node))
+                fCentre->ShowChangedNode(node);
+        }
+    }
+    if (nodes.contains(focused))
+        Edit().Refresh();
 }
 
 bool MainWindow::FormCloseQuery()

@@ -34,6 +34,7 @@ class QToolButton;
 class BookmarkList;
 class BookmarkListPanel;
 class CategoryTreePane;
+class CollectionWidget;
 class EditCommands;
 class BrowserCommands;
 class BrowserSet;
@@ -80,7 +81,7 @@ public:
     // How dialogs and popup menus run; tests replace it to answer them.
     ModalRunner& Modal() { return fModal; }
     // The view the user worked in last and its selection, which the commands act on.
-    ViewSelection& Selection() const { return *fSelection; }
+    ViewSelection& Selection() const;
 
     // The open collection: its tree, file, store and password state.
     BookmarkCollection& Collection() const { return *fCollection; }
@@ -95,9 +96,11 @@ public:
     // The data of the tree and of the list, and their components.
     CategoryTree* categoryTree;
     BookmarkList* bookmarkList;
-    CategoryTreePane& TreePane() const { return *fTreePane; }
-    BookmarkListPanel& ListPanel() const { return *fListPanel; }
-    EditCommands& Edit() const { return *fEdit; }
+    // The centre: the tree pane, the list and the edit panel's commands.
+    CollectionWidget& Centre() const { return *fCentre; }
+    CategoryTreePane& TreePane() const;
+    BookmarkListPanel& ListPanel() const;
+    EditCommands& Edit() const;
     CategoryTreeView* categoryView;
     QTreeView* bookmarkView;
     CategoryTreeModel* fCategoryModel;
@@ -111,7 +114,6 @@ public:
     QToolBar* tbSearchDomain;
     QLineEdit* edTagSearch;
     QLineEdit* edDomainSearch;
-    QSplitter* spCenter;
     QDockWidget* dpTags;
     QTabWidget* tsTags;
     QDockWidget* dpTagsCategory;
@@ -149,9 +151,6 @@ public:
     void LoadToolbarsLayout();
     bool SaveToolbarsLayout();
     void ApplyFontSize();
-    // Width of the category pane in pixels.
-    int CategoryWidth() const;
-    void ApplyCategoryWidth();
     // Relabels the window in the current language; returns the names in the window's
     // translation list that no control of the window carries.
     QStringList TranslateWindow();
@@ -169,24 +168,11 @@ public:
     // The selection driver: lists the tree's focused folder or view, makes the tree the
     // view the commands act on and refreshes the edit panel.
     void ShowFocusedFolder();
-    // Selects, focuses and shows the list item of `node` and makes it the edited record.
-    void SelectInList(TreeNode* node);
-    // Repaints `node` in the tree and copies its record into the list items that mirror it.
-    void ShowChangedNode(TreeNode* node);
-    void UpdateNodesOfSelectedCategory(TreeNode* node);
-    // Repaints the list after a change of a display style.
-    void RepaintVT();
     // The report view and the thumbnail view of the list share the one model.
     QStackedWidget* bookmarkViews = nullptr;
     BookmarkThumbnailView* thumbnailView = nullptr;
 
 private:
-    // "Delete": the Delete of the focused control, tree or list.
-    void DeleteInFocusedView();
-    // A bookmark or folder was added: it is listed and shown for editing.
-    void ShowAddedNode(TreeNode* node);
-    // The list's current item changed: it is the one the commands act on now.
-    void ChooseListItem();
     // Tag words dropped on bookmarks of the list are appended to their tags.
     void AddDroppedTags(const QStringList& tags, const QList<TreeNode*>& nodes);
 
@@ -265,9 +251,6 @@ private:
     TagPanels* fTags = nullptr;
 
 public:
-    // "Clear unused thumbnails and favicons".
-    void ClearUnusedPictures();
-
     // The clipboard commands and the Clipboard folder's capture and file.
     ClipboardCommands& Clipboard() const { return *fClipboard; }
 
@@ -288,7 +271,6 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -308,10 +290,7 @@ private:
 
     std::unique_ptr<CommandActions> fCommands;
     ModalRunner fModal;
-    ViewSelection* fSelection = nullptr;
-    CategoryTreePane* fTreePane = nullptr;
-    BookmarkListPanel* fListPanel = nullptr;
-    EditCommands* fEdit = nullptr;
+    CollectionWidget* fCentre = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
     QHash<QString, QMenu*> fMenus;
@@ -319,8 +298,6 @@ private:
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;
     bool fStartInTray = false;
-    bool fShownOnce = false;
-    int fCategoryWidth = 200;
     bool fClosing = false;
     bool fActionsUpdatePending = false;
 };

@@ -16,7 +16,7 @@ void MainWindow::ShowCapturedLink(TreeNode* node)
     // A listed Clipboard folder shows the new link at once.
     TreeNode* folder = fCollection->clipboardCapture();
     if (categoryTree->FocusedNode() == folder)
-        fListPanel->ShowFolder(folder);
+        ListPanel().ShowFolder(folder);
     if (fWebInfo)
         fWebInfo->Runner()->FetchTitle(node);
 }

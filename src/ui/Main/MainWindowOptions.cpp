@@ -2,7 +2,7 @@
 // toolbar layout in "Options.ini", and the translation of the window's texts.
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/BookmarkListPanel.h"
-#include "ui/Main/CategoryTreePane.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/ToolbarLook.h"
 
@@ -136,8 +136,7 @@ void MainWindow::LoadOptions()
     }
     fStartInTray = s.Minimize;
 
-    fCategoryWidth = s.CategoryWidth;
-    ApplyCategoryWidth();
+    fCentre->SetCategoryWidth(s.CategoryWidth);
 
     for (const Command size :
          {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar})
@@ -156,33 +155,21 @@ void MainWindow::LoadOptions()
     action(s.CommentNormal ? Command::CommentSymbolAndText : Command::CommentText)->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
-    fListPanel->ApplyDisplayStyles();
+    ListPanel().ApplyDisplayStyles();
 
     s.ApplyToGlobals();
     for (const auto& zoom : kZoomActions)
         action(zoom.action)->setChecked(zoom.size == FONT_SIZE);
     ApplyFontSize();
-    fListPanel->ShowThumbnails(fListPanel->ThumbnailsShown());
+    ListPanel().ShowThumbnails(ListPanel().ThumbnailsShown());
 
     applyColumns(bookmarkView->header(), s.BookmarkColumns);
     applyColumns(fResults->elvDomains->header(), s.DomainColumns);
 }
 
-int MainWindow::CategoryWidth() const
-{
-    // A splitter that was never laid out knows no sizes yet.
-    return spCenter->isVisible() ? spCenter->sizes().value(0, fCategoryWidth) : fCategoryWidth;
-}
-
-void MainWindow::ApplyCategoryWidth()
-{
-    spCenter->setSizes({fCategoryWidth, qMax(1, spCenter->width() - fCategoryWidth)});
-}
-
 void MainWindow::ApplyFontSize()
 {
-    fTreePane->SetFontSize(FONT_SIZE);
-    fListPanel->SetFontSize(FONT_SIZE);
+    fCentre->ApplyFontSize(FONT_SIZE);
 }
 
 bool MainWindow::SaveOptions()
@@ -197,7 +184,7 @@ bool MainWindow::SaveOptions()
     s.Width = normal.width();
     s.Height = normal.height();
     s.Monitor = qMax(0, int(QGuiApplication::screens().indexOf(screen())));
-    s.CategoryWidth = CategoryWidth();
+    s.CategoryWidth = fCentre->CategoryWidth();
     s.ToolbarShow = ToolbarSize();
     s.ToolbarCaptions = action(Command::ShowToolbarCaptions)->isChecked();
     s.SearchPanel = tbSearchText->isVisibleTo(this);

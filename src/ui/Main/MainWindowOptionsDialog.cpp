@@ -1,6 +1,7 @@
 // The main window's way to the options dialog, and the relabelling of every open window
 // when the dialog changes the language.
 #include "ui/Main/MainWindow.h"
+#include "ui/Main/BookmarkListPanel.h"
 
 #include "settings/FormTranslations.h"
 #include "ui/Main/BrowserCommands.h"
@@ -19,7 +20,7 @@ void MainWindow::actOptionsExecute(int page)
     OptionsDialog dialog(*fBrowsers, *fProxy, *fWebPageInfo, action(Command::GetAllInfo), this);
     dialog.OnLanguageChanged = [this]() { TranslateOpenForms(); };
     dialog.OnBrowsersChanged = [this]() {
-        RepaintVT();
+        ListPanel().ApplyDisplayStyles();
         ShowFocusedFolder();
     };
     dialog.OnFindPortableBrowsers = [this]() { fBrowsing->SearchPortableBrowsers(); };

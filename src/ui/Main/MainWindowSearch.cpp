@@ -14,6 +14,7 @@
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/CategoryTreePane.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
 #include "ui/Password/PasswordCommands.h"
@@ -62,7 +63,7 @@ void MainWindow::WireSearchCommands()
             [this](const QString& domain) { FindByType(domain, tDomain); });
     connect(fResults, &ResultPanel::duplicatesDeleted, this, [this](bool listedFolderChanged) {
         if (listedFolderChanged)
-            fListPanel->ShowFolder(categoryTree->FocusedNode());
+            ListPanel().ShowFolder(categoryTree->FocusedNode());
         fCategoryModel->RefreshCounts();
     });
     connect(fWebInfo.get(), &WebInfoCommands::failedListRequested, this, [this](WebInfoKind kind) {
@@ -73,8 +74,8 @@ void MainWindow::WireSearchCommands()
 
     connect(action(Command::GoToBookmarkPosition), &QAction::triggered, this,
             &MainWindow::aGoToBookmarkPosExecute);
-    connect(action(Command::FindSelected), &QAction::triggered, fListPanel, &BookmarkListPanel::FindSelectedText);
-    connect(fListPanel, &BookmarkListPanel::rowsFound, this, [this](int count) {
+    connect(action(Command::FindSelected), &QAction::triggered, &ListPanel(), &BookmarkListPanel::FindSelectedText);
+    connect(&ListPanel(), &BookmarkListPanel::rowsFound, this, [this](int count) {
         if (sbPanels[2])
             sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(count));
     });
@@ -84,7 +85,7 @@ void MainWindow::UpdateSearchActions()
 {
     fSearchBar->UpdateActions();
     fResults->UpdateActions();
-    const bool listUsed = fSelection->ListUsed();
+    const bool listUsed = Selection().ListUsed();
     action(Command::FindSelected)->setEnabled(listUsed);
 
     QAction* goTo = action(Command::GoToBookmarkPosition);
@@ -92,7 +93,7 @@ void MainWindow::UpdateSearchActions()
     if (focusWidget() == fResults->elvDomains) {
         goTo->setVisible(fResults->Kind() != tDomain);
         enabled = fResults->elvDomains->currentIndex().isValid();
-    } else if (fListPanel->HasFocus() || listUsed) {
+    } else if (ListPanel().HasFocus() || listUsed) {
         goTo->setVisible(true);
         const TreeNode* node = bookmarkList->Node(bookmarkList->FocusedIndex());
         enabled = node && node->Parent != categoryTree->FocusedNode();
@@ -106,7 +107,7 @@ void MainWindow::UpdateSearchActions()
 
 void MainWindow::SelectSearchResultNode()
 {
-    fTreePane->SelectNode(fCollection->SearchResultNode());
+    TreePane().SelectNode(fCollection->SearchResultNode());
     ShowFocusedFolder();
 }
 
@@ -114,16 +115,16 @@ void MainWindow::GoToNode(TreeNode* node)
 {
     if (!NodeRecord(node) || !node->Parent)
         return;
-    fTreePane->RevealNode(node->Parent);
+    TreePane().RevealNode(node->Parent);
     ShowFocusedFolder();
-    SelectInList(node);
+    fCentre->SelectInList(node);
 }
 
 void MainWindow::aGoToBookmarkPosExecute()
 {
     if (focusWidget() == fResults->elvDomains) {
         GoToNode(fResults->CurrentNode());
-    } else if (fSelection->ListUsed()) {
+    } else if (Selection().ListUsed()) {
         GoToNode(bookmarkList->Node(bookmarkList->FocusedIndex()));
     }
 }

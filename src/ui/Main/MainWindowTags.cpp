@@ -84,7 +84,7 @@ void MainWindow::aFindDomainExecute()
 
 void MainWindow::btFindSelectedTagClick()
 {
-    const BookmarkRecord* record = NodeRecord(fSelection->FocusedNode());
+    const BookmarkRecord* record = NodeRecord(Selection().FocusedNode());
     if (record && !record->Folder() && !record->Tag().trimmed().isEmpty())
         FindByType(record->Tag(), tTag);
     else
@@ -93,7 +93,7 @@ void MainWindow::btFindSelectedTagClick()
 
 void MainWindow::btFindSelectedDomainClick()
 {
-    const BookmarkRecord* record = NodeRecord(fSelection->FocusedNode());
+    const BookmarkRecord* record = NodeRecord(Selection().FocusedNode());
     if (record && !record->Folder() && !record->Link().trimmed().isEmpty())
         FindByType(DomainAddress(record->Link()), tDomain);
 }

@@ -8,6 +8,7 @@
 #include "store/BookmarkCollection.h"
 #include "store/CategoryStore.h"
 #include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/SearchResultModel.h"
 #include "ui/Main/ThumbnailCache.h"
@@ -21,15 +22,14 @@ void MainWindow::WireWebInfoCommands()
 {
         fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(),
                                                  WebInfoSettings{fProxy.get(), fWebPageInfo.get()}, *fCommands,
-                                                 *fSelection, this);
+                                                 Selection(), this);
     connect(fWebInfo.get(), &WebInfoCommands::actionsChanged, this, &MainWindow::UpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::runsChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(fWebInfo.get(), &WebInfoCommands::resultApplied, this, &MainWindow::WebInfoResultApplied);
     connect(fWebInfo.get(), &WebInfoCommands::thumbnailWritten, this, &MainWindow::thumbnailWritten);
     connect(fWebInfo.get(), &WebInfoCommands::optionsRequested, this,
             [this]() { actOptionsExecute(OptionsDialog::pgWebInfo); });
-    connect(this, &MainWindow::thumbnailWritten, fListPanel, &BookmarkListPanel::ForgetThumbnail);
-    connect(this, &MainWindow::thumbnailWritten, fEdit, &EditCommands::ThumbnailWritten);
+    connect(this, &MainWindow::thumbnailWritten, fCentre, &CollectionWidget::ShowNewThumbnail);
     fCollection->Store()->OnForgetNode = [this](TreeNode* node) {
         if (fWebInfo)
             fWebInfo->ClearUnsuccessfulNodes(node);
@@ -40,6 +40,6 @@ void MainWindow::WebInfoResultApplied(TreeNode* node)
 {
     const TreeNode* listed = categoryTree->FocusedNode();
     if (listed && (fCollection->IsEmptyNodes(listed) || listed == node->Parent))
-        fListPanel->RefreshNode(node);
-    fEdit->NodeUpdated(node);
+        ListPanel().RefreshNode(node);
+    Edit().NodeUpdated(node);
 }
