@@ -3,11 +3,9 @@
 
 #include "browsers/BrowserSet.h"
 #include "common/Globals.h"
-#include "common/INI.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
-#include "platform/Shell.h"
 #include "search/BookmarkSearch.h"
 #include "settings/LanguageFile.h"
 #include "settings/ProgramSettings.h"
@@ -15,7 +13,6 @@
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/BookmarkCollection.h"
-#include "ui/Main/AboutDialog.h"
 #include "ui/Main/BookmarkListDelegate.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListView.h"
@@ -25,6 +22,7 @@
 #include "ui/Main/ClipboardCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/FileCommands.h"
+#include "ui/Main/HelpCommands.h"
 #include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
@@ -105,9 +103,7 @@ void MainWindow::CreateActions()
             actionGroup->addAction(action(id));
         }
     }
-    connect(action(Command::Help), &QAction::triggered, this, &MainWindow::aHelpExecute);
-    connect(action(Command::WebPage), &QAction::triggered, this, &MainWindow::miWebPageClick);
-    connect(action(Command::About), &QAction::triggered, this, &MainWindow::actAboutExecute);
+    new HelpCommands(*fCommands, fModal, this);
     // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
     action(Command::SyncToolbarVisible)->setEnabled(false);
 }
@@ -576,38 +572,6 @@ void MainWindow::CheckIfThreadIsRun()
         fWebInfo->Runner()->WaitForAll();
     if (running && fWebPageInfo)
         fWebPageInfo->SetShowReportEnd(showReportEnd);
-}
-
-namespace {
-
-// The product's pages are settings, so that a copy can point at its own.
-QString pageSetting(const QString& key, const QString& def)
-{
-    return IniFile(ProgramOptions).ReadString(QStringLiteral("LINKS"), key, def);
-}
-
-} // namespace
-
-void MainWindow::aHelpExecute()
-{
-    const QString help = ProgramDirectory + QStringLiteral("Help/index.html");
-    if (QFileInfo(help).isFile())
-        Shell::OpenDocument(help);
-    else
-        Shell::OpenDocument(
-            pageSetting(QStringLiteral("SUPPORT"), QStringLiteral("https://pinvault.example/support")));
-}
-
-void MainWindow::miWebPageClick()
-{
-    Shell::OpenDocument(
-        pageSetting(QStringLiteral("HOMEPAGE"), QStringLiteral("https://pinvault.example/")));
-}
-
-void MainWindow::actAboutExecute()
-{
-    AboutDialog about(this);
-    fModal.ExecDialog(&about);
 }
 
 void MainWindow::miExitClick()

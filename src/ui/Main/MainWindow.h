@@ -131,9 +131,6 @@ public:
     void NoteDeactivation();
     void AdvanceActivityFrame();
     void CheckIfThreadIsRun();
-    void aHelpExecute();
-    void miWebPageClick();
-    void actAboutExecute();
     void miExitClick();
     void SaveOptionsAndSettings();
     void LoadOptions();
