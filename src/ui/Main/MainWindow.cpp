@@ -24,6 +24,7 @@
 #include "ui/Main/FileCommands.h"
 #include "ui/Main/HelpCommands.h"
 #include "ui/Main/ImportExportCommands.h"
+#include "ui/Main/OptionsCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
 #include "ui/Main/StatusActivityPanel.h"
@@ -453,7 +454,14 @@ void MainWindow::FormCreate()
     fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
     WirePortableCommands();
-    WireOptionsCommands();
+    fOptions = new OptionsCommands(*fBrowsers, *fProxy, *fWebPageInfo, *fCommands, fModal, this);
+    connect(fOptions, &OptionsCommands::languageChanged, this, &MainWindow::TranslateWindow);
+    connect(fOptions, &OptionsCommands::browsersChanged, this, [this]() {
+        RepaintVT();
+        ShowFocusedFolder();
+    });
+    connect(fOptions, &OptionsCommands::portableSearchRequested, this,
+            &MainWindow::aSearchPortableBrowsersExecute);
     WireWebInfoCommands();
     WireSearchCommands();
     WireTagCommands();
@@ -691,6 +699,11 @@ void MainWindow::FormDestroy()
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;
+}
+
+void MainWindow::actOptionsExecute(int page)
+{
+    fOptions->ShowOptions(page);
 }
 
 int MainWindow::ToolbarSize() const

@@ -45,6 +45,7 @@ class BookmarkSearch;
 class ClipboardCommands;
 class FileCommands;
 class ImportExportCommands;
+class OptionsCommands;
 class ResultPanel;
 class SearchBar;
 class ProxySettings;
@@ -296,13 +297,8 @@ public:
     void AddPortableSearchItem(QMenu* menu);
 
 public:
-    // Options dialog (MainWindowOptionsDialog.cpp).
-    void WireOptionsCommands();
-    // "Options...": the options dialog on `page` (a OptionsDialog page), made for this one use
-    // and run through ExecDialog.
+    // "Options...": the options dialog on `page` (an OptionsDialog page).
     void actOptionsExecute(int page = 0);
-    // Relabels every open window that has a translation list, this one included.
-    void TranslateOpenForms();
 
 public:
     // Edit panel (MainWindowEdit.cpp).
@@ -471,6 +467,7 @@ private:
     ViewSelection* fSelection = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
+    OptionsCommands* fOptions = nullptr;
     QHash<QString, QMenu*> fMenus;
     ToolbarLook* fToolbarLook = nullptr;
     QElapsedTimer fDeactivated;
