@@ -27,7 +27,7 @@
 #include "ui/Main/OptionsCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
-#include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/StatusPanels.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
@@ -47,15 +47,14 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -71,7 +70,7 @@ namespace {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), activityTimer(this)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fMain"));
     InitResources();
@@ -326,35 +325,6 @@ void MainWindow::CreateDocks()
     pnAdditional->hide();
 }
 
-void MainWindow::CreateStatusBar()
-{
-    const int widths[4] = {400, 200, 150, 50};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 1) {
-            sbActivity = new StatusActivityPanel(statusBar());
-            sbActivity->setObjectName(QStringLiteral("sbActivity"));
-            sbPanels[i] = nullptr;
-            statusBar()->addWidget(sbActivity);
-            continue;
-        }
-        sbPanels[i] = new QLabel(statusBar());
-        sbPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
-        sbPanels[i]->setFixedWidth(widths[i]);
-        statusBar()->addWidget(sbPanels[i]);
-    }
-    activityTimer.setInterval(150);
-    activityTimer.setProperty("tag", 0);
-    connect(&activityTimer, &QTimer::timeout, this, &MainWindow::AdvanceActivityFrame);
-    connect(&WebInfoRuns::Instance(), &WebInfoRuns::activityChanged, this, [this](bool active) {
-        if (active) {
-            activityTimer.start();
-        } else {
-            activityTimer.stop();
-            sbActivity->SetFrame(-1);
-        }
-    });
-}
-
 void MainWindow::CreateTray()
 {
     trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
@@ -409,7 +379,7 @@ void MainWindow::FormCreate()
     });
     CreateCentre();
     CreateDocks();
-    CreateStatusBar();
+    fStatus = new StatusPanels(statusBar());
     CreateTray();
     ConnectViews();
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
@@ -556,13 +526,6 @@ bool MainWindow::ListFocused() const
 {
     const QWidget* focused = focusWidget();
     return focused && (focused == bookmarkView || focused == thumbnailView);
-}
-
-void MainWindow::AdvanceActivityFrame()
-{
-    const int tag = (activityTimer.property("tag").toInt() + 1) % 8;
-    activityTimer.setProperty("tag", tag);
-    sbActivity->SetFrame(tag);
 }
 
 void MainWindow::CheckIfThreadIsRun()

@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -21,7 +20,6 @@ class QAction;
 class QActionGroup;
 class QDialog;
 class QDockWidget;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QStackedWidget;
@@ -48,10 +46,10 @@ class ImportExportCommands;
 class OptionsCommands;
 class ResultPanel;
 class SearchBar;
+class StatusPanels;
 class ProxySettings;
 class WebPageInfo;
 class CategoryTreeModel;
-class StatusActivityPanel;
 class CategoryTree;
 class ToolbarLook;
 class WebInfoCommands;
@@ -73,6 +71,8 @@ public:
     QAction* action(Command id) const { return (*fCommands)[id]; }
     const CommandActions& Commands() const { return *fCommands; }
     QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
+    // The status bar's panels and its activity animation.
+    StatusPanels& Status() const { return *fStatus; }
 
     // How dialogs and popup menus run; tests replace it to answer them.
     ModalRunner& Modal() { return fModal; }
@@ -114,9 +114,6 @@ public:
     QSystemTrayIcon* trayIcon;
     QMenu* pmTray;
     QMenu* pmCategory;
-    QLabel* sbPanels[4];
-    StatusActivityPanel* sbActivity;
-    QTimer activityTimer;
 
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
@@ -130,7 +127,6 @@ public:
     void FormClose();
     void ToggleFromTray();
     void NoteDeactivation();
-    void AdvanceActivityFrame();
     void CheckIfThreadIsRun();
     void miExitClick();
     void SaveOptionsAndSettings();
@@ -454,7 +450,6 @@ private:
     void CreateToolbars();
     void CreateCentre();
     void CreateDocks();
-    void CreateStatusBar();
     void CreateTray();
     void ConnectViews();
     void SelectStoredCategory();
@@ -469,6 +464,7 @@ private:
     FileCommands* fFiles = nullptr;
     OptionsCommands* fOptions = nullptr;
     QHash<QString, QMenu*> fMenus;
+    StatusPanels* fStatus = nullptr;
     ToolbarLook* fToolbarLook = nullptr;
     QElapsedTimer fDeactivated;
     bool fExitRequested = false;

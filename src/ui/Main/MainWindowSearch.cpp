@@ -8,19 +8,18 @@
 #include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
 #include "search/WordSplit.h"
-#include "settings/LanguageFile.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
+#include "ui/Main/StatusPanels.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -193,8 +192,8 @@ void MainWindow::FindAll(const QString& text, int mode)
     }
     ShowListSelection();
     bookmarkView->scrollTo(fBookmarkModel->index(bookmarkList->FocusedIndex(), 0));
-    if (mode == 0 && sbPanels[2])
-        sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(FoundNodesResult));
+    if (mode == 0)
+        Status().ShowFoundCount(FoundNodesResult);
 }
 
 void MainWindow::FillComputedView(TreeNode* view)
