@@ -13,6 +13,7 @@
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/StatusPanels.h"
+#include "ui/Main/TrayIcon.h"
 #include "ui/Main/WebInfoCommands.h"
 #include "webinfo/WebInfoRuns.h"
 
@@ -263,10 +264,10 @@ TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
     MainWindow w;
     w.show();
     w.activateWindow();
-    w.fToTray = true; // the click on the tray icon took the activation away
-    w.ToggleFromTray();
+    w.Tray().fToTray = true; // the click on the tray icon took the activation away
+    w.Tray().ToggleFromTray();
     EXPECT_FALSE(w.isVisible());
-    w.ToggleFromTray();
+    w.Tray().ToggleFromTray();
     EXPECT_TRUE(w.isVisible());
 }
 

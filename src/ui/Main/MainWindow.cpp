@@ -29,6 +29,7 @@
 #include "ui/Main/SearchBar.h"
 #include "ui/Main/StatusPanels.h"
 #include "ui/Main/ToolbarLook.h"
+#include "ui/Main/TrayIcon.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
 #include "ui/WebInfo/StatisticsWindow.h"
@@ -52,7 +53,6 @@
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -325,26 +325,6 @@ void MainWindow::CreateDocks()
     pnAdditional->hide();
 }
 
-void MainWindow::CreateTray()
-{
-    trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
-    trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
-    pmTray = new QMenu(this);
-    pmTray->setObjectName(QStringLiteral("pmTray"));
-    pmTray->addAction(action(Command::TrayExit));
-    trayIcon->setContextMenu(pmTray);
-    trayIcon->setToolTip(QStringLiteral("Pinvault"));
-    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            ToggleFromTray();
-    });
-    trayIcon->show();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            NoteDeactivation();
-    });
-}
-
 void MainWindow::ConnectViews()
 {
     // Action states follow what the user points at, not only the opening of a menu, so
@@ -380,7 +360,7 @@ void MainWindow::FormCreate()
     CreateCentre();
     CreateDocks();
     fStatus = new StatusPanels(statusBar());
-    CreateTray();
+    fTray = new TrayIcon(this, *fCommands);
     ConnectViews();
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
 
@@ -550,36 +530,6 @@ void MainWindow::miExitClick()
     fExitRequested = true;
     close();
     fExitRequested = false;
-}
-
-void MainWindow::ToggleFromTray()
-{
-    if (isMinimized()) {
-        showNormal();
-        show();
-        raise();
-        activateWindow();
-        return;
-    }
-    // A click on the tray icon takes the activation away first; a window that had it
-    // until then goes to the tray.
-    const bool wasActive = isVisible() && (isActiveWindow() || fToTray);
-    if (wasActive) {
-        fToTray = false;
-        hide();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void MainWindow::NoteDeactivation()
-{
-    fToTray = isVisible();
-    fDeactivated.start();
-    // Only a click that follows the deactivation at once belongs to it.
-    QTimer::singleShot(500, this, [this]() { fToTray = false; });
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -6,7 +6,6 @@
 #include "ui/Main/ModalRunner.h"
 #include "ui/Main/ViewSelection.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -25,7 +24,6 @@ class QMimeData;
 class QStackedWidget;
 class QMenu;
 class QSplitter;
-class QSystemTrayIcon;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -52,6 +50,7 @@ class WebPageInfo;
 class CategoryTreeModel;
 class CategoryTree;
 class ToolbarLook;
+class TrayIcon;
 class WebInfoCommands;
 struct TreeNode;
 enum class AttachMode;
@@ -73,6 +72,8 @@ public:
     QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
     // The status bar's panels and its activity animation.
     StatusPanels& Status() const { return *fStatus; }
+    // The icon in the system tray, which shows and hides the window.
+    TrayIcon& Tray() const { return *fTray; }
 
     // How dialogs and popup menus run; tests replace it to answer them.
     ModalRunner& Modal() { return fModal; }
@@ -111,8 +112,6 @@ public:
     QDockWidget* dpTagsCategory;
     QDockWidget* pnEdit;
     QDockWidget* pnAdditional;
-    QSystemTrayIcon* trayIcon;
-    QMenu* pmTray;
     QMenu* pmCategory;
 
     // "Set password...", "Protect folder" and the gate of protected folders.
@@ -125,8 +124,6 @@ public:
     // Returns whether the window may close.
     bool FormCloseQuery();
     void FormClose();
-    void ToggleFromTray();
-    void NoteDeactivation();
     void CheckIfThreadIsRun();
     void miExitClick();
     void SaveOptionsAndSettings();
@@ -147,7 +144,6 @@ public:
 
     // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
     int ToolbarSize() const;
-    bool fToTray = false;
 
     // The special folders (Favorites, Reports, Dead links, Most visited, Search result,
     // Trash, Clipboard, Monitoring).
@@ -450,7 +446,6 @@ private:
     void CreateToolbars();
     void CreateCentre();
     void CreateDocks();
-    void CreateTray();
     void ConnectViews();
     void SelectStoredCategory();
     void UpdateActions();
@@ -465,8 +460,8 @@ private:
     OptionsCommands* fOptions = nullptr;
     QHash<QString, QMenu*> fMenus;
     StatusPanels* fStatus = nullptr;
+    TrayIcon* fTray = nullptr;
     ToolbarLook* fToolbarLook = nullptr;
-    QElapsedTimer fDeactivated;
     bool fExitRequested = false;
     bool fStartInTray = false;
     bool fShownOnce = false;
