@@ -24,6 +24,7 @@
 #include "ui/Main/FileCommands.h"
 #include "ui/Main/HelpCommands.h"
 #include "ui/Main/ImportExportCommands.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/Main/OptionsCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
@@ -49,7 +50,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -64,11 +64,6 @@ static void InitResources()
 {
     Q_INIT_RESOURCE(pinvault);
 }
-
-namespace {
-
-
-} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -106,92 +101,6 @@ void MainWindow::CreateActions()
     new HelpCommands(*fCommands, fModal, this);
     // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
     action(Command::SyncToolbarVisible)->setEnabled(false);
-}
-
-void MainWindow::CreateMenus()
-{
-    auto menu = [this](QMenu* parent, const QString& name, const QString& title) {
-        QMenu* m = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
-        m->setObjectName(name);
-        fMenus.insert(name, m);
-        connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-        return m;
-    };
-    auto add = [this](QMenu* m, std::initializer_list<Command> ids) {
-        for (const Command id : ids) {
-            if (id == Command::Separator)
-                m->addSeparator();
-            else
-                m->addAction(action(id));
-        }
-    };
-    QMenu* file = menu(nullptr, QStringLiteral("mnFile"), QStringLiteral("File"));
-    add(file, {Command::NewCollection, Command::OpenCollection, Command::SaveCollectionAs, Command::Separator});
-    QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
-    add(import, {Command::ImportHTML, Command::ImportURIExplorer, Command::ImportSQLiteFirefox, Command::ImportADROpera,
-                 Command::ImportJSONChrome});
-    QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
-    add(exportHtml, {Command::ExportCollection, Command::Separator}); // the browsers' sections follow
-    add(file, {Command::Separator, Command::Exit});
-
-    QMenu* edit = menu(nullptr, QStringLiteral("mnEdit"), QStringLiteral("Edit"));
-    add(edit, {Command::Copy, Command::Paste, Command::Separator, Command::EditPanel, Command::Delete});
-
-    QMenu* search = menu(nullptr, QStringLiteral("mnSearch"), QStringLiteral("Search"));
-    add(search, {Command::Find, Command::Separator, Command::FindTag, Command::FindSelectedTag, Command::AllTags, Command::Separator, Command::FindDomain,
-                 Command::FindSelectedDomain, Command::AllDomains, Command::Separator, Command::FindSelected, Command::GoToBookmarkPosition,
-                 Command::FindDuplicates, Command::Separator, Command::SearchPortableBrowsers});
-
-    QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
-    QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
-    add(toolbars, {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar, Command::Separator});
-    menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
-    add(toolbars, {Command::ShowToolbarCaptions, Command::SyncToolbarVisible});
-    add(view, {Command::ShowThumbnails});
-    QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
-    add(zoom, {Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium, Command::ZoomSmall});
-    // The hint styles are kept, but their menu is not shown.
-    QMenu* hint = menu(view, QStringLiteral("miHint"), QStringLiteral("Hint"));
-    add(hint, {Command::HintDetails, Command::HintText, Command::HintDisable});
-    hint->menuAction()->setVisible(false);
-    add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")),
-        {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText});
-    add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")),
-        {Command::CommentSymbolAndText, Command::CommentText});
-    add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")),
-        {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText});
-
-    QMenu* tools = menu(nullptr, QStringLiteral("mnTools"), QStringLiteral("Tools"));
-    add(tools, {Command::Options, Command::Separator, Command::TagCategories, Command::TagManager, Command::Separator});
-    QMenu* webInfo = menu(tools, QStringLiteral("miGetinfo"), QStringLiteral("Get web page info"));
-    add(webInfo, {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks,
-                  Command::Separator, Command::GetAllInfo, Command::StopAllInfo});
-    add(tools,
-        {Command::WebInfoStatistics, Command::Separator, Command::ClearUnusedPictures, Command::OptimizeDatabase, Command::Separator, Command::SetPassword, Command::RunFavorites});
-
-    QMenu* help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
-    add(help, {Command::Help, Command::WebPage, Command::Separator, Command::About});
-
-    // Context menu shared by the tree and the list.
-    pmCategory = new QMenu(this);
-    pmCategory->setObjectName(QStringLiteral("pmCategory"));
-    connect(pmCategory, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-    add(pmCategory, {Command::Refresh});
-    QMenu* openWith = menu(pmCategory, QStringLiteral("pmiOpenWith"), QStringLiteral("Open with"));
-    openWith->setEnabled(false);
-    add(pmCategory, {Command::GoToBookmarkPosition, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")),
-        {Command::AddBookmark, Command::AddFolder});
-    add(pmCategory, {Command::ExpandAll, Command::CollapseAll, Command::Separator, Command::ProtectFolder, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiCopytoclipboard"), QStringLiteral("Copy to clipboard")),
-        {Command::NameToClipboard, Command::LinkToClipboard, Command::CommentToClipboard, Command::TagToClipboard,
-         Command::LoginToClipboard, Command::PasswordToClipboard});
-    add(pmCategory, {Command::Copy, Command::Paste, Command::ExportSelected, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiGetInfo"), QStringLiteral("Get web page info")),
-        {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks, Command::Separator,
-         Command::GetAllInfo, Command::StopAllInfo});
-    add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {Command::DefaultBrowser});
-    add(pmCategory, {Command::Separator, Command::Color, Command::Bold, Command::Favorite, Command::Separator, Command::EditPanel, Command::Delete});
 }
 
 void MainWindow::CreateToolbars()
@@ -287,7 +196,7 @@ void MainWindow::CreateCentre()
     for (QWidget* view : {static_cast<QWidget*>(categoryView), static_cast<QWidget*>(bookmarkView),
                           static_cast<QWidget*>(thumbnailView)})
         connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& pos) { pmCategory->popup(view->mapToGlobal(pos)); });
+                [this, view](const QPoint& pos) { fMenus->pmCategory->popup(view->mapToGlobal(pos)); });
 }
 
 void MainWindow::CreateDocks()
@@ -350,7 +259,8 @@ void MainWindow::FormCreate()
     fCategoryModel = new CategoryTreeModel(categoryTree, this);
     fBookmarkModel = new BookmarkListModel(bookmarkList, this);
     CreateActions();
-    CreateMenus();
+    fMenus = new MainMenus(this, *fCommands);
+    connect(fMenus, &MainMenus::aboutToShowMenu, this, &MainWindow::UpdateActions);
     CreateToolbars();
     fToolbarLook = new ToolbarLook(tbMain, *fCommands, Menu(QStringLiteral("miSkin")), this);
     connect(fToolbarLook, &ToolbarLook::imagesChanged, this, [this]() {
@@ -612,6 +522,11 @@ void MainWindow::FormDestroy()
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;
+}
+
+QMenu* MainWindow::Menu(const QString& name) const
+{
+    return fMenus->Menu(name);
 }
 
 void MainWindow::actOptionsExecute(int page)

@@ -6,10 +6,7 @@
 #include "ui/Main/ModalRunner.h"
 #include "ui/Main/ViewSelection.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -41,6 +38,7 @@ class BookmarkSearch;
 class ClipboardCommands;
 class FileCommands;
 class ImportExportCommands;
+class MainMenus;
 class OptionsCommands;
 class ResultPanel;
 class SearchBar;
@@ -69,7 +67,9 @@ public:
     // The action of a command of the command table.
     QAction* action(Command id) const { return (*fCommands)[id]; }
     const CommandActions& Commands() const { return *fCommands; }
-    QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
+    // The menu bar's menus and the context menu of the tree and the list.
+    MainMenus& Menus() const { return *fMenus; }
+    QMenu* Menu(const QString& name) const;
     // The status bar's panels and its activity animation.
     StatusPanels& Status() const { return *fStatus; }
     // The icon in the system tray, which shows and hides the window.
@@ -112,7 +112,6 @@ public:
     QDockWidget* dpTagsCategory;
     QDockWidget* pnEdit;
     QDockWidget* pnAdditional;
-    QMenu* pmCategory;
 
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
@@ -442,7 +441,6 @@ private:
     void FormCreate();
     void FormDestroy();
     void CreateActions();
-    void CreateMenus();
     void CreateToolbars();
     void CreateCentre();
     void CreateDocks();
@@ -457,10 +455,10 @@ private:
     ViewSelection* fSelection = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
-    OptionsCommands* fOptions = nullptr;
-    QHash<QString, QMenu*> fMenus;
+    MainMenus* fMenus = nullptr;
     StatusPanels* fStatus = nullptr;
     TrayIcon* fTray = nullptr;
+    OptionsCommands* fOptions = nullptr;
     ToolbarLook* fToolbarLook = nullptr;
     bool fExitRequested = false;
     bool fStartInTray = false;

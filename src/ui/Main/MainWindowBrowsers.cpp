@@ -17,6 +17,7 @@
 #include "ui/Main/CategoryTreeDelegate.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/ImportExportCommands.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/ImageLists.h"
 
 #include <QAction>
@@ -133,8 +134,7 @@ void MainWindow::WireBrowserCommands()
             });
     auto* storeMenu = new QMenu(QStringLiteral("Bookmark store"), this);
     storeMenu->setObjectName(QStringLiteral("pmBrowserStore"));
-    fMenus.insert(storeMenu->objectName(), storeMenu);
-    pmCategory->insertMenu(pmCategory->actions().value(1), storeMenu);
+    fMenus->InsertContextSubmenu(storeMenu, 1);
     connect(storeMenu, &QMenu::aboutToShow, this,
             [this, storeMenu]() { BrowserNodeMenu(categoryTree->FocusedNode(), storeMenu); });
 
