@@ -24,7 +24,12 @@ struct MenuItem
     const char* Submenu = nullptr;
 };
 
-enum class MenuPlace { MenuBar, Context, Submenu };
+enum class MenuPlace
+{
+    MenuBar,
+    Context,
+    Submenu
+};
 
 // One menu: where it hangs, its objectName, its caption and its items top to bottom.
 struct MenuRow
@@ -39,6 +44,8 @@ std::span<const MenuRow> menuTable()
 {
     using enum Command;
     using enum MenuPlace;
+    // The menu bar's menus follow one another in the order of their rows; a submenu opens
+    // where the items of its parent name it.
     // clang-format off
     static const MenuRow rows[] = {
         {MenuBar, "mnFile", "File", {NewCollection, OpenCollection, SaveCollectionAs, Separator, "miImport",
@@ -95,7 +102,8 @@ const MenuRow& menuRow(const char* name)
 
 } // namespace
 
-MainMenus::MainMenus(QMainWindow* window, const CommandActions& commands) : QObject(window), fCommands(commands)
+MainMenus::MainMenus(QMainWindow* window, const CommandActions& commands)
+    : QObject(window), fCommands(commands)
 {
     for (const MenuRow& row : menuTable()) {
         if (row.Place == MenuPlace::MenuBar)
