@@ -7,6 +7,7 @@
 
 #include "model/BookmarkList.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/Main/SearchBar.h"
 #include "store/CollectionFile.h"
 #include "browsers/LegacyBookmarkFile.h"
@@ -90,7 +91,7 @@ protected:
 
     static bool enabled(MainWindow& w, const char* action)
     {
-        Q_EMIT w.pmCategory->aboutToShow(); // what opening the context menu does
+        Q_EMIT w.Menus().pmCategory->aboutToShow(); // what opening the context menu does
         return w.Commands().Named(QString::fromLatin1(action))->isEnabled();
     }
 

@@ -16,6 +16,7 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/Main/MainWindow.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ class EditPanelTest : public EditPanelFixture
 {
 protected:
     // What opening the context menu does to the actions.
-    static void refreshActions(MainWindow& w) { Q_EMIT w.pmCategory->aboutToShow(); }
+    static void refreshActions(MainWindow& w) { Q_EMIT w.Menus().pmCategory->aboutToShow(); }
 
     static void typeAndEnter(QLineEdit* edit, const QString& text)
     {

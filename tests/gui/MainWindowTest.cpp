@@ -16,6 +16,8 @@
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/MainWindow.h"
 #include "ui/Main/ResultPanel.h"
+#include "ui/Main/StatusPanels.h"
+#include "ui/Main/TrayIcon.h"
 #include "ui/Main/WebInfoCommands.h"
 #include "webinfo/WebInfoRuns.h"
 
@@ -266,10 +268,10 @@ TEST_F(MainWindowTest, TrayClickHidesAnActiveWindowAndShowsAHiddenOne)
     MainWindow w;
     w.show();
     w.activateWindow();
-    w.fToTray = true; // the click on the tray icon took the activation away
-    w.ToggleFromTray();
+    w.Tray().fToTray = true; // the click on the tray icon took the activation away
+    w.Tray().ToggleFromTray();
     EXPECT_FALSE(w.isVisible());
-    w.ToggleFromTray();
+    w.Tray().ToggleFromTray();
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -324,19 +326,19 @@ TEST_F(MainWindowTest, HelpOpensTheLocalPagesElseTheSupportPage)
 TEST_F(MainWindowTest, StatusBarAnimatesWhileWebInformationRuns)
 {
     MainWindow w;
-    EXPECT_FALSE(w.activityTimer.isActive());
+    EXPECT_FALSE(w.Status().activityTimer.isActive());
     WebInfoRuns& runs = WebInfoRuns::Instance();
     const int handle = runs.RunStarted([] {});
-    EXPECT_TRUE(w.activityTimer.isActive());
-    EXPECT_EQ(w.activityTimer.interval(), 150);
-    w.AdvanceActivityFrame();
-    w.AdvanceActivityFrame();
-    EXPECT_EQ(w.sbActivity->Frame(), 2);
-    EXPECT_EQ(w.sbActivity->Text(), "Get webpage info");
+    EXPECT_TRUE(w.Status().activityTimer.isActive());
+    EXPECT_EQ(w.Status().activityTimer.interval(), 150);
+    w.Status().AdvanceActivityFrame();
+    w.Status().AdvanceActivityFrame();
+    EXPECT_EQ(w.Status().sbActivity->Frame(), 2);
+    EXPECT_EQ(w.Status().sbActivity->Text(), "Get webpage info");
     for (int i = 0; i < 6; ++i)
-        w.AdvanceActivityFrame();
-    EXPECT_EQ(w.sbActivity->Frame(), 0); // frames 0 to 7 in turn
+        w.Status().AdvanceActivityFrame();
+    EXPECT_EQ(w.Status().sbActivity->Frame(), 0); // frames 0 to 7 in turn
     runs.RunFinished(handle);
-    EXPECT_FALSE(w.activityTimer.isActive());
-    EXPECT_EQ(w.sbActivity->Text(), "");
+    EXPECT_FALSE(w.Status().activityTimer.isActive());
+    EXPECT_EQ(w.Status().sbActivity->Text(), "");
 }

@@ -12,6 +12,7 @@
 #include "store/sqlite/SQLiteStatement.h"
 #include "ui/Main/BrowserCommands.h"
 #include "ui/Main/CategoryTreeDelegate.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/ImageLists.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ protected:
         w.bookmarkList->SetFocusedIndex(row);
         w.bookmarkView->setFocus();
         w.Selection().Use(ViewSelection::View::List);
-        Q_EMIT w.pmCategory->aboutToShow();
+        Q_EMIT w.Menus().pmCategory->aboutToShow();
     }
 
     // The starts of `browser` once `count` have been written down (the browser runs on its
@@ -131,7 +132,7 @@ TEST_F(OpenLinksTest, SetBrowserBindsEachSelectedBookmarkAndItOpensWithThatSide)
         EXPECT_EQ(stored(item->Name(), "imageindex"), "3");
     }
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(blank), false);
-    Q_EMIT w.pmCategory->aboutToShow();
+    Q_EMIT w.Menus().pmCategory->aboutToShow();
     EXPECT_TRUE(operaPortableAction->isChecked());
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 3, false)->isChecked());
 
@@ -153,7 +154,7 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
     w.categoryView->setCurrentIndex(index(w, find(w, "Work")));
     w.ShowFocusedFolder();
     w.Selection().Use(ViewSelection::View::Tree);
-    Q_EMIT w.pmCategory->aboutToShow();
+    Q_EMIT w.Menus().pmCategory->aboutToShow();
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::SetBrowser, 2, false)->isEnabled());
     EXPECT_FALSE(w.action(Command::DefaultBrowser)->isEnabled());
 
@@ -176,7 +177,7 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
     w.categoryView->setCurrentIndex(index(w, work));
     w.ShowFocusedFolder();
     w.Selection().Use(ViewSelection::View::Tree);
-    Q_EMIT w.pmCategory->aboutToShow();
+    Q_EMIT w.Menus().pmCategory->aboutToShow();
     EXPECT_FALSE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 3, false)->isEnabled()); // Opera has no installed executable here
     ASSERT_TRUE(w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->isEnabled());
     w.Commands().BrowserAction(BrowserCommand::OpenWith, 2, false)->trigger();
@@ -261,7 +262,7 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         w.ShowFocusedFolder();
         w.categoryView->setFocus();
         w.Selection().Use(ViewSelection::View::Tree);
-        Q_EMIT w.pmCategory->aboutToShow();
+        Q_EMIT w.Menus().pmCategory->aboutToShow();
         EXPECT_TRUE(w.action(Command::Refresh)->isVisible());
         EXPECT_TRUE(w.Menu("pmBrowserStore")->menuAction()->isVisible());
 

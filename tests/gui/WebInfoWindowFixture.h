@@ -9,6 +9,7 @@
 #include "settings/WebPageInfo.h"
 #include "webinfo/WebInfoKind.h"
 #include "webinfo/WebInfoRunner.h"
+#include "ui/Main/MainMenus.h"
 #include "ui/Main/WebInfoCommands.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ protected:
 
     bool enabled(const char* action)
     {
-        Q_EMIT w().pmCategory->aboutToShow(); // what opening the context menu does
+        Q_EMIT w().Menus().pmCategory->aboutToShow(); // what opening the context menu does
         return w().Commands().Named(QString::fromLatin1(action))->isEnabled();
     }
 

@@ -86,7 +86,7 @@ BrowserCommands::BrowserCommands(BookmarkCollection& collection, BrowserSet& bro
             RefreshStore(node);
     });
     connect(&fTree, &CategoryTree::checkStateChanged, this, &BrowserCommands::FollowCheckBox);
-    WireStoreMenus(menus.Context);
+    WireStoreMenus();
     connect(fCommands[Command::SearchPortableBrowsers], &QAction::triggered, this,
             &BrowserCommands::SearchPortableBrowsers);
 }
@@ -97,7 +97,7 @@ BrowserCommands::~BrowserCommands()
         fTreeDelegate->HasButton = nullptr;
 }
 
-void BrowserCommands::WireStoreMenus(QMenu* context)
+void BrowserCommands::WireStoreMenus()
 {
     // The store menus of the section nodes open from their rows' "..." buttons, and from
     // the tree's context menu.
@@ -110,7 +110,6 @@ void BrowserCommands::WireStoreMenus(QMenu* context)
             });
     fStoreMenu = new QMenu(QStringLiteral("Bookmark store"), fWindow);
     fStoreMenu->setObjectName(QStringLiteral("pmBrowserStore"));
-    context->insertMenu(context->actions().value(1), fStoreMenu);
     connect(fStoreMenu, &QMenu::aboutToShow, this, [this]() { FillStoreMenu(fTree.FocusedNode(), fStoreMenu); });
 }
 

@@ -31,15 +31,13 @@ class BrowserCommands : public QObject
 {
     Q_OBJECT
 public:
-    // The window's menus that get one entry per browser and side, and the tree's context
-    // menu, which gets the store menu of the browser nodes.
+    // The window's menus that get one entry per browser and side.
     struct Menus
     {
         QMenu* Import = nullptr;
         QMenu* ExportHtml = nullptr;
         QMenu* OpenWith = nullptr;
         QMenu* SetBrowser = nullptr;
-        QMenu* Context = nullptr;
     };
 
     // `browsers` must outlive the commands. `setBrowserBar` is the edit panel's row of
@@ -61,7 +59,7 @@ public:
     // Fills `menu` with the store menu of a browser's installed or portable node; false,
     // with `menu` empty, for any other node.
     bool FillStoreMenu(TreeNode* node, QMenu* menu);
-    // The tree's context menu's entry with the focused node's store menu.
+    // The store menu of the tree's focused node, for the tree's context menu.
     QMenu* StoreMenu() const { return fStoreMenu; }
     // "Search in folder...": the portable browsers dialog, made for this one use and run
     // through the modal runner; the listed folder is shown again afterwards, since a picked
@@ -86,7 +84,7 @@ Q_SIGNALS:
 private:
     void AddBrowserActions(const BrowserObject* browser, const Menus& menus, QToolBar* setBrowserBar);
     QAction* AddBrowserAction(const BrowserObject* browser, bool portable, QMenu* menu, BrowserCommand kind);
-    void WireStoreMenus(QMenu* context);
+    void WireStoreMenus();
     // Opens the link of `node`'s record with browser `browserId` (0 or less: the default
     // browser) and counts the visit.
     void OpenLink(TreeNode* node, qint16 browserId, bool portable);

@@ -3,11 +3,9 @@
 
 #include "browsers/BrowserSet.h"
 #include "common/Globals.h"
-#include "common/INI.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
-#include "platform/Shell.h"
 #include "search/BookmarkSearch.h"
 #include "settings/LanguageFile.h"
 #include "settings/ProgramSettings.h"
@@ -15,7 +13,6 @@
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/BookmarkCollection.h"
-#include "ui/Main/AboutDialog.h"
 #include "ui/Main/BookmarkListDelegate.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListView.h"
@@ -32,11 +29,15 @@
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/FileCommands.h"
+#include "ui/Main/HelpCommands.h"
 #include "ui/Main/ImportExportCommands.h"
+#include "ui/Main/MainMenus.h"
+#include "ui/Main/OptionsCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
-#include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/StatusPanels.h"
 #include "ui/Main/ToolbarLook.h"
+#include "ui/Main/TrayIcon.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
 #include "ui/WebInfo/StatisticsWindow.h"
@@ -55,15 +56,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -74,12 +72,7 @@ static void InitResources()
     Q_INIT_RESOURCE(pinvault);
 }
 
-namespace {
-
-
-} // namespace
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), activityTimer(this)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fMain"));
     InitResources();
@@ -112,97 +105,9 @@ void MainWindow::CreateActions()
             actionGroup->addAction(action(id));
         }
     }
-    connect(action(Command::Help), &QAction::triggered, this, &MainWindow::aHelpExecute);
-    connect(action(Command::WebPage), &QAction::triggered, this, &MainWindow::miWebPageClick);
-    connect(action(Command::About), &QAction::triggered, this, &MainWindow::actAboutExecute);
+    new HelpCommands(*fCommands, fModal, this);
     // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
     action(Command::SyncToolbarVisible)->setEnabled(false);
-}
-
-void MainWindow::CreateMenus()
-{
-    auto menu = [this](QMenu* parent, const QString& name, const QString& title) {
-        QMenu* m = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
-        m->setObjectName(name);
-        fMenus.insert(name, m);
-        connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-        return m;
-    };
-    auto add = [this](QMenu* m, std::initializer_list<Command> ids) {
-        for (const Command id : ids) {
-            if (id == Command::Separator)
-                m->addSeparator();
-            else
-                m->addAction(action(id));
-        }
-    };
-    QMenu* file = menu(nullptr, QStringLiteral("mnFile"), QStringLiteral("File"));
-    add(file, {Command::NewCollection, Command::OpenCollection, Command::SaveCollectionAs, Command::Separator});
-    QMenu* import = menu(file, QStringLiteral("miImport"), QStringLiteral("Import"));
-    add(import, {Command::ImportHTML, Command::ImportURIExplorer, Command::ImportSQLiteFirefox, Command::ImportADROpera,
-                 Command::ImportJSONChrome});
-    QMenu* exportHtml = menu(file, QStringLiteral("miExportHTML"), QStringLiteral("Export HTML"));
-    add(exportHtml, {Command::ExportCollection, Command::Separator}); // the browsers' sections follow
-    add(file, {Command::Separator, Command::Exit});
-
-    QMenu* edit = menu(nullptr, QStringLiteral("mnEdit"), QStringLiteral("Edit"));
-    add(edit, {Command::Copy, Command::Paste, Command::Separator, Command::EditPanel, Command::Delete});
-
-    QMenu* search = menu(nullptr, QStringLiteral("mnSearch"), QStringLiteral("Search"));
-    add(search, {Command::Find, Command::Separator, Command::FindTag, Command::FindSelectedTag, Command::AllTags, Command::Separator, Command::FindDomain,
-                 Command::FindSelectedDomain, Command::AllDomains, Command::Separator, Command::FindSelected, Command::GoToBookmarkPosition,
-                 Command::FindDuplicates, Command::Separator, Command::SearchPortableBrowsers});
-
-    QMenu* view = menu(nullptr, QStringLiteral("mnView"), QStringLiteral("View"));
-    QMenu* toolbars = menu(view, QStringLiteral("miToolbar"), QStringLiteral("Toolbars"));
-    add(toolbars, {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar, Command::Separator});
-    menu(toolbars, QStringLiteral("miSkin"), QStringLiteral("Skin"));
-    add(toolbars, {Command::ShowToolbarCaptions, Command::SyncToolbarVisible});
-    add(view, {Command::ShowThumbnails});
-    QMenu* zoom = menu(view, QStringLiteral("miZoom"), QStringLiteral("Zoom"));
-    add(zoom, {Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium, Command::ZoomSmall});
-    // The hint styles are kept, but their menu is not shown.
-    QMenu* hint = menu(view, QStringLiteral("miHint"), QStringLiteral("Hint"));
-    add(hint, {Command::HintDetails, Command::HintText, Command::HintDisable});
-    hint->menuAction()->setVisible(false);
-    add(menu(view, QStringLiteral("miLink"), QStringLiteral("Link")),
-        {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText});
-    add(menu(view, QStringLiteral("miComment"), QStringLiteral("Comment")),
-        {Command::CommentSymbolAndText, Command::CommentText});
-    add(menu(view, QStringLiteral("miTag"), QStringLiteral("Tag")),
-        {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText});
-
-    QMenu* tools = menu(nullptr, QStringLiteral("mnTools"), QStringLiteral("Tools"));
-    add(tools, {Command::Options, Command::Separator, Command::TagCategories, Command::TagManager, Command::Separator});
-    QMenu* webInfo = menu(tools, QStringLiteral("miGetinfo"), QStringLiteral("Get web page info"));
-    add(webInfo, {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks,
-                  Command::Separator, Command::GetAllInfo, Command::StopAllInfo});
-    add(tools,
-        {Command::WebInfoStatistics, Command::Separator, Command::ClearUnusedPictures, Command::OptimizeDatabase, Command::Separator, Command::SetPassword, Command::RunFavorites});
-
-    QMenu* help = menu(nullptr, QStringLiteral("mnHelp"), QStringLiteral("Help"));
-    add(help, {Command::Help, Command::WebPage, Command::Separator, Command::About});
-
-    // Context menu shared by the tree and the list.
-    pmCategory = new QMenu(this);
-    pmCategory->setObjectName(QStringLiteral("pmCategory"));
-    connect(pmCategory, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-    add(pmCategory, {Command::Refresh});
-    QMenu* openWith = menu(pmCategory, QStringLiteral("pmiOpenWith"), QStringLiteral("Open with"));
-    openWith->setEnabled(false);
-    add(pmCategory, {Command::GoToBookmarkPosition, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiAddNew"), QStringLiteral("Add new")),
-        {Command::AddBookmark, Command::AddFolder});
-    add(pmCategory, {Command::ExpandAll, Command::CollapseAll, Command::Separator, Command::ProtectFolder, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiCopytoclipboard"), QStringLiteral("Copy to clipboard")),
-        {Command::NameToClipboard, Command::LinkToClipboard, Command::CommentToClipboard, Command::TagToClipboard,
-         Command::LoginToClipboard, Command::PasswordToClipboard});
-    add(pmCategory, {Command::Copy, Command::Paste, Command::ExportSelected, Command::Separator});
-    add(menu(pmCategory, QStringLiteral("pmiGetInfo"), QStringLiteral("Get web page info")),
-        {Command::GetScreenshot, Command::GetTitle, Command::GetDescription, Command::GetKeywords, Command::GetFavicon, Command::CheckLinks, Command::Separator,
-         Command::GetAllInfo, Command::StopAllInfo});
-    add(menu(pmCategory, QStringLiteral("pmiSetBrowser"), QStringLiteral("Set browser")), {Command::DefaultBrowser});
-    add(pmCategory, {Command::Separator, Command::Color, Command::Bold, Command::Favorite, Command::Separator, Command::EditPanel, Command::Delete});
 }
 
 void MainWindow::CreateToolbars()
@@ -321,55 +226,6 @@ void MainWindow::CreateDocks()
     pnAdditional->hide();
 }
 
-void MainWindow::CreateStatusBar()
-{
-    const int widths[4] = {400, 200, 150, 50};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 1) {
-            sbActivity = new StatusActivityPanel(statusBar());
-            sbActivity->setObjectName(QStringLiteral("sbActivity"));
-            sbPanels[i] = nullptr;
-            statusBar()->addWidget(sbActivity);
-            continue;
-        }
-        sbPanels[i] = new QLabel(statusBar());
-        sbPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
-        sbPanels[i]->setFixedWidth(widths[i]);
-        statusBar()->addWidget(sbPanels[i]);
-    }
-    activityTimer.setInterval(150);
-    activityTimer.setProperty("tag", 0);
-    connect(&activityTimer, &QTimer::timeout, this, &MainWindow::AdvanceActivityFrame);
-    connect(&WebInfoRuns::Instance(), &WebInfoRuns::activityChanged, this, [this](bool active) {
-        if (active) {
-            activityTimer.start();
-        } else {
-            activityTimer.stop();
-            sbActivity->SetFrame(-1);
-        }
-    });
-}
-
-void MainWindow::CreateTray()
-{
-    trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")), this);
-    trayIcon->setObjectName(QStringLiteral("TrayIcon1"));
-    pmTray = new QMenu(this);
-    pmTray->setObjectName(QStringLiteral("pmTray"));
-    pmTray->addAction(action(Command::TrayExit));
-    trayIcon->setContextMenu(pmTray);
-    trayIcon->setToolTip(QStringLiteral("Pinvault"));
-    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            ToggleFromTray();
-    });
-    trayIcon->show();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            NoteDeactivation();
-    });
-}
-
 void MainWindow::ConnectViews()
 {
     // Action states follow what the user points at, not only the opening of a menu, so
@@ -379,7 +235,7 @@ void MainWindow::ConnectViews()
     connect(categoryTree, &CategoryTree::focusChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::selectionChanged, this, &MainWindow::ScheduleUpdateActions);
     connect(bookmarkList, &BookmarkList::focusChanged, this, &MainWindow::ScheduleUpdateActions);
-    connect(fCentre, &CollectionWidget::contextMenuRequested, this, [this](const QPoint& pos) { pmCategory->popup(pos); });
+    connect(fCentre, &CollectionWidget::contextMenuRequested, this, [this](const QPoint& pos) { fMenus->pmCategory->popup(pos); });
     connect(fCentre, &CollectionWidget::thumbnailWritten, this, &MainWindow::thumbnailWritten);
     connect(&ListPanel(), &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
 }
@@ -401,15 +257,16 @@ void MainWindow::FormCreate()
     categoryTree->OnExpanding = [this](TreeNode* node) { return fPassword->vPVCategoryExpanding(node); };
 
     CreateActions();
-    CreateMenus();
+    fMenus = new MainMenus(this, *fCommands);
+    connect(fMenus, &MainMenus::aboutToShowMenu, this, &MainWindow::UpdateActions);
     CreateToolbars();
     fToolbarLook = new ToolbarLook(tbMain, *fCommands, Menu(QStringLiteral("miSkin")), this);
     connect(fToolbarLook, &ToolbarLook::imagesChanged, this,
             [this]() { fPassword->aEncodeUpdate(action(Command::SetPassword)); });
     CreateDocks();
     CreateCentre();
-    CreateStatusBar();
-    CreateTray();
+    fStatus = new StatusPanels(statusBar());
+    fTray = new TrayIcon(this, *fCommands);
     ConnectViews();
     setWindowIcon(QIcon(QStringLiteral(":/icons/pinvault.svg")));
 
@@ -443,11 +300,10 @@ void MainWindow::FormCreate()
                                     {.Import = Menu(QStringLiteral("miImport")),
                                      .ExportHtml = Menu(QStringLiteral("miExportHTML")),
                                      .OpenWith = Menu(QStringLiteral("pmiOpenWith")),
-                                     .SetBrowser = Menu(QStringLiteral("pmiSetBrowser")),
-                                     .Context = pmCategory},
+                                     .SetBrowser = Menu(QStringLiteral("pmiSetBrowser"))},
                                     editPanel->tbEditSetBrowser,
                                     static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate()), this);
-    fMenus.insert(fBrowsing->StoreMenu()->objectName(), fBrowsing->StoreMenu());
+    fMenus->InsertContextSubmenu(fBrowsing->StoreMenu(), 1);
     connect(fBrowsing, &BrowserCommands::listedFolderChanged, this, &MainWindow::ShowFocusedFolder);
     connect(fBrowsing, &BrowserCommands::nodeChanged, this,
             [this](TreeNode* node) { ListPanel().RefreshNode(node); });
@@ -455,7 +311,13 @@ void MainWindow::FormCreate()
     connect(fBrowsing, &BrowserCommands::actionsChanged, this, &MainWindow::UpdateActions);
     connect(&ListPanel(), &BookmarkListPanel::openRequested, fBrowsing,
             [this]() { fBrowsing->OpenSelected(ViewSelection::View::List); });
-    WireOptionsCommands();
+    fOptions = new OptionsCommands(*fBrowsers, *fProxy, *fWebPageInfo, *fCommands, fModal, this);
+    connect(fOptions, &OptionsCommands::languageChanged, this, &MainWindow::TranslateWindow);
+    connect(fOptions, &OptionsCommands::browsersChanged, this, [this]() {
+        ListPanel().ApplyDisplayStyles();
+        ShowFocusedFolder();
+    });
+    connect(fOptions, &OptionsCommands::portableSearchRequested, fBrowsing, &BrowserCommands::SearchPortableBrowsers);
     WireWebInfoCommands();
     WireSearchCommands();
     WireTagCommands();
@@ -534,13 +396,6 @@ void MainWindow::UpdateActions()
     }
 }
 
-void MainWindow::AdvanceActivityFrame()
-{
-    const int tag = (activityTimer.property("tag").toInt() + 1) % 8;
-    activityTimer.setProperty("tag", tag);
-    sbActivity->SetFrame(tag);
-}
-
 void MainWindow::CheckIfThreadIsRun()
 {
     const bool running = !ThreadsIsClosed();
@@ -558,73 +413,11 @@ void MainWindow::CheckIfThreadIsRun()
         fWebPageInfo->SetShowReportEnd(showReportEnd);
 }
 
-namespace {
-
-// The product's pages are settings, so that a copy can point at its own.
-QString pageSetting(const QString& key, const QString& def)
-{
-    return IniFile(ProgramOptions).ReadString(QStringLiteral("LINKS"), key, def);
-}
-
-} // namespace
-
-void MainWindow::aHelpExecute()
-{
-    const QString help = ProgramDirectory + QStringLiteral("Help/index.html");
-    if (QFileInfo(help).isFile())
-        Shell::OpenDocument(help);
-    else
-        Shell::OpenDocument(
-            pageSetting(QStringLiteral("SUPPORT"), QStringLiteral("https://pinvault.example/support")));
-}
-
-void MainWindow::miWebPageClick()
-{
-    Shell::OpenDocument(
-        pageSetting(QStringLiteral("HOMEPAGE"), QStringLiteral("https://pinvault.example/")));
-}
-
-void MainWindow::actAboutExecute()
-{
-    AboutDialog about(this);
-    fModal.ExecDialog(&about);
-}
-
 void MainWindow::miExitClick()
 {
     fExitRequested = true;
     close();
     fExitRequested = false;
-}
-
-void MainWindow::ToggleFromTray()
-{
-    if (isMinimized()) {
-        showNormal();
-        show();
-        raise();
-        activateWindow();
-        return;
-    }
-    // A click on the tray icon takes the activation away first; a window that had it
-    // until then goes to the tray.
-    const bool wasActive = isVisible() && (isActiveWindow() || fToTray);
-    if (wasActive) {
-        fToTray = false;
-        hide();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void MainWindow::NoteDeactivation()
-{
-    fToTray = isVisible();
-    fDeactivated.start();
-    // Only a click that follows the deactivation at once belongs to it.
-    QTimer::singleShot(500, this, [this]() { fToTray = false; });
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -719,6 +512,16 @@ void MainWindow::FormDestroy()
     fCollection.reset();
     delete oLanguage;
     oLanguage = nullptr;
+}
+
+QMenu* MainWindow::Menu(const QString& name) const
+{
+    return fMenus->Menu(name);
+}
+
+void MainWindow::actOptionsExecute(int page)
+{
+    fOptions->ShowOptions(page);
 }
 
 int MainWindow::ToolbarSize() const

@@ -6,12 +6,7 @@
 #include "ui/Main/ModalRunner.h"
 #include "ui/Main/ViewSelection.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
-#include <QSet>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -21,13 +16,11 @@ class QAction;
 class QActionGroup;
 class QDialog;
 class QDockWidget;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QStackedWidget;
 class QMenu;
 class QSplitter;
-class QSystemTrayIcon;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -50,14 +43,17 @@ class BookmarkSearch;
 class ClipboardCommands;
 class FileCommands;
 class ImportExportCommands;
+class MainMenus;
+class OptionsCommands;
 class ResultPanel;
 class SearchBar;
+class StatusPanels;
 class ProxySettings;
 class WebPageInfo;
 class CategoryTreeModel;
-class StatusActivityPanel;
 class CategoryTree;
 class ToolbarLook;
+class TrayIcon;
 class WebInfoCommands;
 struct TreeNode;
 enum class AttachMode;
@@ -76,7 +72,13 @@ public:
     // The action of a command of the command table.
     QAction* action(Command id) const { return (*fCommands)[id]; }
     const CommandActions& Commands() const { return *fCommands; }
-    QMenu* Menu(const QString& name) const { return fMenus.value(name, nullptr); }
+    // The menu bar's menus and the context menu of the tree and the list.
+    MainMenus& Menus() const { return *fMenus; }
+    QMenu* Menu(const QString& name) const;
+    // The status bar's panels and its activity animation.
+    StatusPanels& Status() const { return *fStatus; }
+    // The icon in the system tray, which shows and hides the window.
+    TrayIcon& Tray() const { return *fTray; }
 
     // How dialogs and popup menus run; tests replace it to answer them.
     ModalRunner& Modal() { return fModal; }
@@ -119,12 +121,6 @@ public:
     QDockWidget* dpTagsCategory;
     QDockWidget* pnEdit;
     QDockWidget* pnAdditional;
-    QSystemTrayIcon* trayIcon;
-    QMenu* pmTray;
-    QMenu* pmCategory;
-    QLabel* sbPanels[4];
-    StatusActivityPanel* sbActivity;
-    QTimer activityTimer;
 
     // "Set password...", "Protect folder" and the gate of protected folders.
     std::unique_ptr<PasswordCommands> fPassword;
@@ -136,13 +132,7 @@ public:
     // Returns whether the window may close.
     bool FormCloseQuery();
     void FormClose();
-    void ToggleFromTray();
-    void NoteDeactivation();
-    void AdvanceActivityFrame();
     void CheckIfThreadIsRun();
-    void aHelpExecute();
-    void miWebPageClick();
-    void actAboutExecute();
     void miExitClick();
     void SaveOptionsAndSettings();
     void LoadOptions();
@@ -159,7 +149,6 @@ public:
 
     // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
     int ToolbarSize() const;
-    bool fToTray = false;
 
     // Brings the enabled state of the actions up to date once control returns to the
     // event loop (after a click, a key, a change of focus or selection).
@@ -189,13 +178,8 @@ private:
     BrowserCommands* fBrowsing = nullptr;
 
 public:
-    // Options dialog (MainWindowOptionsDialog.cpp).
-    void WireOptionsCommands();
-    // "Options...": the options dialog on `page` (a OptionsDialog page), made for this one use
-    // and run through ExecDialog.
+    // "Options...": the options dialog on `page` (an OptionsDialog page).
     void actOptionsExecute(int page = 0);
-    // Relabels every open window that has a translation list, this one included.
-    void TranslateOpenForms();
 
     // The content of the edit panel dock.
     class EditPanel* editPanel = nullptr;
@@ -276,12 +260,9 @@ private:
     void FormCreate();
     void FormDestroy();
     void CreateActions();
-    void CreateMenus();
     void CreateToolbars();
     void CreateCentre();
     void CreateDocks();
-    void CreateStatusBar();
-    void CreateTray();
     void ConnectViews();
     void SelectStoredCategory();
     void UpdateActions();
@@ -293,9 +274,11 @@ private:
     CollectionWidget* fCentre = nullptr;
     ImportExportCommands* fImportExport = nullptr;
     FileCommands* fFiles = nullptr;
-    QHash<QString, QMenu*> fMenus;
+    MainMenus* fMenus = nullptr;
+    StatusPanels* fStatus = nullptr;
+    TrayIcon* fTray = nullptr;
+    OptionsCommands* fOptions = nullptr;
     ToolbarLook* fToolbarLook = nullptr;
-    QElapsedTimer fDeactivated;
     bool fExitRequested = false;
     bool fStartInTray = false;
     bool fClosing = false;

@@ -8,7 +8,6 @@
 #include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
 #include "search/WordSplit.h"
-#include "settings/LanguageFile.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
@@ -17,12 +16,12 @@
 #include "ui/Main/CollectionWidget.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
+#include "ui/Main/StatusPanels.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -75,10 +74,7 @@ void MainWindow::WireSearchCommands()
     connect(action(Command::GoToBookmarkPosition), &QAction::triggered, this,
             &MainWindow::aGoToBookmarkPosExecute);
     connect(action(Command::FindSelected), &QAction::triggered, &ListPanel(), &BookmarkListPanel::FindSelectedText);
-    connect(&ListPanel(), &BookmarkListPanel::rowsFound, this, [this](int count) {
-        if (sbPanels[2])
-            sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(count));
-    });
+    connect(&ListPanel(), &BookmarkListPanel::rowsFound, fStatus, &StatusPanels::ShowFoundCount);
 }
 
 void MainWindow::UpdateSearchActions()
