@@ -15,6 +15,7 @@
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/BookmarkCollection.h"
+#include "store/CategoryStore.h"
 #include "ui/Main/AboutDialog.h"
 #include "ui/Main/BookmarkListDelegate.h"
 #include "ui/Main/BookmarkListModel.h"
@@ -32,7 +33,9 @@
 #include "ui/Main/ImportExportCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
+#include "ui/Main/SearchCommands.h"
 #include "ui/Main/StatusActivityPanel.h"
+#include "ui/Main/TagPanels.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
@@ -53,7 +56,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSplitter>
@@ -227,21 +229,8 @@ void MainWindow::CreateToolbars()
 
     tbSearchTag = addToolBar(QStringLiteral("Search tag"));
     tbSearchTag->setObjectName(QStringLiteral("tbSearchTag"));
-    edTagSearch = new QLineEdit(tbSearchTag);
-    edTagSearch->setObjectName(QStringLiteral("edTagSearch"));
-    tbSearchTag->addWidget(edTagSearch);
-    tbSearchTag->addAction(action(Command::FindTag));
-    tbSearchTag->addAction(action(Command::FindSelectedTagButton));
-    tbSearchTag->addAction(action(Command::AllTags));
-
     tbSearchDomain = addToolBar(QStringLiteral("Search domain"));
     tbSearchDomain->setObjectName(QStringLiteral("tbSearchDomain"));
-    edDomainSearch = new QLineEdit(tbSearchDomain);
-    edDomainSearch->setObjectName(QStringLiteral("edDomainSearch"));
-    tbSearchDomain->addWidget(edDomainSearch);
-    tbSearchDomain->addAction(action(Command::FindDomain));
-    tbSearchDomain->addAction(action(Command::FindSelectedDomainButton));
-    tbSearchDomain->addAction(action(Command::AllDomainsButton));
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(false); // the search bar appears with Find
 }
@@ -375,6 +364,10 @@ void MainWindow::ConnectViews()
     connect(fListPanel, &BookmarkListPanel::contextMenuRequested, this, popup);
     connect(fListPanel, &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
     connect(fListPanel, &BookmarkListPanel::fontSizeChanged, this, &MainWindow::ApplyFontSize);
+    connect(fListPanel, &BookmarkListPanel::rowsFound, this, [this](int count) {
+        if (sbPanels[2])
+            sbPanels[2]->setText(Localized(QStringLiteral("Found: ")) + QString::number(count));
+    });
     connect(fListPanel, &BookmarkListPanel::thumbnailEdited, this, [this](const QString& link, const QString& file) {
         fEdit->ShowThumbnailOf(link);
         Q_EMIT thumbnailWritten(file);
@@ -464,8 +457,19 @@ void MainWindow::FormCreate()
             [this]() { fBrowsing->OpenSelected(ViewSelection::View::List); });
     WireOptionsCommands();
     WireWebInfoCommands();
-    WireSearchCommands();
-    WireTagCommands();
+    fSearch->SetFolderOpen([this](const TreeNode* folder) {
+        return !fPassword || fPassword->FolderUnlocked(const_cast<TreeNode*>(folder), false);
+    });
+    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fCollection, *fSearch, fResults->elvDomains, this);
+    connect(categoryTree, &CategoryTree::linksCounted, fTags, &TagPanels::RefreshWhenVisible);
+    fCollection->Store()->OnTagsChanged = [this]() { fTags->RefreshWhenVisible(); };
+    connect(this, &MainWindow::closed, fTags, &TagPanels::SaveTagsCategories);
+    fSearching = new SearchCommands(*fCollection, *fSearch, *fSelection, *fResults, *fSearchBar, *fCommands, *fWebInfo,
+                                    *fTags, *fTreePane, *fListPanel, {.Tag = tbSearchTag, .Domain = tbSearchDomain},
+                                    this);
+    connect(fSearching, &SearchCommands::listingRequested, this, &MainWindow::ShowFocusedFolder);
+    connect(fSearching, &SearchCommands::listItemRequested, this, &MainWindow::SelectInList);
+    connect(fSearching, &SearchCommands::resultsChanged, this, &MainWindow::ScheduleUpdateActions);
     fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, categoryView,
                                        {bookmarkView, thumbnailView}, this);
     connect(fClipboard, &ClipboardCommands::linkCaptured, this, &MainWindow::ShowCapturedLink);
@@ -530,8 +534,7 @@ void MainWindow::UpdateActions()
     fEdit->UpdateActions();
     fBrowsing->UpdateActions();
     fBrowsing->UpdateFocusActions(fTreePane->HasFocus(), listFocused);
-    UpdateSearchActions();
-    UpdateTagActions();
+    fSearching->UpdateActions();
     fClipboard->UpdateActions();
     fImportExport->UpdateActions(); // follows the keyboard and the tree's selection, as the others do
     fWebInfo->UpdateActions();

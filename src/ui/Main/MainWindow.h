@@ -1,6 +1,5 @@
 #pragma once
 
-#include "search/TypeSearch.h"
 #include "ui/Main/CategoryTreeView.h"
 #include "ui/Main/CommandActions.h"
 #include "ui/Main/ModalRunner.h"
@@ -22,7 +21,6 @@ class QActionGroup;
 class QDialog;
 class QDockWidget;
 class QLabel;
-class QLineEdit;
 class QMimeData;
 class QStackedWidget;
 class QMenu;
@@ -51,6 +49,7 @@ class FileCommands;
 class ImportExportCommands;
 class ResultPanel;
 class SearchBar;
+class SearchCommands;
 class ProxySettings;
 class WebPageInfo;
 class CategoryTreeModel;
@@ -109,8 +108,6 @@ public:
     QToolBar* tbSearchText;
     QToolBar* tbSearchTag;
     QToolBar* tbSearchDomain;
-    QLineEdit* edTagSearch;
-    QLineEdit* edDomainSearch;
     QSplitter* spCenter;
     QDockWidget* dpTags;
     QTabWidget* tsTags;
@@ -225,19 +222,17 @@ private:
     std::unique_ptr<WebInfoCommands> fWebInfo;
 
 public:
-    // Search and result views (MainWindowSearch.cpp).
+    // The window's search: the text searches, the Search result folder and its hits.
     BookmarkSearch* Search() const { return fSearch.get(); }
-    void WireSearchCommands();
-    void UpdateSearchActions();
     // The search bar: the text box, its history and the search as the user types.
     SearchBar& SearchBox() const { return *fSearchBar; }
-    // Selects the Search result folder and lists it through the selection driver.
-    void SelectSearchResultNode();
-    // Lists the parent folder of `node` and selects its item there.
-    void GoToNode(TreeNode* node);
-    void aGoToBookmarkPosExecute();
     // The "Result" dock's content: failed lists, duplicates and domains.
     ResultPanel& Results() const { return *fResults; }
+    // The tag and domain searches with their bars, "Go to bookmark position" and what the
+    // search bar, the result panel and the tag panels ask for.
+    SearchCommands& Searching() const { return *fSearching; }
+    // The tag panels: the all-tags list, the tag image manager and the tag-category tree.
+    TagPanels& Tags() const { return *fTags; }
 
 private:
     std::unique_ptr<BookmarkSearch> fSearch;
@@ -246,22 +241,7 @@ private:
     std::unique_ptr<WebPageInfo> fWebPageInfo;
     ResultPanel* fResults = nullptr;
     SearchBar* fSearchBar = nullptr;
-
-public:
-    // The tag and domain searches and tag drops onto the list (MainWindowTags.cpp); the
-    // tag panels are a component of their own.
-    TagPanels& Tags() const { return *fTags; }
-    void WireTagCommands();
-    void UpdateTagActions();
-    // Searches `text` as a tag or a domain and shows the Search result folder.
-    void FindByType(const QString& text, TypeSearch kind);
-    void aFindTagExecute();
-    void aFindDomainExecute();
-    void btFindSelectedTagClick();
-    void btFindSelectedDomainClick();
-    void btAllDomainsClick();
-
-private:
+    SearchCommands* fSearching = nullptr;
     TagPanels* fTags = nullptr;
 
 public:
