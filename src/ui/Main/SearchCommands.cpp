@@ -48,12 +48,26 @@ void RunOnEnter(QLineEdit* edit, QAction* action)
     QObject::connect(edit, &QLineEdit::returnPressed, action, &QAction::trigger);
 }
 
+// The bars were made with the window's frame, their boxes only once the commands exist: a
+// box takes its bar's place in the Tab order, after the last control Tab reaches before it.
+void TakeTabPlaceOf(QToolBar* bar, QWidget* box)
+{
+    for (QWidget* before = bar->previousInFocusChain(); before != bar->window();
+         before = before->previousInFocusChain()) {
+        if (before->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(before, box);
+            return;
+        }
+    }
+}
+
 // A search box in `bar`, followed by the bar's buttons.
 QLineEdit* AddSearchBox(QToolBar* bar, const QString& name, std::initializer_list<QAction*> buttons)
 {
     auto* edit = new QLineEdit(bar);
     edit->setObjectName(name);
     bar->addWidget(edit);
+    TakeTabPlaceOf(bar, edit);
     for (QAction* button : buttons)
         bar->addAction(button);
     return edit;
