@@ -1,7 +1,7 @@
 #include "ui/Main/SearchCommands.h"
 
 #include "model/BookmarkRecord.h"
-#include "model/TreeHelpers.h"
+#include "model/CategoryTree.h"
 #include "search/BookmarkSearch.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListPanel.h"
