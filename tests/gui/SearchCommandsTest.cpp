@@ -10,6 +10,7 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/SearchBar.h"
+#include "ui/Main/SearchCommands.h"
 #include "ui/Main/SearchResultModel.h"
 #include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
@@ -339,6 +340,20 @@ TEST_F(SearchCommandsTest, GoToBookmarkPositionListsTheFolderOfASearchHit)
     EXPECT_EQ(w().categoryTree->FocusedNode(), sites);
     EXPECT_EQ(listNames(), QStringList({"Before", "Target page"}));
     EXPECT_EQ(w().bookmarkList->Node(w().bookmarkList->FocusedIndex()), target);
+}
+
+// Tab leads from the text box to the tag box and on to the domain box, in the order the
+// bars stand.
+TEST_F(SearchCommandsTest, TabMovesFromTheTextBoxToTheTagBoxThenToTheDomainBox)
+{
+    for (QToolBar* bar : {w().tbSearchText, w().tbSearchTag, w().tbSearchDomain})
+        bar->show();
+    w().show();
+    w().SearchBox().cbSearchText->setFocus();
+    QTest::keyClick(w().focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w().focusWidget(), w().Searching().edTagSearch);
+    QTest::keyClick(w().focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w().focusWidget(), w().Searching().edDomainSearch);
 }
 
 TEST_F(SearchCommandsTest, AFailedListsViewShowsThatListUnderItsHeading)

@@ -9,6 +9,7 @@
 #include "search/BookmarkSearch.h"
 #include "ui/Main/BookmarkListView.h"
 #include "ui/Main/ResultPanel.h"
+#include "ui/Main/SearchCommands.h"
 #include "ui/Main/TagCategoryTree.h"
 #include "ui/Main/TagListWidget.h"
 #include "ui/Main/TagPanels.h"
@@ -140,9 +141,9 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
         QString text;
         QStringList hits;
     } cases[] = {
-        {w.edTagSearch, "aFindTag", "X", {"alpha"}},
-        {w.edTagSearch, "aFindTag", "new SPORTS", {"alpha", "beta"}},
-        {w.edDomainSearch, "aFindDomain", "https://www.gamma.example/some/page", {"gamma"}},
+        {w.Searching().edTagSearch, "aFindTag", "X", {"alpha"}},
+        {w.Searching().edTagSearch, "aFindTag", "new SPORTS", {"alpha", "beta"}},
+        {w.Searching().edDomainSearch, "aFindDomain", "https://www.gamma.example/some/page", {"gamma"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -152,7 +153,7 @@ TEST_F(TagCommandsTest, TagAndDomainSearchesFillAndShowTheSearchResultFolder)
         EXPECT_EQ(names(w.Search()->SearchResultNodes()), c.hits);
         EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().SearchResultNode());
     }
-    w.edTagSearch->clear();
+    w.Searching().edTagSearch->clear();
     EXPECT_FALSE(w.action(Command::FindTag)->isEnabled());
 
     // A double click in the all-tags list searches that tag.

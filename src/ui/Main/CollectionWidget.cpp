@@ -14,7 +14,7 @@
 CollectionWidget::CollectionWidget(BookmarkCollection& collection, BookmarkList& items, BookmarkSearch& search,
                                    PasswordCommands& password, CommandActions& commands, ModalRunner& modal,
                                    WebPageInfo& webPageInfo, QDockWidget* editDock, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), fTree(*collection.Tree()), fItems(items),
+    : QSplitter(Qt::Horizontal, parent), fCollection(collection), fTree(*collection.Tree()), fItems(items),
       fSelection(new ViewSelection(fTree, items, this)),
       fListPanel(new BookmarkListPanel(items, collection, search, password, commands, modal, webPageInfo, this)),
       fTreePane(new CategoryTreePane(collection, password, *fListPanel, items, commands, this)),
@@ -113,6 +113,20 @@ void CollectionWidget::UpdateActions()
 {
     fTreePane->UpdateActions(fListPanel->HasFocus());
     fEdit->UpdateActions();
+}
+
+void CollectionWidget::ShowUpdatedNode(TreeNode* node)
+{
+    const TreeNode* listed = fTree.FocusedNode();
+    if (listed && (fCollection.IsEmptyNodes(listed) || listed == node->Parent))
+        fListPanel->RefreshNode(node);
+    fEdit->NodeUpdated(node);
+}
+
+void CollectionWidget::ShowCapturedLink(TreeNode* folder)
+{
+    if (fTree.FocusedNode() == folder)
+        fListPanel->ShowFolder(folder);
 }
 
 void CollectionWidget::ShowNewThumbnail(const QString& file)

@@ -42,6 +42,12 @@ public:
     // Repaints `node` in the tree and copies its record into the list items that mirror it.
     void ShowChangedNode(TreeNode* node);
     void ApplyFontSize(int size);
+    // A web-info run wrote `node`'s record: a list that shows it and the edit panel follow;
+    // only the record the panel shows is shown anew, so that a field being typed elsewhere
+    // stays.
+    void ShowUpdatedNode(TreeNode* node);
+    // A copied link joined the Clipboard folder `folder`: a listed folder shows it at once.
+    void ShowCapturedLink(TreeNode* folder);
     // A new thumbnail of a link was written to `file`: the views show it.
     void ShowNewThumbnail(const QString& file);
     void UpdateActions();
@@ -65,6 +71,7 @@ private:
     // "Delete": the Delete of the focused control, tree or list.
     void DeleteInFocusedView();
 
+    BookmarkCollection& fCollection;
     CategoryTree& fTree;
     BookmarkList& fItems;
     ViewSelection* fSelection;

@@ -24,6 +24,10 @@
 #include "ui/Main/CategoryTreePane.h"
 #include "store/CategoryStore.h"
 #include "ui/Main/ClipboardCommands.h"
+#include "ui/Main/WindowSettings.h"
+#include "ui/Options/OptionsDialog.h"
+#include "settings/FormTranslations.h"
+#include "model/TreeHelpers.h"
 #include "ui/Main/TagPanels.h"
 #include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
@@ -35,6 +39,7 @@
 #include "ui/Main/OptionsCommands.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/SearchBar.h"
+#include "ui/Main/SearchCommands.h"
 #include "ui/Main/StatusPanels.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Main/TrayIcon.h"
@@ -56,7 +61,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -135,21 +139,8 @@ void MainWindow::CreateToolbars()
 
     tbSearchTag = addToolBar(QStringLiteral("Search tag"));
     tbSearchTag->setObjectName(QStringLiteral("tbSearchTag"));
-    edTagSearch = new QLineEdit(tbSearchTag);
-    edTagSearch->setObjectName(QStringLiteral("edTagSearch"));
-    tbSearchTag->addWidget(edTagSearch);
-    tbSearchTag->addAction(action(Command::FindTag));
-    tbSearchTag->addAction(action(Command::FindSelectedTagButton));
-    tbSearchTag->addAction(action(Command::AllTags));
-
     tbSearchDomain = addToolBar(QStringLiteral("Search domain"));
     tbSearchDomain->setObjectName(QStringLiteral("tbSearchDomain"));
-    edDomainSearch = new QLineEdit(tbSearchDomain);
-    edDomainSearch->setObjectName(QStringLiteral("edDomainSearch"));
-    tbSearchDomain->addWidget(edDomainSearch);
-    tbSearchDomain->addAction(action(Command::FindDomain));
-    tbSearchDomain->addAction(action(Command::FindSelectedDomainButton));
-    tbSearchDomain->addAction(action(Command::AllDomainsButton));
     for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
         bar->setVisible(false); // the search bar appears with Find
 }
@@ -238,6 +229,7 @@ void MainWindow::ConnectViews()
     connect(fCentre, &CollectionWidget::contextMenuRequested, this, [this](const QPoint& pos) { fMenus->pmCategory->popup(pos); });
     connect(fCentre, &CollectionWidget::thumbnailWritten, this, &MainWindow::thumbnailWritten);
     connect(&ListPanel(), &BookmarkListPanel::tagsDropped, this, &MainWindow::AddDroppedTags);
+    connect(&ListPanel(), &BookmarkListPanel::rowsFound, fStatus, &StatusPanels::ShowFoundCount);
 }
 
 void MainWindow::FormCreate()
@@ -273,7 +265,10 @@ void MainWindow::FormCreate()
     // Made before the options load: they lay out its columns.
     fResults = new ResultPanel(*fCollection, *fSearch, *fCommands, pnAdditional);
     pnAdditional->setWidget(fResults);
-    LoadOptions();
+    fSettings = std::make_unique<WindowSettings>(*this, *fCommands, *fToolbarLook, *fCentre,
+                                                 fResults->elvDomains->header(), tbMain,
+                                                 QList<QToolBar*>{tbSearchText, tbSearchTag, tbSearchDomain});
+    fSettings->Load();
     fBrowsers = std::make_unique<BrowserSet>(categoryTree);
     connect(action(Command::SetPassword), &QAction::triggered, this, [this]() {
         fPassword->aEncodeExecute();
@@ -319,12 +314,32 @@ void MainWindow::FormCreate()
     });
     connect(fOptions, &OptionsCommands::portableSearchRequested, fBrowsing, &BrowserCommands::SearchPortableBrowsers);
     WireWebInfoCommands();
-    WireSearchCommands();
-    WireTagCommands();
+    fSearch->SetFolderOpen([this](const TreeNode* folder) {
+        return !fPassword || fPassword->FolderUnlocked(const_cast<TreeNode*>(folder), false);
+    });
+    fTags = new TagPanels(dpTags, tsTags, dpTagsCategory, *fCommands, *fCollection, *fSearch, fResults->elvDomains, this);
+    connect(categoryTree, &CategoryTree::linksCounted, fTags, &TagPanels::RefreshWhenVisible);
+    fCollection->Store()->OnTagsChanged = [this]() { fTags->RefreshWhenVisible(); };
+    connect(this, &MainWindow::closed, fTags, &TagPanels::SaveTagsCategories);
+    fSearching = new SearchCommands(*fCollection, *fSearch, Selection(), *fResults, *fSearchBar, *fCommands, *fWebInfo,
+                                    *fTags, TreePane(), ListPanel(), {.Tag = tbSearchTag, .Domain = tbSearchDomain},
+                                    this);
+    connect(fSearching, &SearchCommands::listingRequested, fCentre, &CollectionWidget::ShowFocusedFolder);
+    connect(fSearching, &SearchCommands::listItemRequested, fCentre, &CollectionWidget::SelectInList);
+    connect(fSearching, &SearchCommands::resultsChanged, this, &MainWindow::ScheduleUpdateActions);
     fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, categoryView,
                                        {bookmarkView, thumbnailView}, this);
-    connect(fClipboard, &ClipboardCommands::linkCaptured, this, &MainWindow::ShowCapturedLink);
-    connect(fClipboard, &ClipboardCommands::nodesPasted, this, &MainWindow::ShowPastedNodes);
+    connect(fClipboard, &ClipboardCommands::linkCaptured, this, [this](TreeNode* node) {
+        fCentre->ShowCapturedLink(fCollection->clipboardCapture());
+        fWebInfo->Runner()->FetchTitle(node);
+    });
+    connect(fClipboard, &ClipboardCommands::nodesPasted, this, [this]() {
+        // Pasted bookmarks may match the text last searched; the Search result folder then
+        // lists them too.
+        fSearchBar->RepeatLastSearch();
+        TotalLinks(categoryTree, fCollection->RootNode());
+        ShowFocusedFolder();
+    });
     // Whether "Paste" is offered follows what the clipboard holds.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::ScheduleUpdateActions);
 
@@ -338,7 +353,7 @@ void MainWindow::FormCreate()
     fToolbarLook->ApplyImages();
 
     fClipboard->LoadLinks();
-    LoadToolbarsLayout();
+    fSettings->LoadToolbarLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
     TranslateWindow();
@@ -383,8 +398,7 @@ void MainWindow::UpdateActions()
     Menu(QStringLiteral("pmiAddNew"))->setEnabled(action(Command::AddBookmark)->isEnabled());
     fBrowsing->UpdateActions();
     fBrowsing->UpdateFocusActions(TreePane().HasFocus(), ListPanel().HasFocus());
-    UpdateSearchActions();
-    UpdateTagActions();
+    fSearching->UpdateActions();
     fClipboard->UpdateActions();
     fImportExport->UpdateActions(); // follows the keyboard and the tree's selection, as the others do
     fWebInfo->UpdateActions();
@@ -522,6 +536,67 @@ QMenu* MainWindow::Menu(const QString& name) const
 void MainWindow::actOptionsExecute(int page)
 {
     fOptions->ShowOptions(page);
+}
+
+void MainWindow::WireWebInfoCommands()
+{
+        fWebInfo = std::make_unique<WebInfoCommands>(categoryTree, fCollection->Store(),
+                                                 WebInfoSettings{fProxy.get(), fWebPageInfo.get()}, *fCommands,
+                                                 Selection(), this);
+    connect(fWebInfo.get(), &WebInfoCommands::actionsChanged, this, &MainWindow::UpdateActions);
+    connect(fWebInfo.get(), &WebInfoCommands::runsChanged, this, &MainWindow::ScheduleUpdateActions);
+    connect(fWebInfo.get(), &WebInfoCommands::resultApplied, fCentre, &CollectionWidget::ShowUpdatedNode);
+    connect(fWebInfo.get(), &WebInfoCommands::thumbnailWritten, this, &MainWindow::thumbnailWritten);
+    connect(fWebInfo.get(), &WebInfoCommands::optionsRequested, this,
+            [this]() { actOptionsExecute(OptionsDialog::pgWebInfo); });
+    connect(this, &MainWindow::thumbnailWritten, fCentre, &CollectionWidget::ShowNewThumbnail);
+    fCollection->Store()->OnForgetNode = [this](TreeNode* node) {
+        if (fWebInfo)
+            fWebInfo->ClearUnsuccessfulNodes(node);
+    };
+}
+
+void MainWindow::SaveOptionsAndSettings()
+{
+    bool saved = fSettings->SaveToolbarLayout();
+    saved = fSettings->Save() && saved;
+    saved = fCollection->WriteIni() && saved;
+    if (!saved)
+        Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
+}
+
+QStringList MainWindow::TranslateWindow()
+{
+    const TranslationHook hook = [this](QObject* target, const Translation& entry, const QString& text) {
+        if (entry.Target == TextTarget::Column) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model())
+                return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) ||
+                       view == categoryView;
+            return false;
+        }
+        if (auto* page = qobject_cast<QWidget*>(target); page && tsTags->indexOf(page) >= 0) {
+            tsTags->setTabText(tsTags->indexOf(page), text);
+            return true;
+        }
+        return false;
+    };
+    QStringList missing = ChangeLanguage(this, hook, QStringLiteral("TfMain"));
+    // Menu items that share their command with a toolbar or documented action.
+    const QHash<QString, Command> aliases{{QStringLiteral("miSaveAs"), Command::SaveCollectionAs},
+                                          {QStringLiteral("miAbout"), Command::About}};
+    for (const Translation& entry : formTranslations(QStringLiteral("TfMain"))) {
+        const QString object = QString::fromLatin1(entry.Object);
+        if (aliases.contains(object) && entry.Target == TextTarget::Caption) {
+            action(aliases[object])->setText(entry.Text());
+            missing.removeAll(object);
+        }
+    }
+    return missing;
+}
+
+bool MainWindow::StartInTray() const
+{
+    return fSettings->StartInTray();
 }
 
 int MainWindow::ToolbarSize() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "search/TypeSearch.h"
 #include "ui/Main/CategoryTreeView.h"
 #include "ui/Main/CommandActions.h"
 #include "ui/Main/ModalRunner.h"
@@ -16,7 +15,6 @@ class QAction;
 class QActionGroup;
 class QDialog;
 class QDockWidget;
-class QLineEdit;
 class QMimeData;
 class QStackedWidget;
 class QMenu;
@@ -48,6 +46,7 @@ class OptionsCommands;
 class ResultPanel;
 class SearchBar;
 class StatusPanels;
+class SearchCommands;
 class ProxySettings;
 class WebPageInfo;
 class CategoryTreeModel;
@@ -55,6 +54,7 @@ class CategoryTree;
 class ToolbarLook;
 class TrayIcon;
 class WebInfoCommands;
+class WindowSettings;
 struct TreeNode;
 enum class AttachMode;
 class QMimeData;
@@ -114,8 +114,6 @@ public:
     QToolBar* tbSearchText;
     QToolBar* tbSearchTag;
     QToolBar* tbSearchDomain;
-    QLineEdit* edTagSearch;
-    QLineEdit* edDomainSearch;
     QDockWidget* dpTags;
     QTabWidget* tsTags;
     QDockWidget* dpTagsCategory;
@@ -135,17 +133,11 @@ public:
     void CheckIfThreadIsRun();
     void miExitClick();
     void SaveOptionsAndSettings();
-    void LoadOptions();
-    // False when "settings.ini" could not be written.
-    bool SaveOptions();
-    void LoadToolbarsLayout();
-    bool SaveToolbarsLayout();
-    void ApplyFontSize();
     // Relabels the window in the current language; returns the names in the window's
     // translation list that no control of the window carries.
     QStringList TranslateWindow();
     // OPTIONS/MINIMIZE: the program starts in the tray.
-    bool StartInTray() const { return fStartInTray; }
+    bool StartInTray() const;
 
     // The window's current toolbar size code: 0 hidden, 1 small, 2 medium, 3 large.
     int ToolbarSize() const;
@@ -185,29 +177,25 @@ public:
     class EditPanel* editPanel = nullptr;
 
 public:
-    // The web-information and screenshot commands (MainWindowWebInfo.cpp); made after
-    // the tree, gone before it.
+    // The web-information and screenshot commands; made after the tree, gone before it.
     WebInfoCommands& WebInfo() const { return *fWebInfo; }
 
 private:
     void WireWebInfoCommands();
-    void WebInfoResultApplied(TreeNode* node);
     std::unique_ptr<WebInfoCommands> fWebInfo;
 
 public:
-    // Search and result views (MainWindowSearch.cpp).
+    // The window's search: the text searches, the Search result folder and its hits.
     BookmarkSearch* Search() const { return fSearch.get(); }
-    void WireSearchCommands();
-    void UpdateSearchActions();
     // The search bar: the text box, its history and the search as the user types.
     SearchBar& SearchBox() const { return *fSearchBar; }
-    // Selects the Search result folder and lists it through the selection driver.
-    void SelectSearchResultNode();
-    // Lists the parent folder of `node` and selects its item there.
-    void GoToNode(TreeNode* node);
-    void aGoToBookmarkPosExecute();
     // The "Result" dock's content: failed lists, duplicates and domains.
     ResultPanel& Results() const { return *fResults; }
+    // The tag and domain searches with their bars, "Go to bookmark position" and what the
+    // search bar, the result panel and the tag panels ask for.
+    SearchCommands& Searching() const { return *fSearching; }
+    // The tag panels: the all-tags list, the tag image manager and the tag-category tree.
+    TagPanels& Tags() const { return *fTags; }
 
 private:
     std::unique_ptr<BookmarkSearch> fSearch;
@@ -216,22 +204,7 @@ private:
     std::unique_ptr<WebPageInfo> fWebPageInfo;
     ResultPanel* fResults = nullptr;
     SearchBar* fSearchBar = nullptr;
-
-public:
-    // The tag and domain searches and tag drops onto the list (MainWindowTags.cpp); the
-    // tag panels are a component of their own.
-    TagPanels& Tags() const { return *fTags; }
-    void WireTagCommands();
-    void UpdateTagActions();
-    // Searches `text` as a tag or a domain and shows the Search result folder.
-    void FindByType(const QString& text, TypeSearch kind);
-    void aFindTagExecute();
-    void aFindDomainExecute();
-    void btFindSelectedTagClick();
-    void btFindSelectedDomainClick();
-    void btAllDomainsClick();
-
-private:
+    SearchCommands* fSearching = nullptr;
     TagPanels* fTags = nullptr;
 
 public:
@@ -239,10 +212,6 @@ public:
     ClipboardCommands& Clipboard() const { return *fClipboard; }
 
 private:
-    // A copied link joined the Clipboard folder: a listed folder shows it, its title is fetched.
-    void ShowCapturedLink(TreeNode* node);
-    // Nodes were pasted: the searches, counts and the list follow.
-    void ShowPastedNodes();
     ClipboardCommands* fClipboard = nullptr;
 
 Q_SIGNALS:
@@ -266,7 +235,6 @@ private:
     void ConnectViews();
     void SelectStoredCategory();
     void UpdateActions();
-    void CheckGroup(std::span<const Command> ids, const QList<bool>& checked);
     void SessionEnding();
 
     std::unique_ptr<CommandActions> fCommands;
@@ -279,8 +247,8 @@ private:
     TrayIcon* fTray = nullptr;
     OptionsCommands* fOptions = nullptr;
     ToolbarLook* fToolbarLook = nullptr;
+    std::unique_ptr<WindowSettings> fSettings;
     bool fExitRequested = false;
-    bool fStartInTray = false;
     bool fClosing = false;
     bool fActionsUpdatePending = false;
 };

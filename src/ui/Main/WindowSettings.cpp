@@ -1,31 +1,20 @@
-// The main window's settings: "settings.ini" applied at start and written at close, the
-// toolbar layout in "Options.ini", and the translation of the window's texts.
-#include "ui/Main/MainWindow.h"
-#include "ui/Main/BookmarkListPanel.h"
-#include "ui/Main/CollectionWidget.h"
-#include "ui/Main/ResultPanel.h"
-#include "ui/Main/ToolbarLook.h"
+#include "ui/Main/WindowSettings.h"
 
 #include "common/Globals.h"
 #include "common/INI.h"
-#include "common/UserPrompt.h"
 #include "settings/HotKey.h"
-#include "settings/LanguageFile.h"
-#include "settings/MainWindowTranslations.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ToolbarLayout.h"
-#include "settings/FormTranslations.h"
-#include "store/BookmarkCollection.h"
+#include "ui/Main/BookmarkListPanel.h"
+#include "ui/Main/CollectionWidget.h"
+#include "ui/Main/CommandActions.h"
+#include "ui/Main/ToolbarLook.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QActionGroup>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QScreen>
-#include <QSplitter>
-#include <QStandardItemModel>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -99,14 +88,22 @@ QRect firstStartPlacement(const QRect& available, const QSize& minimum)
 
 } // namespace
 
-void MainWindow::CheckGroup(std::span<const Command> ids, const QList<bool>& checked)
+WindowSettings::WindowSettings(QMainWindow& window, CommandActions& commands, ToolbarLook& look,
+                               CollectionWidget& centre, QHeaderView* domainHeader, QToolBar* mainBar,
+                               const QList<QToolBar*>& searchBars)
+    : fWindow(window), fCommands(commands), fLook(look), fCentre(centre), fDomainHeader(domainHeader),
+      fMainBar(mainBar), fSearchBars(searchBars)
+{
+}
+
+void WindowSettings::CheckGroup(std::span<const Command> ids, const QList<bool>& checked)
 {
     for (int i = 0; i < int(ids.size()); ++i)
         if (checked.value(i))
-            action(ids[i])->setChecked(true);
+            fCommands[ids[i]]->setChecked(true);
 }
 
-void MainWindow::LoadOptions()
+void WindowSettings::Load()
 {
     ProgramSettings s;
     const IniFile ini(ProgramOptions);
@@ -119,8 +116,8 @@ void MainWindow::LoadOptions()
         s.Monitor >= 0 && s.Monitor < screens.size() ? screens[s.Monitor] : QGuiApplication::primaryScreen();
     if (s.Show == ShowMaximized) {
         if (screen)
-            move(screen->availableGeometry().topLeft());
-        setWindowState(Qt::WindowMaximized);
+            fWindow.move(screen->availableGeometry().topLeft());
+        fWindow.setWindowState(Qt::WindowMaximized);
     } else {
         QRect placement(s.Left, s.Top, s.Width, s.Height);
         // A window stored on a monitor that is gone comes back on the primary screen.
@@ -131,65 +128,60 @@ void MainWindow::LoadOptions()
             placement.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
         if (!sizeStored && QGuiApplication::primaryScreen())
             placement = firstStartPlacement(QGuiApplication::primaryScreen()->availableGeometry(),
-                                            minimumSize().expandedTo(minimumSizeHint()));
-        setGeometry(placement);
+                                            fWindow.minimumSize().expandedTo(fWindow.minimumSizeHint()));
+        fWindow.setGeometry(placement);
     }
     fStartInTray = s.Minimize;
 
-    fCentre->SetCategoryWidth(s.CategoryWidth);
+    fCentre.SetCategoryWidth(s.CategoryWidth);
 
     for (const Command size :
          {Command::LargeToolbar, Command::MediumToolbar, Command::SmallToolbar, Command::HideToolbar})
-        if (action(size)->data().toInt() == s.ToolbarShow)
-            fToolbarLook->SetSize(action(size));
-    action(Command::ShowToolbarCaptions)->setChecked(s.ToolbarCaptions);
-    fToolbarLook->ApplyCaptions();
+        if (fCommands[size]->data().toInt() == s.ToolbarShow)
+            fLook.SetSize(fCommands[size]);
+    fCommands[Command::ShowToolbarCaptions]->setChecked(s.ToolbarCaptions);
+    fLook.ApplyCaptions();
 
-    for (QToolBar* bar : {tbSearchText, tbSearchTag, tbSearchDomain})
+    for (QToolBar* bar : fSearchBars)
         bar->setVisible(s.SearchPanel);
-    action(Command::ShowThumbnails)->setChecked(s.Thumbnails);
+    fCommands[Command::ShowThumbnails]->setChecked(s.Thumbnails);
 
-    action(Command::GetAllInfo)->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
+    fCommands[Command::GetAllInfo]->setShortcut(HotKeyToKeySequence(s.GetAllShortcut()));
 
     CheckGroup(kLinkActions, {s.LinkNormal, s.LinkChanged, s.LinkText});
-    action(s.CommentNormal ? Command::CommentSymbolAndText : Command::CommentText)->setChecked(true);
+    fCommands[s.CommentNormal ? Command::CommentSymbolAndText : Command::CommentText]->setChecked(true);
     CheckGroup(kTagActions, {s.TagNormal, s.TagText, s.TagIcon});
     CheckGroup(kHintActions, {s.HintDetails, s.HintText, s.HintDisabled});
-    ListPanel().ApplyDisplayStyles();
+    fCentre.ListPanel().ApplyDisplayStyles();
 
     s.ApplyToGlobals();
     for (const auto& zoom : kZoomActions)
-        action(zoom.action)->setChecked(zoom.size == FONT_SIZE);
-    ApplyFontSize();
-    ListPanel().ShowThumbnails(ListPanel().ThumbnailsShown());
+        fCommands[zoom.action]->setChecked(zoom.size == FONT_SIZE);
+    fCentre.ApplyFontSize(FONT_SIZE);
+    fCentre.ListPanel().ShowThumbnails(fCentre.ListPanel().ThumbnailsShown());
 
-    applyColumns(bookmarkView->header(), s.BookmarkColumns);
-    applyColumns(fResults->elvDomains->header(), s.DomainColumns);
+    applyColumns(fCentre.ListPanel().View()->header(), s.BookmarkColumns);
+    applyColumns(fDomainHeader, s.DomainColumns);
 }
 
-void MainWindow::ApplyFontSize()
-{
-    fCentre->ApplyFontSize(FONT_SIZE);
-}
-
-bool MainWindow::SaveOptions()
+bool WindowSettings::Save() const
 {
     IniFile ini(ProgramOptions);
     ProgramSettings s;
     s.Load(ini); // keeps the values only the options dialog writes
-    s.Show = isMaximized() ? ShowMaximized : isMinimized() ? ShowMinimized : ShowNormal;
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    s.Show = fWindow.isMaximized() ? ShowMaximized : fWindow.isMinimized() ? ShowMinimized : ShowNormal;
+    const QRect normal = fWindow.isMaximized() || fWindow.isMinimized() ? fWindow.normalGeometry() : fWindow.geometry();
     s.Left = normal.left();
     s.Top = normal.top();
     s.Width = normal.width();
     s.Height = normal.height();
-    s.Monitor = qMax(0, int(QGuiApplication::screens().indexOf(screen())));
-    s.CategoryWidth = fCentre->CategoryWidth();
-    s.ToolbarShow = ToolbarSize();
-    s.ToolbarCaptions = action(Command::ShowToolbarCaptions)->isChecked();
-    s.SearchPanel = tbSearchText->isVisibleTo(this);
-    s.Thumbnails = action(Command::ShowThumbnails)->isChecked();
-    auto checked = [this](Command id) { return action(id)->isChecked(); };
+    s.Monitor = qMax(0, int(QGuiApplication::screens().indexOf(fWindow.screen())));
+    s.CategoryWidth = fCentre.CategoryWidth();
+    s.ToolbarShow = fLook.CurrentSize();
+    s.ToolbarCaptions = fCommands[Command::ShowToolbarCaptions]->isChecked();
+    s.SearchPanel = fSearchBars.first()->isVisibleTo(&fWindow);
+    s.Thumbnails = fCommands[Command::ShowThumbnails]->isChecked();
+    auto checked = [this](Command id) { return fCommands[id]->isChecked(); };
     s.LinkNormal = checked(kLinkActions[0]);
     s.LinkChanged = checked(kLinkActions[1]);
     s.LinkText = checked(kLinkActions[2]);
@@ -201,77 +193,39 @@ bool MainWindow::SaveOptions()
     s.HintText = checked(kHintActions[1]);
     s.HintDisabled = checked(kHintActions[2]);
     s.TakeFromGlobals();
-    s.BookmarkColumns = readColumns(bookmarkView->header(), BookmarkListColumns.Count());
-    s.DomainColumns = readColumns(fResults->elvDomains->header(), DomainListColumns.Count());
+    s.BookmarkColumns = readColumns(fCentre.ListPanel().View()->header(), BookmarkListColumns.Count());
+    s.DomainColumns = readColumns(fDomainHeader, DomainListColumns.Count());
     return s.Save(ini);
 }
 
-void MainWindow::LoadToolbarsLayout()
+void WindowSettings::LoadToolbarLayout()
 {
-    const std::optional<ToolbarLayout> layout = LoadToolbarLayout(ToolbarLayoutFileName());
+    const std::optional<ToolbarLayout> layout = ::LoadToolbarLayout(ToolbarLayoutFileName());
     if (!layout)
         return;
     for (const ToolbarState& state : layout->Toolbars) {
-        auto* bar = findChild<QToolBar*>(state.Name);
+        auto* bar = fWindow.findChild<QToolBar*>(state.Name);
         if (!bar || state.Dock == QLatin1String("floating"))
             continue;
-        addToolBar(dockArea(state.Dock), bar);
-        bar->setVisible(state.Visible && (bar != tbMain || ToolbarSize() != 0));
+        fWindow.addToolBar(dockArea(state.Dock), bar);
+        bar->setVisible(state.Visible && (bar != fMainBar || fLook.CurrentSize() != 0));
     }
     for (const auto& [name, keys] : layout->Shortcuts)
-        if (QAction* action = fCommands->Named(name))
+        if (QAction* action = fCommands.Named(name))
             action->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
 }
 
-bool MainWindow::SaveToolbarsLayout()
+bool WindowSettings::SaveToolbarLayout() const
 {
     ToolbarLayout layout;
-    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QToolBar* bar : fWindow.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         ToolbarState state;
         state.Name = bar->objectName();
-        state.Visible = bar->isVisibleTo(this);
-        state.Dock = bar->isFloating() ? QStringLiteral("floating") : dockName(toolBarArea(bar));
+        state.Visible = bar->isVisibleTo(&fWindow);
+        state.Dock = bar->isFloating() ? QStringLiteral("floating") : dockName(fWindow.toolBarArea(bar));
         for (QAction* item : bar->actions())
             state.Items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
         layout.Toolbars << state;
     }
-    return SaveToolbarLayout(ToolbarLayoutFileName(), layout);
-}
-
-void MainWindow::SaveOptionsAndSettings()
-{
-    bool saved = SaveToolbarsLayout();
-    saved = SaveOptions() && saved;
-    saved = fCollection->WriteIni() && saved;
-    if (!saved)
-        Prompt()->ShowMessage(Localized(QStringLiteral("Program options not saved")));
-}
-
-QStringList MainWindow::TranslateWindow()
-{
-    const TranslationHook hook = [this](QObject* target, const Translation& entry, const QString& text) {
-        if (entry.Target == TextTarget::Column) {
-            if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model())
-                return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) ||
-                       view == categoryView;
-            return false;
-        }
-        if (auto* page = qobject_cast<QWidget*>(target); page && tsTags->indexOf(page) >= 0) {
-            tsTags->setTabText(tsTags->indexOf(page), text);
-            return true;
-        }
-        return false;
-    };
-    QStringList missing = ChangeLanguage(this, hook, QStringLiteral("TfMain"));
-    // Menu items that share their command with a toolbar or documented action.
-    const QHash<QString, Command> aliases{{QStringLiteral("miSaveAs"), Command::SaveCollectionAs},
-                                          {QStringLiteral("miAbout"), Command::About}};
-    for (const Translation& entry : formTranslations(QStringLiteral("TfMain"))) {
-        const QString object = QString::fromLatin1(entry.Object);
-        if (aliases.contains(object) && entry.Target == TextTarget::Caption) {
-            action(aliases[object])->setText(entry.Text());
-            missing.removeAll(object);
-        }
-    }
-    return missing;
+    return ::SaveToolbarLayout(ToolbarLayoutFileName(), layout);
 }
