@@ -10,18 +10,20 @@
 #include "model/CategoryTree.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/FileCommands.h"
 #include "ui/Main/ThumbnailCache.h"
 #include "ui/Main/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QScrollBar>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +104,7 @@ std::unique_ptr<MainWindow> OpenWindow(const QString& copyName)
 void Click(MainWindow& window, TreeNode* node)
 {
     window.categoryTree->SetFocusedNode(node);
-    window.vPVCategoryClick(window.categoryView);
+    window.ShowFocusedFolder();
     QCoreApplication::processEvents();
 }
 
@@ -134,7 +136,7 @@ static void BM_SortFolderOf10000AndStoreOrder(benchmark::State& state)
         const int column = columns[run % 4];
         window->bookmarkList->SetColumnSortDirection(
             column, run % 2 ? BookmarkList::sdAscending : BookmarkList::sdDescending);
-        window->SortBookmarks(column);
+        window->ListPanel().SortBookmarks(column);
         QCoreApplication::processEvents();
         ++run;
     }
@@ -149,9 +151,9 @@ static void BM_Delete10000ListedIntoTrash(benchmark::State& state)
         Click(*window, BigFolder(*window));
         for (int i = 0; i < window->bookmarkList->Count(); ++i)
             window->bookmarkList->SetSelected(i, true);
-        window->bookmarkView->setFocus();
+        window->ListPanel().View()->setFocus();
         state.ResumeTiming();
-        window->elBookmarksDeleteSelected();
+        window->ListPanel().DeleteSelected();
         QCoreApplication::processEvents();
         state.PauseTiming();
         if (window->bookmarkList->Count() != 0)
@@ -189,7 +191,7 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
     }
     window->resize(1200, 800);
     window->action(Command::ShowThumbnails)->trigger();
-    BookmarkThumbnailView* view = window->thumbnailView;
+    BookmarkThumbnailView* view = window->ListPanel().Thumbnails();
     ThumbnailCache* cache = view->Cache();
     QCoreApplication::processEvents();
     const double before = RssMB();
@@ -200,7 +202,7 @@ static void BM_ThumbnailViewScrollsThrough10000(benchmark::State& state)
         QStringList files;
         const QRect area = view->viewport()->rect();
         for (int row = 0; row < window->bookmarkList->Count(); ++row)
-            if (view->visualRect(window->fBookmarkModel->index(row, 0)).intersects(area))
+            if (view->visualRect(window->ListPanel().Model()->index(row, 0)).intersects(area))
                 files << ThumbnailCache::FileOf(window->bookmarkList->Item(row)->Link());
         return files;
     };

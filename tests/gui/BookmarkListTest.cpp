@@ -20,7 +20,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/TagIcons.h"
 #include "ui/Main/ThumbnailCache.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -65,7 +65,7 @@ protected:
 
     static void list(MainWindow& w, TreeNode* node)
     {
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
+        w.TreePane().View()->setCurrentIndex(w.TreePane().Model()->indexFromNode(node));
         ASSERT_EQ(w.categoryTree->FocusedNode(), node);
     }
 
@@ -88,17 +88,17 @@ protected:
     // Selects the rows `rows` in the view, as a user's clicks would.
     static void select(MainWindow& w, const QList<int>& rows)
     {
-        QItemSelectionModel* selection = w.bookmarkView->selectionModel();
+        QItemSelectionModel* selection = w.ListPanel().View()->selectionModel();
         selection->clearSelection();
         for (int row : rows)
-            selection->select(w.fBookmarkModel->index(row, 0),
+            selection->select(w.ListPanel().Model()->index(row, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->setCurrentIndex(w.fBookmarkModel->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+        selection->setCurrentIndex(w.ListPanel().Model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
     }
 
     static void clickHeader(MainWindow& w, int column)
     {
-        QHeaderView* header = w.bookmarkView->header();
+        QHeaderView* header = w.ListPanel().View()->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     }
@@ -194,7 +194,7 @@ TEST_F(BookmarkListTest, DateAndVisitCountColumnsSortByTheirValues)
         EXPECT_EQ(names(w), ascending) << c.column;
         EXPECT_EQ(childNames(dates), ascending) << c.column;
     }
-    EXPECT_EQ(w.fBookmarkModel->index(0, BookmarkListModel::colVisitCount).data().toString(), "");
+    EXPECT_EQ(w.ListPanel().Model()->index(0, BookmarkListModel::colVisitCount).data().toString(), "");
 }
 
 TEST_F(BookmarkListTest, IconsAndTextDrawsTheIconsOfTheWordsThatHaveThemAndTheRestAsText)
@@ -229,7 +229,7 @@ TEST_F(BookmarkListTest, ATagIconThatIsNoPictureIsDeletedWhenItsCellIsPainted)
     bookmark(w, tagged, "page", [](BookmarkRecord& r) { r.SetTag("bad, news"); });
     w.action(Command::TagIconsAndText)->trigger();
     list(w, tagged);
-    w.bookmarkView->grab();
+    w.ListPanel().View()->grab();
     EXPECT_FALSE(QFile::exists(TagFolder + "bad.ico"));
 }
 
@@ -270,7 +270,7 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     TreeNode* c = bookmark(w, own, "c");
     list(w, own);
     select(w, {0, 2});
-    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Delete);
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(names(w), QStringList{"b"});
     EXPECT_TRUE(inTrash(w, a));
@@ -287,7 +287,7 @@ TEST_F(BookmarkListTest, DeleteMovesOwnBookmarksIntoTheTrashWithoutAsking)
     list(w, reopened);
     select(w, {0});
     w.activateWindow();
-    w.thumbnailView->setFocus();
+    w.ListPanel().Thumbnails()->setFocus();
     w.ScheduleUpdateActions();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.action(Command::Delete)->isEnabled());
@@ -309,11 +309,11 @@ TEST_F(BookmarkListTest, DeleteInTheTrashAsksAndDeletesForGood)
     select(w, {trashed});
 
     dialogs.answer(UserPrompt::No);
-    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Delete);
     EXPECT_TRUE(names(w).contains("Trashed"));
 
     dialogs.answer(UserPrompt::Yes);
-    QTest::keyClick(w.bookmarkView, Qt::Key_Delete);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Delete);
     EXPECT_EQ(dialogs.questions, QStringList(2, "Delete selected bookmarks?"));
     EXPECT_FALSE(names(w).contains("Trashed"));
     EXPECT_FALSE(childNames(trash).contains("Trashed"));
@@ -376,21 +376,21 @@ TEST_F(BookmarkListTest, KeysOpenToggleTheEditPanelAndMoveTheEditedItem)
     for (const char* name : {"first", "second"})
         bookmark(w, keys, name);
     list(w, keys);
-    w.bookmarkView->setFocus();
+    w.ListPanel().View()->setFocus();
 
-    QTest::keyClick(w.bookmarkView, Qt::Key_Down);
-    QTest::keyClick(w.bookmarkView, Qt::Key_Down);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Down);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Down);
     EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::List); // the edit panel follows the keyboard too
     EXPECT_EQ(w.bookmarkList->FocusedIndex(), 1);
 
     // Enter opens the list's selection, the item the keys moved to.
-    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Return);
     EXPECT_EQ(started, QStringList{browser + " http://second.example/"});
 
     const bool editShown = w.pnEdit->isVisible();
-    QTest::keyClick(w.bookmarkView, Qt::Key_F2);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_F2);
     EXPECT_NE(w.pnEdit->isVisible(), editShown);
-    QTest::keyClick(w.bookmarkView, Qt::Key_F2);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_F2);
     EXPECT_EQ(w.pnEdit->isVisible(), editShown);
 }
 
@@ -418,15 +418,15 @@ TEST_F(BookmarkListTest, ThumbnailsAreCutNotScaledAndAFileThatIsNoPictureIsDelet
     broken.close();
 
     w.action(Command::ShowThumbnails)->trigger();
-    EXPECT_TRUE(w.thumbnailView->isVisible());
+    EXPECT_TRUE(w.ListPanel().Thumbnails()->isVisible());
     list(w, pages);
-    ThumbnailCache* cache = w.thumbnailView->Cache();
+    ThumbnailCache* cache = w.ListPanel().Thumbnails()->Cache();
     auto state = [&](int i) {
         ThumbnailCache::TState s;
         cache->Picture(ThumbnailCache::FileOf(links[i]), &s);
         return s;
     };
-    w.thumbnailView->grab();
+    w.ListPanel().Thumbnails()->grab();
     waitFor([&] {
         return state(0) != ThumbnailCache::tsPending && state(1) != ThumbnailCache::tsPending &&
                state(2) != ThumbnailCache::tsPending;
@@ -436,7 +436,7 @@ TEST_F(BookmarkListTest, ThumbnailsAreCutNotScaledAndAFileThatIsNoPictureIsDelet
     EXPECT_EQ(state(2), ThumbnailCache::tsMissing);
     EXPECT_FALSE(QFile::exists(ThumbnailCache::FileOf(links[2])));
     EXPECT_TRUE(QFile::exists(ThumbnailCache::FileOf(links[0])));
-    EXPECT_EQ(w.fBookmarkModel->index(1, 0).data().toString(), "missing.example"); // the name still shows
+    EXPECT_EQ(w.ListPanel().Model()->index(1, 0).data().toString(), "missing.example"); // the name still shows
     // Leaves the window inactive before it is destroyed: the window's focus handler must
     // not run while its destructor does.
     w.hide();

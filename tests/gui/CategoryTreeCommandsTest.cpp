@@ -61,18 +61,18 @@ protected:
     // Makes `nodes` the tree's selection, the first one current, with the tree focused.
     static void select(MainWindow& w, std::initializer_list<TreeNode*> nodes)
     {
-        w.categoryView->setFocus();
-        w.categoryView->setCurrentIndex(index(w, *nodes.begin()));
+        w.TreePane().View()->setFocus();
+        w.TreePane().View()->setCurrentIndex(index(w, *nodes.begin()));
         for (TreeNode* node : nodes)
-            w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+            w.TreePane().View()->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
         QCoreApplication::processEvents(); // the action states follow, as after a click
     }
 
     static QStringList listNames(MainWindow& w)
     {
         QStringList names;
-        for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row)
-            names << w.fBookmarkModel->index(row, BookmarkListModel::colName).data().toString();
+        for (int row = 0; row < w.ListPanel().Model()->rowCount(); ++row)
+            names << w.ListPanel().Model()->index(row, BookmarkListModel::colName).data().toString();
         return names;
     }
 
@@ -99,8 +99,8 @@ protected:
     static bool dragTo(MainWindow& w, const QMimeData& data, TreeNode* target, Where where, bool drop,
                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* viewport = w.categoryView->viewport();
-        const QRect row = w.categoryView->visualRect(index(w, target));
+        QWidget* viewport = w.TreePane().View()->viewport();
+        const QRect row = w.TreePane().View()->visualRect(index(w, target));
         EXPECT_TRUE(row.isValid());
         const int y = where == Above ? row.top() + 1 : where == Below ? row.bottom() - 1 : row.center().y();
         const QPoint at(row.center().x(), y);
@@ -125,14 +125,14 @@ protected:
 
     static std::unique_ptr<QMimeData> treeDrag(MainWindow& w)
     {
-        QModelIndexList rows = w.categoryView->selectionModel()->selectedIndexes();
-        return std::unique_ptr<QMimeData>(w.fCategoryModel->mimeData(rows));
+        QModelIndexList rows = w.TreePane().View()->selectionModel()->selectedIndexes();
+        return std::unique_ptr<QMimeData>(w.TreePane().Model()->mimeData(rows));
     }
 
     // What a drag of the list's selected items carries.
     static std::unique_ptr<QMimeData> listDrag(MainWindow& w)
     {
-        return std::unique_ptr<QMimeData>(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
+        return std::unique_ptr<QMimeData>(w.ListPanel().Model()->mimeData({w.ListPanel().Model()->index(0, 0)}));
     }
 
     // A shown window large enough for every row, with the collection root open.
@@ -185,7 +185,7 @@ TEST_F(CategoryTreeCommandsTest, TheFocusedFolderShowsItsCountsTheRootItsTotalAn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        w.categoryView->setCurrentIndex(index(w, c.focused));
+        w.TreePane().View()->setCurrentIndex(index(w, c.focused));
         EXPECT_EQ(caption(w, c.shown), c.caption);
         EXPECT_EQ(index(w, c.shown).data().toString(), NodeRecord(c.shown)->Name()) << "the bare name";
     }
@@ -210,8 +210,8 @@ TEST_F(CategoryTreeCommandsTest, EachSpecialFolderHasItsOwnPictureAndTheSeparato
         seen << image;
     }
     EXPECT_TRUE(picture(w, w.Collection().Separator()).isNull());
-    EXPECT_EQ(w.categoryView->visualRect(index(w, w.Collection().Separator())).height(), 1);
-    EXPECT_EQ(w.categoryView->visualRect(index(w, plain)).height(), GetFontSize());
+    EXPECT_EQ(w.TreePane().View()->visualRect(index(w, w.Collection().Separator())).height(), 1);
+    EXPECT_EQ(w.TreePane().View()->visualRect(index(w, plain)).height(), GetFontSize());
 }
 
 TEST_F(CategoryTreeCommandsTest, ATagIconReplacesTheFolderPictureAndAFileThatIsNoPictureIsDeleted)
@@ -276,7 +276,7 @@ TEST_F(CategoryTreeCommandsTest, DeletingAnOwnFolderMovesItIntoTheTrashWithoutAQ
     int counted = -1;
     QObject::connect(w.categoryTree, &CategoryTree::linksCounted, [&counted](int total) { counted = total; });
 
-    QTest::keyClick(w.categoryView, Qt::Key_Delete);
+    QTest::keyClick(w.TreePane().View(), Qt::Key_Delete);
 
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(work->Parent, w.Collection().TrashNode());
@@ -299,7 +299,7 @@ TEST_F(CategoryTreeCommandsTest, DeletingFromTheTrashAsksAndTakesTheRowsAwayOnly
         select(w, {find(w, "Old")});
         dialogs.answer(yes ? UserPrompt::Yes : UserPrompt::No);
 
-        QTest::keyClick(w.categoryView, Qt::Key_Delete);
+        QTest::keyClick(w.TreePane().View(), Qt::Key_Delete);
 
         EXPECT_EQ(dialogs.questions, QStringList{"Delete selected bookmarks?"});
         EXPECT_EQ(find(w, "Old") != nullptr, !yes);
@@ -347,7 +347,7 @@ TEST_F(CategoryTreeCommandsTest, NothingEditableIsDeletedAndTheUserIsTold)
     const QStringList before = subtree(w, w.categoryTree->RootNode());
     select(w, {w.Collection().RootNode(), w.Collection().FavoriteNode(), w.Collection().TrashNode()});
 
-    QTest::keyClick(w.categoryView, Qt::Key_Delete);
+    QTest::keyClick(w.TreePane().View(), Qt::Key_Delete);
 
     EXPECT_EQ(dialogs.messages, QStringList{"This folder cannot be deleted"});
     EXPECT_TRUE(dialogs.questions.isEmpty());
@@ -529,7 +529,7 @@ TEST_F(CategoryTreeCommandsTest, AddNewPutsABookmarkIntoTheListAndAFolderIntoFoc
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(NodeRecord(added)->Name(), "New Folder");
     EXPECT_EQ(added->Parent, work);
-    EXPECT_EQ(w.categoryView->currentIndex(), index(w, added));
+    EXPECT_EQ(w.TreePane().View()->currentIndex(), index(w, added));
     EXPECT_TRUE(listNames(w).isEmpty());
     EXPECT_EQ(storedRows().value("New Bookmark").parent, "Work");
     EXPECT_EQ(storedRows().value("New Folder").parent, "Work");
@@ -546,7 +546,7 @@ TEST_F(CategoryTreeCommandsTest, TheKeyboardMovesThroughFoldersAsClicksDoAndF2To
     MainWindow w;
     showAll(w);
     open(w, dialogs);
-    CategoryTreeView* view = w.categoryView;
+    CategoryTreeView* view = w.TreePane().View();
     w.categoryTree->SetExpanded(w.Collection().RootNode(), true);
     select(w, {w.Collection().RootNode()});
     ASSERT_EQ(listNames(w), QStringList({"Top", "Blank"}));
@@ -574,8 +574,8 @@ TEST_F(CategoryTreeCommandsTest, AtStartTheKeyboardIsInTheTreeOnTheStoredFolder)
 {
     MainWindow w;
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.categoryView);
-    EXPECT_EQ(w.categoryView->currentIndex(), index(w, w.Collection().RootNode()));
+    EXPECT_EQ(w.focusWidget(), w.TreePane().View());
+    EXPECT_EQ(w.TreePane().View()->currentIndex(), index(w, w.Collection().RootNode()));
     EXPECT_EQ(w.Selection().LastUsed(), ViewSelection::View::Tree);
 }
 
@@ -595,11 +595,11 @@ TEST_F(CategoryTreeCommandsTest, ExpandAllLeavesALockedFolderShutAndCollapseAllC
 
     w.action(Command::ExpandAll)->trigger();
     for (TreeNode* n : {root, outer, inner, w.Collection().Monitoring(), w.Collection().ReportsNode()})
-        EXPECT_TRUE(w.categoryView->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
-    EXPECT_FALSE(w.categoryView->isExpanded(index(w, safe)));
+        EXPECT_TRUE(w.TreePane().View()->isExpanded(index(w, n))) << NodeRecord(n)->Name().toStdString();
+    EXPECT_FALSE(w.TreePane().View()->isExpanded(index(w, safe)));
     EXPECT_TRUE(dialogs.passwordBoxes.isEmpty());
 
     w.action(Command::CollapseAll)->trigger();
     for (TreeNode* n : {root, outer, inner, w.Collection().Monitoring()})
-        EXPECT_FALSE(w.categoryView->isExpanded(index(w, n)));
+        EXPECT_FALSE(w.TreePane().View()->isExpanded(index(w, n)));
 }

@@ -7,7 +7,7 @@
 #include "store/CategoryStore.h"
 #include "store/BookmarkCollection.h"
 #include "ui/Main/CategoryTreeModel.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 // Builds folders and bookmarks in a window's collection and reads them back.
 class CategoryTreeFixture : public PasswordFixture
@@ -30,7 +30,7 @@ protected:
         return node;
     }
 
-    static QModelIndex index(MainWindow& w, TreeNode* node) { return w.fCategoryModel->indexFromNode(node); }
+    static QModelIndex index(MainWindow& w, TreeNode* node) { return w.TreePane().Model()->indexFromNode(node); }
 
     // The first node named `name` in tree order.
     static TreeNode* find(MainWindow& w, const QString& name)

@@ -9,7 +9,7 @@
 #include "store/crypto/EncodeMD5.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -28,9 +28,9 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     CreateCollection();
     ScriptedDialogs dialogs;
     MainWindow w;
-    QAbstractItemModelTester treeTester(w.fCategoryModel,
+    QAbstractItemModelTester treeTester(w.TreePane().Model(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester listTester(w.fBookmarkModel,
+    QAbstractItemModelTester listTester(w.ListPanel().Model(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     dialogs.pickFile(fileName);
     w.action(Command::OpenCollection)->trigger();
@@ -38,8 +38,8 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     TreeNode* root = w.Collection().RootNode();
     TreeNode* work = root->FirstChild();
     ASSERT_EQ(NodeRecord(work)->Name(), "Work");
-    w.categoryView->setCurrentIndex(index(w, work));
-    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+    w.TreePane().View()->setCurrentIndex(index(w, work));
+    EXPECT_EQ(w.ListPanel().Model()->rowCount(), 1);
 
     TreeNode* stuck = folder(w, root, "Stuck");
     TreeNode* a = folder(w, root, "A");
@@ -48,8 +48,8 @@ TEST_F(CategoryTreeTest, BothModelsKeepTheirPromisesThroughEditsMovesCopiesDelet
     bookmark(w, a, "mark");
     TreeNode* b = folder(w, root, "B");
     tree->SetExpanded(a, true);
-    w.categoryView->setCurrentIndex(index(w, a));
-    EXPECT_EQ(w.fBookmarkModel->rowCount(), 1);
+    w.TreePane().View()->setCurrentIndex(index(w, a));
+    EXPECT_EQ(w.ListPanel().Model()->rowCount(), 1);
 
     ASSERT_TRUE(tree->MoveTo(a, b, AttachMode::amInsertAfter));     // down
     ASSERT_TRUE(tree->MoveTo(a, work, AttachMode::amInsertBefore)); // up
@@ -93,7 +93,7 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
     TreeNode* last = folder(w, root, "Last");
     tree->SetExpanded(moving, true);
     tree->SetExpanded(inner, true);
-    w.categoryView->setCurrentIndex(index(w, moving));
+    w.TreePane().View()->setCurrentIndex(index(w, moving));
     const struct
     {
         const char* what;
@@ -113,11 +113,11 @@ TEST_F(CategoryTreeTest, AMovedFolderStaysExpandedAndSelectedWithItsExpandedSubf
         ASSERT_TRUE(m.move());
         const QModelIndex moved = index(w, moving);
         ASSERT_TRUE(moved.isValid());
-        EXPECT_TRUE(w.categoryView->isExpanded(moved));
-        EXPECT_TRUE(w.categoryView->isExpanded(index(w, inner)));
-        EXPECT_FALSE(w.categoryView->isExpanded(index(w, shut)));
-        EXPECT_EQ(w.categoryView->currentIndex(), moved);
-        EXPECT_TRUE(w.categoryView->selectionModel()->isSelected(moved));
+        EXPECT_TRUE(w.TreePane().View()->isExpanded(moved));
+        EXPECT_TRUE(w.TreePane().View()->isExpanded(index(w, inner)));
+        EXPECT_FALSE(w.TreePane().View()->isExpanded(index(w, shut)));
+        EXPECT_EQ(w.TreePane().View()->currentIndex(), moved);
+        EXPECT_TRUE(w.TreePane().View()->selectionModel()->isSelected(moved));
         EXPECT_EQ(tree->FocusedNode(), moving);
     }
 }
@@ -129,7 +129,7 @@ TEST_F(CategoryTreeTest, AProtectedFolderAsksForThePasswordBeforeTheViewOpensIt)
     ScriptedDialogs dialogs;
     MainWindow w;
     w.show();
-    CategoryTreeView* view = w.categoryView;
+    CategoryTreeView* view = w.TreePane().View();
     TreeNode* root = w.Collection().RootNode();
     TreeNode* work = folder(w, root, "Work");
     TreeNode* inner = folder(w, work, "Inner");

@@ -68,7 +68,7 @@ protected:
     // A click on the Clipboard folder's check box.
     static void switchCapture(MainWindow& w, bool on)
     {
-        ASSERT_TRUE(w.fCategoryModel->setData(index(w, w.Collection().clipboardCapture()),
+        ASSERT_TRUE(w.TreePane().Model()->setData(index(w, w.Collection().clipboardCapture()),
                                               on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
     }
 
@@ -83,9 +83,9 @@ protected:
     // The tree has the keyboard with `node` current and alone selected.
     static void selectInTree(MainWindow& w, TreeNode* node)
     {
-        w.categoryView->setFocus();
-        w.categoryView->setCurrentIndex(index(w, node));
-        w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::ClearAndSelect);
+        w.TreePane().View()->setFocus();
+        w.TreePane().View()->setCurrentIndex(index(w, node));
+        w.TreePane().View()->selectionModel()->select(index(w, node), QItemSelectionModel::ClearAndSelect);
         QCoreApplication::processEvents(); // the action states follow, as after a click
     }
 
@@ -126,8 +126,8 @@ protected:
     // view took the drop.
     static bool dropOn(MainWindow& w, const QMimeData& data, TreeNode* target)
     {
-        QWidget* viewport = w.categoryView->viewport();
-        const QRect row = w.categoryView->visualRect(index(w, target));
+        QWidget* viewport = w.TreePane().View()->viewport();
+        const QRect row = w.TreePane().View()->visualRect(index(w, target));
         EXPECT_TRUE(row.isValid());
         const QPoint at = row.center();
         const auto send = [&](QDropEvent&& event) {
@@ -221,7 +221,7 @@ TEST_F(ClipboardCommandsTest, SecretsAreNeverCapturedNorAnythingWhileCaptureIsOf
                                              BookProperties::bpPassword, top);
     w.Collection().Store()->EditStringOfBookmark(server.url("/login"), w.categoryTree, BookProperties::bpLogin,
                                              top);
-    w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
+    w.TreePane().View()->setCurrentIndex(index(w, w.Collection().RootNode()));
     w.ShowFocusedFolder();
     const int row = w.bookmarkList->IndexOfNode(top);
     ASSERT_GE(row, 0);
@@ -411,13 +411,13 @@ TEST_F(ClipboardCommandsTest, TheBookmarkListTakesNothingFromOtherPrograms)
     MainWindow w;
     showAll(w);
     open(w, dialogs, fileName);
-    w.categoryView->setCurrentIndex(index(w, w.Collection().RootNode()));
+    w.TreePane().View()->setCurrentIndex(index(w, w.Collection().RootNode()));
     w.ShowFocusedFolder();
     ASSERT_GT(w.bookmarkList->Count(), 0);
     QMimeData firefox;
     firefox.setData("text/x-moz-url", MozUrl("https://news.example/story\nThe Story"));
-    QWidget* viewport = w.bookmarkView->viewport();
-    const QPoint at = w.bookmarkView->visualRect(w.bookmarkView->model()->index(0, 0)).center();
+    QWidget* viewport = w.ListPanel().View()->viewport();
+    const QPoint at = w.ListPanel().View()->visualRect(w.ListPanel().View()->model()->index(0, 0)).center();
 
     QDragEnterEvent enter(at, Qt::CopyAction, &firefox, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -443,11 +443,11 @@ TEST_F(ClipboardCommandsTest, ATreeDragFromAnotherCopyOfTheProgramAddsItsNodesAn
     // What the other copy's drag offers: its marker, naming its own model, and its nodes.
     QMimeData other;
     {
-        const std::unique_ptr<QMimeData> own(w.fCategoryModel->mimeData({index(w, work)}));
+        const std::unique_ptr<QMimeData> own(w.TreePane().Model()->mimeData({index(w, work)}));
         other.setData(CategoryTreeModel::TreeNodesMimeType(), "1:other model");
         other.setData("application/x-pinvault-nodes", own->data("application/x-pinvault-nodes"));
-        EXPECT_TRUE(w.fCategoryModel->IsOwnDrag(own.get()));
-        EXPECT_FALSE(w.fCategoryModel->IsOwnDrag(&other));
+        EXPECT_TRUE(w.TreePane().Model()->IsOwnDrag(own.get()));
+        EXPECT_FALSE(w.TreePane().Model()->IsOwnDrag(&other));
     }
     selectInTree(w, work);
 
@@ -473,11 +473,11 @@ TEST_F(ClipboardCommandsTest, AListDragFromAnotherCopyOfTheProgramMovesNothingHe
     w.bookmarkList->SetSelected(0, true);
     TreeNode* listed = w.bookmarkList->Node(0);
 
-    const std::unique_ptr<QMimeData> own(w.fBookmarkModel->mimeData({w.fBookmarkModel->index(0, 0)}));
+    const std::unique_ptr<QMimeData> own(w.ListPanel().Model()->mimeData({w.ListPanel().Model()->index(0, 0)}));
     QMimeData other;
     other.setData(BookmarkListModel::ListItemsMimeType(), "1:other list");
-    EXPECT_TRUE(w.fBookmarkModel->IsOwnDrag(own.get()));
-    EXPECT_FALSE(w.fBookmarkModel->IsOwnDrag(&other));
+    EXPECT_TRUE(w.ListPanel().Model()->IsOwnDrag(own.get()));
+    EXPECT_FALSE(w.ListPanel().Model()->IsOwnDrag(&other));
 
     EXPECT_FALSE(dropOn(w, other, dest));
     EXPECT_EQ(listed->Parent, work) << "the item selected here stays where it is";

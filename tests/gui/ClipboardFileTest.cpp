@@ -10,7 +10,7 @@
 #include "store/BookmarkCollection.h"
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +38,12 @@ protected:
     // date added.
     static QStringList listedClipboard(MainWindow& w)
     {
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(w.Collection().clipboardCapture()));
+        w.TreePane().View()->setCurrentIndex(w.TreePane().Model()->indexFromNode(w.Collection().clipboardCapture()));
         QStringList rows;
-        for (int row = 0; row < w.fBookmarkModel->rowCount(); ++row) {
+        for (int row = 0; row < w.ListPanel().Model()->rowCount(); ++row) {
             QStringList cells;
             for (int column : {BookmarkListModel::colName, BookmarkListModel::colLink, BookmarkListModel::colAdded})
-                cells << w.fBookmarkModel->index(row, column).data().toString();
+                cells << w.ListPanel().Model()->index(row, column).data().toString();
             rows << cells.join('|');
         }
         return rows;

@@ -9,7 +9,7 @@
 #include "model/CategoryTree.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditCommands.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -45,7 +45,7 @@ protected:
     // What a click on a folder does.
     static void clickInTree(MainWindow& w, TreeNode* node)
     {
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(node));
+        w.TreePane().View()->setCurrentIndex(w.TreePane().Model()->indexFromNode(node));
         w.ShowFocusedFolder();
     }
 

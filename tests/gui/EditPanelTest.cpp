@@ -17,7 +17,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
 #include "ui/Main/MainMenus.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -76,7 +76,7 @@ TEST_F(EditPanelTest, EachKindOfRecordOpensItsFieldsAndLeavesTheOthersEmpty)
     importedRecord->SetBrowserID(1);
     TreeNode* imported = tree->AddChild(browser, importedRecord, false);
     w.Collection().Store()->EditStringOfBookmark("me", tree, BookProperties::bpLogin, named(w, "Top"));
-    const EditPanel* p = w.editPanel;
+    const EditPanel* p = w.Edit().Panel();
     const struct
     {
         const char* what;
@@ -117,18 +117,18 @@ TEST_F(EditPanelTest, EditTogglesThePanelWhichIgnoresSelectionsWhileHidden)
     w.action(Command::EditPanel)->trigger();
     EXPECT_TRUE(w.pnEdit->isHidden());
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.editPanel->edName->text(), "Work");
+    EXPECT_EQ(w.Edit().Panel()->edName->text(), "Work");
     w.action(Command::EditPanel)->trigger();
     EXPECT_FALSE(w.pnEdit->isHidden());
-    EXPECT_EQ(w.editPanel->edName->text(), "Top");
-    EXPECT_EQ(w.focusWidget(), w.editPanel->edName);
+    EXPECT_EQ(w.Edit().Panel()->edName->text(), "Top");
+    EXPECT_EQ(w.focusWidget(), w.Edit().Panel()->edName);
 }
 
 TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
 {
     MainWindow w;
     open(w);
-    const EditPanel* p = w.editPanel;
+    const EditPanel* p = w.Edit().Panel();
     const struct
     {
         const char* node;
@@ -167,7 +167,7 @@ TEST_F(EditPanelTest, EnterOrTheSmallButtonSavesIntoTheFileAndMovesTheFocusOn)
     }
     // The list shows the new name at once.
     clickInList(w, named(w, "Renamed0"));
-    EXPECT_EQ(w.fBookmarkModel->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName).data(),
+    EXPECT_EQ(w.ListPanel().Model()->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName).data(),
               "Renamed0");
 }
 
@@ -177,7 +177,7 @@ TEST_F(EditPanelTest, ALinkIsSavedAndShownWithoutTheMarginsItWasPastedWith)
     MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    QLineEdit* edit = w.editPanel->edLink;
+    QLineEdit* edit = w.Edit().Panel()->edLink;
     edit->setFocus();
     edit->setText("  \thttp://pasted.example/ ");
     edit->findChild<QAction*>("edLinkSubEditButton0")->trigger();
@@ -190,7 +190,7 @@ TEST_F(EditPanelTest, LeavingAFieldWithoutEnterSavesNothing)
     MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    QTest::keyClicks(w.editPanel->edComment, "not saved");
+    QTest::keyClicks(w.Edit().Panel()->edComment, "not saved");
     clickInTree(w, named(w, "Work"));
     EXPECT_EQ(stored("Top", "comment").toString(), "");
     EXPECT_EQ(NodeRecord(named(w, "Top"))->Comment(), "");
@@ -201,7 +201,7 @@ TEST_F(EditPanelTest, ATypedDoubleQuoteNeverEntersAField)
     MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    for (QLineEdit* edit : w.editPanel->Edits()) {
+    for (QLineEdit* edit : w.Edit().Panel()->Edits()) {
         SCOPED_TRACE(edit->objectName().toStdString());
         ASSERT_TRUE(edit->isEnabled());
         edit->clear();
@@ -221,7 +221,7 @@ TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
     TreeNode* work = named(w, "Work");
     w.categoryTree->SetFocusedNode(work);
     w.Selection().Use(ViewSelection::View::Tree);
-    typeAndEnter(w.editPanel->edName, "Shown");
+    typeAndEnter(w.Edit().Panel()->edName, "Shown");
     EXPECT_EQ(NodeRecord(top)->Name(), "Shown");
     EXPECT_EQ(NodeRecord(work)->Name(), "Work");
     EXPECT_EQ(NodeRecord(named(w, "In folder"))->Name(), "In folder");
@@ -231,7 +231,7 @@ TEST_F(EditPanelTest, EnterSavesIntoTheShownNodeWhateverIsFocusedNow)
     ASSERT_TRUE(w.Collection().Store()->MoveToTrash(w.categoryTree, top));
     ASSERT_TRUE(w.Collection().Store()->DeleteNowNode(w.categoryTree, top));
     w.categoryTree->DeleteNode(top);
-    typeAndEnter(w.editPanel->edName, "Gone");
+    typeAndEnter(w.Edit().Panel()->edName, "Gone");
     EXPECT_FALSE(stored("Gone", "name").isValid());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -241,8 +241,8 @@ TEST_F(EditPanelTest, LoginAndPasswordAreStoredEncipheredAndShownDeciphered)
     MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    typeAndEnter(w.editPanel->edLogin, "me");
-    typeAndEnter(w.editPanel->edPass, "secret");
+    typeAndEnter(w.Edit().Panel()->edLogin, "me");
+    typeAndEnter(w.Edit().Panel()->edPass, "secret");
     const QString login = stored("Top", "login").toString();
     const QString password = stored("Top", "password").toString();
     EXPECT_NE(login, "me");
@@ -251,9 +251,9 @@ TEST_F(EditPanelTest, LoginAndPasswordAreStoredEncipheredAndShownDeciphered)
 
     open(w); // reads everything back from the file
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.editPanel->edLogin->text(), "me");
-    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
-    EXPECT_EQ(w.editPanel->edPass->displayText(), "******");
+    EXPECT_EQ(w.Edit().Panel()->edLogin->text(), "me");
+    EXPECT_EQ(w.Edit().Panel()->edPass->text(), "secret");
+    EXPECT_EQ(w.Edit().Panel()->edPass->displayText(), "******");
 }
 
 // Without a collection password the panel says that logins and passwords are only
@@ -263,9 +263,9 @@ TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
     MainWindow w;
     open(w);
     clickInList(w, named(w, "Top"));
-    EXPECT_FALSE(w.editPanel->lbSecretsObscured->isHidden());
-    typeAndEnter(w.editPanel->edLogin, "me");
-    typeAndEnter(w.editPanel->edPass, "secret");
+    EXPECT_FALSE(w.Edit().Panel()->lbSecretsObscured->isHidden());
+    typeAndEnter(w.Edit().Panel()->edLogin, "me");
+    typeAndEnter(w.Edit().Panel()->edPass, "secret");
     ASSERT_TRUE(w.Collection().PasswordData().SetNewPassword(w.Collection().Base(), "pw", "pw").Accepted);
     const QString sealed = fileName;
     fileName = path("stripped.pvdb");
@@ -277,18 +277,18 @@ TEST_F(EditPanelTest, LoginAndPasswordAreSealedOnlyByACollectionPassword)
 
     open(w); // no question: the copy claims to have no password
     clickInList(w, named(w, "Top"));
-    EXPECT_FALSE(w.editPanel->edLogin->isEnabled());
-    EXPECT_EQ(w.editPanel->edLogin->text(), "");
-    EXPECT_FALSE(w.editPanel->edPass->isEnabled());
-    EXPECT_EQ(w.editPanel->edPass->text(), "");
+    EXPECT_FALSE(w.Edit().Panel()->edLogin->isEnabled());
+    EXPECT_EQ(w.Edit().Panel()->edLogin->text(), "");
+    EXPECT_FALSE(w.Edit().Panel()->edPass->isEnabled());
+    EXPECT_EQ(w.Edit().Panel()->edPass->text(), "");
 
     fileName = sealed;
     SetPasswordDialog([&w](int) { return w.Collection().PasswordData().EnterPassword("pw").Accepted; });
     open(w);
     clickInList(w, named(w, "Top"));
-    EXPECT_EQ(w.editPanel->edLogin->text(), "me");
-    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
-    EXPECT_TRUE(w.editPanel->lbSecretsObscured->isHidden());
+    EXPECT_EQ(w.Edit().Panel()->edLogin->text(), "me");
+    EXPECT_EQ(w.Edit().Panel()->edPass->text(), "secret");
+    EXPECT_TRUE(w.Edit().Panel()->lbSecretsObscured->isHidden());
 }
 
 // The field keys were changed after the login was stored: it shows nothing and cannot
@@ -303,10 +303,10 @@ TEST_F(EditPanelTest, ALoginThatNoLongerDeciphersIsShutAndKept)
     const QString login = stored("Top", "login").toString();
     SetLoginKey("another key");
     clickInList(w, top);
-    EXPECT_FALSE(w.editPanel->edLogin->isEnabled());
-    EXPECT_EQ(w.editPanel->edLogin->text(), "");
-    EXPECT_EQ(w.editPanel->edPass->text(), "secret");
-    typeAndEnter(w.editPanel->edPass, "changed");
+    EXPECT_FALSE(w.Edit().Panel()->edLogin->isEnabled());
+    EXPECT_EQ(w.Edit().Panel()->edLogin->text(), "");
+    EXPECT_EQ(w.Edit().Panel()->edPass->text(), "secret");
+    typeAndEnter(w.Edit().Panel()->edPass, "changed");
     EXPECT_EQ(stored("Top", "login").toString(), login);
     EXPECT_EQ(NodeRecord(top)->Login(), login);
 }
@@ -325,11 +325,11 @@ TEST_F(EditPanelTest, AColourChosenFromTheListColoursTheNameAndThePanelKeepsTheB
     refreshActions(w);
     w.action(Command::Color)->trigger();
     const QModelIndex name =
-        w.fBookmarkModel->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName);
+        w.ListPanel().Model()->index(w.bookmarkList->FocusedIndex(), BookmarkListModel::colName);
     EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(FieldToColor(stored("Top", "color").toLongLong()), ColorToValue(QColor(0x12, 0x34, 0x56)));
-    EXPECT_EQ(w.editPanel->edName->text(), "Top");
-    EXPECT_TRUE(w.editPanel->edName->isEnabled());
+    EXPECT_EQ(w.Edit().Panel()->edName->text(), "Top");
+    EXPECT_TRUE(w.Edit().Panel()->edName->isEnabled());
 
     answer.reset(); // cancelled: the colour stays
     w.action(Command::Color)->trigger();
@@ -404,7 +404,7 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
         refreshActions(w);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(w.Commands().Named(QString::fromLatin1(names[i]))->isEnabled(), c.enabled[i] == '1') << names[i];
-        EXPECT_EQ(w.editPanel->btPassCopyToClipboard->isEnabled(), c.enabled[6] == '1');
+        EXPECT_EQ(w.Edit().Panel()->btPassCopyToClipboard->isEnabled(), c.enabled[6] == '1');
     }
 
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -421,7 +421,7 @@ TEST_F(EditPanelTest, CopyToClipboardFollowsTheLastUsedViewAndMarksSecrets)
         if (QAction* action = w.Commands().Named(QString::fromLatin1(copy)))
             action->trigger();
         else
-            w.editPanel->btPassCopyToClipboard->click();
+            w.Edit().Panel()->btPassCopyToClipboard->click();
         EXPECT_EQ(clipboard->text(), "secret");
         EXPECT_EQ(clipboard->mimeData()->data("x-kde-passwordManagerHint"), "secret");
     }
@@ -449,12 +449,12 @@ TEST_F(EditPanelTest, TheThumbnailIsShownAndAFileThatIsNoPictureIsDeleted)
     clickInList(w, top);
     EXPECT_FALSE(QFile::exists(thumbnail));
     EXPECT_TRUE(QFile::exists(outside));
-    EXPECT_TRUE(w.editPanel->imgEdit->pixmap().isNull());
+    EXPECT_TRUE(w.Edit().Panel()->imgEdit->pixmap().isNull());
 
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(thumbnail, "PNG"));
     clickInList(w, top);
     EXPECT_TRUE(QFile::exists(thumbnail));
-    EXPECT_FALSE(w.editPanel->imgEdit->pixmap().isNull());
+    EXPECT_FALSE(w.Edit().Panel()->imgEdit->pixmap().isNull());
 }

@@ -8,7 +8,7 @@
 #include "store/CategoryStore.h"
 #include "store/BookmarkCollection.h"
 #include "store/Password.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 #include "ui/Password/PasswordDialog.h"
 
 #include <QAction>

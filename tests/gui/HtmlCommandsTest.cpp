@@ -24,8 +24,8 @@ protected:
     {
         const QModelIndex root = index(w, w.Collection().RootNode());
         QStringList out;
-        for (int row = 0; row < w.fCategoryModel->rowCount(root); ++row)
-            out << w.fCategoryModel->index(row, 0, root).data(Qt::DisplayRole).toString();
+        for (int row = 0; row < w.TreePane().Model()->rowCount(root); ++row)
+            out << w.TreePane().Model()->index(row, 0, root).data(Qt::DisplayRole).toString();
         return out;
     }
 
@@ -139,14 +139,14 @@ TEST_F(HtmlCommandsTest, ExportSelectedWritesTheSelectedFoldersAloneFromTheTreeO
     w.show();
     w.activateWindow();
 
-    w.bookmarkView->setFocus();
+    w.ListPanel().View()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(exportSelected->isEnabled());
 
-    w.categoryView->setFocus();
-    w.categoryView->setCurrentIndex(index(w, work));
+    w.TreePane().View()->setFocus();
+    w.TreePane().View()->setCurrentIndex(index(w, work));
     for (TreeNode* node : {inner, other})
-        w.categoryView->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
+        w.TreePane().View()->selectionModel()->select(index(w, node), QItemSelectionModel::Select);
     QCoreApplication::processEvents();
     ASSERT_TRUE(exportSelected->isEnabled());
     dialogs.pickFile(path("selected.html"));

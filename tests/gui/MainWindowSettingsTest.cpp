@@ -7,7 +7,7 @@
 #include "ui/Main/BookmarkListModel.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/CollectionWidget.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -72,9 +72,9 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
         w.action(Command::ShowThumbnails)->setChecked(true);
         w.action(Command::TagText)->setChecked(true);
         w.tbSearchText->setVisible(true);
-        w.bookmarkView->header()->resizeSection(1, 321);
-        w.bookmarkView->header()->setSectionHidden(2, true);
-        w.bookmarkView->header()->moveSection(3, 0);
+        w.ListPanel().View()->header()->resizeSection(1, 321);
+        w.ListPanel().View()->header()->setSectionHidden(2, true);
+        w.ListPanel().View()->header()->moveSection(3, 0);
         EXPECT_TRUE(w.close());
     }
     EXPECT_EQ(settings().ReadString("OPTIONS", "MINIMIZE", ""), "0");
@@ -91,9 +91,9 @@ TEST_F(MainWindowSettingsTest, ChangedSettingsComeBackAndDialogOnlyKeysSurvive)
     EXPECT_TRUE(w.action(Command::ShowThumbnails)->isChecked());
     EXPECT_TRUE(w.action(Command::TagText)->isChecked());
     EXPECT_TRUE(w.tbSearchText->isVisibleTo(&w));
-    EXPECT_EQ(w.bookmarkView->header()->sectionSize(1), 321);
-    EXPECT_TRUE(w.bookmarkView->header()->isSectionHidden(2));
-    EXPECT_EQ(w.bookmarkView->header()->logicalIndex(0), 3);
+    EXPECT_EQ(w.ListPanel().View()->header()->sectionSize(1), 321);
+    EXPECT_TRUE(w.ListPanel().View()->header()->isSectionHidden(2));
+    EXPECT_EQ(w.ListPanel().View()->header()->logicalIndex(0), 3);
     EXPECT_EQ(MaxBackup, "15");
 }
 
@@ -103,7 +103,7 @@ TEST_F(MainWindowSettingsTest, OddValuesKeepTheDesign)
     settings().WriteString("TOOLBAR", "SHOW", "7");
     MainWindow w;
     EXPECT_EQ(FONT_SIZE, 9);
-    EXPECT_EQ(w.bookmarkView->font().pointSize(), 9);
+    EXPECT_EQ(w.ListPanel().View()->font().pointSize(), 9);
     for (const char* zoom : {"actZoomSmall", "actZoomMedium", "actZoomLarge", "aZoomExtraLarge"})
         EXPECT_FALSE(w.Commands().Named(QString::fromLatin1(zoom))->isChecked()) << zoom;
     EXPECT_EQ(w.ToolbarSize(), 3);
@@ -135,8 +135,8 @@ TEST_F(MainWindowSettingsTest, ALanguageFileRelabelsTheWindow)
     EXPECT_EQ(w.action(Command::OpenCollection)->toolTip(), "Find yer map");
     EXPECT_EQ(w.action(Command::WebInfoStatistics)->text(), "Tally..."); // suffix after the lookup
     EXPECT_EQ(w.action(Command::Find)->text(), "");                  // a key with an empty value
-    EXPECT_EQ(w.fBookmarkModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
-    EXPECT_EQ(w.fCategoryModel->index(0, 0).data().toString(), "Treasures");
+    EXPECT_EQ(w.ListPanel().Model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Moniker");
+    EXPECT_EQ(w.TreePane().Model()->index(0, 0).data().toString(), "Treasures");
     EXPECT_EQ(w.action(Command::SaveCollectionAs)->text(), "Save As..."); // no key: English
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbLink")->text(), "Chart:");
     EXPECT_EQ(w.pnEdit->findChild<QLabel*>("lbTag")->text(), "Tag:");

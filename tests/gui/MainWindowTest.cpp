@@ -14,7 +14,7 @@
 #include "ui/Main/CategoryTreePane.h"
 #include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 #include "ui/Main/ResultPanel.h"
 #include "ui/Main/StatusPanels.h"
 #include "ui/Main/TrayIcon.h"
@@ -48,7 +48,7 @@ protected:
     QStringList visibleTree(const MainWindow& w)
     {
         QStringList out;
-        const auto* model = w.fCategoryModel;
+        const auto* model = w.TreePane().Model();
         std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int level) {
             for (int r = 0; r < model->rowCount(parent); ++r) {
                 const QModelIndex i = model->index(r, 0, parent);
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, StartsWithCaptionRootAndSpecialFoldersInOrder)
                            "-Portable", "Firefox", "-Installed", "-Portable", "Opera", "-Installed", "-Portable",
                            "Chrome", "-Installed", "-Portable"}));
     EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().RootNode());
-    EXPECT_EQ(w.categoryView->currentIndex().data().toString(), "Bookmarks");
+    EXPECT_EQ(w.TreePane().View()->currentIndex().data().toString(), "Bookmarks");
     for (const char* folder : {"BACKUP", "Favicon", "Thumbnails", "Tag", "Skin"})
         EXPECT_TRUE(QFileInfo(path(folder)).isDir()) << folder;
 }
@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
     {
         MainWindow w;
         TreeNode* clipboard = w.Collection().clipboardCapture();
-        const QModelIndex index = w.fCategoryModel->indexFromNode(clipboard);
-        ASSERT_TRUE(w.fCategoryModel->setData(index, Qt::Checked, Qt::CheckStateRole));
-        w.categoryView->setCurrentIndex(w.fCategoryModel->indexFromNode(w.Collection().TrashNode()));
+        const QModelIndex index = w.TreePane().Model()->indexFromNode(clipboard);
+        ASSERT_TRUE(w.TreePane().Model()->setData(index, Qt::Checked, Qt::CheckStateRole));
+        w.TreePane().View()->setCurrentIndex(w.TreePane().Model()->indexFromNode(w.Collection().TrashNode()));
         EXPECT_EQ(w.categoryTree->FocusedNode(), w.Collection().TrashNode());
         EXPECT_TRUE(w.close());
     }
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, CloseWritesTheCollectionIniAndTheNextStartRestoresIt)
     EXPECT_TRUE(ini.ValueExists("BOOKMARK", "FILE"));
 
     MainWindow again;
-    const QModelIndex clipboard = again.fCategoryModel->indexFromNode(again.Collection().clipboardCapture());
+    const QModelIndex clipboard = again.TreePane().Model()->indexFromNode(again.Collection().clipboardCapture());
     EXPECT_EQ(clipboard.data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(again.categoryTree->FocusedNode(), again.Collection().TrashNode());
 }

@@ -55,14 +55,14 @@ protected:
     // What a click on a bookmark in the list does, after a click on its folder.
     static void clickInList(MainWindow& w, TreeNode* node)
     {
-        w.categoryView->setCurrentIndex(index(w, node->Parent));
+        w.TreePane().View()->setCurrentIndex(index(w, node->Parent));
         w.ShowFocusedFolder();
         const int row = w.bookmarkList->IndexOfNode(node);
         ASSERT_GE(row, 0);
         w.bookmarkList->ClearSelection();
         w.bookmarkList->SetSelected(row, true);
         w.bookmarkList->SetFocusedIndex(row);
-        w.bookmarkView->setFocus();
+        w.ListPanel().View()->setFocus();
         w.Selection().Use(ViewSelection::View::List);
         Q_EMIT w.Menus().pmCategory->aboutToShow();
     }
@@ -97,7 +97,7 @@ TEST_F(OpenLinksTest, EnterOpensTheLinkInTheDefaultBrowserAsOneArgumentAndCounts
     EXPECT_EQ(w.Browsers().Default()->ID(), 2);
     TreeNode* node = find(w, "In folder");
     clickInList(w, node);
-    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Return);
 
     EXPECT_EQ(startsOf("firefox", 1), QStringList({"http://a.example/|--new-tab|-P|my p"}));
     EXPECT_EQ(NodeRecord(node)->Hits(), 1);
@@ -151,7 +151,7 @@ TEST_F(OpenLinksTest, SetBrowserIsOffForFoldersAndBrowserSections)
 {
     MainWindow w;
     open(w);
-    w.categoryView->setCurrentIndex(index(w, find(w, "Work")));
+    w.TreePane().View()->setCurrentIndex(index(w, find(w, "Work")));
     w.ShowFocusedFolder();
     w.Selection().Use(ViewSelection::View::Tree);
     Q_EMIT w.Menus().pmCategory->aboutToShow();
@@ -174,7 +174,7 @@ TEST_F(OpenLinksTest, OpenWithOnAFolderOpensItsOwnBookmarksOnly)
     open(w);
     TreeNode* work = find(w, "Work");
     bookmark(w, folder(w, work, "Inner"), "deeper");
-    w.categoryView->setCurrentIndex(index(w, work));
+    w.TreePane().View()->setCurrentIndex(index(w, work));
     w.ShowFocusedFolder();
     w.Selection().Use(ViewSelection::View::Tree);
     Q_EMIT w.Menus().pmCategory->aboutToShow();
@@ -202,7 +202,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
     w.Collection().Store()->EditStringOfBookmark("--remote-debugging-port=9222", w.categoryTree,
                                              BookProperties::bpLink, option);
     clickInList(w, option);
-    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("--remote-debugging-port=9222"));
     EXPECT_TRUE(dialogs.messages[0].contains("http, https, ftp, file"));
@@ -214,7 +214,7 @@ TEST_F(OpenLinksTest, NothingStartsOrCountsWithoutABrowserOrForALinkThatReadsAsA
         return int(QDialog::Rejected);
     };
     clickInList(w, find(w, "In folder"));
-    QTest::keyClick(w.bookmarkView, Qt::Key_Return);
+    QTest::keyClick(w.ListPanel().View(), Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1], "Browser not found!");
     // Then the options dialog, where the browser paths are set.
@@ -255,12 +255,12 @@ TEST_F(OpenLinksTest, BrowserSectionsFollowTheirCheckBoxesAndKeepThemInTheirSett
         ASSERT_NE(installed, nullptr);
         EXPECT_EQ(NodeRecord(installed->Parent)->Name(), "Firefox");
         EXPECT_EQ(installed->Parent->Parent, w.categoryTree->RootNode());
-        w.fCategoryModel->setData(index(w, installed), Qt::Unchecked, Qt::CheckStateRole);
+        w.TreePane().Model()->setData(index(w, installed), Qt::Unchecked, Qt::CheckStateRole);
         EXPECT_FALSE(w.Browsers().Firefox()->UseInstalled());
 
-        w.categoryView->setCurrentIndex(index(w, w.Browsers().Firefox()->PortableNode()));
+        w.TreePane().View()->setCurrentIndex(index(w, w.Browsers().Firefox()->PortableNode()));
         w.ShowFocusedFolder();
-        w.categoryView->setFocus();
+        w.TreePane().View()->setFocus();
         w.Selection().Use(ViewSelection::View::Tree);
         Q_EMIT w.Menus().pmCategory->aboutToShow();
         EXPECT_TRUE(w.action(Command::Refresh)->isVisible());
@@ -336,10 +336,10 @@ TEST_F(OpenLinksTest, TheStoreNodesHaveAButtonThatOpensTheirMenu)
     };
     auto clickButton = [&w](TreeNode* node) {
         const QModelIndex row = index(w, node);
-        w.categoryView->expand(row.parent());
-        w.categoryView->scrollTo(row);
-        const QRect button = CategoryTreeDelegate::ButtonRect(w.categoryView->visualRect(row));
-        QTest::mouseClick(w.categoryView->viewport(), Qt::LeftButton, {}, button.center());
+        w.TreePane().View()->expand(row.parent());
+        w.TreePane().View()->scrollTo(row);
+        const QRect button = CategoryTreeDelegate::ButtonRect(w.TreePane().View()->visualRect(row));
+        QTest::mouseClick(w.TreePane().View()->viewport(), Qt::LeftButton, {}, button.center());
     };
     clickButton(find(w, "Work"));
     EXPECT_TRUE(shown.isEmpty());

@@ -14,7 +14,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/ProxySettings.h"
 #include "ui/Main/BrowserCommands.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 #include "ui/Main/WebInfoCommands.h"
 #include "ui/Options/OptionsDialog.h"
 #include "ui/WebInfo/StatisticsWindow.h"

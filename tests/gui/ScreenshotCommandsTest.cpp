@@ -55,9 +55,9 @@ protected:
     // What the thumbnail view shows for `node` once its picture is decoded.
     QImage shown(const TreeNode* node, ThumbnailCache::TState& state)
     {
-        ThumbnailCache* cache = w().thumbnailView->Cache();
+        ThumbnailCache* cache = w().ListPanel().Thumbnails()->Cache();
         const QString file = ThumbnailFile(node->Record()->Link());
-        w().thumbnailView->grab();
+        w().ListPanel().Thumbnails()->grab();
         (void)QTest::qWaitFor(
             [&] {
                 cache->Picture(file, &state);
@@ -133,7 +133,7 @@ TEST_F(ScreenshotCommandsTest, GetScreenshotPutsThumbnailsInTheViewsAndListsTheF
         ASSERT_EQ(state, ThumbnailCache::tsReady);
         EXPECT_TRUE(near(picture.pixel(57, 54), pages[i].colour)) << std::hex << picture.pixel(57, 54);
     }
-    const QImage panel = w().editPanel->imgEdit->pixmap().toImage();
+    const QImage panel = w().Edit().Panel()->imgEdit->pixmap().toImage();
     ASSERT_FALSE(panel.isNull());
     EXPECT_TRUE(near(panel.pixel(panel.width() / 2, panel.height() / 2), pages[0].colour));
 

@@ -74,24 +74,24 @@ protected:
     // Lists `node` as a click in the tree does.
     void showFolder(TreeNode* node)
     {
-        w().categoryView->setFocus();
-        w().categoryView->setCurrentIndex(index(w(), node));
+        w().TreePane().View()->setFocus();
+        w().TreePane().View()->setCurrentIndex(index(w(), node));
         ASSERT_EQ(w().categoryTree->FocusedNode(), node);
     }
 
     // Makes `row` the list's current item, as a click on it does.
     void clickListRow(int row)
     {
-        w().bookmarkView->setFocus();
-        w().bookmarkView->setCurrentIndex(w().fBookmarkModel->index(row, 0));
+        w().ListPanel().View()->setFocus();
+        w().ListPanel().View()->setCurrentIndex(w().ListPanel().Model()->index(row, 0));
         QCoreApplication::processEvents(); // the action states follow
     }
 
     QStringList listNames() const
     {
         QStringList names;
-        for (int row = 0; row < w().fBookmarkModel->rowCount(); ++row)
-            names << w().fBookmarkModel->index(row, BookmarkListModel::colName).data().toString();
+        for (int row = 0; row < w().ListPanel().Model()->rowCount(); ++row)
+            names << w().ListPanel().Model()->index(row, BookmarkListModel::colName).data().toString();
         return names;
     }
 

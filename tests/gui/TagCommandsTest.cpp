@@ -32,7 +32,7 @@ namespace {
 // only whether it is taken.
 bool dropOnList(MainWindow& w, const QMimeData* data, int row, bool ctrl)
 {
-    return static_cast<BookmarkListView*>(w.bookmarkView)->ForeignDrop(data, row, ctrl);
+    return static_cast<BookmarkListView*>(w.ListPanel().View())->ForeignDrop(data, row, ctrl);
 }
 
 } // namespace
@@ -278,7 +278,7 @@ TEST_F(TagCommandsTest, DroppingTagsOnSelectedBookmarksWritesEachAndRebuildsTheL
         ++rebuilds;
         rebuild();
     };
-    w.categoryView->setCurrentIndex(index(w, box));
+    w.TreePane().View()->setCurrentIndex(index(w, box));
     ASSERT_EQ(w.bookmarkList->Count(), 3);
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "one")), true);
     w.bookmarkList->SetSelected(w.bookmarkList->IndexOfNode(find(w, "two")), true);
@@ -388,7 +388,7 @@ TEST_F(TagCommandsTest, ATagPictureDroppedOnACollectionFolderBecomesItsTag)
     ASSERT_EQ(items(w.Tags().elvTagsImages), QStringList({"home", "work"}));
     w.Tags().elvTagsImages->setCurrentItem(item(w.Tags().elvTagsImages, "work"));
 
-    QAbstractItemModel* model = w.categoryView->model();
+    QAbstractItemModel* model = w.TreePane().View()->model();
     auto dropOn = [&](const QMimeData* data, TreeNode* target) {
         const QModelIndex at = index(w, target);
         return model->canDropMimeData(data, Qt::CopyAction, -1, 0, at) &&

@@ -13,7 +13,7 @@
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/EditPanel.h"
-#include "ui/Main/MainWindow.h"
+#include "MainWindowParts.h"
 #include "webinfo/ThumbnailFile.h"
 
 #include <QAction>
@@ -51,7 +51,7 @@ protected:
             return dialog->result();
         };
         clickInList(w, named(w, "Top"));
-        QTest::mouseClick(w.editPanel->btEditScreenshot, Qt::LeftButton);
+        QTest::mouseClick(w.Edit().Panel()->btEditScreenshot, Qt::LeftButton);
         return opened;
     }
 
@@ -162,7 +162,7 @@ TEST_F(ThumbnailEditorTest, SaveResultWritesAJpegOfTheResultSizeAndTheViewsHearO
     EXPECT_LT(middle.green(), 20);
     ASSERT_EQ(written.count(), 1);
     EXPECT_EQ(written.at(0).at(0).toString(), file);
-    EXPECT_FALSE(w.editPanel->imgEdit->pixmap().isNull());
+    EXPECT_FALSE(w.Edit().Panel()->imgEdit->pixmap().isNull());
 }
 
 TEST_F(ThumbnailEditorTest, TheEditorFollowsANewScreenshotOfItsLink)
@@ -195,8 +195,8 @@ TEST_F(ThumbnailEditorTest, NoEditorOpensForAFolderAndAFolderSavesNothing)
         return int(QDialog::Rejected);
     };
     clickInTree(w, named(w, "Work"));
-    QTest::mouseClick(w.editPanel->btEditScreenshot, Qt::LeftButton);
-    QTest::mouseClick(w.editPanel->imgEdit, Qt::LeftButton);
+    QTest::mouseClick(w.Edit().Panel()->btEditScreenshot, Qt::LeftButton);
+    QTest::mouseClick(w.Edit().Panel()->imgEdit, Qt::LeftButton);
     Q_EMIT w.Edit().thumbnailEditorRequested();
     EXPECT_EQ(opened, 0);
 

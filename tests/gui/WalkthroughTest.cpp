@@ -87,14 +87,14 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
 
         // The folder the person clicks shows its own and its whole count; the list shows
         // its bookmarks with their date added and a picture in the name column.
-        click(w.categoryView, index(w, work));
+        click(w.TreePane().View(), index(w, work));
         EXPECT_EQ(w.categoryTree->FocusedNode(), work);
         EXPECT_EQ(index(w, work).data(CategoryTreeModel::CaptionRole).toString(), "Work ( 4 / 5 )");
         EXPECT_EQ(listed(w), QStringList({"In folder", "beta", "alpha", "gamma"}));
-        const QModelIndex added = w.fBookmarkModel->index(1, BookmarkListModel::colAdded);
+        const QModelIndex added = w.ListPanel().Model()->index(1, BookmarkListModel::colAdded);
         EXPECT_FALSE(added.data().toString().isEmpty());
-        const QRect cell = w.bookmarkView->visualRect(w.fBookmarkModel->index(1, 0));
-        const QImage shot = w.bookmarkView->viewport()->grab().toImage().copy(cell);
+        const QRect cell = w.ListPanel().View()->visualRect(w.ListPanel().Model()->index(1, 0));
+        const QImage shot = w.ListPanel().View()->viewport()->grab().toImage().copy(cell);
         QSet<QRgb> colours;
         for (int x = 0; x < qMin(shot.width(), 44); ++x)
             for (int y = 0; y < shot.height(); ++y)
@@ -102,29 +102,29 @@ TEST_F(Walkthrough, SeeSortDragAndEditThenFindItAllInTheFile)
         EXPECT_GT(colours.size(), 3) << "no picture before the name";
 
         // A click on "Name" sorts descending first.
-        QHeaderView* header = w.bookmarkView->header();
+        QHeaderView* header = w.ListPanel().View()->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
         EXPECT_EQ(listed(w), QStringList({"In folder", "gamma", "beta", "alpha"}));
 
         // "alpha" is dragged to the top of the list; the folder "Sub" onto "Later". A drag
         // takes what the press on it selected; the drop is what the views hand over.
-        click(w.bookmarkView, w.fBookmarkModel->index(3, 0));
-        Q_EMIT static_cast<BookmarkListView*>(w.bookmarkView)->itemsDropped(0);
+        click(w.ListPanel().View(), w.ListPanel().Model()->index(3, 0));
+        Q_EMIT static_cast<BookmarkListView*>(w.ListPanel().View())->itemsDropped(0);
         EXPECT_EQ(listed(w), QStringList({"alpha", "In folder", "gamma", "beta"}));
-        w.categoryView->expand(index(w, work));
-        click(w.categoryView, index(w, sub));
+        w.TreePane().View()->expand(index(w, work));
+        click(w.TreePane().View(), index(w, sub));
         ASSERT_EQ(w.categoryTree->FocusedNode(), sub);
-        std::unique_ptr<QMimeData> dragged(w.fCategoryModel->mimeData({index(w, sub)}));
-        ASSERT_TRUE(w.fCategoryModel->canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
-        ASSERT_TRUE(w.fCategoryModel->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
+        std::unique_ptr<QMimeData> dragged(w.TreePane().Model()->mimeData({index(w, sub)}));
+        ASSERT_TRUE(w.TreePane().Model()->canDropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
+        ASSERT_TRUE(w.TreePane().Model()->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, index(w, later)));
 
         // "gamma" is renamed in the edit panel: a click, "Edit...", typing and Enter.
-        click(w.categoryView, index(w, work));
-        click(w.bookmarkView, w.fBookmarkModel->index(2, 0));
+        click(w.TreePane().View(), index(w, work));
+        click(w.ListPanel().View(), w.ListPanel().Model()->index(2, 0));
         w.action(Command::EditPanel)->trigger();
         ASSERT_TRUE(w.pnEdit->isVisible());
-        QLineEdit* name = w.editPanel->edName;
+        QLineEdit* name = w.Edit().Panel()->edName;
         ASSERT_EQ(name->text(), "gamma");
         name->selectAll();
         QTest::keyClicks(name, "Gamma rays");

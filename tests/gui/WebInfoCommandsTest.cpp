@@ -105,7 +105,7 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
     w().bookmarkList->SetFocusedIndex(w().bookmarkList->IndexOfNode(a));
     w().Selection().Use(ViewSelection::View::List);
     w().action(Command::EditPanel)->trigger();
-    ASSERT_EQ(w().editPanel->edName->text(), "a");
+    ASSERT_EQ(w().Edit().Panel()->edName->text(), "a");
 
     w().action(Command::GetTitle)->trigger();
     EXPECT_NE(w().WebInfo().StatisticInfo(), nullptr); // opened as the run started
@@ -113,7 +113,7 @@ TEST_F(WebInfoCommandsTest, GetTitleRenamesTheBookmarksSelectedInTheList)
 
     EXPECT_EQ(NodeRecord(a)->Name(), "Page A");
     EXPECT_EQ(listed(a)->Name(), "Page A");
-    EXPECT_EQ(w().editPanel->edName->text(), "Page A");
+    EXPECT_EQ(w().Edit().Panel()->edName->text(), "Page A");
     EXPECT_TRUE(StoredLinks().contains("Page A"));
     EXPECT_NE(find(w(), "b"), nullptr); // not selected, not asked for
     EXPECT_EQ(server.requests().size(), 1);

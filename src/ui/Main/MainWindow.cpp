@@ -22,6 +22,7 @@
 #include "ui/Main/CategoryTreeModel.h"
 #include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreePane.h"
+#include "ui/Main/CategoryTreeView.h"
 #include "store/CategoryStore.h"
 #include "ui/Main/ClipboardCommands.h"
 #include "ui/Main/WindowSettings.h"
@@ -149,13 +150,6 @@ void MainWindow::CreateCentre()
 {
     fCentre = new CollectionWidget(*fCollection, *bookmarkList, *fSearch, *fPassword, *fCommands, fModal,
                                    *fWebPageInfo, pnEdit, this);
-    categoryView = TreePane().View();
-    fCategoryModel = TreePane().Model();
-    bookmarkViews = &ListPanel();
-    bookmarkView = ListPanel().View();
-    thumbnailView = ListPanel().Thumbnails();
-    fBookmarkModel = ListPanel().Model();
-    editPanel = Edit().Panel();
     setCentralWidget(fCentre);
 }
 
@@ -288,7 +282,7 @@ void MainWindow::FormCreate()
         ListPanel().ShowFolder(categoryTree->FocusedNode());
         UpdateActions();
     });
-    fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, categoryView, this);
+    fImportExport = new ImportExportCommands(*fCollection, *fCommands, *fPassword, TreePane().View(), this);
     connect(fImportExport, &ImportExportCommands::imported, this, [this]() { ShowFocusedFolder(); });
     fBrowsing = new BrowserCommands(*fCollection, *fBrowsers, Selection(), *bookmarkList, *fCommands, fModal,
                                     *fImportExport,
@@ -296,8 +290,8 @@ void MainWindow::FormCreate()
                                      .ExportHtml = Menu(QStringLiteral("miExportHTML")),
                                      .OpenWith = Menu(QStringLiteral("pmiOpenWith")),
                                      .SetBrowser = Menu(QStringLiteral("pmiSetBrowser"))},
-                                    editPanel->tbEditSetBrowser,
-                                    static_cast<CategoryTreeDelegate*>(categoryView->itemDelegate()), this);
+                                    Edit().Panel()->tbEditSetBrowser,
+                                    static_cast<CategoryTreeDelegate*>(TreePane().View()->itemDelegate()), this);
     fMenus->InsertContextSubmenu(fBrowsing->StoreMenu(), 1);
     connect(fBrowsing, &BrowserCommands::listedFolderChanged, this, &MainWindow::ShowFocusedFolder);
     connect(fBrowsing, &BrowserCommands::nodeChanged, this,
@@ -327,8 +321,8 @@ void MainWindow::FormCreate()
     connect(fSearching, &SearchCommands::listingRequested, fCentre, &CollectionWidget::ShowFocusedFolder);
     connect(fSearching, &SearchCommands::listItemRequested, fCentre, &CollectionWidget::SelectInList);
     connect(fSearching, &SearchCommands::resultsChanged, this, &MainWindow::ScheduleUpdateActions);
-    fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, categoryView,
-                                       {bookmarkView, thumbnailView}, this);
+    fClipboard = new ClipboardCommands(*fCollection, *bookmarkList, *fCommands, TreePane().View(),
+                                       {ListPanel().View(), ListPanel().Thumbnails()}, this);
     connect(fClipboard, &ClipboardCommands::linkCaptured, this, [this](TreeNode* node) {
         fCentre->ShowCapturedLink(fCollection->clipboardCapture());
         fWebInfo->Runner()->FetchTitle(node);
@@ -357,12 +351,7 @@ void MainWindow::FormCreate()
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
     SelectStoredCategory();
     TranslateWindow();
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SessionEnding(); });
-}
-
-void MainWindow::SessionEnding()
-{
-    SaveOptionsAndSettings();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SaveOptionsAndSettings(); });
 }
 
 void MainWindow::SelectStoredCategory()
@@ -375,11 +364,9 @@ void MainWindow::SelectStoredCategory()
     categoryTree->SetSelected(node, true);
     categoryTree->SetFocusedNode(node);
     // The keys work on the folder at once: arrows, F2, Delete.
-    categoryView->setFocus();
+    TreePane().View()->setFocus();
     ShowFocusedFolder();
 }
-
-void MainWindow::FormActivate() {}
 
 void MainWindow::ScheduleUpdateActions()
 {
@@ -434,13 +421,6 @@ void MainWindow::miExitClick()
     fExitRequested = false;
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-    QMainWindow::changeEvent(event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close button (and Alt+F4) hides the window while close-to-tray
@@ -456,7 +436,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     fClosing = true;
     fClipboard->StopCapture();
-    FormClose();
+    SaveOptionsAndSettings();
     event->accept();
     Q_EMIT closed();
 }
@@ -492,11 +472,6 @@ bool MainWindow::FormCloseQuery()
     // The captured links are kept whatever the answer: they are not part of the collection.
     fClipboard->SaveLinks();
     return mayClose;
-}
-
-void MainWindow::FormClose()
-{
-    SaveOptionsAndSettings();
 }
 
 void MainWindow::FormDestroy()
@@ -571,7 +546,7 @@ QStringList MainWindow::TranslateWindow()
         if (entry.Target == TextTarget::Column) {
             if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model())
                 return view->model()->setHeaderData(entry.Index, Qt::Horizontal, text) ||
-                       view == categoryView;
+                       view == TreePane().View();
             return false;
         }
         if (auto* page = qobject_cast<QWidget*>(target); page && tsTags->indexOf(page) >= 0) {
