@@ -1,8 +1,24 @@
 #include "ui/Main/CommandActions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QWidget>
+
+#include <initializer_list>
+
+namespace {
+
+// The commands that are switches, and the groups of which one is checked at a time.
+const Command kSwitches[] = {Command::ShowThumbnails, Command::ProtectFolder};
+const std::initializer_list<Command> kExclusiveGroups[] = {
+    {Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium, Command::ZoomSmall},
+    {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText},
+    {Command::CommentSymbolAndText, Command::CommentText},
+    {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText},
+    {Command::HintDetails, Command::HintText, Command::HintDisable}};
+
+} // namespace
 
 CommandActions::CommandActions(QWidget* owner) : fOwner(owner)
 {
@@ -15,6 +31,17 @@ CommandActions::CommandActions(QWidget* owner) : fOwner(owner)
         owner->addAction(action);
         fActions[std::size_t(row.Id)] = action;
     }
+    for (const Command id : kSwitches)
+        (*this)[id]->setCheckable(true);
+    for (const auto& group : kExclusiveGroups) {
+        auto* actionGroup = new QActionGroup(owner);
+        for (const Command id : group) {
+            (*this)[id]->setCheckable(true);
+            actionGroup->addAction((*this)[id]);
+        }
+    }
+    // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
+    (*this)[Command::SyncToolbarVisible]->setEnabled(false);
 }
 
 QAction* CommandActions::Named(const QString& objectName) const

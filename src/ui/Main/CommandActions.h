@@ -11,8 +11,9 @@
 class QAction;
 class QWidget;
 
-// The actions of the command table, made once for the window that owns them. They start
-// enabled; each component keeps the state of its own commands up to date.
+// The actions of the command table, made once for the window that owns them, the switches
+// checkable and the display styles in their groups. They start enabled; each component
+// keeps the state of its own commands up to date.
 class CommandActions
 {
 public:

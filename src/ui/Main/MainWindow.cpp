@@ -1,35 +1,27 @@
 #include "ui/Main/MainWindow.h"
-#include "ui/Main/WebInfoCommands.h"
 
 #include "browsers/BrowserSet.h"
 #include "common/Globals.h"
 #include "common/UserPrompt.h"
 #include "model/BookmarkList.h"
 #include "model/CategoryTree.h"
+#include "model/TreeHelpers.h"
 #include "search/BookmarkSearch.h"
+#include "settings/FormTranslations.h"
 #include "settings/LanguageFile.h"
-#include "settings/ProgramSettings.h"
 #include "settings/ProxySettings.h"
 #include "settings/Translation.h"
 #include "settings/WebPageInfo.h"
 #include "store/BookmarkCollection.h"
-#include "ui/Main/BookmarkListDelegate.h"
+#include "store/CategoryStore.h"
 #include "ui/Main/BookmarkListModel.h"
-#include "ui/Main/BookmarkListView.h"
+#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/BookmarkThumbnailView.h"
 #include "ui/Main/BrowserCommands.h"
 #include "ui/Main/CategoryTreeDelegate.h"
-#include "ui/Main/CategoryTreeModel.h"
-#include "ui/Main/BookmarkListPanel.h"
 #include "ui/Main/CategoryTreePane.h"
 #include "ui/Main/CategoryTreeView.h"
-#include "store/CategoryStore.h"
 #include "ui/Main/ClipboardCommands.h"
-#include "ui/Main/WindowSettings.h"
-#include "ui/Options/OptionsDialog.h"
-#include "settings/FormTranslations.h"
-#include "model/TreeHelpers.h"
-#include "ui/Main/TagPanels.h"
 #include "ui/Main/CollectionWidget.h"
 #include "ui/Main/EditCommands.h"
 #include "ui/Main/EditPanel.h"
@@ -42,34 +34,31 @@
 #include "ui/Main/SearchBar.h"
 #include "ui/Main/SearchCommands.h"
 #include "ui/Main/StatusPanels.h"
+#include "ui/Main/TagPanels.h"
 #include "ui/Main/ToolbarLook.h"
 #include "ui/Main/TrayIcon.h"
+#include "ui/Main/WebInfoCommands.h"
+#include "ui/Main/WindowSettings.h"
+#include "ui/Options/OptionsDialog.h"
 #include "ui/Password/PasswordCommands.h"
 #include "ui/PleaseWait/PleaseWaitWindow.h"
-#include "ui/WebInfo/StatisticsWindow.h"
 #include "webinfo/WebInfoRunner.h"
 #include "webinfo/WebInfoRuns.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSessionManager>
-#include <QSplitter>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
+#include <QTreeView>
 
 // The pictures live in a static library, whose resources are not registered by themselves.
 static void InitResources()
@@ -94,25 +83,7 @@ void MainWindow::CreateActions()
     fCommands = std::make_unique<CommandActions>(this);
     connect(action(Command::Exit), &QAction::triggered, this, &MainWindow::miExitClick);
     connect(action(Command::TrayExit), &QAction::triggered, this, &MainWindow::miExitClick);
-    action(Command::ShowThumbnails)->setCheckable(true);
-    action(Command::ProtectFolder)->setCheckable(true);
-    // Each display style is one of its group.
-    for (const auto& group :
-         {std::initializer_list<Command>{Command::ZoomExtraLarge, Command::ZoomLarge, Command::ZoomMedium,
-                                         Command::ZoomSmall},
-          {Command::LinkAllBrowsersAndText, Command::LinkChangedBrowsersAndText, Command::LinkText},
-          {Command::CommentSymbolAndText, Command::CommentText},
-          {Command::TagSymbolAndText, Command::TagIconsAndText, Command::TagText},
-          {Command::HintDetails, Command::HintText, Command::HintDisable}}) {
-        auto* actionGroup = new QActionGroup(this);
-        for (const Command id : group) {
-            action(id)->setCheckable(true);
-            actionGroup->addAction(action(id));
-        }
-    }
     new HelpCommands(*fCommands, fModal, this);
-    // The Toolbars menu lists "Synchronize", but no command of the window stands behind it.
-    action(Command::SyncToolbarVisible)->setEnabled(false);
 }
 
 void MainWindow::CreateToolbars()
