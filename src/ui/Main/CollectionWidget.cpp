@@ -65,6 +65,20 @@ void CollectionWidget::ShowFocusedFolder()
     fListPanel->ShowListed(fTree.FocusedNode());
 }
 
+void CollectionWidget::ShowStoredFolder()
+{
+    TreeNode* node = SetPathNode(&fTree, fCollection.SelectedCategory(), false, false);
+    // The nameless separator's path is "\", the path of no node at all.
+    if (!node || node == fCollection.Separator())
+        node = fTree.GetFirst();
+    fTree.ClearSelection();
+    fTree.SetSelected(node, true);
+    fTree.SetFocusedNode(node);
+    // The keys work on the folder at once: arrows, F2, Delete.
+    fTreePane->View()->setFocus();
+    ShowFocusedFolder();
+}
+
 void CollectionWidget::ChooseListItem()
 {
     fSelection->Use(ViewSelection::View::List);

@@ -37,6 +37,9 @@ public:
     // The selection driver: lists the tree's focused folder or view, makes the tree the
     // view the commands act on and refreshes the edit panel.
     void ShowFocusedFolder();
+    // At start: focuses and lists the folder the collection's ini file names, else the
+    // first node, with the keyboard in the tree.
+    void ShowStoredFolder();
     // Selects, focuses and shows the list item of `node` and makes it the edited record.
     void SelectInList(TreeNode* node);
     // Repaints `node` in the tree and copies its record into the list items that mirror it.

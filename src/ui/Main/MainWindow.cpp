@@ -320,23 +320,9 @@ void MainWindow::FormCreate()
     fClipboard->LoadLinks();
     fSettings->LoadToolbarLayout();
     setWindowTitle(QStringLiteral("Pinvault ") + QStringLiteral(PINVAULT_VERSION));
-    SelectStoredCategory();
+    fCentre->ShowStoredFolder();
     TranslateWindow();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SaveOptionsAndSettings(); });
-}
-
-void MainWindow::SelectStoredCategory()
-{
-    TreeNode* node = SetPathNode(categoryTree, fCollection->SelectedCategory(), false, false);
-    // The nameless separator's path is "\", the path of no node at all.
-    if (!node || node == fCollection->Separator())
-        node = categoryTree->GetFirst();
-    categoryTree->ClearSelection();
-    categoryTree->SetSelected(node, true);
-    categoryTree->SetFocusedNode(node);
-    // The keys work on the folder at once: arrows, F2, Delete.
-    TreePane().View()->setFocus();
-    ShowFocusedFolder();
 }
 
 void MainWindow::ScheduleUpdateActions()

@@ -132,7 +132,6 @@ private:
     void CreateDocks();
     void ConnectViews();
     void WireWebInfoCommands();
-    void SelectStoredCategory();
     void UpdateActions();
     // Returns whether the window may close.
     bool FormCloseQuery();
