@@ -271,20 +271,9 @@ void BrowserCommands::OpenWithOwnBrowser(TreeNode* node)
         OpenLink(node, 0, false);
 }
 
-QList<TreeNode*> BrowserCommands::SelectedListNodes() const
-{
-    QList<TreeNode*> nodes;
-    for (int index : fList.SelectedIndexes())
-        if (TreeNode* n = fList.Node(index))
-            nodes << n;
-    return nodes;
-}
-
 void BrowserCommands::OpenSelected(ViewSelection::View view)
 {
-    const QList<TreeNode*> nodes =
-        view == ViewSelection::View::Tree ? fTree.GetSortedSelection() : SelectedListNodes();
-    for (TreeNode* n : nodes)
+    for (TreeNode* n : fSelection.SelectedNodesOf(view))
         OpenWithOwnBrowser(n);
 }
 
@@ -293,7 +282,7 @@ void BrowserCommands::OpenWith(const QAction* action)
     const BrowserChoice c = choiceOf(action);
     QList<TreeNode*> nodes;
     if (!fSelection.TreeUsed())
-        nodes = SelectedListNodes();
+        nodes = fSelection.SelectedNodesOf(ViewSelection::View::List);
     else if (const TreeNode* folder = fTree.FocusedNode())
         for (TreeNode* child : folder->ChildList())
             nodes << child;

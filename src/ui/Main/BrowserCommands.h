@@ -108,8 +108,6 @@ private:
     // Reads the store of `browser`'s side, checks and selects its node and lists it.
     void ShowStore(BrowserObject* browser, bool portable);
     BrowserObject* BrowserOfStoreNode(const TreeNode* node) const;
-    // The nodes behind the list's selected items, in the list's order.
-    QList<TreeNode*> SelectedListNodes() const;
 
     BookmarkCollection& fCollection;
     CategoryTree& fTree;

@@ -205,7 +205,6 @@ void EditCommands::Open()
 {
     if (!IsShown())
         Toggle();
-    Refresh();
 }
 
 void EditCommands::ChooseColor()

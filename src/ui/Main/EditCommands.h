@@ -33,7 +33,7 @@ public:
     void Refresh();
     // "Edit...": shows or hides the panel.
     void Toggle();
-    // Shows the panel when it is hidden, then refreshes it.
+    // Shows the panel, with the record of the view used last, when it is hidden.
     void Open();
     // The node the panel shows, or null when it shows none or the node is gone.
     TreeNode* EditedNode() const;

@@ -8,12 +8,6 @@ ViewSelection::ViewSelection(CategoryTree& tree, BookmarkList& list, QObject* pa
 {
 }
 
-void ViewSelection::Use(View view)
-{
-    fLastUsed = view;
-    Q_EMIT used(view);
-}
-
 TreeNode* ViewSelection::FocusedNodeOf(View view) const
 {
     switch (view) {
@@ -27,9 +21,9 @@ TreeNode* ViewSelection::FocusedNodeOf(View view) const
     return nullptr;
 }
 
-QList<TreeNode*> ViewSelection::SelectedNodes() const
+QList<TreeNode*> ViewSelection::SelectedNodesOf(View view) const
 {
-    if (fLastUsed != View::List)
+    if (view != View::List)
         return fTree.GetSortedSelection();
     QList<TreeNode*> nodes;
     for (int index : fList.SelectedIndexes())

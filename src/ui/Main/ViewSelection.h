@@ -27,19 +27,18 @@ public:
     bool TreeUsed() const { return fLastUsed == View::Tree; }
     bool ListUsed() const { return fLastUsed == View::List; }
     // A click or a key in `view` made it the one the commands act on.
-    void Use(View view);
+    void Use(View view) { fLastUsed = view; }
 
     // The focused node of `view`, or null: with the list, the live node behind its
     // focused item, whose copy in the list may be older.
     TreeNode* FocusedNodeOf(View view) const;
     TreeNode* FocusedNode() const { return FocusedNodeOf(fLastUsed); }
 
-    QList<TreeNode*> SelectedNodes() const override;
+    // The selected nodes of the list for View::List, else of the tree; with the list, the
+    // live nodes behind its selected items.
+    QList<TreeNode*> SelectedNodesOf(View view) const;
+    QList<TreeNode*> SelectedNodes() const override { return SelectedNodesOf(fLastUsed); }
     int SelectedCount() const override;
-
-Q_SIGNALS:
-    // Emitted on every Use, also when the view stays the same: a new click.
-    void used(View view);
 
 private:
     CategoryTree& fTree;
